@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+// MS-DOS date-times: bits 31-25 year - 1980, 24-21 month, 20-16 day, 15-11 hour,
+// 10-5 minute, 4-0 seconds / 2, of a local time.
+
+struct LocalDateTime {
+    int year = 1980;
+    int month = 1; // 1..12
+    int day = 1;   // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Packs a local date and time; 0 when the year lies outside 1980..2107.
+int32_t PackDosDateTime(const LocalDateTime& t);
+
+// Unpacks without checking that the fields make a valid date.
+LocalDateTime UnpackDosDateTime(int32_t dos);
+
+// The DOS date-time of a file's modification time (seconds since the epoch, read as local
+// time). Times before 1980 or after 2107 do not fit and are clamped to the first and last
+// value the layout holds.
+int32_t DosDateTimeOfFileTime(std::time_t t);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "scan/ScanHost.h"
+#include "scan/ScanState.h"
+#include "scan/ScanThread.h"
+
+#include <memory>
+#include <string>
+
+// One duplicate scan's folder walk and comparisons. The driver resets the results (see
+// ResetScanResults), makes one FolderWalk, calls SearchFile2 for each top folder, and
+// destroys the walk, which disposes of the distinct-file list. The options are copied
+// when the walk is made, so a change of settings during a scan does not change its filters.
+class FolderWalk {
+public:
+    FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot& crc, ScanHost& host);
+    ~FolderWalk();
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
+    // Walks one folder tree (with or without a trailing "/").
+    void SearchFile2(const std::string& folder);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// What the driver resets before a scan: the duplicate list, the counters, the stop flag.
+void ResetScanResults(ScanResults& results);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// What a long search reports to while it runs; the progress window implements it.
+// Texts are UTF-8, except that paths inside them are the file system's own bytes.
+class ScanHost {
+public:
+    virtual ~ScanHost() = default;
+    virtual void setStatusText(const std::string& text) = 0; // first panel of StatusBar1
+    virtual void setCountsText(const std::string& text) = 0; // Label2
+    virtual void setProgress(int percent) = 0;               // ProgressBar1, 0..100
+    virtual void processMessages() = 0;                      // keep the windows alive
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "scan/ContentHash.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// How a worker job ended. Only Done carries a checksum of the file.
+enum class CrcOutcome : uint8_t { Done, CouldNotOpen, ReadError, Aborted };
+
+// The one request slot of the checksum worker, shared by the GUI-thread requesters and the
+// worker thread. CrcRequest is the handshake: a requester raises it after writing the path,
+// the worker lowers it when the job is done, and a requester lowers it to abort the job.
+struct CrcSlot {
+    std::atomic<bool> CrcRequest{false};
+    std::string CrcRequestPath;
+    uint32_t CrcResult = 0;
+    int64_t CrcBytesTotal = 0;
+    uint16_t CrcIoResult = 0; // errno of the failed open or read, 0 for success
+    uint32_t SavedCrc = 0;
+    int64_t SavedCrcBytes = 0;
+    std::atomic<int64_t> CrcBytesDone{0};
+
+    // Beyond the flag: every job carries an id and its outcome, so that no result is
+    // credited to another request and an aborted or failed job is never taken for a
+    // checksum. Guarded by `mutex`; `changed` is notified on every state change.
+    uint64_t jobId = 0;     // id of the last job raised
+    uint64_t doneJobId = 0; // id of the last job the worker finished
+    CrcOutcome outcome = CrcOutcome::Done;
+    ContentDigest digest; // content digest of the last job, valid when Done
+    bool terminated = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+
+// The result of one request, as the requester sees it.
+struct CrcReply {
+    CrcOutcome outcome = CrcOutcome::Aborted;
+    uint32_t crc = 0;
+    int64_t bytes = 0;
+    uint16_t ioResult = 0;
+    ContentDigest digest;
+
+    bool ok() const { return outcome == CrcOutcome::Done; }
+};
+
+// What a requester does while it waits: keep the windows alive, show progress, and give up
+// when its stop test says so.
+struct CrcWait {
+    std::function<void()> processMessages;
+    std::function<void(int64_t bytesDone)> progress;
+    std::function<bool()> stopped;
+};
+
+// The request protocol, requester's side. Requesters are serialised: a request first waits
+// until the slot is idle (no job raised, none still finishing after an abort). Then it writes
+// the path, raises CrcRequest and waits until the worker has finished its job or `stopped`
+// returns true, in which case it lowers CrcRequest and returns Aborted.
+CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait);
+
+// The checksum worker: computes the CRC-32 and content digest of the requested file. Lives
+// from main-window creation to the confirmed exit; destroying it ends a running job and the
+// thread without hanging.
+class TScanThread {
+public:
+    explicit TScanThread(CrcSlot& slot);
+    ~TScanThread();
+    TScanThread(const TScanThread&) = delete;
+    TScanThread& operator=(const TScanThread&) = delete;
+
+    void Terminate();
+
+private:
+    void Execute();
+
+    CrcSlot& slot;
+    std::thread thread;
+};
+
+// One job: CRC-32, byte count, I/O result and content digest of a file. Reads until done
+// or until `CrcRequest` is lowered (outcome Aborted).
+struct CrcJobResult {
+    CrcOutcome outcome = CrcOutcome::Done;
+    uint32_t crc = 0;
+    int64_t bytes = 0;
+    uint16_t ioResult = 0;
+    ContentDigest digest;
+};
+CrcJobResult CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
+                         std::atomic<int64_t>& CrcBytesDone);

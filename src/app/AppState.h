@@ -3,6 +3,7 @@
 #include "scan/ScanState.h"
 #include "scan/ScanThread.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -31,4 +32,5 @@ struct AppState {
     AppFlags flags;
     SettingFields settingFields;
     CrcSlot crc;
+    std::atomic<bool> LargestStop{false}; // stop request of the largest-files scan
 };

@@ -28,6 +28,11 @@ inline constexpr int64_t kSampleSize = 11025;
 // CRC-32 and content digest of a whole file, read into memory.
 CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanStopped);
 
+// CRC-32 and content digest of the file's first `bytes` bytes (all of a shorter file):
+// a prefix that differs proves the content differs.
+CrcProbe FilePrefixCrc(const std::string& path, int64_t bytes,
+                       const std::atomic<bool>& ScanStopped);
+
 // CRC-32 of the 11025 bytes at offset 0, at size / 2 (halves rounded to even) and at
 // size - 22049. The size is the opened file's own.
 CrcProbe SampleCrcHead(const std::string& path, const std::atomic<bool>& ScanStopped);

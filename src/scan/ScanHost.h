@@ -11,4 +11,6 @@ public:
     virtual void setCountsText(const std::string& text) = 0; // Label2
     virtual void setProgress(int percent) = 0;               // ProgressBar1, 0..100
     virtual void processMessages() = 0;                      // keep the windows alive
+    // The debug channel: silent unless the user enables it.
+    virtual void debugTrace(const std::string& /*text*/) {}
 };

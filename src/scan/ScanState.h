@@ -10,16 +10,21 @@
 // The records of one folder share one string.
 using FolderPath = std::shared_ptr<const std::string>;
 
+// The ID3v1 fields of a file; only the MP3 tag mode reads them.
+struct Mp3Tags {
+    std::string Mp3Title;
+    std::string Mp3Artist;
+    std::string Mp3Album;
+};
+
 // One listed duplicate: a row of the result list.
 struct GMyRec {
     std::string name;
     FolderPath path;
     int64_t size = 0;
-    int64_t CRC = -1; // -1: the row shows "-"
-    std::string Mp3Title;
-    std::string Mp3Artist;
-    std::string Mp3Album;
-    int64_t modified = 0; // MS-DOS date-time, sign-extended
+    int64_t CRC = -1;                   // -1: the row shows "-"
+    std::shared_ptr<const Mp3Tags> mp3; // none outside the MP3 tag mode
+    int64_t modified = 0;               // MS-DOS date-time, sign-extended
     int64_t groupNum = 0;
     int64_t groupNum2 = 0;
     int32_t image = 0; // 0 unchecked, 1 checked, 2 recycled, 3 renamed, 4 moved, 6 deleted
@@ -27,6 +32,12 @@ struct GMyRec {
     int64_t No = 0; // row in the result list, -1 while the name filter hides it
 
     std::string fullPath() const { return *path + name; }
+    const std::string& Mp3Title() const { return mp3 ? mp3->Mp3Title : noTag; }
+    const std::string& Mp3Artist() const { return mp3 ? mp3->Mp3Artist : noTag; }
+    const std::string& Mp3Album() const { return mp3 ? mp3->Mp3Album : noTag; }
+
+private:
+    static inline const std::string noTag;
 };
 
 // Groups are contiguous, newest group first; see FolderWalk for the insertion rule.

@@ -6,12 +6,25 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 // How a worker job ended. Only Done carries a checksum of the file.
 enum class CrcOutcome : uint8_t { Done, CouldNotOpen, ReadError, Aborted };
+
+// The result of one request, as the requester sees it.
+struct CrcReply {
+    CrcOutcome outcome = CrcOutcome::Aborted;
+    uint32_t crc = 0;
+    int64_t bytes = 0;
+    uint16_t ioResult = 0;
+    ContentDigest digest;
+
+    bool ok() const { return outcome == CrcOutcome::Done; }
+};
 
 // The one request slot of the checksum worker, shared by the GUI-thread requesters and the
 // worker thread. CrcRequest is the handshake: a requester raises it after writing the path,
@@ -34,19 +47,12 @@ struct CrcSlot {
     CrcOutcome outcome = CrcOutcome::Done;
     ContentDigest digest; // content digest of the last job, valid when Done
     bool terminated = false;
+    // Results of the jobs whose requesters still wait for them: a request started from an
+    // event handler during another's wait runs, and overwrites the fields above, before the
+    // outer requester looks again.
+    std::map<uint64_t, CrcReply> replies;
     std::mutex mutex;
     std::condition_variable changed;
-};
-
-// The result of one request, as the requester sees it.
-struct CrcReply {
-    CrcOutcome outcome = CrcOutcome::Aborted;
-    uint32_t crc = 0;
-    int64_t bytes = 0;
-    uint16_t ioResult = 0;
-    ContentDigest digest;
-
-    bool ok() const { return outcome == CrcOutcome::Done; }
 };
 
 // What a requester does while it waits: keep the windows alive, show progress, and give up
@@ -62,6 +68,9 @@ struct CrcWait {
 // the path, raises CrcRequest and waits until the worker has finished its job or `stopped`
 // returns true, in which case it lowers CrcRequest and returns Aborted.
 CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait);
+
+// Helper threads that read and checksum the chunks of a large file in parallel.
+class ChunkTeam;
 
 // The checksum worker: computes the CRC-32 and content digest of the requested file. Lives
 // from main-window creation to the confirmed exit; destroying it ends a running job and the
@@ -79,11 +88,13 @@ private:
     void Execute();
 
     CrcSlot& slot;
+    std::unique_ptr<ChunkTeam> team; // none on a single processor
     std::thread thread;
 };
 
 // One job: CRC-32, byte count, I/O result and content digest of a file. Reads until done
-// or until `CrcRequest` is lowered (outcome Aborted).
+// or until `CrcRequest` is lowered (outcome Aborted). With a team, a large file is read in
+// chunks on all its threads at once; the results are the same.
 struct CrcJobResult {
     CrcOutcome outcome = CrcOutcome::Done;
     uint32_t crc = 0;
@@ -92,4 +103,4 @@ struct CrcJobResult {
     ContentDigest digest;
 };
 CrcJobResult CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
-                         std::atomic<int64_t>& CrcBytesDone);
+                         std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);

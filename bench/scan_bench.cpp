@@ -1,0 +1,94 @@
+// Headless duplicate scan: scan_bench [--mode N] [--speed N] [--groups FILE] FOLDER...
+// Prints one last line: scanned=.. duplicates=.. groups=.. dupsize=.. seconds=.. peak_rss_kb=..
+#include "results/ResultRows.h"
+#include "scan/FolderWalk.h"
+#include "scan/ScanThread.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+class QuietHost : public ScanHost {
+public:
+    void setStatusText(const std::string&) override {}
+    void setCountsText(const std::string&) override {}
+    void setProgress(int) override {}
+    void processMessages() override {}
+};
+
+int usage() {
+    std::fprintf(stderr, "usage: scan_bench [--mode N] [--speed N] [--groups FILE] FOLDER...\n");
+    return 2;
+}
+
+void writeGroups(const TDupList& list, const std::string& file) {
+    std::ofstream out(file, std::ios::binary);
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        out << it->fullPath() << '\n';
+        const auto next = std::next(it);
+        if (next == list.end() || next->groupNum != it->groupNum) {
+            out << '\n';
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ScanOptions options; // a fresh settings file's values; scopes and type filters are off
+    std::string groupsFile;
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--mode") == 0 && hasValue) {
+            options.cmpMode = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--speed") == 0 && hasValue) {
+            options.speedControl = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--groups") == 0 && hasValue) {
+            groupsFile = argv[++i];
+        } else if (argv[i][0] == '-') {
+            return usage();
+        } else {
+            folders.emplace_back(argv[i]);
+        }
+    }
+    if (folders.empty() || options.cmpMode < 1 || options.cmpMode > 7) {
+        return usage();
+    }
+
+    ScanResults results;
+    CrcSlot slot;
+    TScanThread worker(slot);
+    QuietHost host;
+    const auto start = std::chrono::steady_clock::now();
+    ResetScanResults(results);
+    {
+        FolderWalk walk(options, results, slot, host);
+        for (const std::string& folder : folders) {
+            walk.SearchFile2(folder);
+        }
+        walk.Finish();
+    }
+    NumberRows(results.DupList, true);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    if (!groupsFile.empty()) {
+        writeGroups(results.DupList, groupsFile);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const ScanCounters& c = results.counters;
+    std::printf(
+        "scanned=%lld duplicates=%lld groups=%lld dupsize=%lld seconds=%.3f peak_rss_kb=%ld\n",
+        (long long)c.ScannedCount, (long long)c.DuplicateCount, (long long)c.GroupCount,
+        (long long)c.DuplicateSize, seconds, usage.ru_maxrss);
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "platform/FolderListing.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool examine(int dirFd, const char* name, FolderEntry& entry) {
+    struct stat st {};
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    entry.name = name;
+    entry.isFolder = S_ISDIR(st.st_mode);
+    entry.multiLinked = !entry.isFolder && st.st_nlink > 1;
+    entry.size = entry.isFolder ? 0 : st.st_size;
+    entry.mtime = st.st_mtim.tv_sec;
+    entry.device = st.st_dev;
+    entry.inode = st.st_ino;
+    return true;
+}
+
+} // namespace
+
+bool ReadFolder(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    DIR* dir = fstat(fd, &st) == 0 ? fdopendir(fd) : nullptr;
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    self = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    while (const dirent* d = readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) {
+            continue;
+        }
+        // Links, FIFOs, sockets and devices need no stat to be left out.
+        if (d->d_type != DT_UNKNOWN && d->d_type != DT_REG && d->d_type != DT_DIR) {
+            continue;
+        }
+        FolderEntry entry;
+        if (examine(dirfd(dir), d->d_name, entry)) {
+            entries.push_back(std::move(entry));
+        }
+    }
+    closedir(dir);
+    return true;
+}

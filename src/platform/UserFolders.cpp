@@ -1,0 +1,51 @@
+#include "platform/UserFolders.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        return withoutTrailingSlash(home);
+    }
+    // A session started without HOME still has a password entry to go by.
+    std::vector<char> buf(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found &&
+        found->pw_dir) {
+        return withoutTrailingSlash(found->pw_dir);
+    }
+    return "/";
+}
+
+// The base directory specification treats relative paths in these variables as invalid.
+std::string xdgFolder(const char* variable, const char* underHome) {
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/') {
+        return withoutTrailingSlash(value);
+    }
+    const std::string home = homeFolder();
+    return (home == "/" ? "" : home) + underHome;
+}
+
+} // namespace
+
+std::string ConfigHome() {
+    return xdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string DataHome() {
+    return xdgFolder("XDG_DATA_HOME", "/.local/share");
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// The per-user folders of the XDG base directory layout, without a trailing "/".
+// An unset, empty or relative variable falls back to its default under the home folder.
+
+// $XDG_CONFIG_HOME, else $HOME/.config.
+std::string ConfigHome();
+
+// $XDG_DATA_HOME, else $HOME/.local/share.
+std::string DataHome();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "scan/ScanState.h"
+
+#include <string>
+
+// The file's extension as the type filters see it: from its last "." to its end, the dot
+// included, or the whole name when it holds no ".".
+std::string FileExtension(const std::string& name);
+
+// True when the extension occurs anywhere in the list text, ignoring letter case, so that
+// ".do" occurs in ".doc.txt".
+bool TypeListHas(const std::string& list, const std::string& extension);
+
+// The folders that "Do not scan system folder" skips: the eight system names (exact, letter
+// case counts) and this platform's trash folders.
+bool IsSystemFolder(const std::string& name, const std::string& fullPath,
+                    const std::string& userTrash);
+
+// The filters before the MP3 one, in their order: hidden, date, size, excluded types,
+// included types.
+struct FileFacts {
+    const std::string& name;
+    int64_t size;
+    int64_t mtime;
+};
+bool PassesFilters(const ScanOptions& options, const FileFacts& file);
+
+// True when the name's extension, in capitals, is ".MP3".
+bool IsMp3Name(const std::string& name);

@@ -1,0 +1,424 @@
+#include "scan/ScanThread.h"
+
+#include "scan/Crc32.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Large enough that the system call costs nothing beside the checksum, small enough to
+// stay in the processor's cache while both checksums run over it.
+constexpr size_t kBlockSize = 256 * 1024;
+// Below this, handing chunks to other threads costs more than it saves.
+constexpr int64_t kChunkedMinimum = 4 * kDigestChunk;
+constexpr unsigned kMaxHelpers = 8;
+// How long a waiting requester leaves the windows without processing their events.
+constexpr auto kPumpInterval = std::chrono::milliseconds(5);
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd(fd) {}
+    ~FileHandle() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int get() const { return fd; }
+
+private:
+    int fd;
+};
+
+// Reads n bytes at offset, fewer when the file ends first; -errno on failure.
+int64_t ReadAt(int fd, char* buffer, int64_t n, int64_t offset) {
+    int64_t got = 0;
+    while (got < n) {
+        const ssize_t r = pread(fd, buffer + got, n - got, offset + got);
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r < 0) {
+            return -errno;
+        }
+        if (r == 0) {
+            break;
+        }
+        got += r;
+    }
+    return got;
+}
+
+CrcJobResult ReadSequential(int fd, const std::atomic<bool>& CrcRequest,
+                            std::atomic<int64_t>& CrcBytesDone) {
+    CrcJobResult result;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    uint32_t reg = 0xFFFFFFFF;
+    ContentHasher hasher;
+    for (;;) {
+        if (!CrcRequest.load(std::memory_order_acquire)) {
+            result.outcome = CrcOutcome::Aborted;
+            break;
+        }
+        const ssize_t got = read(fd, buffer.get(), kBlockSize);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            result.outcome = CrcOutcome::ReadError;
+            result.ioResult = uint16_t(errno);
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        reg = Crc32Fold(reg, buffer.get(), size_t(got));
+        hasher.update(buffer.get(), size_t(got));
+        result.bytes += got;
+        CrcBytesDone.store(result.bytes);
+    }
+    result.crc = ~reg;
+    result.digest = hasher.finish();
+    return result;
+}
+
+// One chunked read of a file: the threads take chunks in order of offset, so every chunk
+// below the last one taken is finished, or failed, when the team returns.
+struct ChunkJob {
+    ChunkJob(int fd, int64_t size, const std::atomic<bool>& CrcRequest,
+             std::atomic<int64_t>& CrcBytesDone)
+        : fd(fd), size(size), count((size + kDigestChunk - 1) / kDigestChunk),
+          CrcRequest(CrcRequest), CrcBytesDone(CrcBytesDone), lengths(count, -1), crcs(count),
+          digests(count) {}
+
+    int64_t chunkLength(int64_t i) const { return std::min(kDigestChunk, size - i * kDigestChunk); }
+
+    const int fd;
+    const int64_t size;
+    const int64_t count;
+    const std::atomic<bool>& CrcRequest;
+    std::atomic<int64_t>& CrcBytesDone;
+    std::atomic<int64_t> next{0};
+    std::atomic<bool> halted{false}; // a read failed or the file ended early
+    std::vector<int64_t> lengths;    // -1 until the chunk is done
+    std::vector<uint32_t> crcs;
+    std::vector<ContentDigest> digests;
+    std::mutex mutex; // keeps CrcBytesDone rising when several threads finish at once
+    int64_t done = 0;
+    int error = 0;
+};
+
+void ProcessChunks(ChunkJob& job, char* buffer) {
+    while (job.CrcRequest.load(std::memory_order_acquire) && !job.halted.load()) {
+        const int64_t i = job.next.fetch_add(1);
+        if (i >= job.count) {
+            return;
+        }
+        const int64_t want = job.chunkLength(i);
+        const int64_t got = ReadAt(job.fd, buffer, want, i * kDigestChunk);
+        if (got < 0) {
+            std::lock_guard lock(job.mutex);
+            job.error = job.error != 0 ? job.error : int(-got);
+            job.halted.store(true);
+            return;
+        }
+        job.crcs[i] = Crc32(buffer, size_t(got));
+        job.digests[i] = ChunkDigest(buffer, size_t(got));
+        job.lengths[i] = got;
+        if (got < want) {
+            job.halted.store(true);
+        }
+        std::lock_guard lock(job.mutex);
+        job.done += got;
+        job.CrcBytesDone.store(job.done);
+    }
+}
+
+// Joins the finished chunks from the start up to the first missing one.
+CrcJobResult CombineChunks(const ChunkJob& job) {
+    CrcJobResult result;
+    int64_t n = 0;
+    bool ended = false;
+    while (n < job.count && job.lengths[n] >= 0 && !ended) {
+        const int64_t length = job.lengths[n];
+        ended = length < job.chunkLength(n); // the file shrank while it was read
+        if (length == 0) {
+            break;
+        }
+        result.crc = Crc32Combine(result.crc, job.crcs[n], length);
+        result.bytes += length;
+        ++n;
+    }
+    result.digest = CombineChunkDigests(job.digests.data(), size_t(n));
+    if (job.error != 0) {
+        result.outcome = CrcOutcome::ReadError;
+        result.ioResult = uint16_t(job.error);
+    } else if (!ended && n < job.count) {
+        result.outcome = CrcOutcome::Aborted;
+    }
+    return result;
+}
+
+void Pump(const CrcWait& wait) {
+    if (wait.processMessages) {
+        wait.processMessages();
+    }
+}
+
+bool Stopped(const CrcWait& wait) {
+    return wait.stopped && wait.stopped();
+}
+
+bool Idle(const CrcSlot& slot) {
+    return slot.doneJobId == slot.jobId;
+}
+
+// Waits until no job is raised or still finishing after an abort. False when the
+// requester gives up first or the worker is gone.
+bool WaitUntilIdle(CrcSlot& slot, std::unique_lock<std::mutex>& lock, const CrcWait& wait) {
+    for (;;) {
+        if (slot.terminated) {
+            return false;
+        }
+        if (Idle(slot)) {
+            return true;
+        }
+        lock.unlock();
+        const bool stop = Stopped(wait);
+        if (!stop) {
+            Pump(wait);
+        }
+        lock.lock();
+        if (stop) {
+            return false;
+        }
+        slot.changed.wait_for(lock, kPumpInterval, [&] { return slot.terminated || Idle(slot); });
+    }
+}
+
+CrcReply TakeReply(CrcSlot& slot, uint64_t id) {
+    return slot.replies.extract(id).mapped();
+}
+
+// An unfinished job is aborted; the worker still finishes it, and the slot is idle again
+// once it has.
+CrcReply Abandon(CrcSlot& slot, uint64_t id) {
+    slot.replies.erase(id);
+    if (slot.doneJobId < id) {
+        slot.CrcRequest.store(false, std::memory_order_release);
+        slot.changed.notify_all();
+    }
+    return {};
+}
+
+void Publish(CrcSlot& slot, uint64_t id, const CrcJobResult& result) {
+    slot.CrcResult = result.crc;
+    if (result.outcome != CrcOutcome::CouldNotOpen) {
+        slot.CrcBytesTotal = result.bytes;
+    }
+    slot.CrcIoResult = result.ioResult;
+    slot.outcome = result.outcome;
+    slot.digest = result.digest;
+    slot.doneJobId = id;
+    if (const auto reply = slot.replies.find(id); reply != slot.replies.end()) {
+        reply->second = {result.outcome, result.crc, result.bytes, result.ioResult, result.digest};
+    }
+    slot.CrcRequest.store(false, std::memory_order_release);
+    slot.changed.notify_all();
+}
+
+std::unique_ptr<ChunkTeam> MakeTeam() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores < 2) {
+        return nullptr;
+    }
+    return std::make_unique<ChunkTeam>(std::min(cores - 1, kMaxHelpers));
+}
+
+} // namespace
+
+class ChunkTeam {
+public:
+    explicit ChunkTeam(unsigned helpers);
+    ~ChunkTeam();
+    ChunkTeam(const ChunkTeam&) = delete;
+    ChunkTeam& operator=(const ChunkTeam&) = delete;
+
+    // Runs task on every helper and on the calling thread, each with a buffer of one chunk,
+    // and returns when all have returned.
+    void run(const std::function<void(char* buffer)>& task);
+
+private:
+    void helperLoop(char* buffer);
+
+    std::vector<std::unique_ptr<char[]>> buffers; // the caller's first
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    const std::function<void(char*)>* task = nullptr;
+    uint64_t round = 0;
+    size_t running = 0;
+    bool quit = false;
+    std::vector<std::thread> threads;
+};
+
+ChunkTeam::ChunkTeam(unsigned helpers) {
+    for (unsigned i = 0; i <= helpers; ++i) {
+        buffers.push_back(std::make_unique_for_overwrite<char[]>(kDigestChunk));
+    }
+    for (unsigned i = 1; i <= helpers; ++i) {
+        threads.emplace_back([this, buffer = buffers[i].get()] { helperLoop(buffer); });
+    }
+}
+
+ChunkTeam::~ChunkTeam() {
+    {
+        std::lock_guard lock(mutex);
+        quit = true;
+    }
+    wake.notify_all();
+    for (std::thread& t : threads) {
+        t.join();
+    }
+}
+
+void ChunkTeam::run(const std::function<void(char* buffer)>& job) {
+    {
+        std::lock_guard lock(mutex);
+        task = &job;
+        ++round;
+        running = threads.size();
+    }
+    wake.notify_all();
+    job(buffers[0].get());
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return running == 0; });
+    task = nullptr;
+}
+
+void ChunkTeam::helperLoop(char* buffer) {
+    uint64_t seen = 0;
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [&] { return quit || round != seen; });
+        if (quit) {
+            return;
+        }
+        seen = round;
+        const auto* job = task;
+        lock.unlock();
+        (*job)(buffer);
+        lock.lock();
+        if (--running == 0) {
+            finished.notify_one();
+        }
+    }
+}
+
+CrcJobResult CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
+                         std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
+    // Not blocking: opening a named pipe without a writer would hang the worker.
+    const FileHandle file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) {
+        CrcJobResult result;
+        result.outcome = CrcOutcome::CouldNotOpen;
+        result.ioResult = uint16_t(errno);
+        return result;
+    }
+    struct stat st {};
+    if (team != nullptr && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size >= kChunkedMinimum) {
+        ChunkJob job(file.get(), st.st_size, CrcRequest, CrcBytesDone);
+        team->run([&job](char* buffer) { ProcessChunks(job, buffer); });
+        return CombineChunks(job);
+    }
+    return ReadSequential(file.get(), CrcRequest, CrcBytesDone);
+}
+
+TScanThread::TScanThread(CrcSlot& slot)
+    : slot(slot), team(MakeTeam()), thread([this] { Execute(); }) {}
+
+TScanThread::~TScanThread() {
+    Terminate();
+}
+
+void TScanThread::Terminate() {
+    {
+        std::lock_guard lock(slot.mutex);
+        slot.terminated = true;
+        slot.CrcRequest.store(false, std::memory_order_release);
+    }
+    slot.changed.notify_all();
+    if (thread.joinable()) {
+        thread.join();
+    }
+}
+
+// Every job raised is finished exactly once, also one aborted before the worker saw it:
+// the slot is idle again only when the worker has reported the last job id done.
+void TScanThread::Execute() {
+    std::unique_lock lock(slot.mutex);
+    for (;;) {
+        slot.changed.wait(lock, [&] { return slot.terminated || !Idle(slot); });
+        if (slot.terminated) {
+            return;
+        }
+        const uint64_t id = slot.jobId;
+        const std::string path = slot.CrcRequestPath;
+        lock.unlock();
+        CrcJobResult result;
+        try {
+            result = CalcFileCrc(path, slot.CrcRequest, slot.CrcBytesDone, team.get());
+        } catch (const std::bad_alloc&) {
+            result = {CrcOutcome::ReadError, 0, 0, ENOMEM, {}};
+        }
+        lock.lock();
+        Publish(slot, id, result);
+    }
+}
+
+CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait) {
+    std::unique_lock lock(slot.mutex);
+    if (!WaitUntilIdle(slot, lock, wait)) {
+        return {};
+    }
+    slot.CrcRequestPath = path;
+    const uint64_t id = ++slot.jobId;
+    slot.replies[id] = {};
+    slot.CrcRequest.store(true, std::memory_order_release);
+    slot.changed.notify_all();
+    const auto settled = [&] {
+        return slot.doneJobId >= id || slot.terminated ||
+               !slot.CrcRequest.load(std::memory_order_acquire);
+    };
+    bool stop = false;
+    for (;;) {
+        // Looked at before the flag: the worker lowers it when it is done.
+        if (slot.doneJobId >= id && !stop) {
+            return TakeReply(slot, id);
+        }
+        if (stop || slot.terminated || !slot.CrcRequest.load(std::memory_order_acquire)) {
+            return Abandon(slot, id);
+        }
+        lock.unlock();
+        if (wait.progress) {
+            wait.progress(slot.CrcBytesDone.load());
+        }
+        stop = Stopped(wait);
+        if (!stop) {
+            Pump(wait);
+        }
+        lock.lock();
+        if (!stop) {
+            slot.changed.wait_for(lock, kPumpInterval, settled);
+        }
+    }
+}

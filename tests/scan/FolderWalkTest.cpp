@@ -1,0 +1,512 @@
+#include "scan/FolderWalk.h"
+
+#include "platform/DosDateTime.h"
+#include "results/ResultRows.h"
+#include "scan/Crc32.h"
+#include "scan/ScanThread.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingHost : public ScanHost {
+public:
+    std::vector<std::string> statusTexts;
+    std::vector<std::string> countsTexts;
+    std::function<void()> onPump;
+    std::function<void(const std::string&)> onStatus;
+    std::vector<std::string> traces;
+
+    void setStatusText(const std::string& t) override {
+        statusTexts.push_back(t);
+        if (onStatus) {
+            onStatus(t);
+        }
+    }
+    void setCountsText(const std::string& t) override { countsTexts.push_back(t); }
+    void setProgress(int) override {}
+    void processMessages() override {
+        if (onPump) {
+            onPump();
+        }
+    }
+    void debugTrace(const std::string& t) override { traces.push_back(t); }
+};
+
+std::string randomBytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) {
+        c = static_cast<char>(rng());
+    }
+    return s;
+}
+
+class FolderWalkTest : public ::testing::Test {
+protected:
+    fs::path root;
+    ScanOptions options;
+    ScanResults results;
+    CrcSlot slot;
+    std::unique_ptr<TScanThread> worker = std::make_unique<TScanThread>(slot);
+    RecordingHost host;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/ferrowind-walk-XXXXXX";
+        root = mkdtemp(tmpl);
+        options.DoNotSearchHiddenFiles = true;
+        options.DoNotSearchSys = true;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path write(const std::string& rel, const std::string& content) {
+        const fs::path p = root / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
+
+    // A sparse file of the given size whose bytes are zero except `marker` at `at`.
+    fs::path sparse(const std::string& rel, int64_t size, int64_t at = -1,
+                    const std::string& marker = "") {
+        const fs::path p = root / rel;
+        fs::create_directories(p.parent_path());
+        const int fd = open(p.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        EXPECT_EQ(ftruncate(fd, size), 0);
+        if (at >= 0) {
+            EXPECT_EQ(pwrite(fd, marker.data(), marker.size(), at), ssize_t(marker.size()));
+        }
+        close(fd);
+        return p;
+    }
+
+    void scan(int mode, const std::vector<std::string>& folders = {""}) {
+        options.cmpMode = mode;
+        ResetScanResults(results);
+        FolderWalk walk(options, results, slot, host);
+        for (const auto& f : folders) {
+            walk.SearchFile2((root / f).string());
+        }
+        walk.Finish();
+        NumberRows(results.DupList, true);
+    }
+
+    // The rows as "group:name", in list order.
+    std::vector<std::string> rows() const {
+        std::vector<std::string> out;
+        for (const GMyRec& r : results.DupList) {
+            out.push_back(std::to_string(r.groupNum2) + ":" + r.name);
+        }
+        return out;
+    }
+};
+
+using Rows = std::vector<std::string>;
+
+TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
+    const std::string content = randomBytes(3000, 1);
+    // One top folder each, so that the walk meets them in this order whatever readdir does.
+    for (const char* f : {"1/A", "2/B", "3/C", "4/D"}) {
+        write(f, content);
+    }
+    scan(4, {"1", "2", "3", "4"});
+    EXPECT_EQ(rows(), (Rows{"1:B", "1:D", "1:C", "1:A"}));
+    const ScanCounters& c = results.counters;
+    EXPECT_EQ(c.GroupCount, 1);
+    EXPECT_EQ(c.DuplicateCount, 4);
+    EXPECT_EQ(c.DuplicateSize, 3 * 3000);
+    EXPECT_EQ(c.ScannedCount, 4);
+    EXPECT_EQ(c.FileCounter, 4);
+    EXPECT_EQ(c.TotalScannedSize, 4 * 3000);
+}
+
+TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
+    const std::string x = randomBytes(500, 2);
+    const std::string y = randomBytes(500, 3); // same size, other content
+    write("a/same.txt", x);
+    write("b/same.txt", x);
+    write("c/same.txt", y);
+    write("d/SAME.txt", x);
+    write("e/other.bin", x + "!");
+    const struct {
+        int mode;
+        Rows rows;
+    } cases[] = {
+        {1, {"1:same.txt", "1:same.txt", "1:same.txt"}},
+        {2, {"1:same.txt", "1:same.txt", "1:same.txt"}},
+        {3, {"1:same.txt", "1:same.txt"}},
+        {4, {"1:SAME.txt", "1:same.txt", "1:same.txt"}},
+        {5, {"1:SAME.txt", "1:same.txt", "1:same.txt"}},
+        {6, {"1:SAME.txt", "1:same.txt", "1:same.txt", "1:same.txt"}},
+    };
+    for (const auto& c : cases) {
+        scan(c.mode, {"a", "b", "c", "d", "e"});
+        Rows got = rows();
+        std::sort(got.begin(), got.end());
+        Rows want = c.rows;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << "mode " << c.mode;
+    }
+}
+
+TEST_F(FolderWalkTest, NamesCompareExactlyAndSizesMatterInModeTwo) {
+    write("a/a.txt", "one");
+    write("b/A.txt", "one");
+    write("c/n.txt", "short");
+    write("d/n.txt", "longer");
+    scan(1, {"a", "b"});
+    EXPECT_TRUE(rows().empty());
+    scan(2, {"c", "d"});
+    EXPECT_TRUE(rows().empty());
+    scan(1, {"c", "d"});
+    EXPECT_EQ(rows(), (Rows{"1:n.txt", "1:n.txt"}));
+}
+
+TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
+    // One group per size class; sparse files with a marker keep big sizes cheap.
+    for (int64_t size : {1000000LL, 1000001LL, 10000000LL}) {
+        const std::string dir = std::to_string(size);
+        sparse(dir + "/x/f", size, size / 3, "marker");
+        sparse(dir + "/y/f", size, size / 3, "marker");
+    }
+    for (int mode : {3, 4, 5}) {
+        scan(mode, {"1000000", "1000001", "10000000"});
+        ASSERT_EQ(results.DupList.size(), 6u) << mode;
+        for (const GMyRec& r : results.DupList) {
+            const bool shown = mode != 5 && r.size <= 1000000;
+            if (shown) {
+                EXPECT_NE(r.CRC, -1) << mode << " " << r.size;
+            } else {
+                EXPECT_EQ(r.CRC, -1) << mode << " " << r.size;
+            }
+        }
+    }
+}
+
+TEST_F(FolderWalkTest, SampledFilesWhoseHeadsDifferNeverReachTheWorker) {
+    sparse("x/f", 10000001, 0, "head one");
+    sparse("y/f", 10000001, 0, "head two");
+    scan(4, {"x", "y"});
+    EXPECT_TRUE(rows().empty());
+    std::lock_guard lock(slot.mutex);
+    EXPECT_EQ(slot.jobId, 0u);
+}
+
+TEST_F(FolderWalkTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
+    // Differ only between the samples: the sampling mode calls them equal, the exact one not.
+    sparse("x/f", 30000000, 7000000, "one");
+    sparse("y/f", 30000000, 7000000, "two");
+    sparse("z/f", 30000000, 7000000, "one");
+    scan(5, {"x", "y", "z"});
+    EXPECT_EQ(rows().size(), 3u);
+    scan(4, {"x", "y", "z"});
+    EXPECT_EQ(rows(), (Rows{"1:f", "1:f"}));
+    EXPECT_EQ(results.DupList.front().path->substr(root.string().size()), "/z/");
+}
+
+TEST_F(FolderWalkTest, EqualChecksumsOfDifferentContentAreNoMatch) {
+    // Two files of one size with the same CRC-32 but other bytes: the last four bytes of the
+    // second are solved so that its CRC equals the first's.
+    std::string a = randomBytes(4000, 7);
+    std::string b = randomBytes(4000, 8);
+    const uint32_t target = Crc32(a.data(), a.size());
+    auto crcWith = [&](uint32_t tail) {
+        std::memcpy(b.data() + b.size() - 4, &tail, 4);
+        return Crc32(b.data(), b.size());
+    };
+    // The CRC of b is affine in its last 32 bits: solve one column per bit.
+    const uint32_t base = crcWith(0);
+    std::array<uint32_t, 32> column{};
+    for (int i = 0; i < 32; ++i) {
+        column[i] = crcWith(1u << i) ^ base;
+    }
+    uint32_t want = target ^ base, solution = 0;
+    std::array<uint32_t, 32> combo{};
+    for (int i = 0; i < 32; ++i) {
+        combo[i] = 1u << i;
+    }
+    for (int bit = 0, row = 0; bit < 32; ++bit) {
+        int pivot = -1;
+        for (int i = row; i < 32; ++i) {
+            if (column[i] >> bit & 1) {
+                pivot = i;
+                break;
+            }
+        }
+        ASSERT_NE(pivot, -1);
+        std::swap(column[row], column[pivot]);
+        std::swap(combo[row], combo[pivot]);
+        for (int i = 0; i < 32; ++i) {
+            if (i != row && (column[i] >> bit & 1)) {
+                column[i] ^= column[row];
+                combo[i] ^= combo[row];
+            }
+        }
+        ++row;
+    }
+    for (int bit = 0; bit < 32; ++bit) {
+        if (want >> bit & 1) {
+            solution ^= combo[bit];
+        }
+    }
+    ASSERT_EQ(crcWith(solution), target);
+    ASSERT_NE(a, b);
+    write("x/a", a);
+    write("y/b", b);
+    for (int mode : {3, 4, 5}) {
+        if (mode == 3) {
+            fs::rename(root / "y/b", root / "y/a");
+        }
+        scan(mode, {"x", "y"});
+        EXPECT_TRUE(rows().empty()) << "mode " << mode;
+    }
+}
+
+TEST_F(FolderWalkTest, FiltersInTheirOrder) {
+    write("t/x.do", "1");
+    write("t/y.DOC", "1");
+    write("t/doc", "1"); // no dot: the whole name is its extension
+    write("t/readme", "1");
+    write("t/ends.", "1"); // "." occurs in any list with a dot
+    write("t/keep.pdf", "1");
+    write("t/.hidden.pdf", "1");
+    options.ExcludeType = true;
+    options.excludeTypeStr = ".doc.txt";
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.FileCounter, 7);
+    EXPECT_EQ(results.counters.ScannedCount, 2); // keep.pdf, readme
+    options.excludeTypeStr = ".pdf";
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 4); // x.do, y.DOC, doc, readme
+
+    options.ExcludeType = false;
+    options.includeType = true;
+    options.includeTypeStr = "";
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 0);
+    options.includeTypeStr = ".PDF";
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 2); // keep.pdf, ends.
+    options.DoNotSearchHiddenFiles = false;
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 3);
+}
+
+TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
+    write("s/a", std::string(10, 'a'));
+    write("s/b", std::string(20, 'b'));
+    write("s/c", std::string(30, 'c'));
+    options.SizeScope = true;
+    options.minSize = 10;
+    options.maxSize = 20;
+    scan(6, {"s"});
+    EXPECT_EQ(results.counters.ScannedCount, 2);
+    EXPECT_EQ(results.counters.TotalScannedSize, 60);
+
+    options.SizeScope = false;
+    const std::time_t t = 1700000000; // 2023
+    for (const char* f : {"s/a", "s/b", "s/c"}) {
+        const timespec times[2] = {{t, 0}, {t + (f[2] - 'a') * 3600, 0}};
+        utimensat(AT_FDCWD, (root / f).c_str(), times, 0);
+    }
+    options.FileDateScope = true;
+    options.Date1 = DosDateTimeOfFileTime(t);
+    options.Date2 = DosDateTimeOfFileTime(t + 3600);
+    scan(6, {"s"});
+    EXPECT_EQ(results.counters.ScannedCount, 2);
+}
+
+TEST_F(FolderWalkTest, SystemFoldersSkippedByExactName) {
+    const std::string content = "same";
+    write("top/a", content);
+    write("top/WINDOWS/b", content);
+    write("top/windows/c", content);
+    write("top/Temp/d", content);
+    write("top/.Trash-1000/e", content);
+    write("top/Program Files/f", content);
+    options.DoNotSearchHiddenFiles = false;
+    scan(4, {"top"});
+    Rows got = rows();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Rows{"1:a", "1:c"}));
+    options.DoNotSearchSys = false;
+    scan(4, {"top"});
+    EXPECT_EQ(results.DupList.size(), 6u);
+}
+
+TEST_F(FolderWalkTest, FolderWithoutTrailingSlashAndProgressTexts) {
+    for (int i = 0; i < 150; ++i) {
+        write("many/f" + std::to_string(i), std::to_string(i));
+    }
+    scan(1, {"many"});
+    for (const GMyRec& r : results.DupList) {
+        EXPECT_EQ(r.path->back(), '/');
+    }
+    // The 1st and the 101st file entry refresh the texts.
+    ASSERT_EQ(host.statusTexts.size(), 2u);
+    EXPECT_EQ(host.statusTexts[0].rfind(" Scanning: " + (root / "many").string() + "/f", 0), 0u);
+    EXPECT_EQ(host.countsTexts[0], "0 Files Scanned   0 Files Duplicate     0:00:00");
+    EXPECT_EQ(host.countsTexts[1], "100 Files Scanned   0 Files Duplicate     0:00:00");
+}
+
+TEST_F(FolderWalkTest, StopDuringWorkerWaitLeavesRequestLowered) {
+    sparse("x/f", 5000000, 1, "x");
+    sparse("y/f", 5000000, 1, "x");
+    host.onStatus = [&](const std::string& t) {
+        if (t.rfind("Getting CRC: ", 0) == 0) {
+            results.ScanStopped = true;
+        }
+    };
+    scan(4, {"x", "y"});
+    EXPECT_FALSE(slot.CrcRequest.load());
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(results.counters.ScannedCount, 2);
+}
+
+TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
+    write("t/a", "1");
+    write("t/sub/b", "1");
+    int pumps = 0;
+    host.onPump = [&] { results.ScanStopped = ++pumps >= 2; };
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.FileCounter, 1);
+    pumps = -100;
+    host.onPump = [&] { results.ScanStopped = true; };
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.FileCounter, 0);
+}
+
+TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
+    const std::string content = randomBytes(2000, 4);
+    write("a/1", content);
+    write("b/2", content);
+    write("c/3", content);
+    write("d/4", randomBytes(100, 5));
+    write("e/5", randomBytes(100, 5));
+    options.cmpMode = 4;
+    ResetScanResults(results);
+    FolderWalk walk(options, results, slot, host);
+    for (const char* f : {"a", "b", "c", "d", "e"}) {
+        walk.SearchFile2((root / f).string());
+    }
+    // Listed, then gone before its content is read (as root, permissions would not stop us).
+    fs::remove(root / "b/2");
+    fs::remove(root / "d/4");
+    fs::remove(root / "e/5");
+    walk.Finish();
+    EXPECT_EQ(results.DupList.size(), 2u);
+    for (const GMyRec& r : results.DupList) {
+        EXPECT_NE(r.name, "2");
+    }
+}
+
+TEST_F(FolderWalkTest, LinksFifosAndHardLinksAreTakenOnce) {
+    const std::string content = "content";
+    write("t/a", content);
+    fs::create_directories(root / "t/sub");
+    fs::create_symlink(root / "t", root / "t/sub/loop");
+    fs::create_symlink(root / "t/a", root / "t/sub/link-to-a");
+    fs::create_hard_link(root / "t/a", root / "t/sub/hard-a");
+    ASSERT_EQ(mkfifo((root / "t/sub/fifo").c_str(), 0644), 0);
+    scan(4, {"t"});
+    EXPECT_EQ(results.counters.FileCounter, 1);
+    EXPECT_TRUE(rows().empty());
+    // Listed twice by the user: the folder is walked once.
+    scan(4, {"t", "t/"});
+    EXPECT_EQ(results.counters.FileCounter, 1);
+}
+
+TEST_F(FolderWalkTest, VeryDeepTreeDoesNotOverflow) {
+    // As deep as a path allows (4095 bytes), made level by level through descriptors.
+    write("deep/y", "same");
+    int fd = open((root / "deep").c_str(), O_RDONLY | O_DIRECTORY);
+    size_t length = (root / "deep").string().size();
+    int levels = 0;
+    for (; length + 2 + 2 < 4095; length += 2, ++levels) {
+        ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+        const int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = sub;
+    }
+    const int file = openat(fd, "x", O_CREAT | O_WRONLY, 0644);
+    ASSERT_EQ(::write(file, "same", 4), 4);
+    close(file);
+    close(fd);
+    EXPECT_GT(levels, 1900);
+
+    scan(4, {"deep"});
+    EXPECT_EQ(rows().size(), 2u);
+    const size_t deepest = std::max(results.DupList.front().path->size(),
+                                    results.DupList.back().path->size());
+    EXPECT_EQ(deepest, length + 1);
+
+    // Removed bottom-up: a recursive removal would hold a descriptor per level.
+    std::string path = (root / "deep").string();
+    for (int i = 0; i < levels; ++i) {
+        path += "/d";
+    }
+    fs::remove(path + "/x");
+    for (int i = 0; i < levels; ++i, path.resize(path.size() - 2)) {
+        fs::remove(path);
+    }
+}
+
+TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
+    write("a/f", "x");
+    write("b/f", "x");
+    const timespec old[2] = {{0, 0}, {86400 * 365, 0}}; // 1971
+    utimensat(AT_FDCWD, (root / "a/f").c_str(), old, 0);
+    scan(1, {"a", "b"});
+    ASSERT_EQ(results.DupList.size(), 2u);
+    EXPECT_EQ(results.DupList.back().modified, PackDosDateTime({1980, 1, 1, 0, 0, 0}));
+}
+
+std::string id3(const std::string& title, const std::string& artist, const std::string& album) {
+    std::string tag(128, '\0');
+    tag.replace(0, 3, "TAG");
+    tag.replace(3, title.size(), title);
+    tag.replace(33, artist.size(), artist);
+    tag.replace(63, album.size(), album);
+    return randomBytes(200, unsigned(title.size() * 31 + artist.size())) + tag;
+}
+
+TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
+    write("m/1/a.mp3", id3("Song", "Band", "One"));
+    write("m/2/b.MP3", id3("Song", "Band", "Two"));
+    write("m/3/c.mp3", id3("Song", "Other", "One"));
+    write("m/4/.d.mp3", id3("Song", "Band", "One")); // hidden
+    write("m/5/e.mp3", randomBytes(300, 9));         // no tag
+    write("m/6/f.ogg", id3("Song", "Band", "One"));  // not an mp3
+    const struct {
+        bool title, artist, album;
+        size_t rows;
+    } cases[] = {
+        {true, false, false, 3}, {true, true, false, 2},   {true, true, true, 0},
+        {false, false, true, 2}, {false, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        options.sameMp3Title = c.title;
+        options.sameMP3Artist = c.artist;
+        options.sameMp3Album = c.album;
+        scan(7, {"m/1", "m/2", "m/3", "m/4", "m/5", "m/6"});
+        EXPECT_EQ(results.DupList.size(), c.rows) << c.title << c.artist << c.album;
+    }
+    options.sameMp3Title = true;
+    options.sameMP3Artist = options.sameMp3Album = false;
+    host.traces.clear();
+    scan(7, {"m/1"});
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"@@@@Song@@@@@a.mp3@@@@@@@"}));
+    EXPECT_EQ(results.counters.ScannedCount, 1);
+}
+
+} // namespace

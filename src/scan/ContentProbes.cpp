@@ -13,6 +13,7 @@ namespace {
 
 constexpr int64_t kTagSize = 128;
 constexpr int64_t kTailDistance = 22049;
+constexpr int64_t kReadBlock = 256 * 1024; // several probes run at once: keep their buffers small
 
 // Owns one descriptor; only regular files count (a FIFO would block the reader).
 class OpenFile {
@@ -121,7 +122,7 @@ CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanS
         return Outcome(CrcProbe::Outcome::CouldNotOpen);
     }
     // Read to the end rather than to the size seen at open, in blocks of one digest chunk.
-    std::vector<unsigned char> buffer(std::clamp<int64_t>(file.size, 4096, kDigestChunk));
+    std::vector<unsigned char> buffer(std::clamp<int64_t>(file.size, 4096, kReadBlock));
     uint32_t reg = 0xFFFFFFFFu;
     ContentHasher hasher;
     for (;;) {

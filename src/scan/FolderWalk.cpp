@@ -5,6 +5,7 @@
 #include "platform/Memory.h"
 #include "platform/UserFolders.h"
 #include "scan/ContentProbes.h"
+#include "scan/FolderPrefetch.h"
 #include "scan/ScanFilters.h"
 
 #include <algorithm>
@@ -181,10 +182,18 @@ struct FolderWalk::Impl {
     std::unordered_set<FileIdentity, FileIdentityHash> walkedFolders;
     std::unordered_set<FileIdentity, FileIdentityHash> linkedFilesTaken;
     Clock::time_point lastRefresh{};
+    FolderPrefetch prefetch;
 
     Impl(const ScanOptions& o, ScanResults& r, CrcSlot& c, ScanHost& h)
         : options(o), results(r), counters(r.counters), crc(c), host(h), mode(o.cmpMode),
-          userTrash(DataHome() + "/Trash/") {}
+          userTrash(DataHome() + "/Trash/"),
+          prefetch([this](const std::string& name,
+                          const std::string& path) { return skipped(name, path); },
+                   r.ScanStopped) {}
+
+    bool skipped(const std::string& name, const std::string& path) const {
+        return options.DoNotSearchSys && IsSystemFolder(name, path, userTrash);
+    }
 
     bool stopped() const { return results.ScanStopped.load(std::memory_order_relaxed); }
 
@@ -202,7 +211,11 @@ struct FolderWalk::Impl {
         return path;
     }
 
-    void walk(const std::string& top) {
+    void walk(std::string top) {
+        if (top.empty() || top.back() != '/') {
+            top += '/';
+        }
+        prefetch.start(top);
         std::vector<Frame> stack;
         enterFolder(top, stack);
         while (!stack.empty()) {
@@ -216,9 +229,9 @@ struct FolderWalk::Impl {
                 handleFile(frame.folder, entry);
                 continue;
             }
-            const std::string sub = *folders[frame.folder] + entry.name;
-            if (!(options.DoNotSearchSys && IsSystemFolder(entry.name, sub + "/", userTrash))) {
-                enterFolder(sub, stack);
+            std::string sub = *folders[frame.folder] + entry.name + "/";
+            if (!skipped(entry.name, sub)) {
+                enterFolder(std::move(sub), stack);
             }
         }
     }
@@ -234,7 +247,7 @@ struct FolderWalk::Impl {
         }
         Frame frame;
         FileIdentity self;
-        if (!ReadFolder(path, self, frame.entries) || !walkedFolders.insert(self).second) {
+        if (!prefetch.take(path, self, frame.entries) || !walkedFolders.insert(self).second) {
             return;
         }
         frame.folder = static_cast<uint32_t>(folders.size());

@@ -1,6 +1,7 @@
 #include "scan/FolderWalk.h"
 
 #include "platform/DosDateTime.h"
+#include "platform/FolderListing.h"
 #include "results/ResultRows.h"
 #include "scan/Crc32.h"
 #include "scan/ScanThread.h"
@@ -128,6 +129,41 @@ TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
     EXPECT_EQ(c.ScannedCount, 4);
     EXPECT_EQ(c.FileCounter, 4);
     EXPECT_EQ(c.TotalScannedSize, 4 * 3000);
+}
+
+TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
+    // Many folders read ahead on several threads: the files are still met depth first, in
+    // each folder's enumeration order.
+    std::mt19937 rng(11);
+    std::vector<std::string> folders = {"tree"};
+    for (int i = 0; i < 150; ++i) {
+        folders.push_back(folders[rng() % folders.size()] + "/d" + std::to_string(i));
+    }
+    for (size_t i = 0; i < folders.size(); ++i) {
+        write(folders[i] + "/f" + std::to_string(i), "same");
+    }
+    std::vector<std::string> order;
+    std::function<void(const std::string&)> dfs = [&](const std::string& path) {
+        FileIdentity self;
+        std::vector<FolderEntry> entries;
+        ASSERT_TRUE(ReadFolder(path, self, entries));
+        for (const FolderEntry& e : entries) {
+            if (e.isFolder) {
+                dfs(path + e.name + "/");
+            } else {
+                order.push_back(e.name);
+            }
+        }
+    };
+    dfs((root / "tree").string() + "/");
+    scan(6, {"tree"});
+    // One group: the second file found, the later ones newest first, then the first.
+    Rows want = {"1:" + order[1]};
+    for (size_t i = order.size() - 1; i >= 2; --i) {
+        want.push_back("1:" + order[i]);
+    }
+    want.push_back("1:" + order[0]);
+    EXPECT_EQ(rows(), want);
 }
 
 TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
@@ -446,8 +482,8 @@ TEST_F(FolderWalkTest, VeryDeepTreeDoesNotOverflow) {
 
     scan(4, {"deep"});
     EXPECT_EQ(rows().size(), 2u);
-    const size_t deepest = std::max(results.DupList.front().path->size(),
-                                    results.DupList.back().path->size());
+    const size_t deepest =
+        std::max(results.DupList.front().path->size(), results.DupList.back().path->size());
     EXPECT_EQ(deepest, length + 1);
 
     // Removed bottom-up: a recursive removal would hold a descriptor per level.

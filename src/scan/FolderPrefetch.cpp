@@ -12,7 +12,7 @@ constexpr size_t kMaxReadyEntries = 8 * 1024;
 
 FolderPrefetch::FolderPrefetch(SkipFolder skipFolder, const std::atomic<bool>& stopFlag)
     : skip(std::move(skipFolder)), stop(stopFlag) {
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
     for (unsigned i = 0; i < count; ++i) {
         threads.emplace_back([this] { run(); });
     }
@@ -23,7 +23,7 @@ FolderPrefetch::~FolderPrefetch() {
         std::lock_guard lock(mutex);
         closing = true;
     }
-    changed.notify_all();
+    workToDo.notify_all();
     for (std::thread& t : threads) {
         t.join();
     }
@@ -36,13 +36,13 @@ void FolderPrefetch::start(const std::string& top) {
         queued.emplace(top, key);
         queue.emplace(std::move(key), top);
     }
-    changed.notify_all();
+    workToDo.notify_one();
 }
 
 void FolderPrefetch::run() {
     std::unique_lock lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] {
+        workToDo.wait(lock, [this] {
             return closing || (!queue.empty() && readyEntries < kMaxReadyEntries && !stop);
         });
         if (closing) {
@@ -60,7 +60,7 @@ void FolderPrefetch::run() {
         reading.erase(path);
         readyEntries += listing.entries.size();
         ready.emplace(std::move(path), std::move(listing));
-        changed.notify_all();
+        listingIn.notify_one();
     }
 }
 
@@ -81,6 +81,7 @@ void FolderPrefetch::expand(const std::string& path, const Key& key, const Listi
         return;
     }
     uint32_t index = 0;
+    size_t added = 0;
     for (const FolderEntry& e : listing.entries) {
         ++index;
         if (!e.isFolder) {
@@ -94,20 +95,27 @@ void FolderPrefetch::expand(const std::string& path, const Key& key, const Listi
         subKey.push_back(index);
         queued.emplace(sub, subKey);
         queue.emplace(std::move(subKey), std::move(sub));
+        ++added;
     }
-    changed.notify_all();
+    // The thread that read this folder goes on with one of them itself.
+    for (size_t i = 1; i < added; ++i) {
+        workToDo.notify_one();
+    }
 }
 
 bool FolderPrefetch::take(const std::string& path, FileIdentity& self,
                           std::vector<FolderEntry>& entries) {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return !reading.count(path); });
+    listingIn.wait(lock, [&] { return !reading.count(path); });
     Listing listing;
     if (auto it = ready.find(path); it != ready.end()) {
         listing = std::move(it->second);
         ready.erase(it);
+        const bool wasFull = readyEntries >= kMaxReadyEntries;
         readyEntries -= listing.entries.size();
-        changed.notify_all();
+        if (wasFull) {
+            workToDo.notify_all();
+        }
     } else {
         // Not started yet: read it here rather than wait for a thread. A folder no thread
         // knew of has no key and is not read ahead below.

@@ -51,7 +51,8 @@ private:
     const std::atomic<bool>& stop;
 
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable workToDo;  // the reading threads wait here
+    std::condition_variable listingIn; // the walk waits here for a folder being read
     std::map<Key, std::string> queue;
     std::unordered_map<std::string, Key> queued;
     std::unordered_set<std::string> reading;

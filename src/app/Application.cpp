@@ -1,0 +1,68 @@
+#include "app/Application.h"
+
+#include "app/About.h"
+#include "app/MainForm.h"
+#include "platform/DosDateTime.h"
+#include "results/ChartShow.h"
+#include "results/SearchResult.h"
+#include "scan/Searching.h"
+
+#include <QTimer>
+#include <cassert>
+#include <ctime>
+
+int32_t CurrentDosDateTime() {
+    return DosDateTimeOfFileTime(std::time(nullptr));
+}
+
+Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
+                         std::function<int32_t()> nowDosDateTime)
+    : dialogs_(std::move(dialogs)), desktop_(std::move(desktop)),
+      nowDosDateTime_(std::move(nowDosDateTime)) {}
+
+Application::~Application() {
+    // Later windows may be children of earlier ones; a child deleted first leaves its parent.
+    while (!windows.empty()) {
+        windows.pop_back();
+    }
+}
+
+template <typename Form> Form* Application::create() {
+    auto form = std::make_unique<Form>(*this);
+    Form* raw = form.get();
+    creationOrder.push_back(raw);
+    windows.push_back(std::move(form));
+    return raw;
+}
+
+void Application::CreateWindows() {
+    MainForm = create<TMainForm>();
+    SearchResultForm = create<TSearchResultForm>();
+    SearchResultForm->setObjectName("SearchResultForm");
+    ChartForm = create<TChartForm>();
+    SearchingForm = create<TSearchingForm>();
+    AboutForm = create<TAboutForm>();
+}
+
+void Application::StopSearches() {
+    state.LargestStop = true;
+    {
+        std::lock_guard lock(state.crc.mutex);
+        state.crc.CrcRequest.store(false, std::memory_order_release);
+    }
+    state.crc.changed.notify_all();
+    state.scan.ScanStopped = true;
+}
+
+BusyGuard::BusyGuard(Application& app) : app(app) {
+    assert(!app.busy_);
+    app.busy_ = true;
+}
+
+BusyGuard::~BusyGuard() {
+    app.busy_ = false;
+    if (app.MainForm && app.MainForm->exitPending()) {
+        TMainForm* form = app.MainForm;
+        QTimer::singleShot(0, form, [form] { form->FinishExit(); });
+    }
+}

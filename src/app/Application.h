@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/Dialogs.h"
+#include "app/IniFile.h"
+#include "platform/qt/DesktopServices.h"
+#include "scan/ScanThread.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TMainForm;
+class TSearchResultForm;
+class TChartForm;
+class TSearchingForm;
+class TAboutForm;
+
+// The current local date and time, packed as an MS-DOS date-time.
+int32_t CurrentDosDateTime();
+
+// The one application object: program-wide state, the seams to the desktop, the checksum
+// worker and every window. Windows get it by reference and find each other through it.
+class Application {
+public:
+    Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
+                std::function<int32_t()> nowDosDateTime = CurrentDosDateTime);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Creates every window once, hidden, in the start-up order, the main window first.
+    void CreateWindows();
+    const std::vector<QWidget*>& windowsInCreationOrder() const { return creationOrder; }
+
+    Dialogs& dialogs() { return *dialogs_; }
+    DesktopServices& desktop() { return *desktop_; }
+    int32_t nowDosDateTime() const { return nowDosDateTime_(); }
+
+    // Raises every stop flag: a running scan descends no further, a worker job ends, the
+    // largest-files scan stops.
+    void StopSearches();
+
+    // One long operation at a time: while one runs (and pumps events), commands that could
+    // start another or change the result list are refused.
+    bool busy() const { return busy_; }
+
+    AppState state;
+    std::unique_ptr<IniFile> iniFile; // from readIni to the end of writeIni
+    std::unique_ptr<TScanThread> CrcWorker;
+
+    TMainForm* MainForm = nullptr;
+    TSearchResultForm* EmbeddedResultForm = nullptr; // owned by MainForm's Panel1
+    TSearchResultForm* SearchResultForm = nullptr;   // the second result window, never used
+    TChartForm* ChartForm = nullptr;
+    TSearchingForm* SearchingForm = nullptr;
+    TAboutForm* AboutForm = nullptr;
+
+private:
+    friend class BusyGuard;
+
+    template <typename Form> Form* create();
+
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<DesktopServices> desktop_;
+    std::function<int32_t()> nowDosDateTime_;
+    bool busy_ = false;
+    std::vector<std::unique_ptr<QWidget>> windows; // creation order; destroyed in reverse
+    std::vector<QWidget*> creationOrder;
+};
+
+// Marks one long operation as running for its lifetime. An exit confirmed meanwhile is
+// carried out once the operation has unwound, from the event loop.
+class BusyGuard {
+public:
+    explicit BusyGuard(Application& app); // requires !app.busy()
+    ~BusyGuard();
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    Application& app;
+};

@@ -1,0 +1,46 @@
+#include "platform/qt/DesktopServices.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+
+QUrl LocalFileUrl(const std::string& path) {
+    const QByteArray encoded = QByteArray::fromStdString(path).toPercentEncoding("/");
+    return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void SystemDesktopServices::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
+
+void SystemDesktopServices::openPath(const std::string& path) {
+    QDesktopServices::openUrl(LocalFileUrl(path));
+}
+
+void SystemDesktopServices::revealFile(const std::string& path) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const std::string folder = FolderOf(path);
+    if (!bus.isConnected()) {
+        openPath(folder);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1",
+                                                       "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{QString::fromLatin1(LocalFileUrl(path).toEncoded())} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), &pendingCalls);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &pendingCalls,
+                     [this, folder](QDBusPendingCallWatcher* done) {
+                         if (done->isError()) {
+                             openPath(folder);
+                         }
+                         done->deleteLater();
+                     });
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <string>
+
+// Opening pages, files and folders with the desktop's own applications. Paths are the file
+// system's bytes; they reach the desktop percent-encoded in a file URL, never through a shell.
+class DesktopServices {
+public:
+    virtual ~DesktopServices() = default;
+    virtual void openUrl(const QUrl& url) = 0;
+    // A file or folder, with the application the desktop uses for it.
+    virtual void openPath(const std::string& path) = 0;
+    // The file manager on the file's folder, with the file selected where it can.
+    virtual void revealFile(const std::string& path) = 0;
+};
+
+// "file://" and the path's bytes, percent-encoded except for "/".
+QUrl LocalFileUrl(const std::string& path);
+
+// The folder part of a path, up to and including its last "/".
+std::string FolderOf(const std::string& path);
+
+class SystemDesktopServices : public DesktopServices {
+public:
+    void openUrl(const QUrl& url) override;
+    void openPath(const std::string& path) override;
+    // Asks the file manager over D-Bus (org.freedesktop.FileManager1.ShowItems); when no file
+    // manager answers, opens the folder instead.
+    void revealFile(const std::string& path) override;
+
+private:
+    QObject pendingCalls; // parent of the D-Bus replies still awaited
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "scan/ScanState.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class Application;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QTimer;
+class ResultModel;
+
+// What the list asks for one row, as a virtual list view's item.
+struct ListItem {
+    int64_t Index = 0;
+    QString Caption;      // "Group"
+    QStringList SubItems; // the other columns, left to right
+    int StateIndex = -1;  // index into ImageList1, -1 for none
+};
+
+struct ListColumn {
+    const char* caption;
+    int width;
+};
+inline constexpr std::array<ListColumn, 9> kListColumns = {{{"Group", 70},
+                                                            {"Name", 200},
+                                                            {"Path", 380},
+                                                            {"Size", 80},
+                                                            {"Modified", 120},
+                                                            {"CRC", 100},
+                                                            {"Mp3 Title", 100},
+                                                            {"Mp3 Artist", 100},
+                                                            {"Mp3 Album", 150}}};
+inline constexpr int kPathColumn = 2;
+
+// The result window: the duplicate list as a virtual list, one row per record, groups in
+// alternating colours, a state image in front of each row.
+class TSearchResultForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSearchResultForm(Application& app, QWidget* parent = nullptr);
+    ~TSearchResultForm() override;
+
+    QLineEdit* Edit2;
+    QLabel* Label1;
+    QLabel* Label5;
+    QTableView* ListView1;
+    ResultModel* model;
+    std::array<QPixmap, 7> ImageList1;
+    QMenu* PopupMenu1;
+    QAction* OpenPath1;
+    QMenu* PopupMenu2;
+    QAction* OpenFolder1;
+    QTimer* Timer1;
+
+    void ArrangeScanResult2(); // after a scan: numbers every row and resets its state
+    void ArrangeScanResult();  // numbers every row, states kept
+
+    void ListView1Data(ListItem& item) const;
+    QColor ListView1CustomDrawItem(const ListItem& item) const;
+    // Positions are in the list's viewport coordinates.
+    void ListView1Click(const QPoint& pos);
+    void ListView1DblClick(const QPoint& pos);
+    void ListView1MouseDown(Qt::MouseButton button, const QPoint& pos, const QPoint& globalPos);
+    void OpenPath1Click();
+    void OpenFolder1Click();
+    void ListView1Resize();
+    void Timer1Timer();
+
+    static QString SecondsToTimeText(int32_t seconds);
+    static QString BytesToStr(int64_t i64Size);
+
+    GMyRec* recordOfRow(int64_t row) const;
+    GMyRec* selectedRecord() const;
+    // The state image's area of a row, in viewport coordinates; empty for no such row.
+    QRect stateImageRect(int row) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void renumber(bool resetStates);
+    bool onStateImage(const QPoint& pos) const;
+    int selectedRow() const;
+
+    Application& app;
+    std::vector<GMyRec*> rows; // record of each shown row, rebuilt at every renumbering
+};

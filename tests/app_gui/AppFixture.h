@@ -1,0 +1,81 @@
+#pragma once
+
+#include "TestDoubles.h"
+#include "app/Application.h"
+#include "app/IniFile.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A start-up as the program block does it, with the user's folders in a temporary folder,
+// scripted dialogs, a recording desktop and a fixed clock.
+class AppFixture : public ::testing::Test {
+protected:
+    static constexpr int32_t kNow = (45 << 25) | (6 << 21) | (15 << 16) | (9 << 11) | (30 << 5);
+
+    void SetUp() override {
+        char folder[] = "/tmp/ferrowind-gui-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        root = folder;
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        std::filesystem::create_directories(root / "config");
+        std::filesystem::create_directories(root / "data");
+    }
+
+    void TearDown() override {
+        app.reset();
+        qApp->setStyleSheet(QString());
+        std::filesystem::remove_all(root);
+    }
+
+    void start() {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        auto recording = std::make_unique<RecordingDesktop>();
+        dialogs = scripted.get();
+        desktop = recording.get();
+        app = std::make_unique<Application>(std::move(scripted), std::move(recording),
+                                            [] { return kNow; });
+        app->CreateWindows();
+    }
+
+    std::filesystem::path settingsPath() const {
+        return root / "config" / "Ferrowind" / "programSet.ini";
+    }
+    std::string stored(const std::string& key) const {
+        return IniFile(settingsPath()).ReadString(key, key);
+    }
+    void store(const std::string& key, const std::string& value) {
+        IniFile ini(settingsPath());
+        ini.WriteString(key, key, value);
+    }
+
+    // Appends a duplicate row; the caller sets any further fields.
+    GMyRec& addRow(const std::string& name, const FolderPath& path, int64_t groupNum = 0) {
+        GMyRec& rec = app->state.scan.DupList.emplace_back();
+        rec.name = name;
+        rec.path = path;
+        rec.groupNum = groupNum;
+        return rec;
+    }
+
+    // Runs the event loop until `done` holds or two seconds have passed.
+    static bool processUntil(const std::function<bool()>& done) {
+        QDeadlineTimer deadline(2000);
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
+    }
+
+    std::filesystem::path root;
+    std::unique_ptr<Application> app;
+    ScriptedDialogs* dialogs = nullptr;
+    RecordingDesktop* desktop = nullptr;
+};

@@ -1,0 +1,64 @@
+#include "platform/qt/QtDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `inspect` on the message box once it is up, then presses `press` (or Escape).
+void whenBoxShown(const std::function<void(QMessageBox&)>& inspect,
+                  std::optional<QMessageBox::StandardButton> press) {
+    QTimer::singleShot(0, [inspect, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        inspect(*box);
+        if (press) {
+            box->button(*press)->click();
+        } else {
+            box->reject();
+        }
+    });
+}
+
+TEST(QtDialogs, MessageTextIsPlainAndButtonsMapBack) {
+    QtDialogs dialogs;
+    QString shownText;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::StandardButtons buttons;
+    whenBoxShown(
+        [&](QMessageBox& box) {
+            shownText = box.text();
+            format = box.textFormat();
+            buttons = box.standardButtons();
+        },
+        QMessageBox::No);
+    const auto answer = dialogs.message(nullptr, "Ferrowind", "<b>x</b>.txt",
+                                        Dialogs::Buttons::YesNo, Dialogs::Icon::Question);
+    EXPECT_EQ(answer, Dialogs::Button::No);
+    EXPECT_EQ(shownText, "<b>x</b>.txt");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+TEST(QtDialogs, BatchButtonsAndClosingTheBox) {
+    QtDialogs dialogs;
+    whenBoxShown([](QMessageBox&) {}, QMessageBox::YesToAll);
+    EXPECT_EQ(dialogs.message(nullptr, "t", "x", Dialogs::Buttons::YesCancelNoToAllYesToAll,
+                              Dialogs::Icon::Question),
+              Dialogs::Button::YesToAll);
+    const std::pair<Dialogs::Buttons, Dialogs::Button> closed[] = {
+        {Dialogs::Buttons::Ok, Dialogs::Button::Ok},
+        {Dialogs::Buttons::YesNo, Dialogs::Button::No},
+        {Dialogs::Buttons::YesCancel, Dialogs::Button::Cancel},
+        {Dialogs::Buttons::YesCancelNoToAllYesToAll, Dialogs::Button::Cancel}};
+    for (const auto& [buttons, answer] : closed) {
+        whenBoxShown([](QMessageBox&) {}, std::nullopt);
+        EXPECT_EQ(dialogs.message(nullptr, "t", "x", buttons, Dialogs::Icon::None), answer);
+    }
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/Dialogs.h"
+#include "platform/qt/DesktopServices.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// Returns queued answers and records every box it was asked to show. A box with no answer
+// queued fails the test.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        Buttons buttons;
+        Icon icon;
+    };
+
+    std::deque<Button> answers;
+    std::vector<Box> shown;
+
+    Button message(QWidget*, const QString& title, const QString& text, Buttons buttons,
+                   Icon icon) override {
+        shown.push_back({title, text, buttons, icon});
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected message box: " << text.toStdString();
+            return Button::Cancel;
+        }
+        const Button answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<QString> inputBox(QWidget*, const QString&, const QString& prompt,
+                                    const QString&) override {
+        ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> browseFolder(QWidget*, const QString& title) override {
+        ADD_FAILURE() << "unexpected folder browser: " << title.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(QWidget*, const QString& title, const QStringList&) override {
+        ADD_FAILURE() << "unexpected open-file dialog: " << title.toStdString();
+        return std::nullopt;
+    }
+};
+
+// Records what the program asked the desktop to open.
+class RecordingDesktop : public DesktopServices {
+public:
+    std::vector<QUrl> urls;
+    std::vector<std::string> openedPaths;
+    std::vector<std::string> revealedFiles;
+
+    void openUrl(const QUrl& url) override { urls.push_back(url); }
+    void openPath(const std::string& path) override { openedPaths.push_back(path); }
+    void revealFile(const std::string& path) override { revealedFiles.push_back(path); }
+};

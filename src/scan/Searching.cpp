@@ -7,11 +7,16 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+
+// The scan's debug channel: silent unless enabled, e.g.
+// QT_LOGGING_RULES="ferrowind.scan.debug=true".
+Q_LOGGING_CATEGORY(scanTrace, "ferrowind.scan", QtInfoMsg)
 
 namespace {
 
@@ -125,6 +130,10 @@ void TSearchingForm::setProgress(int percent) {
 
 void TSearchingForm::processMessages() {
     QCoreApplication::processEvents();
+}
+
+void TSearchingForm::debugTrace(const std::string& text) {
+    qCDebug(scanTrace).noquote() << QString::fromUtf8(text);
 }
 
 void TSearchingForm::closeEvent(QCloseEvent* event) {

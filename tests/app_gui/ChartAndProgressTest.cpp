@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLegendMarker>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtCharts/QChart>
@@ -163,6 +164,28 @@ TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
     EXPECT_FALSE(progress.close());
     progress.reject();
     EXPECT_TRUE(progress.isVisible());
+}
+
+QStringList traced;
+
+void recordTrace(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (QByteArray(context.category) == "ferrowind.scan") {
+        traced << text;
+    }
+}
+
+TEST_F(ProgressTest, DebugTraceIsSilentUnlessEnabled) {
+    start();
+    ScanHost& host = *app->SearchingForm;
+    traced.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
+    host.debugTrace("@@@@Song@@@@@a.mp3@@@@@@@");
+    EXPECT_TRUE(traced.isEmpty());
+    QLoggingCategory::setFilterRules("ferrowind.scan.debug=true");
+    host.debugTrace("@@@@Song@@@@@a.mp3@@@@@@@");
+    QLoggingCategory::setFilterRules("");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(traced, QStringList{"@@@@Song@@@@@a.mp3@@@@@@@"});
 }
 
 } // namespace

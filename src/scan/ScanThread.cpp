@@ -57,9 +57,10 @@ int64_t ReadAt(int fd, char* buffer, int64_t n, int64_t offset) {
     return got;
 }
 
-CrcJobResult ReadSequential(int fd, const std::atomic<bool>& CrcRequest,
-                            std::atomic<int64_t>& CrcBytesDone) {
-    CrcJobResult result;
+CrcReply ReadSequential(int fd, const std::atomic<bool>& CrcRequest,
+                        std::atomic<int64_t>& CrcBytesDone) {
+    CrcReply result;
+    result.outcome = CrcOutcome::Done;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
     uint32_t reg = 0xFFFFFFFF;
     ContentHasher hasher;
@@ -143,8 +144,9 @@ void ProcessChunks(ChunkJob& job, char* buffer) {
 }
 
 // Joins the finished chunks from the start up to the first missing one.
-CrcJobResult CombineChunks(const ChunkJob& job) {
-    CrcJobResult result;
+CrcReply CombineChunks(const ChunkJob& job) {
+    CrcReply result;
+    result.outcome = CrcOutcome::Done;
     int64_t n = 0;
     bool ended = false;
     while (n < job.count && job.lengths[n] >= 0 && !ended) {
@@ -219,7 +221,7 @@ CrcReply Abandon(CrcSlot& slot, uint64_t id) {
     return {};
 }
 
-void Publish(CrcSlot& slot, uint64_t id, const CrcJobResult& result) {
+void Publish(CrcSlot& slot, uint64_t id, const CrcReply& result) {
     slot.CrcResult = result.crc;
     if (result.outcome != CrcOutcome::CouldNotOpen) {
         slot.CrcBytesTotal = result.bytes;
@@ -229,7 +231,7 @@ void Publish(CrcSlot& slot, uint64_t id, const CrcJobResult& result) {
     slot.digest = result.digest;
     slot.doneJobId = id;
     if (const auto reply = slot.replies.find(id); reply != slot.replies.end()) {
-        reply->second = {result.outcome, result.crc, result.bytes, result.ioResult, result.digest};
+        reply->second = result;
     }
     slot.CrcRequest.store(false, std::memory_order_release);
     slot.changed.notify_all();
@@ -323,12 +325,12 @@ void ChunkTeam::helperLoop(char* buffer) {
     }
 }
 
-CrcJobResult CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
-                         std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
+CrcReply CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
+                     std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
     // Not blocking: opening a named pipe without a writer would hang the worker.
     const FileHandle file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
-        CrcJobResult result;
+        CrcReply result;
         result.outcome = CrcOutcome::CouldNotOpen;
         result.ioResult = uint16_t(errno);
         return result;
@@ -374,7 +376,7 @@ void TScanThread::Execute() {
         const uint64_t id = slot.jobId;
         const std::string path = slot.CrcRequestPath;
         lock.unlock();
-        CrcJobResult result;
+        CrcReply result;
         try {
             result = CalcFileCrc(path, slot.CrcRequest, slot.CrcBytesDone, team.get());
         } catch (const std::bad_alloc&) {

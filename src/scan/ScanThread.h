@@ -15,7 +15,8 @@
 // How a worker job ended. Only Done carries a checksum of the file.
 enum class CrcOutcome : uint8_t { Done, CouldNotOpen, ReadError, Aborted };
 
-// The result of one request, as the requester sees it.
+// How one checksum job ended, as the worker computed it and its requester receives it. Starts
+// out Aborted: a request that never got a result is no checksum.
 struct CrcReply {
     CrcOutcome outcome = CrcOutcome::Aborted;
     uint32_t crc = 0;
@@ -95,12 +96,5 @@ private:
 // One job: CRC-32, byte count, I/O result and content digest of a file. Reads until done
 // or until `CrcRequest` is lowered (outcome Aborted). With a team, a large file is read in
 // chunks on all its threads at once; the results are the same.
-struct CrcJobResult {
-    CrcOutcome outcome = CrcOutcome::Done;
-    uint32_t crc = 0;
-    int64_t bytes = 0;
-    uint16_t ioResult = 0;
-    ContentDigest digest;
-};
-CrcJobResult CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
-                         std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);
+CrcReply CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
+                     std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);

@@ -1,11 +1,10 @@
 #include "app/IniFile.h"
 
-#include <csignal>
+#include "support/TestFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,47 +14,15 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ini-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        path = dir + "/settings.ini";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string content() const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string content() const { return ReadWholeFile(path); }
     size_t filesInDir() const {
         return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
     }
 
-    std::string dir;
-    std::string path;
-};
-
-// Makes every write past `bytes` fail with EFBIG, which works for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int);
+    const TempFolder folder{"ini-test"};
+    const std::string dir = folder.path();
+    const std::string path = dir + "/settings.ini";
 };
 
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsNotCreated) {
@@ -70,10 +37,8 @@ TEST_F(IniFileTest, FirstWriteCreatesFolderAndFile) {
     ini.WriteString("Date1", "Date1", "-5");
     EXPECT_EQ(ini.ReadString("cmpMode", "cmpMode"), "3");
     EXPECT_EQ(ini.ReadString("Date1", "Date1"), "-5");
-    std::ifstream in(dir + "/a/b/settings.ini", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "[cmpMode]\ncmpMode=3\n[Date1]\nDate1=-5\n");
+    EXPECT_EQ(ReadWholeFile(dir + "/a/b/settings.ini"),
+              "[cmpMode]\ncmpMode=3\n[Date1]\nDate1=-5\n");
 }
 
 TEST_F(IniFileTest, NamesMatchWithoutRegardToCase) {

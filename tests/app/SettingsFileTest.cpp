@@ -2,8 +2,8 @@
 
 #include "platform/DosDateTime.h"
 #include "platform/UserFolders.h"
+#include "support/TestFiles.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -21,21 +20,8 @@ constexpr int32_t kNow = 0x58A37C21; // 2024-05-03 15:33:02
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/settings-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        path = dir + "/programSet.ini";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string content() const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string content() const { return ReadWholeFile(path); }
     std::unique_ptr<AppState> readFresh() const {
         auto state = std::make_unique<AppState>();
         ReadSettings(IniFile(path), *state, kNow);
@@ -52,8 +38,8 @@ protected:
         return sections;
     }
 
-    std::string dir;
-    std::string path;
+    const TempFolder folder{"settings-test"};
+    const std::string path = folder.path() + "/programSet.ini";
 };
 
 const std::vector<std::string> kWrittenOrder = {
@@ -405,15 +391,8 @@ TEST_F(SettingsFileTest, FailingWriteEndsTheRunWithTheEarlierKeysStored) {
     AppState state;
     {
         // The file outgrows the limit part of the way through the keys.
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old;
-        limit.rlim_cur = 200;
-        setrlimit(RLIMIT_FSIZE, &limit);
+        const FileSizeLimit limit(200);
         EXPECT_THROW(WriteSettings(ini, state), IniWriteError);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, handler);
     }
     const std::vector<std::string> sections = sectionOrder();
     ASSERT_FALSE(sections.empty());

@@ -1,25 +1,18 @@
 #include "scan/ContentHash.h"
 
+#include "support/TestFiles.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr size_t kChunk = static_cast<size_t>(kDigestChunk);
 
-std::vector<unsigned char> RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 gen(seed);
-    std::vector<unsigned char> bytes(n);
-    for (auto& b : bytes) {
-        b = static_cast<unsigned char>(gen());
-    }
-    return bytes;
-}
-
 // The digest built the parallel way: each 1 MiB chunk on its own, then combined.
-ContentDigest ChunkwiseDigest(const std::vector<unsigned char>& content) {
+ContentDigest ChunkwiseDigest(const std::string& content) {
     std::vector<ContentDigest> chunks;
     for (size_t at = 0; at < content.size(); at += kChunk) {
         chunks.push_back(ChunkDigest(content.data() + at, std::min(kChunk, content.size() - at)));
@@ -27,8 +20,7 @@ ContentDigest ChunkwiseDigest(const std::vector<unsigned char>& content) {
     return CombineChunkDigests(chunks.data(), chunks.size());
 }
 
-ContentDigest SequentialDigest(const std::vector<unsigned char>& content,
-                               const std::vector<size_t>& pieces) {
+ContentDigest SequentialDigest(const std::string& content, const std::vector<size_t>& pieces) {
     ContentHasher hasher;
     size_t at = 0;
     for (size_t i = 0; at < content.size(); ++i) {

@@ -1,44 +1,21 @@
 #include "scan/ContentProbes.h"
 
 #include "scan/Crc32.h"
+#include "support/TestFiles.h"
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
 using Outcome = CrcProbe::Outcome;
-
-Bytes RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 gen(seed);
-    Bytes bytes(n);
-    for (auto& b : bytes) {
-        b = static_cast<unsigned char>(gen());
-    }
-    return bytes;
-}
-
-Bytes BytesOf(const std::string& s) {
-    return Bytes(s.begin(), s.end());
-}
 
 class ContentProbes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ferrowind-probes-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    std::string Write(const std::string& name, const Bytes& content) {
+    std::string Write(const std::string& name, const std::string& content) {
         const std::string path = dir + "/" + name;
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         EXPECT_GE(fd, 0);
@@ -49,7 +26,7 @@ protected:
 
     // A sparse file of the given size with some bytes written at given offsets.
     std::string WriteSparse(const std::string& name, int64_t size,
-                            const std::vector<std::pair<int64_t, Bytes>>& patches) {
+                            const std::vector<std::pair<int64_t, std::string>>& patches) {
         const std::string path = dir + "/" + name;
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         EXPECT_GE(fd, 0);
@@ -61,18 +38,19 @@ protected:
         return path;
     }
 
-    static void Patch(int fd, int64_t offset, const Bytes& bytes) {
+    static void Patch(int fd, int64_t offset, const std::string& bytes) {
         EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), offset), ssize_t(bytes.size()));
     }
 
-    std::string dir;
+    const TempFolder folder{"ferrowind-probes"};
+    const std::string dir = folder.path();
     std::atomic<bool> running{false};
     std::atomic<bool> stopped{true};
 };
 
 // CRC of a sample that begins with the marker and is zero after it.
 uint32_t SampleCrcWithMarker(const std::string& marker) {
-    Bytes sample(kSampleSize, 0);
+    std::string sample(kSampleSize, '\0');
     std::copy(marker.begin(), marker.end(), sample.begin());
     return Crc32(sample.data(), sample.size());
 }
@@ -88,8 +66,7 @@ Samples AllSamples(const std::string& path, const std::atomic<bool>& stop) {
 } // namespace
 
 TEST_F(ContentProbes, WholeFileCrcAndDigest) {
-    const std::vector<Bytes> contents = {
-        {}, BytesOf("123456789"), RandomBytes(3 * (1 << 20) + 5, 1)};
+    const std::vector<std::string> contents = {{}, "123456789", RandomBytes(3 * (1 << 20) + 5, 1)};
     for (const auto& content : contents) {
         const CrcProbe probe = FileCrcInMemory(Write("f", content), running);
         ContentHasher hasher;
@@ -99,12 +76,12 @@ TEST_F(ContentProbes, WholeFileCrcAndDigest) {
         EXPECT_EQ(probe.digest, hasher.finish()) << content.size();
     }
     EXPECT_EQ(FileCrcInMemory(Write("empty", {}), running).crc, 0);
-    EXPECT_EQ(FileCrcInMemory(Write("digits", BytesOf("123456789")), running).crc, 0xCBF43926);
+    EXPECT_EQ(FileCrcInMemory(Write("digits", "123456789"), running).crc, 0xCBF43926);
 }
 
 TEST_F(ContentProbes, EqualContentsMatchAndOtherContentsDoNot) {
-    const Bytes content = RandomBytes(5000, 2);
-    Bytes other = content;
+    const std::string content = RandomBytes(5000, 2);
+    std::string other = content;
     other[4321] ^= 0x40;
     const CrcProbe a = FileCrcInMemory(Write("a", content), running);
     EXPECT_EQ(a, FileCrcInMemory(Write("twin", content), running));
@@ -114,8 +91,8 @@ TEST_F(ContentProbes, EqualContentsMatchAndOtherContentsDoNot) {
 // Xoring a multiple of the CRC polynomial into a content keeps its CRC-32: only the digest
 // can tell the two files apart.
 TEST_F(ContentProbes, EqualCrcWithDifferentContentIsNoMatch) {
-    const Bytes content = RandomBytes(1000, 3);
-    Bytes collision = content;
+    const std::string content = RandomBytes(1000, 3);
+    std::string collision = content;
     const unsigned char multipleOfPoly[] = {0x01, 0x96, 0x30, 0x07, 0x77};
     for (size_t i = 0; i < sizeof multipleOfPoly; ++i) {
         collision[100 + i] ^= multipleOfPoly[i];
@@ -177,9 +154,8 @@ TEST_F(ContentProbes, SampleOffsets) {
 TEST_F(ContentProbes, SamplesReadAtTheirOffsets) {
     const std::pair<int64_t, int64_t> sizes[] = {{10'000'001, 5'000'000}, {10'000'003, 5'000'002}};
     for (auto [size, middle] : sizes) {
-        const std::string path = WriteSparse(
-            "big", size,
-            {{0, BytesOf("head")}, {middle, BytesOf("middle")}, {size - 22049, BytesOf("tail")}});
+        const std::string path =
+            WriteSparse("big", size, {{0, "head"}, {middle, "middle"}, {size - 22049, "tail"}});
         const Samples s = AllSamples(path, running);
         EXPECT_EQ(s.head.outcome, Outcome::Read);
         EXPECT_EQ(s.head.crc, SampleCrcWithMarker("head")) << size;
@@ -201,7 +177,7 @@ TEST_F(ContentProbes, SamplesIgnoreTheLast11024Bytes) {
     auto flip = [fd](int64_t offset) {
         unsigned char b = 0;
         ASSERT_EQ(pread(fd, &b, 1, offset), 1);
-        Patch(fd, offset, {static_cast<unsigned char>(b ^ 0xFF)});
+        Patch(fd, offset, {static_cast<char>(b ^ 0xFF)});
     };
     const std::pair<int64_t, bool> edits[] = {{size - 1, false},
                                               {size - 11024, false},
@@ -220,12 +196,12 @@ TEST_F(ContentProbes, SamplesIgnoreTheLast11024Bytes) {
 }
 
 TEST_F(ContentProbes, HeadCoversOnlyTheFirst11025Bytes) {
-    const Bytes content = RandomBytes(30000, 8);
+    const std::string content = RandomBytes(30000, 8);
     const CrcProbe head = SampleCrcHead(Write("a", content), running);
-    Bytes later = content;
+    std::string later = content;
     later[11025] ^= 1;
     EXPECT_EQ(head, SampleCrcHead(Write("later", later), running));
-    Bytes inside = content;
+    std::string inside = content;
     inside[11024] ^= 1;
     EXPECT_NE(head, SampleCrcHead(Write("inside", inside), running));
 }
@@ -242,14 +218,14 @@ namespace {
 
 struct TagCase {
     const char* what;
-    Bytes tagStart; // the first bytes of the last 128, zero after them
+    std::string tagStart; // the first bytes of the last 128, zero after them
     bool found;
     std::string title, artist, album;
 };
 
-Bytes TagBytes(const std::string& head, const std::string& title, const std::string& artist,
-               const std::string& album) {
-    Bytes tag(128, 0);
+std::string TagBytes(const std::string& head, const std::string& title, const std::string& artist,
+                     const std::string& album) {
+    std::string tag(128, '\0');
     std::copy(head.begin(), head.end(), tag.begin());
     std::copy(title.begin(), title.end(), tag.begin() + 3);
     std::copy(artist.begin(), artist.end(), tag.begin() + 33);
@@ -278,7 +254,7 @@ TEST_F(ContentProbes, Mp3Tags) {
     };
     for (const TagCase& c : cases) {
         for (size_t before : {size_t{0}, size_t{1000}}) {
-            Bytes content = RandomBytes(before, 10);
+            std::string content = RandomBytes(before, 10);
             content.insert(content.end(), c.tagStart.begin(), c.tagStart.end());
             std::string title = "keep1", artist = "keep2", album = "keep3";
             EXPECT_EQ(ReadMp3Tag(Write("t.mp3", content), title, artist, album), c.found) << c.what;
@@ -290,9 +266,9 @@ TEST_F(ContentProbes, Mp3Tags) {
 }
 
 TEST_F(ContentProbes, Mp3TagNeedsTheLast128Bytes) {
-    Bytes notAtEnd = TagBytes("TAG", "ABC", "", "");
+    std::string notAtEnd = TagBytes("TAG", "ABC", "", "");
     notAtEnd.push_back('x');
-    Bytes tooShort = TagBytes("TAG", "ABC", "", "");
+    std::string tooShort = TagBytes("TAG", "ABC", "", "");
     tooShort.pop_back();
     const std::string paths[] = {Write("notAtEnd", notAtEnd), Write("short", tooShort),
                                  dir + "/missing", dir};

@@ -1,22 +1,12 @@
 #include "scan/Crc32.h"
 
 #include "scan/Crc32Internal.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
-#include <vector>
 
 namespace {
-
-std::vector<unsigned char> RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 gen(seed);
-    std::vector<unsigned char> bytes(n);
-    for (auto& b : bytes) {
-        b = static_cast<unsigned char>(gen());
-    }
-    return bytes;
-}
 
 uint32_t CrcOf(const std::string& s) {
     return Crc32(s.data(), s.size());
@@ -47,7 +37,7 @@ TEST(Crc32, FastPathsMatchTableLoop) {
     for (uint32_t reg : registers) {
         for (size_t offset : misalignments) {
             for (size_t n = 0; n <= 600; ++n) {
-                const unsigned char* p = data.data() + offset;
+                const char* p = data.data() + offset;
                 const uint32_t expected = Crc32FoldBytewise(reg, p, n);
                 ASSERT_EQ(Crc32Fold(reg, p, n), expected)
                     << "reg " << reg << " offset " << offset << " length " << n;
@@ -62,7 +52,7 @@ TEST(Crc32, FastPathsMatchTableLoopOnLargeBuffers) {
     const auto data = RandomBytes((1 << 20) + 64, 2);
     for (size_t n : {size_t{4096 + 13}, size_t{65536 + 77}, size_t{(1 << 20) + 5}}) {
         for (size_t offset : {0, 5}) {
-            const unsigned char* p = data.data() + offset;
+            const char* p = data.data() + offset;
             const uint32_t expected = Crc32FoldBytewise(0xFFFFFFFFu, p, n);
             EXPECT_EQ(Crc32Fold(0xFFFFFFFFu, p, n), expected) << n << " at " << offset;
             EXPECT_EQ(Crc32FoldSlice16(0xFFFFFFFFu, p, n), expected) << n << " at " << offset;

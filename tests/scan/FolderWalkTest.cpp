@@ -5,6 +5,7 @@
 #include "results/ResultRows.h"
 #include "scan/Crc32.h"
 #include "scan/ScanThread.h"
+#include "support/TestFiles.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -44,18 +45,10 @@ public:
     void debugTrace(const std::string& t) override { traces.push_back(t); }
 };
 
-std::string randomBytes(size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (char& c : s) {
-        c = static_cast<char>(rng());
-    }
-    return s;
-}
-
 class FolderWalkTest : public ::testing::Test {
 protected:
-    fs::path root;
+    const TempFolder folder{"ferrowind-walk"};
+    const fs::path root = folder.path();
     ScanOptions options;
     ScanResults results;
     CrcSlot slot;
@@ -63,12 +56,9 @@ protected:
     RecordingHost host;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/ferrowind-walk-XXXXXX";
-        root = mkdtemp(tmpl);
         options.DoNotSearchHiddenFiles = true;
         options.DoNotSearchSys = true;
     }
-    void TearDown() override { fs::remove_all(root); }
 
     fs::path write(const std::string& rel, const std::string& content) {
         const fs::path p = root / rel;
@@ -115,7 +105,7 @@ protected:
 using Rows = std::vector<std::string>;
 
 TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
-    const std::string content = randomBytes(3000, 1);
+    const std::string content = RandomBytes(3000, 1);
     // One top folder each, so that the walk meets them in this order whatever readdir does.
     for (const char* f : {"1/A", "2/B", "3/C", "4/D"}) {
         write(f, content);
@@ -167,8 +157,8 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
 }
 
 TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
-    const std::string x = randomBytes(500, 2);
-    const std::string y = randomBytes(500, 3); // same size, other content
+    const std::string x = RandomBytes(500, 2);
+    const std::string y = RandomBytes(500, 3); // same size, other content
     write("a/same.txt", x);
     write("b/same.txt", x);
     write("c/same.txt", y);
@@ -253,8 +243,8 @@ TEST_F(FolderWalkTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
 TEST_F(FolderWalkTest, EqualChecksumsOfDifferentContentAreNoMatch) {
     // Two files of one size with the same CRC-32 but other bytes: the last four bytes of the
     // second are solved so that its CRC equals the first's.
-    std::string a = randomBytes(4000, 7);
-    std::string b = randomBytes(4000, 8);
+    std::string a = RandomBytes(4000, 7);
+    std::string b = RandomBytes(4000, 8);
     const uint32_t target = Crc32(a.data(), a.size());
     auto crcWith = [&](uint32_t tail) {
         std::memcpy(b.data() + b.size() - 4, &tail, 4);
@@ -423,12 +413,12 @@ TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
 }
 
 TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
-    const std::string content = randomBytes(2000, 4);
+    const std::string content = RandomBytes(2000, 4);
     write("a/1", content);
     write("b/2", content);
     write("c/3", content);
-    write("d/4", randomBytes(100, 5));
-    write("e/5", randomBytes(100, 5));
+    write("d/4", RandomBytes(100, 5));
+    write("e/5", RandomBytes(100, 5));
     options.cmpMode = 4;
     ResetScanResults(results);
     FolderWalk walk(options, results, slot, host);
@@ -513,7 +503,7 @@ std::string id3(const std::string& title, const std::string& artist, const std::
     tag.replace(3, title.size(), title);
     tag.replace(33, artist.size(), artist);
     tag.replace(63, album.size(), album);
-    return randomBytes(200, unsigned(title.size() * 31 + artist.size())) + tag;
+    return RandomBytes(200, title.size() * 31 + artist.size()) + tag;
 }
 
 TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
@@ -521,7 +511,7 @@ TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
     write("m/2/b.MP3", id3("Song", "Band", "Two"));
     write("m/3/c.mp3", id3("Song", "Other", "One"));
     write("m/4/.d.mp3", id3("Song", "Band", "One")); // hidden
-    write("m/5/e.mp3", randomBytes(300, 9));         // no tag
+    write("m/5/e.mp3", RandomBytes(300, 9));         // no tag
     write("m/6/f.ogg", id3("Song", "Band", "One"));  // not an mp3
     const struct {
         bool title, artist, album;

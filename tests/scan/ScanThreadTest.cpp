@@ -1,15 +1,13 @@
 #include "scan/ScanThread.h"
 
 #include "scan/Crc32.h"
+#include "support/TestFiles.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <unistd.h>
 #include <vector>
 
@@ -17,17 +15,6 @@ namespace {
 
 constexpr int64_t kMiB = 1 << 20;
 constexpr int64_t kSparseSize = 2048 * kMiB;
-
-std::string RandomBytes(size_t n, uint64_t seed) {
-    std::mt19937_64 random(seed);
-    std::string data(n + sizeof(uint64_t), '\0');
-    for (size_t i = 0; i < n; i += sizeof(uint64_t)) {
-        const uint64_t word = random();
-        std::memcpy(&data[i], &word, sizeof word);
-    }
-    data.resize(n);
-    return data;
-}
 
 struct OnePass {
     uint32_t crc;
@@ -42,16 +29,7 @@ OnePass ChecksumsOf(const std::string& data) {
 
 class ScanThreadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/scanthread-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        worker = std::make_unique<TScanThread>(slot);
-    }
-    void TearDown() override {
-        worker.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { worker = std::make_unique<TScanThread>(slot); }
 
     std::string WriteFile(const std::string& name, const std::string& data) {
         const std::string path = dir + "/" + name;
@@ -74,7 +52,9 @@ protected:
         slot.changed.wait(lock, [&] { return slot.doneJobId == slot.jobId; });
     }
 
-    std::string dir;
+    // Declared first, so removed last: after the worker has let go of its file.
+    const TempFolder folder{"scanthread"};
+    const std::string dir = folder.path();
     CrcSlot slot;
     std::unique_ptr<TScanThread> worker;
 };
@@ -91,7 +71,7 @@ TEST_F(ScanThreadTest, ChecksumsEqualOnePassAtBlockAndChunkBoundaries) {
 
         std::atomic<bool> raised{true};
         std::atomic<int64_t> done{0};
-        const CrcJobResult alone = CalcFileCrc(path, raised, done);
+        const CrcReply alone = CalcFileCrc(path, raised, done);
         EXPECT_EQ(alone.outcome, CrcOutcome::Done);
         EXPECT_EQ(alone.crc, expected.crc);
         EXPECT_EQ(alone.digest, expected.digest);
@@ -154,7 +134,7 @@ TEST_F(ScanThreadTest, LoweredFlagReadsNothingAndKeepsPreviousCount) {
     const std::string path = WriteFile("f", RandomBytes(100000, 2));
     std::atomic<bool> lowered{false};
     std::atomic<int64_t> done{12345};
-    const CrcJobResult result = CalcFileCrc(path, lowered, done);
+    const CrcReply result = CalcFileCrc(path, lowered, done);
     EXPECT_EQ(result.outcome, CrcOutcome::Aborted);
     EXPECT_EQ(result.bytes, 0);
     EXPECT_EQ(done.load(), 12345);

@@ -2,9 +2,12 @@
 
 #include "app/About.h"
 #include "app/MainForm.h"
+#include "app/Setting.h"
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
 #include "results/SearchResult.h"
+#include "scan/AddFile.h"
+#include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
 
 #include <QTimer>
@@ -37,8 +40,11 @@ template <typename Form> Form* Application::create() {
 
 void Application::CreateWindows() {
     MainForm = create<TMainForm>();
+    ExcludeFileForm = create<TExcludeFileForm>();
     SearchResultForm = create<TSearchResultForm>();
     SearchResultForm->setObjectName("SearchResultForm");
+    SettingForm = create<TSettingForm>();
+    AddFileForm = create<TAddFileForm>();
     ChartForm = create<TChartForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();

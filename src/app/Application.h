@@ -13,7 +13,11 @@
 #include <vector>
 
 class TMainForm;
+class TExcludeFileForm;
 class TSearchResultForm;
+class TSettingForm;
+class TAddFileForm;
+class TSelectFolderForm;
 class TChartForm;
 class TSearchingForm;
 class TAboutForm;
@@ -53,7 +57,11 @@ public:
 
     TMainForm* MainForm = nullptr;
     TSearchResultForm* EmbeddedResultForm = nullptr; // owned by MainForm's Panel1
+    TExcludeFileForm* ExcludeFileForm = nullptr;     // never shown
     TSearchResultForm* SearchResultForm = nullptr;   // the second result window, never used
+    TSettingForm* SettingForm = nullptr;
+    TAddFileForm* AddFileForm = nullptr;
+    TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
     TChartForm* ChartForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;

@@ -4,11 +4,13 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/ProgramInfo.h"
+#include "app/Setting.h"
 #include "app/SettingsFile.h"
 #include "app/Skins.h"
 #include "platform/UserFolders.h"
 #include "results/ChartShow.h"
 #include "results/SearchResult.h"
+#include "scan/AddFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,6 +81,8 @@ void TMainForm::buildToolBar() {
     ChartBtn = button("ChartBtn", "Charts", ToolbarPicture::Charts, 138);
     LogBtn = button("LogBtn", "Application Log", ToolbarPicture::Log, 156);
     ExitBtn = button("ExitBtn", "Exit", ToolbarPicture::Exit, 121);
+    connect(StartBtn, &QToolButton::clicked, this, &TMainForm::StartBtnClick);
+    connect(SettingBtn, &QToolButton::clicked, this, &TMainForm::SettingBtnClick);
     connect(ChartBtn, &QToolButton::clicked, this, &TMainForm::ChartBtnClick);
     connect(ExitBtn, &QToolButton::clicked, this, &QWidget::close);
 }
@@ -135,6 +139,9 @@ void TMainForm::buildMenus() {
 
     File1 = menuBar()->addMenu(QStringLiteral("File"));
     File1->setObjectName("File1");
+    FindDuplicates1 = File1->addAction(QStringLiteral("Find Duplicates"));
+    FindDuplicates1->setObjectName("FindDuplicates1");
+    connect(FindDuplicates1, &QAction::triggered, StartBtn, &QToolButton::click);
     File1->addSeparator();
     ViewChart1 = item(File1, "ViewChart1", "Charts", &TMainForm::ChartBtnClick);
     ViewChart1->setVisible(false);
@@ -152,6 +159,7 @@ void TMainForm::buildMenus() {
         connect(*action, &QAction::triggered, this, [this, skin] { SkinCommand(skin); });
         ++index;
     }
+    Settings1 = item(File1, "Settings1", "Settings", &TMainForm::SettingBtnClick);
     Exit1 = File1->addAction(QStringLiteral("Exit"));
     Exit1->setObjectName("Exit1");
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
@@ -201,6 +209,14 @@ void TMainForm::FormActivate() {
     // The action-log folder; a failure is retried at the next activation.
     std::error_code ignored;
     std::filesystem::create_directory(DataHome() + "/FerrowindLog", ignored);
+}
+
+void TMainForm::StartBtnClick() {
+    bringToFront(app.AddFileForm);
+}
+
+void TMainForm::SettingBtnClick() {
+    bringToFront(app.SettingForm);
 }
 
 void TMainForm::ChartBtnClick() {

@@ -33,6 +33,7 @@ public:
     QLabel* StatusPanel; // the one panel of the status bar
 
     QMenu* File1;
+    QAction* FindDuplicates1;
     QAction* ViewChart1;
     QMenu* Skin1;
     QAction* Purple1;
@@ -42,6 +43,7 @@ public:
     QAction* Green1;
     QAction* Red1;
     QAction* None1;
+    QAction* Settings1;
     QAction* Exit1;
     QMenu* Help1;
     QAction* OnlineMenual1;
@@ -59,6 +61,8 @@ public:
     void writeIni();
 
     void FormActivate();
+    void StartBtnClick();
+    void SettingBtnClick();
     void ChartBtnClick();
     void SolveBtnClick();
     void About1Click();

@@ -118,6 +118,11 @@ void TSearchResultForm::ArrangeScanResult() {
     renumber(false);
 }
 
+void TSearchResultForm::ClearList() {
+    model->setRowCount(0);
+    rows.clear();
+}
+
 GMyRec* TSearchResultForm::recordOfRow(int64_t row) const {
     if (row < 0 || row >= static_cast<int64_t>(rows.size())) {
         return nullptr;

@@ -65,6 +65,7 @@ public:
 
     void ArrangeScanResult2(); // after a scan: numbers every row and resets its state
     void ArrangeScanResult();  // numbers every row, states kept
+    void ClearList();          // no rows; to be called before the records are freed
 
     void ListView1Data(ListItem& item) const;
     QColor ListView1CustomDrawItem(const ListItem& item) const;

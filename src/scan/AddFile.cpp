@@ -1,0 +1,46 @@
+#include "scan/AddFile.h"
+
+#include "app/Application.h"
+#include "app/MainForm.h"
+#include "platform/qt/FormActivation.h"
+#include "scan/SelectFolders.h"
+
+#include <QScreen>
+#include <QVBoxLayout>
+
+TAddFileForm::TAddFileForm(Application& app)
+    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      app(app) {
+    setObjectName("AddFileForm");
+    setWindowTitle(QStringLiteral("Select Folders to Scan Duplicates"));
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    fill->addWidget(Panel1);
+    FormCreate();
+    setFixedSize(sizeHint().expandedTo(QSize(654, 316)));
+    new FormActivation(this, [&app] { app.SelectFolderForm->FormActivate(); });
+}
+
+TAddFileForm::~TAddFileForm() = default;
+
+void TAddFileForm::FormCreate() {
+    app.SelectFolderForm = new TSelectFolderForm(app, Panel1);
+    auto* fill = new QVBoxLayout(Panel1);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(app.SelectFolderForm);
+    app.SelectFolderForm->show();
+}
+
+void TAddFileForm::showEvent(QShowEvent* event) {
+    if (!shownBefore) {
+        shownBefore = true;
+        if (const QScreen* desktop = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(desktop->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QDialog::showEvent(event);
+}

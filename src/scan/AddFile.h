@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class Application;
+
+// The "Select Folders to Scan Duplicates" dialog: a frame around the folder page.
+class TAddFileForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAddFileForm(Application& app);
+    ~TAddFileForm() override;
+
+    QWidget* Panel1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+
+    Application& app;
+    bool shownBefore = false;
+};

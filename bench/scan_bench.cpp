@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
         for (const std::string& folder : folders) {
             walk.SearchFile2(folder);
         }
-        walk.Finish();
     }
     NumberRows(results.DupList, true);
     const double seconds =

@@ -41,6 +41,9 @@ constexpr int64_t kInMemoryMax = 1000000; // modes 3 and 4: the worker reads lar
 constexpr int64_t kSampledAbove = 10000000;
 constexpr int64_t kPrefixBytes = 64 * 1024;
 constexpr auto kRefreshEvery = std::chrono::milliseconds(40);
+// While a long walk goes on, the files met so far are compared every so often, so that a
+// stop keeps the duplicates found before it.
+constexpr auto kCompareEvery = std::chrono::seconds(1);
 
 enum class Probe : uint8_t { None, Whole, Prefix, Head, Middle, Tail };
 
@@ -52,9 +55,11 @@ struct TMyRec {
     int64_t mtime = 0;
     int64_t groupNum = -1;
     uint32_t folder = 0;
-    uint32_t next = kNone;   // the next older record under the same index key
-    uint32_t probes = kNone; // its content probes, when it shares a size with another file
-    uint32_t tags = kNone;   // mode 7
+    uint32_t next = kNone;         // the next older record under the same index key
+    uint32_t probes = kNone;       // its content probes, when it shares a size with another file
+    uint32_t tags = kNone;         // mode 7
+    uint32_t nextInBucket = kNone; // content modes: the next older distinct file of its key
+    bool distinct = false;
 };
 
 // What the probes of a file read so far, folded into one value: two files agree in all
@@ -178,7 +183,12 @@ struct FolderWalk::Impl {
     std::unordered_map<uint32_t, CrcReply> workerReplies;
     std::unordered_map<uint64_t, uint32_t> index; // key hash -> newest record
     std::vector<uint32_t> pending;                // content modes: kept files in walk order
-    std::vector<TDupList::iterator> groupHeads;   // first row of each group
+    // Content modes, once a second batch of files is compared: distinct files by key.
+    std::unordered_map<uint64_t, uint32_t> buckets;
+    bool bucketsKept = false;
+    bool batchDecided = false;
+    Clock::time_point batchStart = Clock::now();
+    std::vector<TDupList::iterator> groupHeads; // first row of each group
     std::unordered_set<FileIdentity, FileIdentityHash> walkedFolders;
     std::unordered_set<FileIdentity, FileIdentityHash> linkedFilesTaken;
     Clock::time_point lastRefresh{};
@@ -218,6 +228,13 @@ struct FolderWalk::Impl {
         prefetch.start(top);
         std::vector<Frame> stack;
         enterFolder(top, stack);
+        walkFolders(stack);
+        if (isContentMode(mode)) {
+            decidePending();
+        }
+    }
+
+    void walkFolders(std::vector<Frame>& stack) {
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (frame.next == frame.entries.size()) {
@@ -290,6 +307,9 @@ struct FolderWalk::Impl {
                                   kNone, kNone, tags});
         if (isContentMode(mode)) {
             pending.push_back(rec);
+            if (pending.size() % 256 == 0 && Clock::now() - batchStart >= kCompareEvery) {
+                decidePending();
+            }
         } else if (decide(rec, -1)) {
             ScanList.pop_back(); // a file that matched keeps no record
         }
@@ -377,22 +397,61 @@ struct FolderWalk::Impl {
     // matches or makes it a distinct file. Returns whether it matched.
     bool decide(uint32_t rec, int64_t fileCrc) {
         TMyRec& x = ScanList[rec];
-        uint64_t h = keyHash(x);
-        if (isContentMode(mode)) {
-            h = mix(h, probesHash(x));
-        }
-        auto [slot, isNew] = index.try_emplace(h, rec);
-        if (!isNew) {
+        const uint64_t h = indexHash(x);
+        if (auto slot = index.find(h); slot != index.end()) {
             for (uint32_t r = slot->second; r != kNone; r = ScanList[r].next) {
                 if (matches(ScanList[r], x)) {
                     group(x, ScanList[r], fileCrc);
                     return true;
                 }
             }
-            x.next = slot->second;
-            slot->second = rec;
+        }
+        link(rec, h);
+        x.distinct = true;
+        if (bucketsKept) {
+            keepInBucket(rec);
         }
         return false;
+    }
+
+    // Puts a distinct file into its index chain, which stays newest first.
+    void link(uint32_t rec, uint64_t h) {
+        auto [slot, isNew] = index.try_emplace(h, rec);
+        if (isNew) {
+            return;
+        }
+        uint32_t* at = &slot->second;
+        while (*at != kNone && *at > rec) {
+            at = &ScanList[*at].next;
+        }
+        ScanList[rec].next = *at;
+        *at = rec;
+    }
+
+    void unlink(uint32_t rec, uint64_t h) {
+        auto slot = index.find(h);
+        uint32_t* at = &slot->second;
+        while (*at != rec) {
+            at = &ScanList[*at].next;
+        }
+        *at = ScanList[rec].next;
+        ScanList[rec].next = kNone;
+        if (slot->second == kNone) {
+            index.erase(slot);
+        }
+    }
+
+    uint64_t indexHash(const TMyRec& r) const {
+        const uint64_t h = keyHash(r);
+        return isContentMode(mode) ? mix(h, probesHash(r)) : h;
+    }
+
+    void keepInBucket(uint32_t rec) {
+        auto [slot, isNew] = buckets.try_emplace(keyHash(ScanList[rec]), rec);
+        if (!isNew) {
+            ScanList[rec].nextInBucket = slot->second;
+            slot->second = rec;
+        }
     }
 
     bool matches(TMyRec& candidate, TMyRec& x) {
@@ -441,8 +500,21 @@ struct FolderWalk::Impl {
 
     // ---- content modes ------------------------------------------------------------------
 
+    // Compares the kept files met since the last batch, in walk order.
     void decidePending() {
-        probeSharedSizes();
+        batchStart = Clock::now();
+        if (pending.empty()) {
+            return;
+        }
+        if (batchDecided && !bucketsKept) {
+            bucketsKept = true;
+            for (uint32_t r = 0; r < ScanList.size(); ++r) {
+                if (ScanList[r].distinct) {
+                    keepInBucket(r);
+                }
+            }
+        }
+        probeSharedKeys();
         for (uint32_t rec : pending) {
             TMyRec& x = ScanList[rec];
             if (x.probes != kNone) {
@@ -451,7 +523,9 @@ struct FolderWalk::Impl {
             decide(rec, shownCrc(x));
         }
         pending.clear();
+        batchDecided = true;
         host.setProgress(0);
+        batchStart = Clock::now();
     }
 
     // The rows show the checksum only where the whole file was checksummed in memory
@@ -476,26 +550,47 @@ struct FolderWalk::Impl {
         lastRefresh = Clock::now();
     }
 
-    // Reads, stage by stage, the probes of the kept files that share their key with another
-    // kept file; a stage runs only among files whose probes so far all agree.
-    void probeSharedSizes() {
+    // Reads, stage by stage, the probes of the files that share their key with another file
+    // (a new one, or a distinct one of an earlier batch); a stage runs only among files whose
+    // probes so far all agree, and each probe of a file is read once.
+    void probeSharedKeys() {
         std::vector<std::vector<uint32_t>> groups = sharedKeyGroups();
+        std::vector<std::pair<uint32_t, uint64_t>> earlier; // distinct files and their index hash
+        for (const auto& g : groups) {
+            for (uint32_t r : g) {
+                if (ScanList[r].distinct) {
+                    earlier.emplace_back(r, indexHash(ScanList[r]));
+                }
+            }
+        }
         for (int stage = 0; stage < 3 && !groups.empty(); ++stage) {
             std::vector<uint32_t> tasks;
             for (auto& g : groups) {
                 std::erase_if(g, [&](uint32_t r) {
-                    return probeAt(mode, ScanList[r].size, stage) == Probe::None;
+                    const TMyRec& f = ScanList[r];
+                    return probeAt(mode, f.size, stage) == Probe::None ||
+                           (f.probes != kNone && !probeSets[f.probes].ok);
                 });
                 if (g.size() < 2) {
                     g.clear();
                 }
-                tasks.insert(tasks.end(), g.begin(), g.end());
-            }
-            for (uint32_t r : tasks) {
-                planStage(ScanList[r], stage);
+                for (uint32_t r : g) {
+                    if (ScanList[r].probes == kNone ||
+                        probeSets[ScanList[r].probes].stages <= stage) {
+                        planStage(ScanList[r], stage);
+                        tasks.push_back(r);
+                    }
+                }
             }
             runProbes(tasks, stage);
-            groups = agreeingGroups(groups);
+            groups = agreeingGroups(groups, stage);
+        }
+        // An earlier file whose probes went deeper is found under its new fingerprint.
+        for (auto [r, before] : earlier) {
+            if (const uint64_t now = indexHash(ScanList[r]); now != before) {
+                unlink(r, before);
+                link(r, now);
+            }
         }
     }
 
@@ -512,11 +607,17 @@ struct FolderWalk::Impl {
             while (j < keyed.size() && keyed[j].first == keyed[i].first) {
                 ++j;
             }
-            if (j - i >= 2) {
-                auto& g = groups.emplace_back();
-                for (size_t k = i; k < j; ++k) {
-                    g.push_back(keyed[k].second);
+            std::vector<uint32_t> g;
+            for (size_t k = i; k < j; ++k) {
+                g.push_back(keyed[k].second);
+            }
+            if (auto old = buckets.find(keyed[i].first); old != buckets.end()) {
+                for (uint32_t r = old->second; r != kNone; r = ScanList[r].nextInBucket) {
+                    g.push_back(r);
                 }
+            }
+            if (g.size() >= 2) {
+                groups.push_back(std::move(g));
             }
             i = j;
         }
@@ -531,9 +632,11 @@ struct FolderWalk::Impl {
         probeSets[r.probes].stages = static_cast<uint8_t>(stage + 1);
     }
 
-    // Splits each group into runs of files whose probes so far were read and agree.
-    std::vector<std::vector<uint32_t>>
-    agreeingGroups(std::vector<std::vector<uint32_t>>& groups) const {
+    // Splits each group into runs of files whose probes so far were read and agree. A file
+    // of an earlier batch whose probes already go deeper keeps its whole group together
+    // until the others have caught up with it, since its fingerprint holds more probes.
+    std::vector<std::vector<uint32_t>> agreeingGroups(std::vector<std::vector<uint32_t>>& groups,
+                                                      int stage) const {
         std::vector<std::vector<uint32_t>> next;
         auto value = [&](uint32_t r) {
             const ContentDigest& f = probeSets[ScanList[r].probes].fingerprint;
@@ -541,6 +644,13 @@ struct FolderWalk::Impl {
         };
         for (auto& g : groups) {
             std::erase_if(g, [&](uint32_t r) { return !probeSets[ScanList[r].probes].ok; });
+            const bool deeper = std::any_of(g.begin(), g.end(), [&](uint32_t r) {
+                return probeSets[ScanList[r].probes].stages > stage + 1;
+            });
+            if (deeper) {
+                next.push_back(std::move(g));
+                continue;
+            }
             std::sort(g.begin(), g.end(),
                       [&](uint32_t a, uint32_t b) { return value(a) < value(b); });
             for (size_t i = 0; i < g.size();) {
@@ -632,12 +742,6 @@ FolderWalk::~FolderWalk() = default;
 
 void FolderWalk::SearchFile2(const std::string& folder) {
     impl->walk(folder);
-}
-
-void FolderWalk::Finish() {
-    if (isContentMode(impl->mode)) {
-        impl->decidePending();
-    }
 }
 
 void ResetScanResults(ScanResults& results) {

@@ -8,8 +8,8 @@
 #include <string>
 
 // One duplicate scan's folder walk and comparisons. The driver resets the results (see
-// ResetScanResults), makes one FolderWalk, calls SearchFile2 for each top folder, then
-// Finish, and destroys the walk, which disposes of the distinct-file list. The options are copied
+// ResetScanResults), makes one FolderWalk, calls SearchFile2 for each top folder, and
+// destroys the walk, which disposes of the distinct-file list. The options are copied
 // when the walk is made, so a change of settings during a scan does not change its filters.
 class FolderWalk {
 public:
@@ -18,11 +18,8 @@ public:
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;
 
-    // Walks one folder tree (with or without a trailing "/").
+    // Walks one folder tree (with or without a trailing "/") and compares its files.
     void SearchFile2(const std::string& folder);
-
-    // Decides the comparisons that the content modes leave until every folder is listed.
-    void Finish();
 
 private:
     struct Impl;

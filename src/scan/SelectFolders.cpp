@@ -439,7 +439,6 @@ void TSelectFolderForm::StartScan() {
         for (const size_t row : RowsToScan(rows)) {
             walk.SearchFile2(rows[row]);
         }
-        walk.Finish();
     } // the distinct files go with the walk
 
     unlockAfterScan();

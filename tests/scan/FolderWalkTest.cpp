@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,8 +89,22 @@ protected:
         for (const auto& f : folders) {
             walk.SearchFile2((root / f).string());
         }
-        walk.Finish();
         NumberRows(results.DupList, true);
+    }
+
+    // Each group's names, sorted, for checks that do not depend on the walk order.
+    std::vector<std::vector<std::string>> groups() const {
+        std::map<int64_t, std::vector<std::string>> byGroup;
+        for (const GMyRec& r : results.DupList) {
+            byGroup[r.groupNum].push_back(r.name);
+        }
+        std::vector<std::vector<std::string>> out;
+        for (auto& [group, names] : byGroup) {
+            std::sort(names.begin(), names.end());
+            out.push_back(names);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     // The rows as "group:name", in list order.
@@ -412,27 +427,60 @@ TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
     EXPECT_EQ(results.counters.FileCounter, 0);
 }
 
+TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
+    write("a/a1", "same a");
+    write("a/a2", "same a");
+    write("b/b1", "same b");
+    write("b/b2", "same b");
+    // Stop as soon as the first folder's duplicates are listed: they stay listed.
+    host.onPump = [&] {
+        if (!results.DupList.empty()) {
+            results.ScanStopped = true;
+        }
+    };
+    scan(4, {"a", "b"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a1", "a2"}}));
+    EXPECT_EQ(results.counters.ScannedCount, 2);
+}
+
 TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
     const std::string content = RandomBytes(2000, 4);
-    write("a/1", content);
-    write("b/2", content);
-    write("c/3", content);
-    write("d/4", RandomBytes(100, 5));
-    write("e/5", RandomBytes(100, 5));
-    options.cmpMode = 4;
-    ResetScanResults(results);
-    FolderWalk walk(options, results, slot, host);
-    for (const char* f : {"a", "b", "c", "d", "e"}) {
-        walk.SearchFile2((root / f).string());
-    }
-    // Listed, then gone before its content is read (as root, permissions would not stop us).
-    fs::remove(root / "b/2");
-    fs::remove(root / "d/4");
-    fs::remove(root / "e/5");
-    walk.Finish();
-    EXPECT_EQ(results.DupList.size(), 2u);
-    for (const GMyRec& r : results.DupList) {
-        EXPECT_NE(r.name, "2");
+    const std::string small = RandomBytes(100, 5);
+    write("t/1", content);
+    write("t/2", content);
+    write("t/3", content);
+    write("t/4", small);
+    write("t/5", small);
+    // Listed, then gone before their content is read (as root, permissions would not stop
+    // us): the pump at the first file comes after the folder was listed.
+    int pumps = 0;
+    host.onPump = [&] {
+        if (++pumps == 2) {
+            for (const char* f : {"t/2", "t/4", "t/5"}) {
+                fs::remove(root / f);
+            }
+        }
+    };
+    scan(4, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 5);
+    Rows got = rows();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Rows{"1:1", "1:3"}));
+}
+
+TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
+    // Each top folder is compared when its walk ends; a later one must still find the
+    // distinct files of the earlier ones, reading their probes further where needed.
+    const std::string prefix = RandomBytes(70000, 20);
+    write("a/q1", prefix + RandomBytes(130000, 21));
+    write("a/q2", RandomBytes(200000, 22));
+    write("b/q3", ReadWholeFile((root / "a/q1").string()));
+    sparse("a/big1", 20000000, 8000000, "one");  // 8,000,000 lies outside every sample
+    sparse("a/big2", 20000000, 10000000, "two"); // the middle sample differs
+    sparse("b/big3", 20000000, 8000000, "one");
+    for (int mode : {4, 5}) {
+        scan(mode, {"a", "b"});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"big1", "big3"}, {"q1", "q3"}})) << "mode " << mode;
     }
 }
 

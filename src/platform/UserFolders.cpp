@@ -30,7 +30,7 @@ std::string homeFolder() {
     return "/";
 }
 
-// The base directory specification treats relative paths in these variables as invalid.
+// The XDG base directory rules treat relative paths in these variables as invalid.
 std::string xdgFolder(const char* variable, const char* underHome) {
     const char* value = std::getenv(variable);
     if (value && value[0] == '/') {

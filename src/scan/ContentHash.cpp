@@ -32,15 +32,35 @@ ContentDigest CombineChunkDigests(const ContentDigest* chunks, size_t count) {
     return FromXxh(XXH3_128bits_withSeed(bytes.data(), bytes.size(), count));
 }
 
+struct ChunkHasher::State {
+    XXH3_state_t xxh;
+};
+
+ChunkHasher::ChunkHasher() : state(std::make_unique<State>()) {
+    reset();
+}
+
+ChunkHasher::~ChunkHasher() = default;
+
+void ChunkHasher::reset() {
+    XXH3_128bits_reset(&state->xxh);
+}
+
+void ChunkHasher::update(const void* data, size_t n) {
+    XXH3_128bits_update(&state->xxh, data, n);
+}
+
+ContentDigest ChunkHasher::digest() const {
+    return FromXxh(XXH3_128bits_digest(&state->xxh));
+}
+
 struct ContentHasher::State {
-    XXH3_state_t chunk;
+    ChunkHasher chunk;
     int64_t chunkFill = 0;
     std::vector<ContentDigest> digests;
 };
 
-ContentHasher::ContentHasher() : state(std::make_unique<State>()) {
-    XXH3_128bits_reset(&state->chunk);
-}
+ContentHasher::ContentHasher() : state(std::make_unique<State>()) {}
 
 ContentHasher::~ContentHasher() = default;
 
@@ -59,13 +79,13 @@ void ContentHasher::update(const void* data, size_t n) {
         if (take > n) {
             take = n;
         }
-        XXH3_128bits_update(&s.chunk, p, take);
+        s.chunk.update(p, take);
         s.chunkFill += static_cast<int64_t>(take);
         p += take;
         n -= take;
         if (s.chunkFill == kDigestChunk) {
-            s.digests.push_back(FromXxh(XXH3_128bits_digest(&s.chunk)));
-            XXH3_128bits_reset(&s.chunk);
+            s.digests.push_back(s.chunk.digest());
+            s.chunk.reset();
             s.chunkFill = 0;
         }
     }
@@ -78,6 +98,6 @@ ContentDigest ContentHasher::finish() {
     }
     // The partial last chunk is digested aside, so more updates may still follow.
     std::vector<ContentDigest> all = s.digests;
-    all.push_back(FromXxh(XXH3_128bits_digest(&s.chunk)));
+    all.push_back(s.chunk.digest());
     return CombineChunkDigests(all.data(), all.size());
 }

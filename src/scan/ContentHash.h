@@ -25,6 +25,23 @@ ContentDigest ChunkDigest(const void* data, size_t n);
 // Digest of a content from the digests of its chunks, in order.
 ContentDigest CombineChunkDigests(const ContentDigest* chunks, size_t count);
 
+// One chunk fed in pieces: digest() equals ChunkDigest over the whole chunk.
+class ChunkHasher {
+public:
+    ChunkHasher();
+    ~ChunkHasher();
+    ChunkHasher(const ChunkHasher&) = delete;
+    ChunkHasher& operator=(const ChunkHasher&) = delete;
+
+    void reset();
+    void update(const void* data, size_t n);
+    ContentDigest digest() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
 // Sequential form: feed the content in pieces of any size.
 class ContentHasher {
 public:

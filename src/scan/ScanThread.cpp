@@ -117,24 +117,47 @@ struct ChunkJob {
     int error = 0;
 };
 
+// Reads one chunk in blocks: its length (short when the file ends first) or -errno.
+int64_t ReadChunk(const ChunkJob& job, int64_t i, char* buffer, uint32_t& crc,
+                  ContentDigest& digest) {
+    const int64_t start = i * kDigestChunk;
+    const int64_t want = job.chunkLength(i);
+    uint32_t reg = 0xFFFFFFFFu;
+    ChunkHasher hasher;
+    int64_t got = 0;
+    while (got < want) {
+        const int64_t piece = std::min<int64_t>(kBlockSize, want - got);
+        const int64_t read = ReadAt(job.fd, buffer, piece, start + got);
+        if (read < 0) {
+            return read;
+        }
+        reg = Crc32Fold(reg, buffer, size_t(read));
+        hasher.update(buffer, size_t(read));
+        got += read;
+        if (read < piece) {
+            break;
+        }
+    }
+    crc = ~reg;
+    digest = hasher.digest();
+    return got;
+}
+
 void ProcessChunks(ChunkJob& job, char* buffer) {
     while (job.CrcRequest.load(std::memory_order_acquire) && !job.halted.load()) {
         const int64_t i = job.next.fetch_add(1);
         if (i >= job.count) {
             return;
         }
-        const int64_t want = job.chunkLength(i);
-        const int64_t got = ReadAt(job.fd, buffer, want, i * kDigestChunk);
+        const int64_t got = ReadChunk(job, i, buffer, job.crcs[i], job.digests[i]);
         if (got < 0) {
             std::lock_guard lock(job.mutex);
             job.error = job.error != 0 ? job.error : int(-got);
             job.halted.store(true);
             return;
         }
-        job.crcs[i] = Crc32(buffer, size_t(got));
-        job.digests[i] = ChunkDigest(buffer, size_t(got));
         job.lengths[i] = got;
-        if (got < want) {
+        if (got < job.chunkLength(i)) {
             job.halted.store(true);
         }
         std::lock_guard lock(job.mutex);
@@ -274,7 +297,7 @@ private:
 
 ChunkTeam::ChunkTeam(unsigned helpers) {
     for (unsigned i = 0; i <= helpers; ++i) {
-        buffers.push_back(std::make_unique_for_overwrite<char[]>(kDigestChunk));
+        buffers.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
     }
     for (unsigned i = 1; i <= helpers; ++i) {
         threads.emplace_back([this, buffer = buffers[i].get()] { helperLoop(buffer); });

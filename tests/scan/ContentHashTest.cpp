@@ -97,3 +97,15 @@ TEST(ContentHash, FinishLeavesTheHasherUsable) {
     hasher.update(content.data() + 50, content.size() - 50);
     EXPECT_EQ(hasher.finish(), ChunkwiseDigest(content));
 }
+
+TEST(ContentHash, ChunkFedInPiecesEqualsTheWholeChunk) {
+    const auto chunk = RandomBytes(kChunk, 6);
+    ChunkHasher hasher;
+    for (size_t piece : {size_t(1), size_t(4096), size_t(262144), kChunk}) {
+        hasher.reset();
+        for (size_t at = 0; at < chunk.size(); at += piece) {
+            hasher.update(chunk.data() + at, std::min(piece, chunk.size() - at));
+        }
+        EXPECT_EQ(hasher.digest(), ChunkDigest(chunk.data(), chunk.size())) << piece;
+    }
+}

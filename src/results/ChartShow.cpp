@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
@@ -228,6 +229,13 @@ void TChartForm::LbSpeedButton1Click() {
     app.state.flags.showChart = CheckBox1->isChecked();
     hide();
     app.SearchingForm->hide();
+}
+
+// Loaded on showing too: a window manager may show the window without activating it, and
+// "Close" would then store the box's stale state.
+void TChartForm::showEvent(QShowEvent* event) {
+    FormActivate();
+    QDialog::showEvent(event);
 }
 
 void TChartForm::changeEvent(QEvent* event) {

@@ -109,6 +109,15 @@ TEST_F(ChartTest, TypeSlicesLargestFirstWithOther) {
     EXPECT_EQ(slices[12], (Slice{"k(4)", 4}));
 }
 
+TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
+    start();
+    charts().setChart(1, 0, 1, 0);
+    ASSERT_TRUE(app->state.flags.showChart);
+    charts().show(); // offscreen: shown, never activated
+    charts().LbSpeedButton1->click();
+    EXPECT_TRUE(app->state.flags.showChart);
+}
+
 TEST_F(ChartTest, CloseTakesTheHiddenCheckBoxIntoShowChart) {
     start();
     charts().setChart(1, 0, 1, 0);

@@ -5,6 +5,7 @@
 #include "platform/Memory.h"
 #include "platform/UserFolders.h"
 #include "scan/ContentProbes.h"
+#include "scan/FlatIndex.h"
 #include "scan/FolderPrefetch.h"
 #include "scan/ScanFilters.h"
 
@@ -181,10 +182,10 @@ struct FolderWalk::Impl {
     std::deque<std::shared_ptr<const Mp3Tags>> tagSets;
     std::deque<ProbeSet> probeSets;
     std::unordered_map<uint32_t, CrcReply> workerReplies;
-    std::unordered_map<uint64_t, uint32_t> index; // key hash -> newest record
-    std::vector<uint32_t> pending;                // content modes: kept files in walk order
+    FlatIndex index;               // key hash -> newest record
+    std::vector<uint32_t> pending; // content modes: kept files in walk order
     // Content modes, once a second batch of files is compared: distinct files by key.
-    std::unordered_map<uint64_t, uint32_t> buckets;
+    FlatIndex buckets;
     bool bucketsKept = false;
     bool batchDecided = false;
     Clock::time_point batchStart = Clock::now();
@@ -398,8 +399,8 @@ struct FolderWalk::Impl {
     bool decide(uint32_t rec, int64_t fileCrc) {
         TMyRec& x = ScanList[rec];
         const uint64_t h = indexHash(x);
-        if (auto slot = index.find(h); slot != index.end()) {
-            for (uint32_t r = slot->second; r != kNone; r = ScanList[r].next) {
+        if (const uint32_t* head = index.find(h)) {
+            for (uint32_t r = *head; r != kNone; r = ScanList[r].next) {
                 if (matches(ScanList[r], x)) {
                     group(x, ScanList[r], fileCrc);
                     return true;
@@ -416,11 +417,11 @@ struct FolderWalk::Impl {
 
     // Puts a distinct file into its index chain, which stays newest first.
     void link(uint32_t rec, uint64_t h) {
-        auto [slot, isNew] = index.try_emplace(h, rec);
+        bool isNew;
+        uint32_t* at = &index.emplace(h, rec, isNew);
         if (isNew) {
             return;
         }
-        uint32_t* at = &slot->second;
         while (*at != kNone && *at > rec) {
             at = &ScanList[*at].next;
         }
@@ -429,16 +430,12 @@ struct FolderWalk::Impl {
     }
 
     void unlink(uint32_t rec, uint64_t h) {
-        auto slot = index.find(h);
-        uint32_t* at = &slot->second;
+        uint32_t* at = index.find(h);
         while (*at != rec) {
             at = &ScanList[*at].next;
         }
         *at = ScanList[rec].next;
         ScanList[rec].next = kNone;
-        if (slot->second == kNone) {
-            index.erase(slot);
-        }
     }
 
     uint64_t indexHash(const TMyRec& r) const {
@@ -447,10 +444,11 @@ struct FolderWalk::Impl {
     }
 
     void keepInBucket(uint32_t rec) {
-        auto [slot, isNew] = buckets.try_emplace(keyHash(ScanList[rec]), rec);
+        bool isNew;
+        uint32_t& head = buckets.emplace(keyHash(ScanList[rec]), rec, isNew);
         if (!isNew) {
-            ScanList[rec].nextInBucket = slot->second;
-            slot->second = rec;
+            ScanList[rec].nextInBucket = head;
+            head = rec;
         }
     }
 
@@ -611,8 +609,8 @@ struct FolderWalk::Impl {
             for (size_t k = i; k < j; ++k) {
                 g.push_back(keyed[k].second);
             }
-            if (auto old = buckets.find(keyed[i].first); old != buckets.end()) {
-                for (uint32_t r = old->second; r != kNone; r = ScanList[r].nextInBucket) {
+            if (const uint32_t* old = buckets.find(keyed[i].first)) {
+                for (uint32_t r = *old; r != kNone; r = ScanList[r].nextInBucket) {
                     g.push_back(r);
                 }
             }

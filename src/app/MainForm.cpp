@@ -8,6 +8,7 @@
 #include "app/SettingsFile.h"
 #include "app/Skins.h"
 #include "platform/UserFolders.h"
+#include "platform/qt/WindowPlacement.h"
 #include "results/ChartShow.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -337,11 +337,7 @@ void TMainForm::changeEvent(QEvent* event) {
 void TMainForm::showEvent(QShowEvent* event) {
     if (!shownBefore) {
         shownBefore = true;
-        if (const QScreen* desktop = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(desktop->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CenterOnScreen(this);
     }
     QMainWindow::showEvent(event);
 }

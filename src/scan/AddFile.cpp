@@ -3,9 +3,9 @@
 #include "app/Application.h"
 #include "app/MainForm.h"
 #include "platform/qt/FormActivation.h"
+#include "platform/qt/WindowPlacement.h"
 #include "scan/SelectFolders.h"
 
-#include <QScreen>
 #include <QVBoxLayout>
 
 TAddFileForm::TAddFileForm(Application& app)
@@ -36,11 +36,7 @@ void TAddFileForm::FormCreate() {
 void TAddFileForm::showEvent(QShowEvent* event) {
     if (!shownBefore) {
         shownBefore = true;
-        if (const QScreen* desktop = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(desktop->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CenterOnScreen(this);
     }
     QDialog::showEvent(event);
 }

@@ -26,12 +26,13 @@
 // file, and the groups, their row order and every counter come out as the walk over all
 // distinct files, newest first, gives them.
 //
-// In the content modes (3, 4, 5) the walk first lists and filters every file; then the
-// files that share a size (and name in mode 3) are read on several threads, each probe of
-// a file at most once: a prefix (or head sample) first, since a prefix that differs proves
-// the content differs, and whole files or further samples only where the cheaper probes
-// agree. The matches are then decided in walk order. Equal CRC-32 values are no proof of
-// equal content, so modes 3 and 4 also compare a 128-bit digest read in the same pass.
+// In the content modes (3, 4, 5) the files of a top folder (and of every second of a long
+// walk) are first listed and filtered; then the files that share a size (and name in mode 3)
+// with another are read on several threads, each probe of a file at most once: a prefix (or head
+// sample) first, since a prefix that differs proves the content differs, and whole files or further
+// samples only where the cheaper probes agree. The matches are then decided in walk order. Equal
+// CRC-32 values are no proof of equal content, so modes 3 and 4 also compare a 128-bit digest read
+// in the same pass.
 
 namespace {
 

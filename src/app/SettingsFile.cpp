@@ -79,7 +79,9 @@ void ReadSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
     o.FileDateScope = value(ini, "FileDateScope") == "YES";
     o.Date1 = number<int32_t>(ini, "Date1").value_or(nowDosDateTime);
     o.Date2 = number<int32_t>(ini, "Date2").value_or(nowDosDateTime);
-    o.cmpMode = number<int32_t>(ini, "cmpMode").value_or(3);
+    // A mode the program does not have would compare files by nothing but their size.
+    const int32_t mode = number<int32_t>(ini, "cmpMode").value_or(3);
+    o.cmpMode = mode >= 1 && mode <= 7 ? mode : 3;
     o.SizeScope = value(ini, "SizeScope") == "YES";
     f.moveWithFolderStructure = value(ini, "moveWithFolderStructure") == "YES";
 

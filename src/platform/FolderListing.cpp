@@ -1,5 +1,7 @@
 #include "platform/FolderListing.h"
 
+#include "platform/PathText.h"
+
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,9 +30,14 @@ bool examine(int dirFd, const char* name, FolderEntry& entry) {
 
 } // namespace
 
-bool ReadFolder(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries) {
+bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
+                std::vector<FolderEntry>& entries) {
     entries.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A subfolder swapped for a link after its parent was listed must not lead elsewhere;
+    // a trailing "/" would make the system follow the link whatever the flags say.
+    const std::string bare(WithoutTrailingSlash(path));
+    const int fd =
+        open(bare.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (topFolder ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         return false;
     }
@@ -50,7 +57,11 @@ bool ReadFolder(const std::string& path, FileIdentity& self, std::vector<FolderE
             continue;
         }
         FolderEntry entry;
-        if (examine(dirfd(dir), d->d_name, entry)) {
+        if (d->d_type == DT_DIR) {
+            entry.name = d->d_name;
+            entry.isFolder = true;
+            entries.push_back(std::move(entry));
+        } else if (examine(dirfd(dir), d->d_name, entry)) {
             entries.push_back(std::move(entry));
         }
     }

@@ -31,6 +31,8 @@ struct FileIdentityHash {
 
 // Reads the entries of a folder in enumeration order. An entry that vanishes or cannot be
 // examined is left out; the rest of the folder is still read. Returns false when the folder
-// itself cannot be opened (missing, access denied, path too long). `self` receives the
-// folder's own identity.
-bool ReadFolder(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries);
+// itself cannot be opened (missing, access denied, path too long), or when it is a symbolic
+// link and `topFolder` is false: only a folder the user named may be one. `self` receives the
+// folder's own identity. Subfolder entries carry their name only.
+bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
+                std::vector<FolderEntry>& entries);

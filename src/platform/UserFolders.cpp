@@ -1,5 +1,7 @@
 #include "platform/UserFolders.h"
 
+#include "platform/PathText.h"
+
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -7,17 +9,10 @@
 
 namespace {
 
-std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (home && *home) {
-        return withoutTrailingSlash(home);
+        return std::string(WithoutTrailingSlash(home));
     }
     // A session started without HOME still has a password entry to go by.
     std::vector<char> buf(16384);
@@ -25,7 +20,7 @@ std::string homeFolder() {
     passwd* found = nullptr;
     if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found &&
         found->pw_dir) {
-        return withoutTrailingSlash(found->pw_dir);
+        return std::string(WithoutTrailingSlash(found->pw_dir));
     }
     return "/";
 }
@@ -34,7 +29,7 @@ std::string homeFolder() {
 std::string xdgFolder(const char* variable, const char* underHome) {
     const char* value = std::getenv(variable);
     if (value && value[0] == '/') {
-        return withoutTrailingSlash(value);
+        return std::string(WithoutTrailingSlash(value));
     }
     const std::string home = homeFolder();
     return (home == "/" ? "" : home) + underHome;

@@ -120,8 +120,10 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, PercentPlace 
     for (qsizetype i = 0; i < markers.size() && i < series->count(); ++i) {
         const QPieSlice* slice = series->slices().at(i);
         const QString share = percentText(slice->value(), sum);
-        markers[i]->setLabel(place == PercentPlace::BeforeLabel ? share + "  " + slice->label()
-                                                                : slice->label() + "  " + share);
+        // The legend draws its labels as rich text; a file type is shown as typed.
+        const QString label = slice->label().toHtmlEscaped();
+        markers[i]->setLabel(place == PercentPlace::BeforeLabel ? share + "  " + label
+                                                                : label + "  " + share);
     }
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 // Maps 64-bit key hashes to 32-bit values with open addressing: a lookup touches one or two
-// cache lines instead of a node per entry, and an entry costs 12 bytes. Entries are never
-// removed; a caller that empties one stores a value of its own meaning "none".
+// cache lines instead of a node per entry, and a slot costs 12 bytes (at most half are used).
+// Entries are never removed; a caller that empties one stores a value of its own meaning "none".
 class FlatIndex {
 public:
     // The value stored for the key, or nullptr.

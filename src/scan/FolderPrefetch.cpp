@@ -66,7 +66,7 @@ void FolderPrefetch::run() {
 
 FolderPrefetch::Listing FolderPrefetch::read(const std::string& path, const Key& key) {
     Listing listing;
-    listing.ok = ReadFolder(path, listing.self, listing.entries);
+    listing.ok = ReadFolder(path, key.size() == 1, listing.self, listing.entries);
     if (listing.ok && !key.empty()) {
         expand(path, key, listing);
     }

@@ -5,14 +5,6 @@
 
 namespace {
 
-// The path without trailing "/" ("/" itself stays).
-std::string_view withoutTrailingSlash(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.remove_suffix(1);
-    }
-    return path;
-}
-
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -20,8 +12,8 @@ std::string quoted(const std::string& text) {
 } // namespace
 
 bool FolderContains(const std::string& outer, const std::string& inner) {
-    const std::string_view o = withoutTrailingSlash(outer);
-    const std::string_view i = withoutTrailingSlash(inner);
+    const std::string_view o = WithoutTrailingSlash(outer);
+    const std::string_view i = WithoutTrailingSlash(inner);
     if (o.empty() || i.empty()) {
         return false;
     }
@@ -32,14 +24,7 @@ bool FolderContains(const std::string& outer, const std::string& inner) {
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
-    return !a.empty() && withoutTrailingSlash(a) == withoutTrailingSlash(b);
-}
-
-std::string WithTrailingSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
+    return !a.empty() && WithoutTrailingSlash(a) == WithoutTrailingSlash(b);
 }
 
 BrowsedFolderPlan PlanBrowsedFolder(const std::vector<std::string>& rows, const std::string& n) {
@@ -83,7 +68,7 @@ std::string JoinRows(const std::vector<std::string>& rows, const std::vector<siz
 
 bool IsDirectory(const std::string& path) {
     // A trailing "/" would make lstat follow a link.
-    const std::string bare(withoutTrailingSlash(path));
+    const std::string bare(WithoutTrailingSlash(path));
     struct stat st {};
     return !bare.empty() && lstat(bare.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PathText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,9 +17,6 @@ bool FolderContains(const std::string& outer, const std::string& inner);
 
 // Whether two paths name the same folder ("/x" and "/x/").
 bool SameFolder(const std::string& a, const std::string& b);
-
-// A browsed folder as it is listed: with a trailing "/" ("/" stays "/").
-std::string WithTrailingSlash(std::string folder);
 
 // What adding a browsed folder N to the listed rows asks for. The rows are looked at in order:
 // a row equal to N ends the look (already selected); the first row that contains N ends it

@@ -3,6 +3,7 @@
 #include "platform/DosDateTime.h"
 #include "platform/FolderListing.h"
 #include "platform/Memory.h"
+#include "platform/PathText.h"
 #include "platform/UserFolders.h"
 #include "scan/ContentProbes.h"
 #include "scan/FlatIndex.h"
@@ -176,6 +177,7 @@ struct FolderWalk::Impl {
     ScanHost& host;
     const int mode;
     const std::string userTrash;
+    const bool canMatch = comparable();
 
     std::deque<TMyRec> ScanList;
     NameArena names;
@@ -223,10 +225,8 @@ struct FolderWalk::Impl {
         return path;
     }
 
-    void walk(std::string top) {
-        if (top.empty() || top.back() != '/') {
-            top += '/';
-        }
+    void walk(const std::string& folder) {
+        const std::string top = WithTrailingSlash(folder);
         prefetch.start(top);
         std::vector<Frame> stack;
         enterFolder(top, stack);
@@ -258,9 +258,6 @@ struct FolderWalk::Impl {
     void enterFolder(std::string path, std::vector<Frame>& stack) {
         host.processMessages();
         pauseBySpeed();
-        if (path.empty() || path.back() != '/') {
-            path += '/';
-        }
         if (stopped()) {
             return;
         }
@@ -353,8 +350,12 @@ struct FolderWalk::Impl {
             h = options.sameMP3Artist ? hashText(h, t.Mp3Artist) : h;
             return options.sameMp3Album ? hashText(h, t.Mp3Album) : h;
         }
-        default:
+        case 4:
+        case 5:
+        case 6:
             return mix(h, uint64_t(r.size));
+        default:
+            return 0;
         }
     }
 
@@ -367,15 +368,25 @@ struct FolderWalk::Impl {
             return a.size == b.size && a.name == b.name;
         case 7:
             return sameTags(*tagSets[a.tags], *tagSets[b.tags]);
-        default:
+        case 4:
+        case 5:
+        case 6:
             return a.size == b.size;
+        default:
+            return false; // no such mode: nothing matches
         }
     }
 
-    // Every enabled tag must match; with none enabled no file matches another.
+    // Whether two files can match at all: with no tag enabled in mode 7, or in a mode the
+    // program does not have, none does, and the index is not searched.
+    bool comparable() const {
+        const bool anyTag = options.sameMp3Title || options.sameMP3Artist || options.sameMp3Album;
+        return mode >= 1 && mode <= 7 && (mode != 7 || anyTag);
+    }
+
+    // Every enabled tag must match.
     bool sameTags(const Mp3Tags& a, const Mp3Tags& b) const {
-        const bool any = options.sameMp3Title || options.sameMP3Artist || options.sameMp3Album;
-        return any && (!options.sameMp3Title || a.Mp3Title == b.Mp3Title) &&
+        return (!options.sameMp3Title || a.Mp3Title == b.Mp3Title) &&
                (!options.sameMP3Artist || a.Mp3Artist == b.Mp3Artist) &&
                (!options.sameMp3Album || a.Mp3Album == b.Mp3Album);
     }
@@ -399,6 +410,10 @@ struct FolderWalk::Impl {
     // matches or makes it a distinct file. Returns whether it matched.
     bool decide(uint32_t rec, int64_t fileCrc) {
         TMyRec& x = ScanList[rec];
+        if (!canMatch) {
+            x.distinct = true;
+            return false;
+        }
         const uint64_t h = indexHash(x);
         if (const uint32_t* head = index.find(h)) {
             for (uint32_t r = *head; r != kNone; r = ScanList[r].next) {

@@ -19,12 +19,12 @@ bool isHidden(const std::string& name) {
 
 } // namespace
 
-std::string FileExtension(const std::string& name) {
+std::string_view FileExtension(std::string_view name) {
     const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(dot);
+    return dot == std::string_view::npos ? name : name.substr(dot);
 }
 
-bool TypeListHas(const std::string& list, const std::string& extension) {
+bool TypeListHas(std::string_view list, std::string_view extension) {
     const auto found = std::search(list.begin(), list.end(), extension.begin(), extension.end(),
                                    [](char a, char b) { return foldCase(a) == foldCase(b); });
     return found != list.end();
@@ -75,7 +75,7 @@ bool PassesFilters(const ScanOptions& o, const FileFacts& f) {
 }
 
 bool IsMp3Name(const std::string& name) {
-    const std::string ext = FileExtension(name);
+    const std::string_view ext = FileExtension(name);
     return ext.size() == 4 && ext[0] == '.' && std::toupper((unsigned char)ext[1]) == 'M' &&
            std::toupper((unsigned char)ext[2]) == 'P' && ext[3] == '3';
 }

@@ -3,14 +3,15 @@
 #include "scan/ScanState.h"
 
 #include <string>
+#include <string_view>
 
 // The file's extension as the type filters see it: from its last "." to its end, the dot
 // included, or the whole name when it holds no ".".
-std::string FileExtension(const std::string& name);
+std::string_view FileExtension(std::string_view name);
 
 // True when the extension occurs anywhere in the list text, ignoring letter case, so that
 // ".do" occurs in ".doc.txt".
-bool TypeListHas(const std::string& list, const std::string& extension);
+bool TypeListHas(std::string_view list, std::string_view extension);
 
 // The folders that "Do not scan system folder" skips: the eight system names (exact, letter
 // case counts) and this platform's trash folders.

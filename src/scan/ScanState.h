@@ -75,8 +75,8 @@ struct ScanCounters {
     std::string ElapsedText = "0:00:00";
 };
 
-// The duplicate list and the stop flag. The flag is atomic because the scan's reader
-// threads and the checksum worker look at it too.
+// The duplicate list and the stop flag. The flag is atomic because the scan's reading
+// threads look at it too.
 struct ScanResults {
     TDupList DupList;
     ScanCounters counters;

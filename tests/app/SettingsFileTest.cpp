@@ -187,6 +187,8 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
         {"speedControl", "3", speed, 2},
         {"speedControl", "01", speed, 2},
         {"cmpMode", "7", mode, 7},
+        {"cmpMode", "0", mode, 3},
+        {"cmpMode", "8", mode, 3},
         {"cmpMode", "seven", mode, 3},
         {"cmpMode", "7.5", mode, 3},
         {"cmpMode", "4294967297", mode, 3},

@@ -109,6 +109,15 @@ TEST_F(ChartTest, TypeSlicesLargestFirstWithOther) {
     EXPECT_EQ(slices[12], (Slice{"k(4)", 4}));
 }
 
+TEST_F(ChartTest, LegendShowsFileTypesAsTyped) {
+    start();
+    addDuplicates({"a.<b>x", "b.<b>x"});
+    charts().setChart(2, 2, 0, 0);
+    ASSERT_EQ(legendOf(charts().Series2).size(), 1);
+    // The legend draws rich text: the markup must arrive escaped.
+    EXPECT_TRUE(legendOf(charts().Series2)[0].startsWith("&lt;b&gt;x(2)"));
+}
+
 TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
     start();
     charts().setChart(1, 0, 1, 0);

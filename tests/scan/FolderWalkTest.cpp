@@ -151,7 +151,7 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
     std::function<void(const std::string&)> dfs = [&](const std::string& path) {
         FileIdentity self;
         std::vector<FolderEntry> entries;
-        ASSERT_TRUE(ReadFolder(path, self, entries));
+        ASSERT_TRUE(ReadFolder(path, true, self, entries));
         for (const FolderEntry& e : entries) {
             if (e.isFolder) {
                 dfs(path + e.name + "/");
@@ -498,6 +498,30 @@ TEST_F(FolderWalkTest, LinksFifosAndHardLinksAreTakenOnce) {
     // Listed twice by the user: the folder is walked once.
     scan(4, {"t", "t/"});
     EXPECT_EQ(results.counters.FileCounter, 1);
+}
+
+TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
+    write("real/a", "same");
+    write("real/sub/b", "same");
+    fs::create_directories(root / "t");
+    fs::create_directory_symlink(root / "real", root / "t/link");
+    fs::create_directory_symlink(root / "real", root / "top-link");
+    FileIdentity self;
+    std::vector<FolderEntry> entries;
+    EXPECT_FALSE(ReadFolder((root / "t/link/").string(), false, self, entries));
+    EXPECT_TRUE(ReadFolder((root / "t/link/").string(), true, self, entries));
+    scan(6, {"top-link"}); // named by the user: walked
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+TEST_F(FolderWalkTest, AModeTheProgramDoesNotHaveMatchesNothing) {
+    write("t/a", "same");
+    write("t/b", "same");
+    for (int mode : {0, 8, -1}) {
+        scan(mode, {"t"});
+        EXPECT_TRUE(rows().empty()) << mode;
+        EXPECT_EQ(results.counters.ScannedCount, 2) << mode;
+    }
 }
 
 TEST_F(FolderWalkTest, VeryDeepTreeDoesNotOverflow) {

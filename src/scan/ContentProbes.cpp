@@ -1,72 +1,27 @@
 #include "scan/ContentProbes.h"
 
+#include "platform/FileRead.h"
 #include "scan/Crc32.h"
+#include "scan/FileChecksum.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr int64_t kTagSize = 128;
 constexpr int64_t kTailDistance = 22049;
-constexpr int64_t kReadBlock = 256 * 1024; // several probes run at once: keep their buffers small
-
-// Owns one descriptor; only regular files count (a FIFO would block the reader).
-class OpenFile {
-public:
-    explicit OpenFile(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        struct stat st {};
-        if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            close(fd);
-            fd = -1;
-        }
-        size = st.st_size;
-    }
-    ~OpenFile() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int fd;
-    int64_t size = 0;
-};
-
-// Reads exactly n bytes at offset; false on an error or an early end of file.
-bool ReadFullyAt(int fd, unsigned char* buffer, size_t n, int64_t offset) {
-    while (n > 0) {
-        ssize_t got = pread(fd, buffer, n, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        buffer += got;
-        n -= static_cast<size_t>(got);
-        offset += got;
-    }
-    return true;
-}
-
-// Read once more, retried on a signal: the byte count, 0 at the end, -1 on an error.
-ssize_t ReadSome(int fd, unsigned char* buffer, size_t n) {
-    ssize_t got;
-    do {
-        got = read(fd, buffer, n);
-    } while (got < 0 && errno == EINTR);
-    return got;
-}
+static_assert(kSampleSize <= kReadBlock);
 
 CrcProbe Outcome(CrcProbe::Outcome outcome) {
     CrcProbe probe;
     probe.outcome = outcome;
+    return probe;
+}
+
+CrcProbe ReadResult(uint32_t crc, const ContentDigest& digest = {}) {
+    CrcProbe probe = Outcome(CrcProbe::Outcome::Read);
+    probe.crc = crc;
+    probe.digest = digest;
     return probe;
 }
 
@@ -75,18 +30,16 @@ CrcProbe SampleCrcAt(const std::string& path, const std::atomic<bool>& ScanStopp
     if (ScanStopped) {
         return Outcome(CrcProbe::Outcome::Stopped);
     }
-    OpenFile file(path);
-    if (file.fd < 0) {
+    const ReadOnlyFile file(path);
+    if (!file.isOpen()) {
         return Outcome(CrcProbe::Outcome::CouldNotOpen);
     }
-    const int64_t offset = offsetOf(file.size);
-    unsigned char sample[kSampleSize];
-    if (offset < 0 || !ReadFullyAt(file.fd, sample, sizeof sample, offset)) {
+    const int64_t offset = offsetOf(file.size());
+    unsigned char* sample = ThreadReadBuffer();
+    if (offset < 0 || ReadAt(file, sample, kSampleSize, offset) != kSampleSize) {
         return Outcome(CrcProbe::Outcome::ReadError);
     }
-    CrcProbe probe = Outcome(CrcProbe::Outcome::Read);
-    probe.crc = Crc32(sample, sizeof sample);
-    return probe;
+    return ReadResult(Crc32(sample, kSampleSize));
 }
 
 int64_t HeadOffset(int64_t) {
@@ -117,29 +70,16 @@ CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanS
     if (ScanStopped) {
         return Outcome(CrcProbe::Outcome::Stopped);
     }
-    OpenFile file(path);
-    if (file.fd < 0) {
+    const ReadOnlyFile file(path);
+    if (!file.isOpen()) {
         return Outcome(CrcProbe::Outcome::CouldNotOpen);
     }
-    // Read to the end rather than to the size seen at open, in blocks of one digest chunk.
-    std::vector<unsigned char> buffer(std::clamp<int64_t>(file.size, 4096, kReadBlock));
-    uint32_t reg = 0xFFFFFFFFu;
-    ContentHasher hasher;
-    for (;;) {
-        const ssize_t got = ReadSome(file.fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            return Outcome(CrcProbe::Outcome::ReadError);
-        }
-        if (got == 0) {
-            break;
-        }
-        reg = Crc32Fold(reg, buffer.data(), static_cast<size_t>(got));
-        hasher.update(buffer.data(), static_cast<size_t>(got));
+    const FileChecksum sum = ChecksumToEnd(file, [&] { return ScanStopped.load(); }, {});
+    if (sum.end != FileChecksum::End::Complete) {
+        return Outcome(sum.end == FileChecksum::End::Stopped ? CrcProbe::Outcome::Stopped
+                                                             : CrcProbe::Outcome::ReadError);
     }
-    CrcProbe probe = Outcome(CrcProbe::Outcome::Read);
-    probe.crc = ~reg;
-    probe.digest = hasher.finish();
-    return probe;
+    return ReadResult(sum.crc, sum.digest);
 }
 
 CrcProbe FilePrefixCrc(const std::string& path, int64_t bytes,
@@ -147,18 +87,16 @@ CrcProbe FilePrefixCrc(const std::string& path, int64_t bytes,
     if (ScanStopped) {
         return Outcome(CrcProbe::Outcome::Stopped);
     }
-    OpenFile file(path);
-    if (file.fd < 0) {
+    const ReadOnlyFile file(path);
+    if (!file.isOpen()) {
         return Outcome(CrcProbe::Outcome::CouldNotOpen);
     }
-    std::vector<unsigned char> buffer(static_cast<size_t>(std::min(bytes, file.size)));
-    if (!ReadFullyAt(file.fd, buffer.data(), buffer.size(), 0)) {
+    const int64_t length = std::min(bytes, file.size());
+    const RangeChecksum sum = ChecksumRange(file, 0, length);
+    if (sum.error != 0 || sum.bytes < length) {
         return Outcome(CrcProbe::Outcome::ReadError);
     }
-    CrcProbe probe = Outcome(CrcProbe::Outcome::Read);
-    probe.crc = Crc32(buffer.data(), buffer.size());
-    probe.digest = ChunkDigest(buffer.data(), buffer.size());
-    return probe;
+    return ReadResult(sum.crc, sum.digest);
 }
 
 CrcProbe SampleCrcHead(const std::string& path, const std::atomic<bool>& ScanStopped) {
@@ -185,10 +123,10 @@ int64_t SampleTailOffset(int64_t size) {
 
 bool ReadMp3Tag(const std::string& path, std::string& title, std::string& artist,
                 std::string& album) {
-    OpenFile file(path);
+    const ReadOnlyFile file(path);
     unsigned char tag[kTagSize];
-    if (file.fd < 0 || file.size < kTagSize ||
-        !ReadFullyAt(file.fd, tag, sizeof tag, file.size - kTagSize)) {
+    if (!file.isOpen() || file.size() < kTagSize ||
+        ReadAt(file, tag, kTagSize, file.size() - kTagSize) != kTagSize) {
         return false;
     }
     if (tag[0] != 'T' || tag[1] != 'A' || tag[2] != 'G') {

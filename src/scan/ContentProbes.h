@@ -25,7 +25,7 @@ struct CrcProbe {
 // Bytes of one sample.
 inline constexpr int64_t kSampleSize = 11025;
 
-// CRC-32 and content digest of a whole file, read into memory.
+// CRC-32 and content digest of a whole file, read to its end.
 CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanStopped);
 
 // CRC-32 and content digest of the file's first `bytes` bytes (all of a shorter file):

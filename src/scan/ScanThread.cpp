@@ -1,108 +1,70 @@
 #include "scan/ScanThread.h"
 
+#include "platform/FileRead.h"
 #include "scan/Crc32.h"
+#include "scan/FileChecksum.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Large enough that the system call costs nothing beside the checksum, small enough to
-// stay in the processor's cache while both checksums run over it.
-constexpr size_t kBlockSize = 256 * 1024;
 // Below this, handing chunks to other threads costs more than it saves.
 constexpr int64_t kChunkedMinimum = 4 * kDigestChunk;
 constexpr unsigned kMaxHelpers = 8;
 // How long a waiting requester leaves the windows without processing their events.
 constexpr auto kPumpInterval = std::chrono::milliseconds(5);
 
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd(fd) {}
-    ~FileHandle() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd; }
-
-private:
-    int fd;
-};
-
-// Reads n bytes at offset, fewer when the file ends first; -errno on failure.
-int64_t ReadAt(int fd, char* buffer, int64_t n, int64_t offset) {
-    int64_t got = 0;
-    while (got < n) {
-        const ssize_t r = pread(fd, buffer + got, n - got, offset + got);
-        if (r < 0 && errno == EINTR) {
-            continue;
-        }
-        if (r < 0) {
-            return -errno;
-        }
-        if (r == 0) {
-            break;
-        }
-        got += r;
-    }
-    return got;
+// A folder opens and fails at its first read, as it always has; anything else that is not a
+// regular file is refused unread (a FIFO without a writer would read as an empty file).
+CrcReply Unopened(int error) {
+    CrcReply result;
+    result.outcome = error == EISDIR ? CrcOutcome::ReadError : CrcOutcome::CouldNotOpen;
+    result.ioResult = uint16_t(error);
+    return result;
 }
 
-CrcReply ReadSequential(int fd, const std::atomic<bool>& CrcRequest,
-                        std::atomic<int64_t>& CrcBytesDone) {
-    CrcReply result;
-    result.outcome = CrcOutcome::Done;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
-    uint32_t reg = 0xFFFFFFFF;
-    ContentHasher hasher;
-    for (;;) {
-        if (!CrcRequest.load(std::memory_order_acquire)) {
-            result.outcome = CrcOutcome::Aborted;
-            break;
-        }
-        const ssize_t got = read(fd, buffer.get(), kBlockSize);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            result.outcome = CrcOutcome::ReadError;
-            result.ioResult = uint16_t(errno);
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        reg = Crc32Fold(reg, buffer.get(), size_t(got));
-        hasher.update(buffer.get(), size_t(got));
-        result.bytes += got;
-        CrcBytesDone.store(result.bytes);
+CrcOutcome OutcomeOf(FileChecksum::End end) {
+    switch (end) {
+    case FileChecksum::End::Complete:
+        break;
+    case FileChecksum::End::Stopped:
+        return CrcOutcome::Aborted;
+    case FileChecksum::End::ReadError:
+        return CrcOutcome::ReadError;
     }
-    result.crc = ~reg;
-    result.digest = hasher.finish();
+    return CrcOutcome::Done;
+}
+
+CrcReply ReadSequential(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
+                        std::atomic<int64_t>& CrcBytesDone) {
+    const FileChecksum sum = ChecksumToEnd(
+        file, [&] { return !CrcRequest.load(std::memory_order_acquire); },
+        [&](int64_t bytesDone) { CrcBytesDone.store(bytesDone); });
+    CrcReply result;
+    result.outcome = OutcomeOf(sum.end);
+    result.crc = sum.crc;
+    result.bytes = sum.bytes;
+    result.ioResult = uint16_t(sum.error);
+    result.digest = sum.digest;
     return result;
 }
 
 // One chunked read of a file: the threads take chunks in order of offset, so every chunk
 // below the last one taken is finished, or failed, when the team returns.
 struct ChunkJob {
-    ChunkJob(int fd, int64_t size, const std::atomic<bool>& CrcRequest,
+    ChunkJob(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
              std::atomic<int64_t>& CrcBytesDone)
-        : fd(fd), size(size), count((size + kDigestChunk - 1) / kDigestChunk),
+        : file(file), size(file.size()), count((size + kDigestChunk - 1) / kDigestChunk),
           CrcRequest(CrcRequest), CrcBytesDone(CrcBytesDone), lengths(count, -1), crcs(count),
           digests(count) {}
 
     int64_t chunkLength(int64_t i) const { return std::min(kDigestChunk, size - i * kDigestChunk); }
 
-    const int fd;
+    const ReadOnlyFile& file;
     const int64_t size;
     const int64_t count;
     const std::atomic<bool>& CrcRequest;
@@ -117,51 +79,27 @@ struct ChunkJob {
     int error = 0;
 };
 
-// Reads one chunk in blocks: its length (short when the file ends first) or -errno.
-int64_t ReadChunk(const ChunkJob& job, int64_t i, char* buffer, uint32_t& crc,
-                  ContentDigest& digest) {
-    const int64_t start = i * kDigestChunk;
-    const int64_t want = job.chunkLength(i);
-    uint32_t reg = 0xFFFFFFFFu;
-    ChunkHasher hasher;
-    int64_t got = 0;
-    while (got < want) {
-        const int64_t piece = std::min<int64_t>(kBlockSize, want - got);
-        const int64_t read = ReadAt(job.fd, buffer, piece, start + got);
-        if (read < 0) {
-            return read;
-        }
-        reg = Crc32Fold(reg, buffer, size_t(read));
-        hasher.update(buffer, size_t(read));
-        got += read;
-        if (read < piece) {
-            break;
-        }
-    }
-    crc = ~reg;
-    digest = hasher.digest();
-    return got;
-}
-
-void ProcessChunks(ChunkJob& job, char* buffer) {
+void ProcessChunks(ChunkJob& job) {
     while (job.CrcRequest.load(std::memory_order_acquire) && !job.halted.load()) {
         const int64_t i = job.next.fetch_add(1);
         if (i >= job.count) {
             return;
         }
-        const int64_t got = ReadChunk(job, i, buffer, job.crcs[i], job.digests[i]);
-        if (got < 0) {
+        const RangeChecksum chunk = ChecksumRange(job.file, i * kDigestChunk, job.chunkLength(i));
+        if (chunk.error != 0) {
             std::lock_guard lock(job.mutex);
-            job.error = job.error != 0 ? job.error : int(-got);
+            job.error = job.error != 0 ? job.error : chunk.error;
             job.halted.store(true);
             return;
         }
-        job.lengths[i] = got;
-        if (got < job.chunkLength(i)) {
+        job.crcs[i] = chunk.crc;
+        job.digests[i] = chunk.digest;
+        job.lengths[i] = chunk.bytes;
+        if (chunk.bytes < job.chunkLength(i)) {
             job.halted.store(true);
         }
         std::lock_guard lock(job.mutex);
-        job.done += got;
+        job.done += chunk.bytes;
         job.CrcBytesDone.store(job.done);
     }
 }
@@ -277,18 +215,16 @@ public:
     ChunkTeam(const ChunkTeam&) = delete;
     ChunkTeam& operator=(const ChunkTeam&) = delete;
 
-    // Runs task on every helper and on the calling thread, each with a buffer of one chunk,
-    // and returns when all have returned.
-    void run(const std::function<void(char* buffer)>& task);
+    // Runs task on every helper and on the calling thread, and returns when all have returned.
+    void run(const std::function<void()>& task);
 
 private:
-    void helperLoop(char* buffer);
+    void helperLoop();
 
-    std::vector<std::unique_ptr<char[]>> buffers; // the caller's first
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable finished;
-    const std::function<void(char*)>* task = nullptr;
+    const std::function<void()>* task = nullptr;
     uint64_t round = 0;
     size_t running = 0;
     bool quit = false;
@@ -296,11 +232,8 @@ private:
 };
 
 ChunkTeam::ChunkTeam(unsigned helpers) {
-    for (unsigned i = 0; i <= helpers; ++i) {
-        buffers.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-    }
-    for (unsigned i = 1; i <= helpers; ++i) {
-        threads.emplace_back([this, buffer = buffers[i].get()] { helperLoop(buffer); });
+    for (unsigned i = 0; i < helpers; ++i) {
+        threads.emplace_back([this] { helperLoop(); });
     }
 }
 
@@ -315,7 +248,7 @@ ChunkTeam::~ChunkTeam() {
     }
 }
 
-void ChunkTeam::run(const std::function<void(char* buffer)>& job) {
+void ChunkTeam::run(const std::function<void()>& job) {
     {
         std::lock_guard lock(mutex);
         task = &job;
@@ -323,13 +256,13 @@ void ChunkTeam::run(const std::function<void(char* buffer)>& job) {
         running = threads.size();
     }
     wake.notify_all();
-    job(buffers[0].get());
+    job();
     std::unique_lock lock(mutex);
     finished.wait(lock, [&] { return running == 0; });
     task = nullptr;
 }
 
-void ChunkTeam::helperLoop(char* buffer) {
+void ChunkTeam::helperLoop() {
     uint64_t seen = 0;
     std::unique_lock lock(mutex);
     for (;;) {
@@ -340,7 +273,7 @@ void ChunkTeam::helperLoop(char* buffer) {
         seen = round;
         const auto* job = task;
         lock.unlock();
-        (*job)(buffer);
+        (*job)();
         lock.lock();
         if (--running == 0) {
             finished.notify_one();
@@ -350,22 +283,16 @@ void ChunkTeam::helperLoop(char* buffer) {
 
 CrcReply CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
                      std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
-    // Not blocking: opening a named pipe without a writer would hang the worker.
-    const FileHandle file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        CrcReply result;
-        result.outcome = CrcOutcome::CouldNotOpen;
-        result.ioResult = uint16_t(errno);
-        return result;
+    const ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        return Unopened(file.error());
     }
-    struct stat st {};
-    if (team != nullptr && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_size >= kChunkedMinimum) {
-        ChunkJob job(file.get(), st.st_size, CrcRequest, CrcBytesDone);
-        team->run([&job](char* buffer) { ProcessChunks(job, buffer); });
+    if (team != nullptr && file.size() >= kChunkedMinimum) {
+        ChunkJob job(file, CrcRequest, CrcBytesDone);
+        team->run([&job] { ProcessChunks(job); });
         return CombineChunks(job);
     }
-    return ReadSequential(file.get(), CrcRequest, CrcBytesDone);
+    return ReadSequential(file, CrcRequest, CrcBytesDone);
 }
 
 TScanThread::TScanThread(CrcSlot& slot)

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -131,6 +132,37 @@ TEST_F(ContentProbes, UnopenablePathsAreNeverEqual) {
             EXPECT_NE(probe, probe);
         }
     }
+}
+
+// A FIFO without a writer: every probe refuses it at once, neither waiting for a writer nor
+// reading it as an empty file.
+TEST_F(ContentProbes, FifoIsRefusedWithoutWaiting) {
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const CrcProbe probes[] = {FileCrcInMemory(fifo, running), FilePrefixCrc(fifo, 65536, running),
+                               SampleCrcHead(fifo, running), SampleCrcMiddle(fifo, running),
+                               SampleCrcTail(fifo, running)};
+    for (const CrcProbe& probe : probes) {
+        EXPECT_EQ(probe.outcome, Outcome::CouldNotOpen);
+    }
+    std::string title = "keep1", artist = "keep2", album = "keep3";
+    EXPECT_FALSE(ReadMp3Tag(fifo, title, artist, album));
+    EXPECT_EQ(title, "keep1");
+}
+
+// Prefixes longer than one read block are read in several.
+TEST_F(ContentProbes, PrefixCoversItsBytesOrTheWholeShorterFile) {
+    const std::string content = RandomBytes(400 * 1024, 11);
+    const std::string path = Write("f", content);
+    for (const int64_t bytes : {64 * 1024, 256 * 1024, 300 * 1024, 500 * 1024}) {
+        const size_t n = std::min(size_t(bytes), content.size());
+        const CrcProbe probe = FilePrefixCrc(path, bytes, running);
+        EXPECT_EQ(probe.outcome, Outcome::Read) << bytes;
+        EXPECT_EQ(probe.crc, Crc32(content.data(), n)) << bytes;
+        EXPECT_EQ(probe.digest, ChunkDigest(content.data(), n)) << bytes;
+    }
+    EXPECT_EQ(FilePrefixCrc(path, 64 * 1024, stopped).outcome, Outcome::Stopped);
+    EXPECT_EQ(FilePrefixCrc(dir + "/missing", 64 * 1024, running).outcome, Outcome::CouldNotOpen);
 }
 
 TEST_F(ContentProbes, SampleOffsets) {

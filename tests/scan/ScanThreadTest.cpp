@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -128,6 +129,38 @@ TEST_F(ScanThreadTest, FailedJobIsNoChecksum) {
         EXPECT_EQ(slot.CrcBytesTotal, c.bytesTotal);
         EXPECT_FALSE(slot.CrcRequest.load());
     }
+}
+
+// A FIFO without a writer reads as an empty file: the job must neither wait for a writer nor
+// report the empty file's checksum, on its own or through the worker.
+TEST_F(ScanThreadTest, FifoIsRefusedUnread) {
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::atomic<bool> raised{true};
+    std::atomic<int64_t> done{12345};
+    const CrcReply alone = CalcFileCrc(fifo, raised, done);
+    EXPECT_EQ(alone.outcome, CrcOutcome::CouldNotOpen);
+    EXPECT_EQ(alone.ioResult, EINVAL);
+    EXPECT_EQ(done.load(), 12345);
+
+    ASSERT_TRUE(RequestCrc(slot, WriteFile("previous", RandomBytes(36557, 6)), {}).ok());
+    const CrcReply reply = RequestCrc(slot, fifo, {});
+    EXPECT_EQ(reply.outcome, CrcOutcome::CouldNotOpen);
+    EXPECT_EQ(reply.ioResult, EINVAL);
+    EXPECT_EQ(slot.CrcIoResult, EINVAL);
+    EXPECT_EQ(slot.CrcBytesTotal, 36557);
+}
+
+// The tools hand the worker paths the user chose, links among them.
+TEST_F(ScanThreadTest, SymbolicLinkIsFollowed) {
+    const std::string data = RandomBytes(36557, 7);
+    const std::string link = dir + "/link";
+    ASSERT_EQ(symlink(WriteFile("target", data).c_str(), link.c_str()), 0);
+    const CrcReply reply = RequestCrc(slot, link, {});
+    ASSERT_TRUE(reply.ok());
+    EXPECT_EQ(reply.crc, ChecksumsOf(data).crc);
+    EXPECT_EQ(reply.digest, ChecksumsOf(data).digest);
+    EXPECT_EQ(reply.bytes, 36557);
 }
 
 TEST_F(ScanThreadTest, LoweredFlagReadsNothingAndKeepsPreviousCount) {

@@ -29,7 +29,7 @@ std::vector<ExtEntry> countExtensions(const TDupList& list) {
     std::vector<ExtEntry> table;
     std::unordered_map<std::string, size_t> index;
     for (const GMyRec& rec : list) {
-        std::string ext = ExtensionOf(rec.name);
+        std::string ext = ExtensionOf(rec.name());
         const auto [it, added] = index.try_emplace(foldedAtoZ(ext), table.size());
         if (added) {
             table.push_back({std::move(ext), 1});
@@ -42,9 +42,9 @@ std::vector<ExtEntry> countExtensions(const TDupList& list) {
 
 } // namespace
 
-std::string ExtensionOf(const std::string& name) {
+std::string ExtensionOf(std::string_view name) {
     const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
+    return std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
 }
 
 std::vector<PieSlice> ClassifyExtensions(const TDupList& list, int64_t DuplicateCount) {

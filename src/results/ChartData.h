@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One slice of a pie as the chart window adds it.
@@ -15,7 +16,7 @@ struct PieSlice {
 };
 
 // The text after a name's last "."; the whole name without a "."; empty after a final ".".
-std::string ExtensionOf(const std::string& name);
+std::string ExtensionOf(std::string_view name);
 
 // The type pie: up to 12 extensions by row count, largest first (ties go to the extension met
 // first in the list), then "Other(r)" for the rest when there are more than 12. Extensions

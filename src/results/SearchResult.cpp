@@ -24,8 +24,8 @@ namespace {
 // Below this the Path column would vanish in a narrow window.
 constexpr int kMinPathWidth = 100;
 
-QString displayText(const std::string& bytes) {
-    return QString::fromUtf8(bytes);
+QString displayText(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace
@@ -138,8 +138,8 @@ void TSearchResultForm::ListView1Data(ListItem& item) const {
     item.Caption = QString::number(rec->groupNum2);
     item.StateIndex = rec->image;
     item.SubItems = {
-        displayText(rec->name),
-        displayText(*rec->path),
+        displayText(rec->name()),
+        displayText(rec->path()),
         BytesToStr(rec->size),
         DosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
         rec->CRC == -1 ? QStringLiteral("-") : QString::number(rec->CRC),
@@ -242,7 +242,7 @@ void TSearchResultForm::OpenPath1Click() {
 
 void TSearchResultForm::OpenFolder1Click() {
     if (const GMyRec* rec = selectedRecord()) {
-        app.desktop().openPath(*rec->path);
+        app.desktop().openPath(rec->path());
     }
 }
 

@@ -487,29 +487,25 @@ struct FolderWalk::Impl {
         if (r.groupNum == -1) {
             ++counters.GroupCount;
             r.groupNum = counters.GroupCount;
-            list.push_front(row(r, r.groupNum, fileCrc));
-            list.push_front(row(x, r.groupNum, fileCrc));
+            fillRow(list.push_front(folders[r.folder], r.name), r, r.groupNum, fileCrc);
+            fillRow(list.push_front(folders[x.folder], x.name), x, r.groupNum, fileCrc);
             groupHeads.push_back(list.begin());
             counters.DuplicateCount += 2;
         } else {
             const auto head = groupHeads[static_cast<size_t>(r.groupNum - 1)];
-            list.insert(std::next(head), row(x, r.groupNum, fileCrc));
+            fillRow(list.insert_after(head, folders[x.folder], x.name), x, r.groupNum, fileCrc);
             ++counters.DuplicateCount;
         }
     }
 
-    GMyRec row(const TMyRec& f, int64_t groupNum, int64_t fileCrc) const {
-        GMyRec g;
-        g.name = f.name;
-        g.path = folders[f.folder];
+    void fillRow(GMyRec& g, const TMyRec& f, int64_t groupNum, int64_t fileCrc) {
         g.size = f.size;
         g.CRC = fileCrc;
         if (f.tags != kNone) {
-            g.mp3 = tagSets[f.tags];
+            results.DupList.setTags(g, tagSets[f.tags]);
         }
         g.modified = DosDateTimeOfFileTime(f.mtime);
         g.groupNum = groupNum;
-        return g;
     }
 
     // ---- content modes ------------------------------------------------------------------

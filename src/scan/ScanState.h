@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // A folder path as the scan holds it: the exact bytes the file system gave, ending with "/".
 // The records of one folder share one string.
@@ -17,31 +18,86 @@ struct Mp3Tags {
     std::string Mp3Album;
 };
 
-// One listed duplicate: a row of the result list.
+// One listed duplicate: a row of the result list. Name, folder and tags are kept by the
+// list that holds the row; a file action changes them through that list.
 struct GMyRec {
-    std::string name;
-    FolderPath path;
     int64_t size = 0;
-    int64_t CRC = -1;                   // -1: the row shows "-"
-    std::shared_ptr<const Mp3Tags> mp3; // none outside the MP3 tag mode
-    int64_t modified = 0;               // MS-DOS date-time, sign-extended
+    int64_t CRC = -1;     // -1: the row shows "-"
+    int64_t modified = 0; // MS-DOS date-time, sign-extended
     int64_t groupNum = 0;
     int64_t groupNum2 = 0;
     int32_t image = 0; // 0 unchecked, 1 checked, 2 recycled, 3 renamed, 4 moved, 6 deleted
     bool check = false;
     int64_t No = 0; // row in the result list, -1 while the name filter hides it
 
-    std::string fullPath() const { return *path + name; }
-    const std::string& Mp3Title() const { return mp3 ? mp3->Mp3Title : noTag; }
-    const std::string& Mp3Artist() const { return mp3 ? mp3->Mp3Artist : noTag; }
-    const std::string& Mp3Album() const { return mp3 ? mp3->Mp3Album : noTag; }
+    std::string_view name() const { return name_; }
+    const std::string& path() const { return *path_; } // ends with "/"
+    std::string fullPath() const { return *path_ + name_; }
+    std::string_view Mp3Title() const { return mp3_ ? mp3_->Mp3Title : std::string_view(); }
+    std::string_view Mp3Artist() const { return mp3_ ? mp3_->Mp3Artist : std::string_view(); }
+    std::string_view Mp3Album() const { return mp3_ ? mp3_->Mp3Album : std::string_view(); }
 
 private:
-    static inline const std::string noTag;
+    friend class TDupList;
+
+    std::string name_;
+    FolderPath path_;
+    std::shared_ptr<const Mp3Tags> mp3_; // none outside the MP3 tag mode
 };
 
-// Groups are contiguous, newest group first; see FolderWalk for the insertion rule.
-using TDupList = std::list<GMyRec>;
+// The duplicate list: groups are contiguous, newest group first; see FolderWalk for the
+// insertion rule. References to rows stay valid until the list is cleared.
+class TDupList {
+    using Rows = std::list<GMyRec>;
+
+public:
+    using iterator = Rows::iterator;
+    using const_iterator = Rows::const_iterator;
+
+    iterator begin() { return rows.begin(); }
+    iterator end() { return rows.end(); }
+    const_iterator begin() const { return rows.begin(); }
+    const_iterator end() const { return rows.end(); }
+    size_t size() const { return rows.size(); }
+    bool empty() const { return rows.empty(); }
+    GMyRec& front() { return rows.front(); }
+    const GMyRec& front() const { return rows.front(); }
+    GMyRec& back() { return rows.back(); }
+    const GMyRec& back() const { return rows.back(); }
+    void clear() { rows.clear(); }
+
+    // Adds a row at the head, behind `pos`, or at the end; the folder ends with "/".
+    GMyRec& push_front(const FolderPath& folder, std::string_view name) {
+        return *rows.insert(rows.begin(), make(folder, name));
+    }
+    GMyRec& insert_after(iterator pos, const FolderPath& folder, std::string_view name) {
+        return *rows.insert(std::next(pos), make(folder, name));
+    }
+    GMyRec& push_back(std::string_view folder, std::string_view name) {
+        if (!lastFolder || *lastFolder != folder) {
+            lastFolder = std::make_shared<const std::string>(folder);
+        }
+        return rows.emplace_back(make(lastFolder, name));
+    }
+
+    // A file action renamed or moved the row's file.
+    void setName(GMyRec& rec, std::string_view name) { rec.name_ = name; }
+    void setPath(GMyRec& rec, std::string_view folder) {
+        rec.path_ = std::make_shared<const std::string>(folder);
+    }
+    void setTags(GMyRec& rec, std::shared_ptr<const Mp3Tags> tags) { rec.mp3_ = std::move(tags); }
+
+private:
+    static GMyRec make(const FolderPath& folder, std::string_view name) {
+        GMyRec rec;
+        rec.name_ = name;
+        rec.path_ = folder;
+        return rec;
+    }
+
+    Rows rows;
+    FolderPath lastFolder; // rows added at the end come folder by folder: share the text
+};
 
 struct ScanOptions {
     int32_t cmpMode = 3;

@@ -57,10 +57,8 @@ protected:
     }
 
     // Appends a duplicate row; the caller sets any further fields.
-    GMyRec& addRow(const std::string& name, const FolderPath& path, int64_t groupNum = 0) {
-        GMyRec& rec = app->state.scan.DupList.emplace_back();
-        rec.name = name;
-        rec.path = path;
+    GMyRec& addRow(const std::string& name, const std::string& folder, int64_t groupNum = 0) {
+        GMyRec& rec = app->state.scan.DupList.push_back(folder, name);
         rec.groupNum = groupNum;
         return rec;
     }

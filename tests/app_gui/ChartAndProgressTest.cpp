@@ -41,9 +41,8 @@ QStringList legendOf(QPieSeries* series) {
 class ChartTest : public AppFixture {
 protected:
     void addDuplicates(const std::vector<std::string>& names) {
-        auto folder = std::make_shared<const std::string>("/d/");
         for (const std::string& name : names) {
-            addRow(name, folder);
+            addRow(name, "/d/");
         }
         app->state.scan.counters.DuplicateCount = static_cast<int64_t>(names.size());
     }

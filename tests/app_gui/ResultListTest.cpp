@@ -32,9 +32,9 @@ protected:
 
     // Two groups of two, as a scan leaves them: group numbers as the walk gave them.
     void fillTwoGroups() {
-        auto folder = std::make_shared<const std::string>("/data/music/");
-        auto other = std::make_shared<const std::string>("/data/\xff old/");
-        const auto add = [this](const std::string& name, const FolderPath& path, int64_t size,
+        const std::string folder = "/data/music/";
+        const std::string other = "/data/\xff old/";
+        const auto add = [this](const std::string& name, const std::string& path, int64_t size,
                                 int64_t crc, int32_t modified, int64_t groupNum) {
             GMyRec& rec = addRow(name, path, groupNum);
             rec.size = size;
@@ -90,14 +90,16 @@ TEST_F(ResultListTest, NumbersGroupsColoursAndStatusAfterAScan) {
 TEST_F(ResultListTest, RenumberingKeepsStatesAndFollowsTheList) {
     startWithRows();
     record(3).image = 6;
-    app->state.scan.DupList.pop_front();
-    app->state.scan.counters.DuplicateCount = 3;
+    record(0).image = 1;
+    addRow("e.txt", "/d/", 9);
+    app->state.scan.counters.DuplicateCount = 5;
     form().ArrangeScanResult();
-    EXPECT_EQ(text(0, 0), "1");
-    EXPECT_EQ(text(1, 0), "2");
-    EXPECT_EQ(text(1, 1), "b.doc");
-    EXPECT_EQ(record(2).image, 6);
-    EXPECT_EQ(app->MainForm->statusText(), "3 Objects");
+    EXPECT_EQ(text(2, 1), "b.doc");
+    EXPECT_EQ(text(4, 0), "3");
+    EXPECT_EQ(text(4, 1), "e.txt");
+    EXPECT_EQ(record(3).image, 6);
+    EXPECT_EQ(record(0).image, 1);
+    EXPECT_EQ(app->MainForm->statusText(), "5 Objects");
 }
 
 TEST_F(ResultListTest, RowTexts) {
@@ -126,10 +128,9 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
     start();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto tags = std::make_shared<const Mp3Tags>(Mp3Tags{"Title", "Artist", "Album"});
-    auto folder = std::make_shared<const std::string>("/m/");
-    GMyRec& rec = addRow("x.mp3", folder);
+    GMyRec& rec = addRow("x.mp3", "/m/");
     rec.size = 1152;
-    rec.mp3 = tags;
+    app->state.scan.DupList.setTags(rec, tags);
     app->state.scan.counters.DuplicateCount = 1;
     form().ArrangeScanResult2();
     EXPECT_EQ(text(0, 3), "1,13 KB ");
@@ -169,7 +170,7 @@ TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
 TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
     startWithRows();
     record(0).image = 3;
-    record(0).name = "renamed.txt";
+    app->state.scan.DupList.setName(record(0), "renamed.txt");
     record(1).image = 6;
     record(2).image = 2;
     for (int row : {0, 1, 2, 3}) {

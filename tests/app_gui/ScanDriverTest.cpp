@@ -204,7 +204,7 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     EXPECT_EQ(counters().ScannedCount, 40);
     EXPECT_EQ(counters().GroupCount, 1);
     for (const GMyRec& rec : app->state.scan.DupList) {
-        EXPECT_TRUE(rec.path->starts_with(dir("A/s"))) << *rec.path;
+        EXPECT_TRUE(rec.path().starts_with(dir("A/s"))) << rec.path();
     }
     EXPECT_EQ(result().Label5->text(), "Compare Mode: Size         Scanned Files: 40      "
                                        "Duplicate Files: 40      Groups: 1");

@@ -224,9 +224,8 @@ TEST_F(StartupTest, BatchResolveAsksForASelectionUnlessARecordIsChecked) {
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Please select files.");
 
-    auto folder = std::make_shared<const std::string>("/d/");
-    addRow("a", folder, 1);
-    GMyRec& renamed = addRow("b", folder, 1);
+    addRow("a", "/d/", 1);
+    GMyRec& renamed = addRow("b", "/d/", 1);
     renamed.image = 3;
     dialogs->answers = {Button::Ok};
     app->MainForm->SolveBtnClick(); // a renamed row is no selection

@@ -10,12 +10,9 @@ void PrintTo(const PieSlice& s, std::ostream* os) {
 namespace {
 
 TDupList listOf(const std::vector<std::string>& names) {
-    auto folder = std::make_shared<const std::string>("/d/");
     TDupList list;
     for (const std::string& name : names) {
-        GMyRec& rec = list.emplace_back();
-        rec.name = name;
-        rec.path = folder;
+        list.push_back("/d/", name);
     }
     return list;
 }

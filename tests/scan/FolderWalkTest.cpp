@@ -96,7 +96,7 @@ protected:
     std::vector<std::vector<std::string>> groups() const {
         std::map<int64_t, std::vector<std::string>> byGroup;
         for (const GMyRec& r : results.DupList) {
-            byGroup[r.groupNum].push_back(r.name);
+            byGroup[r.groupNum].emplace_back(r.name());
         }
         std::vector<std::vector<std::string>> out;
         for (auto& [group, names] : byGroup) {
@@ -111,7 +111,7 @@ protected:
     std::vector<std::string> rows() const {
         std::vector<std::string> out;
         for (const GMyRec& r : results.DupList) {
-            out.push_back(std::to_string(r.groupNum2) + ":" + r.name);
+            out.push_back(std::to_string(r.groupNum2) + ":" + std::string(r.name()));
         }
         return out;
     }
@@ -252,7 +252,7 @@ TEST_F(FolderWalkTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
     EXPECT_EQ(rows().size(), 3u);
     scan(4, {"x", "y", "z"});
     EXPECT_EQ(rows(), (Rows{"1:f", "1:f"}));
-    EXPECT_EQ(results.DupList.front().path->substr(root.string().size()), "/z/");
+    EXPECT_EQ(results.DupList.front().path().substr(root.string().size()), "/z/");
 }
 
 TEST_F(FolderWalkTest, EqualChecksumsOfDifferentContentAreNoMatch) {
@@ -391,7 +391,7 @@ TEST_F(FolderWalkTest, FolderWithoutTrailingSlashAndProgressTexts) {
     }
     scan(1, {"many"});
     for (const GMyRec& r : results.DupList) {
-        EXPECT_EQ(r.path->back(), '/');
+        EXPECT_EQ(r.path().back(), '/');
     }
     // The 1st and the 101st file entry refresh the texts.
     ASSERT_EQ(host.statusTexts.size(), 2u);
@@ -545,7 +545,7 @@ TEST_F(FolderWalkTest, VeryDeepTreeDoesNotOverflow) {
     scan(4, {"deep"});
     EXPECT_EQ(rows().size(), 2u);
     const size_t deepest =
-        std::max(results.DupList.front().path->size(), results.DupList.back().path->size());
+        std::max(results.DupList.front().path().size(), results.DupList.back().path().size());
     EXPECT_EQ(deepest, length + 1);
 
     // Removed bottom-up: a recursive removal would hold a descriptor per level.

@@ -7,9 +7,9 @@
 #include "app/Setting.h"
 #include "app/SettingsFile.h"
 #include "app/Skins.h"
-#include "platform/UserFolders.h"
 #include "platform/qt/WindowPlacement.h"
 #include "results/ChartShow.h"
+#include "results/LogFolder.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
 
@@ -208,7 +208,7 @@ void TMainForm::writeIni() {
 void TMainForm::FormActivate() {
     // The action-log folder; a failure is retried at the next activation.
     std::error_code ignored;
-    std::filesystem::create_directory(DataHome() + "/FerrowindLog", ignored);
+    std::filesystem::create_directory(getLogPath(), ignored);
 }
 
 void TMainForm::StartBtnClick() {

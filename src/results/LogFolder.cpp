@@ -1,0 +1,7 @@
+#include "results/LogFolder.h"
+
+#include "platform/UserFolders.h"
+
+std::string getLogPath() {
+    return DataHome() + "/FerrowindLog";
+}

@@ -183,13 +183,6 @@ CrcReply Abandon(CrcSlot& slot, uint64_t id) {
 }
 
 void Publish(CrcSlot& slot, uint64_t id, const CrcReply& result) {
-    slot.CrcResult = result.crc;
-    if (result.outcome != CrcOutcome::CouldNotOpen) {
-        slot.CrcBytesTotal = result.bytes;
-    }
-    slot.CrcIoResult = result.ioResult;
-    slot.outcome = result.outcome;
-    slot.digest = result.digest;
     slot.doneJobId = id;
     if (const auto reply = slot.replies.find(id); reply != slot.replies.end()) {
         reply->second = result;

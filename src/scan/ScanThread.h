@@ -33,24 +33,15 @@ struct CrcReply {
 struct CrcSlot {
     std::atomic<bool> CrcRequest{false};
     std::string CrcRequestPath;
-    uint32_t CrcResult = 0;
-    int64_t CrcBytesTotal = 0;
-    uint16_t CrcIoResult = 0; // errno of the failed open or read, 0 for success
-    uint32_t SavedCrc = 0;
-    int64_t SavedCrcBytes = 0;
-    std::atomic<int64_t> CrcBytesDone{0};
+    std::atomic<int64_t> CrcBytesDone{0}; // of the running job, for progress only
 
-    // Beyond the flag: every job carries an id and its outcome, so that no result is
-    // credited to another request and an aborted or failed job is never taken for a
-    // checksum. Guarded by `mutex`; `changed` is notified on every state change.
+    // Beyond the flag: every job carries an id, so that no result is credited to another
+    // request. Guarded by `mutex`; `changed` is notified on every state change.
     uint64_t jobId = 0;     // id of the last job raised
     uint64_t doneJobId = 0; // id of the last job the worker finished
-    CrcOutcome outcome = CrcOutcome::Done;
-    ContentDigest digest; // content digest of the last job, valid when Done
     bool terminated = false;
     // Results of the jobs whose requesters still wait for them: a request started from an
-    // event handler during another's wait runs, and overwrites the fields above, before the
-    // outer requester looks again.
+    // event handler during another's wait runs before the outer requester looks again.
     std::map<uint64_t, CrcReply> replies;
     std::mutex mutex;
     std::condition_variable changed;

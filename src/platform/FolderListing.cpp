@@ -20,7 +20,6 @@ bool examine(int dirFd, const char* name, FolderEntry& entry) {
     }
     entry.name = name;
     entry.isFolder = S_ISDIR(st.st_mode);
-    entry.multiLinked = !entry.isFolder && st.st_nlink > 1;
     entry.size = entry.isFolder ? 0 : st.st_size;
     entry.mtime = st.st_mtim.tv_sec;
     entry.device = st.st_dev;

@@ -10,7 +10,6 @@
 struct FolderEntry {
     std::string name;
     bool isFolder = false;
-    bool multiLinked = false; // a regular file with more than one hard link
     int64_t size = 0;
     int64_t mtime = 0; // seconds since the epoch
     uint64_t device = 0;

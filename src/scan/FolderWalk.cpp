@@ -19,8 +19,8 @@
 // passed the filters is FileComparer's job.
 //
 // In the content modes (3, 4, 5) the files are compared in batches: those of a top folder,
-// and those met in every second of a long walk, so that a stop keeps the duplicates found
-// before it.
+// and those met in every second of a long walk, so that a stop loses at most about a
+// second's work. The time is looked at on entering a folder and at every 100th file.
 
 namespace {
 
@@ -44,7 +44,6 @@ struct FolderWalk::Impl {
     size_t pendingCount = 0; // content modes: files kept since the last batch
     Clock::time_point batchStart = Clock::now();
     std::unordered_set<FileIdentity, FileIdentityHash> walkedFolders;
-    std::unordered_set<FileIdentity, FileIdentityHash> linkedFilesTaken;
     FolderPrefetch prefetch;
 
     struct Frame {
@@ -99,6 +98,7 @@ struct FolderWalk::Impl {
     }
 
     void enterFolder(std::string path, std::vector<Frame>& stack) {
+        compareWhenDue();
         host.processMessages();
         pauseBySpeed();
         if (stopped()) {
@@ -122,12 +122,11 @@ struct FolderWalk::Impl {
         }
     }
 
+    // Hard links are files of their own: each is a directory entry the user can remove.
     void handleFile(uint32_t folder, const FolderEntry& entry) {
-        if (entry.multiLinked && !linkedFilesTaken.insert({entry.device, entry.inode}).second) {
-            return; // the same file, met again under another name
-        }
         counters.TotalScannedSize += entry.size;
         if (counters.FileCounter % 100 == 0) {
+            compareWhenDue();
             host.setStatusText(" Scanning: " + *files.folders[folder] + entry.name);
             host.setCountsText(CountsText(counters, kDuplicatePiece));
             host.processMessages();
@@ -151,8 +150,11 @@ struct FolderWalk::Impl {
         file.folder = folder;
         file.tags = tags;
         comparer.add(file);
-        if (contentMode() && ++pendingCount % 256 == 0 &&
-            Clock::now() - batchStart >= kCompareEvery) {
+        pendingCount += contentMode() ? 1 : 0;
+    }
+
+    void compareWhenDue() {
+        if (pendingCount > 0 && Clock::now() - batchStart >= kCompareEvery) {
             comparePending();
         }
     }

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -443,6 +445,37 @@ TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
     EXPECT_EQ(results.counters.ScannedCount, 2);
 }
 
+// A Stop loses at most about a second's work, however long the walk goes on without
+// finishing a top folder: slow event rounds stand for slow folders.
+TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
+    for (int i = 0; i < 100; ++i) {
+        const std::string pair = "tree/d" + std::to_string(1000 + i) + "/";
+        write(pair + "a", "pair " + std::to_string(i));
+        write(pair + "b", "pair " + std::to_string(i));
+    }
+    int pumps = 0;
+    host.onPump = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (++pumps == 75) { // at least 1.5 seconds in, halfway through the folders
+            results.ScanStopped = true;
+        }
+    };
+    scan(4, {"tree"});
+    ASSERT_GE(pumps, 75);
+    EXPECT_LT(results.counters.ScannedCount, 200);
+    const auto found = groups();
+    EXPECT_FALSE(found.empty());
+    for (const Rows& g : found) {
+        EXPECT_EQ(g, (Rows{"a", "b"}));
+    }
+    // The pairs compared are those of the first folders walked.
+    std::set<std::string> folders;
+    for (const GMyRec& r : results.DupList) {
+        folders.insert(r.path());
+    }
+    EXPECT_EQ(folders.size(), found.size());
+}
+
 TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
     const std::string content = RandomBytes(2000, 4);
     const std::string small = RandomBytes(100, 5);
@@ -484,13 +517,12 @@ TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
     }
 }
 
-TEST_F(FolderWalkTest, LinksFifosAndHardLinksAreTakenOnce) {
+TEST_F(FolderWalkTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
     const std::string content = "content";
     write("t/a", content);
     fs::create_directories(root / "t/sub");
     fs::create_symlink(root / "t", root / "t/sub/loop");
     fs::create_symlink(root / "t/a", root / "t/sub/link-to-a");
-    fs::create_hard_link(root / "t/a", root / "t/sub/hard-a");
     ASSERT_EQ(mkfifo((root / "t/sub/fifo").c_str(), 0644), 0);
     scan(4, {"t"});
     EXPECT_EQ(results.counters.FileCounter, 1);
@@ -498,6 +530,20 @@ TEST_F(FolderWalkTest, LinksFifosAndHardLinksAreTakenOnce) {
     // Listed twice by the user: the folder is walked once.
     scan(4, {"t", "t/"});
     EXPECT_EQ(results.counters.FileCounter, 1);
+}
+
+// Two names of one file are two directory entries: removing one loses nothing, so each is a
+// file of its own, whichever folder is walked first.
+TEST_F(FolderWalkTest, HardLinksAreFilesOfTheirOwn) {
+    write("x/report.txt", "report");
+    write("y/report.txt", "other report");
+    fs::create_directories(root / "first");
+    fs::create_hard_link(root / "x/report.txt", root / "first/backup_of_report.txt");
+    scan(1, {"first", "x", "y"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"report.txt", "report.txt"}}));
+    EXPECT_EQ(results.counters.FileCounter, 3);
+    scan(4, {"first", "x", "y"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"backup_of_report.txt", "report.txt"}}));
 }
 
 TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {

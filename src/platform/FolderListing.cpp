@@ -29,8 +29,8 @@ bool examine(int dirFd, const char* name, FolderEntry& entry) {
 
 } // namespace
 
-bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
-                std::vector<FolderEntry>& entries) {
+bool ReadFolder(const std::string& path, bool topFolder, const MountFacts& mounts,
+                FileIdentity& self, std::vector<FolderEntry>& entries) {
     entries.clear();
     // A subfolder swapped for a link after its parent was listed must not lead elsewhere;
     // a trailing "/" would make the system follow the link whatever the flags say.
@@ -41,7 +41,8 @@ bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
         return false;
     }
     struct stat st {};
-    DIR* dir = fstat(fd, &st) == 0 ? fdopendir(fd) : nullptr;
+    const bool walked = fstat(fd, &st) == 0 && (topFolder || !OnPseudoFileSystem(fd, mounts));
+    DIR* dir = walked ? fdopendir(fd) : nullptr;
     if (!dir) {
         close(fd);
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Mounts.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +32,9 @@ struct FileIdentityHash {
 
 // Reads the entries of a folder in enumeration order. An entry that vanishes or cannot be
 // examined is left out; the rest of the folder is still read. Returns false when the folder
-// itself cannot be opened (missing, access denied, path too long), or when it is a symbolic
-// link and `topFolder` is false: only a folder the user named may be one. `self` receives the
-// folder's own identity. Subfolder entries carry their name only.
-bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
-                std::vector<FolderEntry>& entries);
+// itself cannot be opened (missing, access denied, path too long), and when `topFolder` is
+// false and it is a symbolic link (only a folder the user named may be one) or lies on a
+// pseudo file system. `self` receives the folder's own identity. Subfolder entries carry
+// their name only.
+bool ReadFolder(const std::string& path, bool topFolder, const MountFacts& mounts,
+                FileIdentity& self, std::vector<FolderEntry>& entries);

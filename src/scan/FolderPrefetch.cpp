@@ -10,8 +10,9 @@ constexpr size_t kMaxReadyEntries = 8 * 1024;
 
 } // namespace
 
-FolderPrefetch::FolderPrefetch(SkipFolder skipFolder, const std::atomic<bool>& stopFlag)
-    : skip(std::move(skipFolder)), stop(stopFlag) {
+FolderPrefetch::FolderPrefetch(SkipFolder skipFolder, const MountFacts& mountFacts,
+                               const std::atomic<bool>& stopFlag)
+    : skip(std::move(skipFolder)), mounts(mountFacts), stop(stopFlag) {
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
     for (unsigned i = 0; i < count; ++i) {
         threads.emplace_back([this] { run(); });
@@ -66,7 +67,7 @@ void FolderPrefetch::run() {
 
 FolderPrefetch::Listing FolderPrefetch::read(const std::string& path, const Key& key) {
     Listing listing;
-    listing.ok = ReadFolder(path, key.size() == 1, listing.self, listing.entries);
+    listing.ok = ReadFolder(path, key.size() == 1, mounts, listing.self, listing.entries);
     if (listing.ok && !key.empty()) {
         expand(path, key, listing);
     }

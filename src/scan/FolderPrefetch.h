@@ -23,7 +23,7 @@ public:
     // `skip` tells which subfolders the walk will not enter (name, full path with "/").
     using SkipFolder = std::function<bool(const std::string& name, const std::string& path)>;
 
-    FolderPrefetch(SkipFolder skip, const std::atomic<bool>& stop);
+    FolderPrefetch(SkipFolder skip, const MountFacts& mounts, const std::atomic<bool>& stop);
     ~FolderPrefetch();
     FolderPrefetch(const FolderPrefetch&) = delete;
     FolderPrefetch& operator=(const FolderPrefetch&) = delete;
@@ -48,6 +48,7 @@ private:
     void expand(const std::string& path, const Key& key, const Listing& listing);
 
     const SkipFolder skip;
+    const MountFacts& mounts;
     const std::atomic<bool>& stop;
 
     std::mutex mutex;

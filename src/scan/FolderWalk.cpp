@@ -44,6 +44,7 @@ struct FolderWalk::Impl {
     size_t pendingCount = 0; // content modes: files kept since the last batch
     Clock::time_point batchStart = Clock::now();
     std::unordered_set<FileIdentity, FileIdentityHash> walkedFolders;
+    const MountFacts mounts = ReadMounts();
     FolderPrefetch prefetch;
 
     struct Frame {
@@ -57,7 +58,7 @@ struct FolderWalk::Impl {
           userTrash(DataHome() + "/Trash/"), comparer(options, r, c, h), files(comparer.kept()),
           prefetch([this](const std::string& name,
                           const std::string& path) { return skipped(name, path); },
-                   r.ScanStopped) {}
+                   mounts, r.ScanStopped) {}
 
     bool skipped(const std::string& name, const std::string& path) const {
         return options.DoNotSearchSys && IsSystemFolder(name, path, userTrash);

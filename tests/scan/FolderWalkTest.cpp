@@ -6,6 +6,7 @@
 #include "scan/Crc32.h"
 #include "scan/ScanThread.h"
 #include "support/TestFiles.h"
+#include "support/TestMounts.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -153,7 +154,7 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
     std::function<void(const std::string&)> dfs = [&](const std::string& path) {
         FileIdentity self;
         std::vector<FolderEntry> entries;
-        ASSERT_TRUE(ReadFolder(path, true, self, entries));
+        ASSERT_TRUE(ReadFolder(path, true, {}, self, entries));
         for (const FolderEntry& e : entries) {
             if (e.isFolder) {
                 dfs(path + e.name + "/");
@@ -546,6 +547,28 @@ TEST_F(FolderWalkTest, HardLinksAreFilesOfTheirOwn) {
     EXPECT_EQ(groups(), (std::vector<Rows>{{"backup_of_report.txt", "report.txt"}}));
 }
 
+// Their sizes are not their contents: a scan of "/" would group thousands of "0 Byte"
+// files of /proc.
+TEST_F(FolderWalkTest, PseudoFileSystemsBelowAListedFolderAreNotWalked) {
+    write("tree/a", "x");
+    write("tree/b", "x");
+    for (const char* sub : {"tree/proc", "tree/sys", "tree/tmp"}) {
+        fs::create_directories(root / sub);
+    }
+    const TestMount proc("proc", "proc", (root / "tree/proc").string());
+    const TestMount sys("sysfs", "sysfs", (root / "tree/sys").string());
+    const TestMount tmp("tmpfs", "tmpfs", (root / "tree/tmp").string());
+    for (const TestMount* m : {&proc, &sys, &tmp}) {
+        if (!m->mounted()) {
+            GTEST_SKIP() << m->why();
+        }
+    }
+    write("tree/tmp/c", "x"); // tmpfs holds user files
+    scan(6, {"tree"});
+    EXPECT_EQ(results.counters.FileCounter, 3);
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
+}
+
 TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
     write("real/a", "same");
     write("real/sub/b", "same");
@@ -554,8 +577,8 @@ TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
     fs::create_directory_symlink(root / "real", root / "top-link");
     FileIdentity self;
     std::vector<FolderEntry> entries;
-    EXPECT_FALSE(ReadFolder((root / "t/link/").string(), false, self, entries));
-    EXPECT_TRUE(ReadFolder((root / "t/link/").string(), true, self, entries));
+    EXPECT_FALSE(ReadFolder((root / "t/link/").string(), false, {}, self, entries));
+    EXPECT_TRUE(ReadFolder((root / "t/link/").string(), true, {}, self, entries));
     scan(6, {"top-link"}); // named by the user: walked
     EXPECT_EQ(rows().size(), 2u);
 }

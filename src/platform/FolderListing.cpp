@@ -1,7 +1,6 @@
 #include "platform/FolderListing.h"
 
-#include "platform/PathText.h"
-
+#include <array>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +8,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr size_t kListingBuffer = 64 * 1024;
 
 bool examine(int dirFd, const char* name, FolderEntry& entry) {
     struct stat st {};
@@ -20,51 +21,68 @@ bool examine(int dirFd, const char* name, FolderEntry& entry) {
     }
     entry.name = name;
     entry.isFolder = S_ISDIR(st.st_mode);
+    entry.singleLink = !entry.isFolder && st.st_nlink == 1;
     entry.size = entry.isFolder ? 0 : st.st_size;
     entry.mtime = st.st_mtim.tv_sec;
-    entry.device = st.st_dev;
-    entry.inode = st.st_ino;
+    entry.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
     return true;
+}
+
+void take(int dirFd, const dirent64* d, std::vector<FolderEntry>& entries) {
+    if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) {
+        return;
+    }
+    // Links, FIFOs, sockets and devices need no stat to be left out.
+    if (d->d_type != DT_UNKNOWN && d->d_type != DT_REG && d->d_type != DT_DIR) {
+        return;
+    }
+    FolderEntry entry;
+    if (d->d_type == DT_DIR) {
+        entry.name = d->d_name;
+        entry.isFolder = true;
+        entries.push_back(std::move(entry));
+    } else if (examine(dirFd, d->d_name, entry)) {
+        entries.push_back(std::move(entry));
+    }
 }
 
 } // namespace
 
-bool ReadFolder(const std::string& path, bool topFolder, const MountFacts& mounts,
-                FileIdentity& self, std::vector<FolderEntry>& entries) {
-    entries.clear();
-    // A subfolder swapped for a link after its parent was listed must not lead elsewhere;
-    // a trailing "/" would make the system follow the link whatever the flags say.
-    const std::string bare(WithoutTrailingSlash(path));
-    const int fd =
-        open(bare.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (topFolder ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        return false;
-    }
+int OpenTopFolder(const std::string& path) {
+    return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int OpenSubfolder(int folderFd, const std::string& name) {
+    return openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+bool IdentityOf(int fd, FileIdentity& id) {
     struct stat st {};
-    const bool walked = fstat(fd, &st) == 0 && (topFolder || !OnPseudoFileSystem(fd, mounts));
-    DIR* dir = walked ? fdopendir(fd) : nullptr;
-    if (!dir) {
-        close(fd);
+    if (fstat(fd, &st) != 0) {
         return false;
     }
-    self = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-    while (const dirent* d = readdir(dir)) {
-        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) {
-            continue;
+    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
+bool ListFolder(int folderFd, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    if (lseek(folderFd, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    alignas(dirent64) std::array<char, kListingBuffer> buffer;
+    for (;;) {
+        const ssize_t n = getdents64(folderFd, buffer.data(), buffer.size());
+        if (n < 0) {
+            return false;
         }
-        // Links, FIFOs, sockets and devices need no stat to be left out.
-        if (d->d_type != DT_UNKNOWN && d->d_type != DT_REG && d->d_type != DT_DIR) {
-            continue;
+        if (n == 0) {
+            return true;
         }
-        FolderEntry entry;
-        if (d->d_type == DT_DIR) {
-            entry.name = d->d_name;
-            entry.isFolder = true;
-            entries.push_back(std::move(entry));
-        } else if (examine(dirfd(dir), d->d_name, entry)) {
-            entries.push_back(std::move(entry));
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            take(folderFd, d, entries);
+            at += d->d_reclen;
         }
     }
-    closedir(dir);
-    return true;
 }

@@ -13,22 +13,38 @@ namespace {
 
 constexpr int64_t kPrefixBytes = 64 * 1024;
 
-CrcProbe runProbe(Probe kind, const std::string& path, const std::atomic<bool>& stop) {
+CrcProbe runProbe(Probe kind, const ReadOnlyFile& file, const std::atomic<bool>& stop) {
     switch (kind) {
     case Probe::Whole:
-        return FileCrcInMemory(path, stop);
+        return FileCrcInMemory(file, stop);
     case Probe::Prefix:
-        return FilePrefixCrc(path, kPrefixBytes, stop);
+        return FilePrefixCrc(file, kPrefixBytes, stop);
     case Probe::Head:
-        return SampleCrcHead(path, stop);
+        return SampleCrcHead(file, stop);
     case Probe::Middle:
-        return SampleCrcMiddle(path, stop);
+        return SampleCrcMiddle(file, stop);
     case Probe::Tail:
-        return SampleCrcTail(path, stop);
+        return SampleCrcTail(file, stop);
     case Probe::None:
         break;
     }
     return {};
+}
+
+// Opens the file as its folder's listing saw it; nothing is opened once the scan stops.
+CrcProbe probeFile(Probe kind, FolderTree& folders, const KeptFile& r,
+                   const std::atomic<bool>& stop) {
+    if (stop) {
+        return {};
+    }
+    const FolderTree::Handle folder = folders.open(r.folder);
+    const ReadOnlyFile file(folder.fd(), r.name.data(), {r.id, r.size});
+    if (!file.isOpen()) {
+        CrcProbe unopened;
+        unopened.outcome = CrcProbe::Outcome::CouldNotOpen;
+        return unopened;
+    }
+    return runProbe(kind, file, stop);
 }
 
 // Adds one probe's result to a file's fingerprint.
@@ -99,6 +115,9 @@ void ContentProbing::probeSharedKeys(const std::vector<uint32_t>& batch) {
                 }
             }
         }
+        // Folder by folder, so that the threads find their folders open.
+        std::sort(tasks.begin(), tasks.end(),
+                  [&](uint32_t a, uint32_t b) { return files[a].folder < files[b].folder; });
         runProbes(tasks, stage);
         groups = agreeingGroups(groups, stage);
     }
@@ -191,7 +210,7 @@ void ContentProbing::runProbes(const std::vector<uint32_t>& tasks, int stage) {
         for (size_t i; (i = nextTask.fetch_add(1)) < tasks.size();) {
             const KeptFile& r = files[tasks[i]];
             const Probe kind = ProbeAt(mode, r.size, stage);
-            fold(files.probeSets[r.probes], kind, runProbe(kind, files.fullPath(r), stop));
+            fold(files.probeSets[r.probes], kind, probeFile(kind, files.folders, r, stop));
             if (done.fetch_add(1) + 1 == tasks.size()) {
                 std::lock_guard lock(mutex);
                 allDone.notify_all();

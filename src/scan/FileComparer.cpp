@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-FileComparer::FileComparer(const ScanOptions& options, ScanResults& r, CrcSlot& c, ScanHost& h)
-    : mode(options.cmpMode), results(r), crc(c), host(h), index(options, files),
+FileComparer::FileComparer(const ScanOptions& options, FolderTree& folders, ScanResults& r,
+                           CrcSlot& c, ScanHost& h)
+    : mode(options.cmpMode), results(r), crc(c), host(h), files(folders), index(options, files),
       probing(mode, files, index, host, r.counters, r.ScanStopped), rows(r, files) {}
 
 void FileComparer::add(const KeptFile& file) {
@@ -101,11 +102,13 @@ bool FileComparer::sameWorkerChecksum(const KeptFile& candidate, const KeptFile&
 const CrcReply& FileComparer::workerChecksum(const KeptFile& r) {
     auto [reply, isNew] = workerReplies.try_emplace(r.probes);
     if (isNew) {
-        const std::string path = files.fullPath(r);
-        host.setStatusText("Getting CRC: " + path);
+        host.setStatusText("Getting CRC: " + files.fullPath(r));
         const int64_t size = std::max<int64_t>(r.size, 1);
+        const FolderTree::Handle folder = files.folders.open(r.folder);
+        auto file = std::make_shared<const ReadOnlyFile>(folder.fd(), r.name.data(),
+                                                         ListedFile{r.id, r.size});
         reply->second = RequestCrc(
-            crc, path,
+            crc, std::move(file),
             CrcWait{[this] { host.processMessages(); },
                     [this, size](int64_t bytes) { host.setProgress(int(bytes * 100 / size)); },
                     [this] { return results.ScanStopped.load(std::memory_order_relaxed); }});

@@ -25,7 +25,8 @@
 // among the candidates.
 class FileComparer {
 public:
-    FileComparer(const ScanOptions& options, ScanResults& results, CrcSlot& crc, ScanHost& host);
+    FileComparer(const ScanOptions& options, FolderTree& folders, ScanResults& results,
+                 CrcSlot& crc, ScanHost& host);
 
     KeptFiles& kept() { return files; }
 

@@ -1,22 +1,28 @@
 #include "scan/FolderWalk.h"
 
-#include "platform/FolderListing.h"
 #include "platform/Memory.h"
+#include "platform/Mounts.h"
 #include "platform/PathText.h"
 #include "platform/UserFolders.h"
 #include "scan/ContentProbes.h"
 #include "scan/FileComparer.h"
 #include "scan/FolderPrefetch.h"
+#include "scan/FolderTree.h"
 #include "scan/ScanFilters.h"
 #include "scan/ScanProgress.h"
 
 #include <chrono>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
 #include <unordered_set>
 
 // The walk itself: the folders depth first, each folder's entries in the order the system
 // lists them, the counters, the filters and the progress texts. What happens to a file that
 // passed the filters is FileComparer's job.
+//
+// Folders and files are opened relative to their folder's descriptor (FolderTree), and a
+// file is read only while it is still the file its folder's listing showed.
 //
 // In the content modes (3, 4, 5) the files are compared in batches: those of a top folder,
 // and those met in every second of a long walk, so that a stop loses at most about a
@@ -28,40 +34,65 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kCompareEvery = std::chrono::seconds(1);
 
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 } // namespace
 
-// Invariant: files reach the comparer in walk order, and each folder (device and inode) is
-// walked once.
+// Invariant: files reach the comparer in walk order; each folder (device and inode) is
+// walked once, and so is each file mounted onto a second path.
 struct FolderWalk::Impl {
     const ScanOptions options;
     ScanResults& results;
     ScanCounters& counters;
     ScanHost& host;
     const int mode;
-    const std::string userTrash;
+    const std::optional<FileIdentity> userTrash = IdentityOfPath(DataHome() + "/Trash");
+    const MountFacts mounts = ReadMounts();
+    FolderTree tree;
     FileComparer comparer;
     KeptFiles& files;
     size_t pendingCount = 0; // content modes: files kept since the last batch
     Clock::time_point batchStart = Clock::now();
     std::unordered_set<FileIdentity, FileIdentityHash> walkedFolders;
-    const MountFacts mounts = ReadMounts();
+    std::unordered_set<FileIdentity, FileIdentityHash> mountedFilesTaken;
     FolderPrefetch prefetch;
 
     struct Frame {
         uint32_t folder;
-        std::vector<FolderEntry> entries;
+        FolderPrefetch::Listing listing;
         size_t next = 0;
+        size_t nextSubfolder = 0;
     };
 
-    Impl(const ScanOptions& o, ScanResults& r, CrcSlot& c, ScanHost& h)
+    Impl(const ScanOptions& o, ScanResults& r, CrcSlot& c, ScanHost& h,
+         std::function<void(const std::string&)> afterListing)
         : options(o), results(r), counters(r.counters), host(h), mode(o.cmpMode),
-          userTrash(DataHome() + "/Trash/"), comparer(options, r, c, h), files(comparer.kept()),
-          prefetch([this](const std::string& name,
-                          const std::string& path) { return skipped(name, path); },
-                   mounts, r.ScanStopped) {}
+          comparer(options, tree, r, c, h), files(comparer.kept()),
+          prefetch(tree,
+                   {[this](const std::string& name) {
+                        return options.DoNotSearchSys && IsSystemFolderName(name);
+                    },
+                    [this](uint32_t folder, int fd) { return skippedOnceOpen(folder, fd); },
+                    std::move(afterListing)},
+                   r.ScanStopped) {}
 
-    bool skipped(const std::string& name, const std::string& path) const {
-        return options.DoNotSearchSys && IsSystemFolder(name, path, userTrash);
+    // Runs on the reading threads: the user's trash, and below a listed folder any folder of
+    // a pseudo file system.
+    bool skippedOnceOpen(uint32_t folder, int fd) const {
+        FileIdentity self, above;
+        tree.identity(folder, self);
+        if (options.DoNotSearchSys && userTrash == self) {
+            return true;
+        }
+        const uint32_t parent = tree.parentOf(folder);
+        return parent != FolderTree::kNoFolder && tree.identity(parent, above) &&
+               above.device != self.device && OnPseudoFileSystem(fd, mounts);
     }
 
     bool stopped() const { return results.ScanStopped.load(std::memory_order_relaxed); }
@@ -69,7 +100,7 @@ struct FolderWalk::Impl {
     bool contentMode() const { return mode >= 3 && mode <= 5; }
 
     void walk(const std::string& folder) {
-        const std::string top = WithTrailingSlash(folder);
+        const uint32_t top = tree.addTop(WithTrailingSlash(folder));
         prefetch.start(top);
         std::vector<Frame> stack;
         enterFolder(top, stack);
@@ -82,37 +113,33 @@ struct FolderWalk::Impl {
     void walkFolders(std::vector<Frame>& stack) {
         while (!stack.empty()) {
             Frame& frame = stack.back();
-            if (frame.next == frame.entries.size()) {
+            if (frame.next == frame.listing.entries.size()) {
                 stack.pop_back();
                 continue;
             }
-            FolderEntry& entry = frame.entries[frame.next++];
+            const FolderEntry& entry = frame.listing.entries[frame.next++];
             if (!entry.isFolder) {
                 handleFile(frame.folder, entry);
                 continue;
             }
-            std::string sub = *files.folders[frame.folder] + entry.name + "/";
-            if (!skipped(entry.name, sub)) {
-                enterFolder(std::move(sub), stack);
+            const uint32_t sub = frame.listing.subfolders[frame.nextSubfolder++];
+            if (sub != FolderTree::kNoFolder) {
+                enterFolder(sub, stack);
             }
         }
     }
 
-    void enterFolder(std::string path, std::vector<Frame>& stack) {
+    void enterFolder(uint32_t folder, std::vector<Frame>& stack) {
         compareWhenDue();
         host.processMessages();
         pauseBySpeed();
         if (stopped()) {
             return;
         }
-        Frame frame;
-        FileIdentity self;
-        if (!prefetch.take(path, self, frame.entries) || !walkedFolders.insert(self).second) {
-            return;
+        Frame frame{folder, prefetch.take(folder)};
+        if (frame.listing.ok && walkedFolders.insert(frame.listing.self).second) {
+            stack.push_back(std::move(frame));
         }
-        frame.folder = static_cast<uint32_t>(files.folders.size());
-        files.folders.push_back(std::make_shared<const std::string>(std::move(path)));
-        stack.push_back(std::move(frame));
     }
 
     void pauseBySpeed() const {
@@ -124,11 +151,16 @@ struct FolderWalk::Impl {
     }
 
     // Hard links are files of their own: each is a directory entry the user can remove.
+    // A file with one link met a second time was mounted onto the other path.
     void handleFile(uint32_t folder, const FolderEntry& entry) {
+        if (entry.singleLink && mounts.mountedFiles.count(entry.id) &&
+            !mountedFilesTaken.insert(entry.id).second) {
+            return;
+        }
         counters.TotalScannedSize += entry.size;
         if (counters.FileCounter % 100 == 0) {
             compareWhenDue();
-            host.setStatusText(" Scanning: " + *files.folders[folder] + entry.name);
+            host.setStatusText(" Scanning: " + tree.path(folder) + entry.name);
             host.setCountsText(CountsText(counters, kDuplicatePiece));
             host.processMessages();
             if (counters.FileCounter > 99999 && counters.FileCounter % 100000 == 0) {
@@ -140,12 +172,13 @@ struct FolderWalk::Impl {
             return;
         }
         uint32_t tags = kNone;
-        if (mode == 7 && (tags = readTags(*files.folders[folder], entry.name)) == kNone) {
+        if (mode == 7 && (tags = readTags(folder, entry)) == kNone) {
             return;
         }
         ++counters.ScannedCount;
         KeptFile file;
         file.name = files.names.store(entry.name);
+        file.id = entry.id;
         file.size = entry.size;
         file.mtime = entry.mtime;
         file.folder = folder;
@@ -167,12 +200,16 @@ struct FolderWalk::Impl {
     }
 
     // The MP3 filter: the index of an .mp3 file's tags, or kNone when the file is left out.
-    uint32_t readTags(const std::string& folder, const std::string& name) {
-        if (!IsMp3Name(name)) {
+    uint32_t readTags(uint32_t folder, const FolderEntry& entry) {
+        if (!IsMp3Name(entry.name)) {
             return kNone;
         }
         Mp3Tags tags;
-        ReadMp3Tag(folder + name, tags.Mp3Title, tags.Mp3Artist, tags.Mp3Album);
+        {
+            const FolderTree::Handle handle = tree.open(folder);
+            const ReadOnlyFile file(handle.fd(), entry.name.c_str(), {entry.id, entry.size});
+            ReadMp3Tag(file, tags.Mp3Title, tags.Mp3Artist, tags.Mp3Album);
+        }
         const bool missing = (options.sameMp3Title && tags.Mp3Title.empty()) ||
                              (options.sameMP3Artist && tags.Mp3Artist.empty()) ||
                              (options.sameMp3Album && tags.Mp3Album.empty());
@@ -180,7 +217,7 @@ struct FolderWalk::Impl {
             return kNone;
         }
         if (options.sameMp3Title) {
-            host.debugTrace("@@@@" + tags.Mp3Title + "@@@@@" + name + "@@@@@@@");
+            host.debugTrace("@@@@" + tags.Mp3Title + "@@@@@" + entry.name + "@@@@@@@");
         }
         files.tagSets.push_back(std::make_shared<const Mp3Tags>(std::move(tags)));
         return static_cast<uint32_t>(files.tagSets.size() - 1);
@@ -188,8 +225,8 @@ struct FolderWalk::Impl {
 };
 
 FolderWalk::FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot& crc,
-                       ScanHost& host)
-    : impl(std::make_unique<Impl>(options, results, crc, host)) {}
+                       ScanHost& host, std::function<void(const std::string&)> afterListing)
+    : impl(std::make_unique<Impl>(options, results, crc, host, std::move(afterListing))) {}
 
 FolderWalk::~FolderWalk() = default;
 

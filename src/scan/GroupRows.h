@@ -3,6 +3,7 @@
 #include "scan/KeptFiles.h"
 #include "scan/ScanState.h"
 
+#include <unordered_map>
 #include <vector>
 
 // Puts matched files into the duplicate list and counts them.
@@ -19,8 +20,10 @@ public:
 
 private:
     void fill(GMyRec& g, const KeptFile& f, int64_t groupNum, int64_t fileCrc);
+    const FolderPath& rowFolder(uint32_t folder);
 
     ScanResults& results;
     const KeptFiles& files;
-    std::vector<TDupList::iterator> groupHeads; // the first row of each group
+    std::vector<TDupList::iterator> groupHeads;          // the first row of each group
+    std::unordered_map<uint32_t, FolderPath> rowFolders; // shared by the rows of a folder
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/FileRead.h"
 #include "scan/ContentHash.h"
+#include "scan/FolderTree.h"
 #include "scan/ScanState.h"
 
 #include <algorithm>
@@ -20,7 +22,8 @@ inline constexpr uint32_t kNone = UINT32_MAX;
 // A file that passed the filters: a distinct file, or in the content modes a file whose
 // comparisons are still to come. Kept small: a scan holds one per file.
 struct KeptFile {
-    std::string_view name;
+    std::string_view name; // followed by a zero byte
+    FileIdentity id;
     int64_t size = 0;
     int64_t mtime = 0;
     int64_t groupNum = -1; // the group formed round this file; -1 while none
@@ -41,17 +44,20 @@ struct ProbeSet {
     bool ok = true;        // every probe read so far was read
 };
 
-// Names of many files, stored end to end in large blocks instead of one allocation each.
+// Names of many files, stored end to end in large blocks instead of one allocation each;
+// each is followed by a zero byte, for the system calls that take it.
 class NameArena {
 public:
     std::string_view store(std::string_view name) {
-        if (blocks.empty() || used + name.size() > blockSize) {
-            blocks.push_back(std::make_unique<char[]>(std::max(blockSize, name.size())));
+        const size_t bytes = name.size() + 1;
+        if (blocks.empty() || used + bytes > blockSize) {
+            blocks.push_back(std::make_unique<char[]>(std::max(blockSize, bytes)));
             used = 0;
         }
         char* at = blocks.back().get() + used;
         std::copy(name.begin(), name.end(), at);
-        used += name.size();
+        at[name.size()] = '\0';
+        used += bytes;
         return {at, name.size()};
     }
 
@@ -64,9 +70,11 @@ private:
 // Invariant: records are numbered in walk order, and a record's number never changes, so
 // that an older file always has the smaller number.
 struct KeptFiles {
+    explicit KeptFiles(FolderTree& tree) : folders(tree) {}
+
+    FolderTree& folders;
     std::deque<KeptFile> records;
     NameArena names;
-    std::vector<FolderPath> folders;
     std::deque<std::shared_ptr<const Mp3Tags>> tagSets;
     std::deque<ProbeSet> probeSets;
 
@@ -75,7 +83,7 @@ struct KeptFiles {
     uint32_t count() const { return static_cast<uint32_t>(records.size()); }
 
     std::string fullPath(const KeptFile& r) const {
-        std::string path = *folders[r.folder];
+        std::string path = folders.path(r.folder);
         path += r.name;
         return path;
     }

@@ -13,10 +13,10 @@ std::string_view FileExtension(std::string_view name);
 // ".do" occurs in ".doc.txt".
 bool TypeListHas(std::string_view list, std::string_view extension);
 
-// The folders that "Do not scan system folder" skips: the eight system names (exact, letter
-// case counts) and this platform's trash folders.
-bool IsSystemFolder(const std::string& name, const std::string& fullPath,
-                    const std::string& userTrash);
+// The folders that "Do not scan system folder" skips by name: the eight system names (exact,
+// letter case counts) and this platform's trash folders on other volumes (".Trash",
+// ".Trash-<uid>"). The user's own trash is known by its device and inode instead.
+bool IsSystemFolderName(const std::string& name);
 
 // The filters before the MP3 one, in their order: hidden, date, size, excluded types,
 // included types.

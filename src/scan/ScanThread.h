@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileRead.h"
 #include "scan/ContentHash.h"
 
 #include <atomic>
@@ -33,6 +34,8 @@ struct CrcReply {
 struct CrcSlot {
     std::atomic<bool> CrcRequest{false};
     std::string CrcRequestPath;
+    // A file the requester opened itself, read in place of CrcRequestPath.
+    std::shared_ptr<const ReadOnlyFile> CrcRequestFile;
     std::atomic<int64_t> CrcBytesDone{0}; // of the running job, for progress only
 
     // Beyond the flag: every job carries an id, so that no result is credited to another
@@ -60,6 +63,8 @@ struct CrcWait {
 // the path, raises CrcRequest and waits until the worker has finished its job or `stopped`
 // returns true, in which case it lowers CrcRequest and returns Aborted.
 CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait);
+// The same for a file the requester opened (the scan opens the files it listed, as listed).
+CrcReply RequestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait);
 
 // Helper threads that read and checksum the chunks of a large file in parallel.
 class ChunkTeam;
@@ -85,7 +90,10 @@ private:
 };
 
 // One job: CRC-32, byte count, I/O result and content digest of a file. Reads until done
-// or until `CrcRequest` is lowered (outcome Aborted). With a team, a large file is read in
-// chunks on all its threads at once; the results are the same.
+// or until `CrcRequest` is lowered (outcome Aborted); a file whose length is no longer the
+// size it had when opened has changed (ReadError, ESTALE). With a team, a large file is read
+// in chunks on all its threads at once; the results are the same.
+CrcReply CalcFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
+                     std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);
 CrcReply CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
                      std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);

@@ -9,19 +9,18 @@
 
 namespace {
 
-TEST(Mounts, ParseFindsTheDevicesOfDevtmpfs) {
+TEST(Mounts, ParseFindsTheMountPointsAndTheDevicesOfDevtmpfs) {
     const std::string text =
         "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
         "23 27 0:6 / /dev rw,relatime shared:2 master:1 - devtmpfs devtmpfs rw,mode=755\n"
         "25 23 0:23 / /dev/shm rw,relatime - tmpfs tmpfs rw\n"
         "45 27 0:6 / /tmp/a\\040b rw - devtmpfs none rw\n"
         "garbage\n";
-    EXPECT_EQ(ParseMountInfo(text).devtmpfsDevices,
-              (std::vector<uint64_t>{makedev(0, 6), makedev(0, 6)}));
+    const MountTable table = ParseMountInfo(text);
+    EXPECT_EQ(table.devtmpfsDevices, (std::vector<uint64_t>{makedev(0, 6), makedev(0, 6)}));
+    EXPECT_EQ(table.points, (std::vector<std::string>{"/proc", "/dev", "/dev/shm", "/tmp/a b"}));
 }
 
-// The folders of this system: whether each is a pseudo file system depends on the mounts
-// alone, so each is looked up in them first.
 TEST(Mounts, PseudoFileSystemsAreKnownByTypeAndDevtmpfsByDevice) {
     const MountFacts mounts = ReadMounts();
     const TempFolder temp("ferrowind-mounts");

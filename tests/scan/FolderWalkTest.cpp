@@ -58,6 +58,7 @@ protected:
     CrcSlot slot;
     std::unique_ptr<TScanThread> worker = std::make_unique<TScanThread>(slot);
     RecordingHost host;
+    std::function<void(const std::string&)> afterListing;
 
     void SetUp() override {
         options.DoNotSearchHiddenFiles = true;
@@ -88,7 +89,7 @@ protected:
     void scan(int mode, const std::vector<std::string>& folders = {""}) {
         options.cmpMode = mode;
         ResetScanResults(results);
-        FolderWalk walk(options, results, slot, host);
+        FolderWalk walk(options, results, slot, host, afterListing);
         for (const auto& f : folders) {
             walk.SearchFile2((root / f).string());
         }
@@ -152,9 +153,10 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
     }
     std::vector<std::string> order;
     std::function<void(const std::string&)> dfs = [&](const std::string& path) {
-        FileIdentity self;
         std::vector<FolderEntry> entries;
-        ASSERT_TRUE(ReadFolder(path, true, {}, self, entries));
+        const int fd = OpenTopFolder(path);
+        ASSERT_TRUE(ListFolder(fd, entries));
+        close(fd);
         for (const FolderEntry& e : entries) {
             if (e.isFolder) {
                 dfs(path + e.name + "/");
@@ -223,16 +225,15 @@ TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
         sparse(dir + "/x/f", size, size / 3, "marker");
         sparse(dir + "/y/f", size, size / 3, "marker");
     }
+    std::string content(1000000, '\0');
+    content.replace(1000000 / 3, 6, "marker");
+    const int64_t crc = Crc32(content.data(), content.size());
     for (int mode : {3, 4, 5}) {
         scan(mode, {"1000000", "1000001", "10000000"});
         ASSERT_EQ(results.DupList.size(), 6u) << mode;
         for (const GMyRec& r : results.DupList) {
             const bool shown = mode != 5 && r.size <= 1000000;
-            if (shown) {
-                EXPECT_NE(r.CRC, -1) << mode << " " << r.size;
-            } else {
-                EXPECT_EQ(r.CRC, -1) << mode << " " << r.size;
-            }
+            EXPECT_EQ(r.CRC, shown ? crc : -1) << mode << " " << r.size;
         }
     }
 }
@@ -575,10 +576,12 @@ TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
     fs::create_directories(root / "t");
     fs::create_directory_symlink(root / "real", root / "t/link");
     fs::create_directory_symlink(root / "real", root / "top-link");
-    FileIdentity self;
-    std::vector<FolderEntry> entries;
-    EXPECT_FALSE(ReadFolder((root / "t/link/").string(), false, {}, self, entries));
-    EXPECT_TRUE(ReadFolder((root / "t/link/").string(), true, {}, self, entries));
+    const int t = OpenTopFolder((root / "t").string());
+    EXPECT_EQ(OpenSubfolder(t, "link"), -1);
+    close(t);
+    const int link = OpenTopFolder((root / "t/link/").string());
+    EXPECT_GE(link, 0);
+    close(link);
     scan(6, {"top-link"}); // named by the user: walked
     EXPECT_EQ(rows().size(), 2u);
 }
@@ -593,38 +596,146 @@ TEST_F(FolderWalkTest, AModeTheProgramDoesNotHaveMatchesNothing) {
     }
 }
 
-TEST_F(FolderWalkTest, VeryDeepTreeDoesNotOverflow) {
-    // As deep as a path allows (4095 bytes), made level by level through descriptors.
+// Folders and files are opened relative to their folder: a path may be longer than the
+// system's limit of 4096 bytes.
+TEST_F(FolderWalkTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
     write("deep/y", "same");
-    int fd = open((root / "deep").c_str(), O_RDONLY | O_DIRECTORY);
-    size_t length = (root / "deep").string().size();
-    int levels = 0;
-    for (; length + 2 + 2 < 4095; length += 2, ++levels) {
+    const int levels = 3000; // "/d" each: 6000 bytes below "deep"
+    int fd = open((root / "deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < levels; ++i) {
         ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
-        const int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        const int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         close(fd);
         fd = sub;
     }
-    const int file = openat(fd, "x", O_CREAT | O_WRONLY, 0644);
+    const int file = openat(fd, "x", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_EQ(::write(file, "same", 4), 4);
     close(file);
-    close(fd);
-    EXPECT_GT(levels, 1900);
 
     scan(4, {"deep"});
     EXPECT_EQ(rows().size(), 2u);
     const size_t deepest =
         std::max(results.DupList.front().path().size(), results.DupList.back().path().size());
-    EXPECT_EQ(deepest, length + 1);
+    EXPECT_EQ(deepest, (root / "deep").string().size() + 2 * levels + 1);
 
-    // Removed bottom-up: a recursive removal would hold a descriptor per level.
-    std::string path = (root / "deep").string();
+    // Removed bottom-up through descriptors: the paths are too long for the system.
+    ASSERT_EQ(unlinkat(fd, "x", 0), 0);
     for (int i = 0; i < levels; ++i) {
-        path += "/d";
+        const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = up;
+        ASSERT_EQ(unlinkat(fd, "d", AT_REMOVEDIR), 0);
     }
-    fs::remove(path + "/x");
-    for (int i = 0; i < levels; ++i, path.resize(path.size() - 2)) {
-        fs::remove(path);
+    close(fd);
+}
+
+// A has other content than B and C; once the folder is listed, A is replaced. Whatever is
+// found under A's name then is not the file that was listed, and a group that took it for a
+// copy would let the user delete the only copy of B's content.
+TEST_F(FolderWalkTest, AFileReplacedAfterTheListingIsNeverMatched) {
+    const std::string x = RandomBytes(3000, 30);
+    const std::string y = RandomBytes(3000, 31);
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& a)> replace;
+    } cases[] = {
+        {"link to B",
+         [&](const fs::path& a) {
+             fs::remove(a);
+             fs::create_symlink(root / "t/B", a);
+         }},
+        {"copy of B renamed over it",
+         [&](const fs::path& a) {
+             write("copy", y);
+             fs::rename(root / "copy", a);
+         }},
+        {"FIFO",
+         [&](const fs::path& a) {
+             fs::remove(a);
+             ASSERT_EQ(mkfifo(a.c_str(), 0644), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "t");
+        write("t/A", x);
+        write("t/B", y);
+        write("t/C", y);
+        afterListing = [&](const std::string& folder) {
+            if (folder == (root / "t").string() + "/") {
+                c.replace(root / "t/A");
+            }
+        };
+        scan(4, {"t"});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"B", "C"}})) << c.what;
+        EXPECT_EQ(results.counters.ScannedCount, 3) << c.what;
+    }
+}
+
+// The same for a file the checksum worker reads: replaced after its samples agreed.
+TEST_F(FolderWalkTest, AFileReplacedBeforeTheWorkerReadsItIsNeverMatched) {
+    sparse("1/A", 2000000, 1000, "same");
+    sparse("2/B", 2000000, 1000, "same");
+    host.onStatus = [&](const std::string& t) {
+        if (t == "Getting CRC: " + (root / "1/A").string()) {
+            fs::remove(root / "1/A");
+            fs::create_symlink(root / "2/B", root / "1/A");
+        }
+    };
+    scan(4, {"1", "2"});
+    EXPECT_TRUE(rows().empty());
+}
+
+// A folder replaced by a link after it was listed must not lead out of the tree.
+TEST_F(FolderWalkTest, AFolderReplacedByALinkAfterTheListingLeadsNowhere) {
+    write("t/sub1/p959/inside", "same");
+    write("t/other/q", "same");
+    write("elsewhere/p959/escaped", "same");
+    afterListing = [&](const std::string& folder) {
+        if (folder == (root / "t/sub1").string() + "/") {
+            fs::rename(root / "t/sub1", root / "sub1.old");
+            fs::create_directory_symlink(root / "elsewhere", root / "t/sub1");
+        }
+    };
+    scan(6, {"t"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"inside", "q"}}));
+}
+
+// A file bind-mounted onto another path is one directory entry met twice.
+TEST_F(FolderWalkTest, AFileMountedOntoAnotherPathIsTakenOnce) {
+    write("t/a/x", "content");
+    write("t/b/y", "");
+    write("t/c/z", "content");
+    const TestMount bound("bind", (root / "t/a/x").string(), (root / "t/b/y").string());
+    if (!bound.mounted()) {
+        GTEST_SKIP() << bound.why();
+    }
+    for (int mode : {4, 6}) {
+        scan(mode, {"t/a", "t/b", "t/c"});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"x", "z"}})) << mode;
+        EXPECT_EQ(results.counters.FileCounter, 2) << mode;
+    }
+}
+
+// The user's trash is known by what it is, not by how the path to it is written.
+TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
+    write("xdg/Trash/files/a", "same");
+    write("xdg/keep/b", "same");
+    write("xdg/keep/c", "same");
+    fs::create_directory_symlink(root / "xdg", root / "link-to-xdg");
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    for (const std::string top : {"xdg", "./xdg", "xdg//", "link-to-xdg", "xdg/keep/../"}) {
+        scan(6, {top});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"b", "c"}})) << top;
+    }
+    options.DoNotSearchSys = false;
+    scan(6, {"xdg"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
+    if (saved) {
+        setenv("XDG_DATA_HOME", before.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
     }
 }
 

@@ -144,6 +144,28 @@ TEST_F(ScanThreadTest, FifoIsRefusedUnread) {
     EXPECT_EQ(slot.CrcBytesDone.load(), 36557);
 }
 
+// The worker reads a file to one byte past the size it had when opened, in one stream or in
+// chunks: a file that turns out longer or shorter has changed, and is no checksum.
+TEST_F(ScanThreadTest, AFileWhoseLengthChangedIsNoChecksum) {
+    const int64_t sizes[] = {100000, 6 * kMiB + 5};
+    for (const int64_t size : sizes) {
+        const std::string path = WriteFile("f", RandomBytes(size_t(size), 8));
+        for (const int64_t newSize : {size + 1, size + 20 * kMiB, size - 1}) {
+            SCOPED_TRACE(std::to_string(size) + " -> " + std::to_string(newSize));
+            auto file = std::make_shared<const ReadOnlyFile>(path);
+            ASSERT_EQ(truncate(path.c_str(), newSize), 0);
+            const CrcReply reply = RequestCrc(slot, file, {});
+            EXPECT_EQ(reply.outcome, CrcOutcome::ReadError);
+            EXPECT_EQ(reply.ioResult, ESTALE);
+            ASSERT_EQ(truncate(path.c_str(), size), 0);
+        }
+        EXPECT_TRUE(RequestCrc(slot, std::make_shared<const ReadOnlyFile>(path), {}).ok());
+    }
+    const CrcReply pagemap = RequestCrc(slot, "/proc/self/pagemap", {});
+    EXPECT_EQ(pagemap.outcome, CrcOutcome::ReadError);
+    EXPECT_LE(pagemap.bytes, 1);
+}
+
 // The tools hand the worker paths the user chose, links among them.
 TEST_F(ScanThreadTest, SymbolicLinkIsFollowed) {
     const std::string data = RandomBytes(36557, 7);

@@ -1,5 +1,6 @@
 #include "scan/CandidateIndex.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -27,12 +28,12 @@ uint64_t CandidateIndex::keyHash(const KeptFile& r) const {
     uint64_t h = 0;
     switch (mode) {
     case 1:
-        return hashText(h, r.name);
+        return hashText(h, files.name(r));
     case 2:
     case 3:
-        return hashText(mix(h, uint64_t(r.size)), r.name);
+        return hashText(mix(h, uint64_t(r.size)), files.name(r));
     case 7: {
-        const Mp3Tags& t = *files.tagSets[r.tags];
+        const Mp3Tags& t = files.tagsOf(r);
         h = options.sameMp3Title ? hashText(h, t.Mp3Title) : h;
         h = options.sameMP3Artist ? hashText(h, t.Mp3Artist) : h;
         return options.sameMp3Album ? hashText(h, t.Mp3Album) : h;
@@ -58,12 +59,12 @@ uint64_t CandidateIndex::indexHash(const KeptFile& r) const {
 bool CandidateIndex::sameKey(const KeptFile& a, const KeptFile& b) const {
     switch (mode) {
     case 1:
-        return a.name == b.name;
+        return sameName(a, b);
     case 2:
     case 3:
-        return a.size == b.size && a.name == b.name;
+        return a.size == b.size && sameName(a, b);
     case 7:
-        return sameTags(*files.tagSets[a.tags], *files.tagSets[b.tags]);
+        return sameTags(files.tagsOf(a), files.tagsOf(b));
     case 4:
     case 5:
     case 6:
@@ -71,6 +72,10 @@ bool CandidateIndex::sameKey(const KeptFile& a, const KeptFile& b) const {
     default:
         return false; // no such mode: nothing matches
     }
+}
+
+bool CandidateIndex::sameName(const KeptFile& a, const KeptFile& b) const {
+    return std::strcmp(files.name(a), files.name(b)) == 0;
 }
 
 // Every enabled tag must match.
@@ -104,6 +109,10 @@ void CandidateIndex::relink(uint32_t rec, uint64_t before) {
         unlink(rec, before);
         linkAs(rec, now);
     }
+    if (bucketsKept && !mayGoDeeper(files[rec])) {
+        unbucket(rec);
+        keepInBucket(rec);
+    }
 }
 
 // Older files have smaller numbers: the chain stays newest first.
@@ -129,6 +138,22 @@ void CandidateIndex::unlink(uint32_t rec, uint64_t h) {
     files[rec].next = kNone;
 }
 
+void CandidateIndex::renumberHeads(uint32_t before, uint32_t now) {
+    const KeptFile& r = files[now];
+    const uint64_t key = keyHash(r);
+    for (uint32_t* head : {index.find(indexHash(r)), buckets.find(key)}) {
+        if (head && *head == before) {
+            *head = now;
+        }
+    }
+    auto [from, to] = settled.equal_range(key);
+    for (; from != to; ++from) {
+        if (from->second == before) {
+            from->second = now;
+        }
+    }
+}
+
 void CandidateIndex::keepBuckets() {
     if (bucketsKept) {
         return;
@@ -141,16 +166,50 @@ void CandidateIndex::keepBuckets() {
     }
 }
 
+// Goes to the head of its bucket: the newest file there. A file that can never match needs
+// no place, and of those whose probes are all read the first stands for every one: later
+// files are probed as deep with it, and need not be told apart from it before they are
+// decided.
 void CandidateIndex::keepInBucket(uint32_t rec) {
+    const KeptFile& r = files[rec];
+    const ProbeSet* p = files.probesOf(r);
     bool isNew;
-    uint32_t& head = buckets.emplace(keyHash(files[rec]), rec, isNew);
-    if (!isNew) {
-        files[rec].nextInBucket = head;
-        head = rec;
+    if (mayGoDeeper(r)) {
+        uint32_t& head = buckets.emplace(keyHash(r), rec, isNew);
+        if (!isNew) {
+            files[rec].nextInBucket = head;
+            head = rec;
+        }
+    } else if (p->ok && settledFile(r) == kNone) {
+        settled.emplace(keyHash(r), rec);
     }
+}
+
+void CandidateIndex::unbucket(uint32_t rec) {
+    uint32_t* at = buckets.find(keyHash(files[rec]));
+    while (*at != rec) {
+        at = &files[*at].nextInBucket;
+    }
+    *at = files[rec].nextInBucket;
+    files[rec].nextInBucket = kNone;
+}
+
+bool CandidateIndex::mayGoDeeper(const KeptFile& r) const {
+    const ProbeSet* p = files.probesOf(r);
+    return !p || (p->ok && ProbeAt(mode, r.size, p->planned) != Probe::None);
 }
 
 uint32_t CandidateIndex::bucketHead(uint64_t keyHash) const {
     const uint32_t* head = buckets.find(keyHash);
     return head ? *head : kNone;
+}
+
+uint32_t CandidateIndex::settledFile(const KeptFile& r) const {
+    auto [from, to] = settled.equal_range(keyHash(r));
+    for (; from != to; ++from) {
+        if (sameKey(files[from->second], r)) {
+            return from->second;
+        }
+    }
+    return kNone;
 }

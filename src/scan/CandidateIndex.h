@@ -2,8 +2,10 @@
 
 #include "scan/FlatIndex.h"
 #include "scan/KeptFiles.h"
+#include "scan/ProbePlan.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 // The distinct files by what the compare mode compares (name; size and name; size; tags),
 // so that a file's candidates are found without a walk over every distinct file.
@@ -11,7 +13,9 @@
 // Invariant: the chain under an index hash holds exactly the distinct files whose index hash
 // it is, newest first. In the content modes a file's index hash covers its probes so far, so
 // a file whose probes go deeper is moved to its new chain (`relink`). Once kept, the buckets
-// hold every distinct file under its key alone, newest first.
+// hold, under their key alone and newest first, the distinct files whose probes may still go
+// deeper; and for each key, one distinct file whose probes are all read stands for every
+// such file.
 class CandidateIndex {
 public:
     CandidateIndex(const ScanOptions& options, KeptFiles& files);
@@ -30,19 +34,27 @@ public:
     uint32_t newest(uint64_t h) const;
     // Makes the record a distinct file under its index hash.
     void link(uint32_t rec);
-    // Moves a distinct file from the chain of `before` to that of its index hash now.
+    // Moves a distinct file whose probes went deeper from the chain of `before` to that of its
+    // index hash now, and out of its bucket once its probes are all read.
     void relink(uint32_t rec, uint64_t before);
 
-    // Content modes: from the first call on, every distinct file is also kept in a bucket of
-    // its key, where files of later batches find the earlier files they must be probed with.
+    // The distinct file `before` is now numbered `now`: the heads of its chains follow.
+    void renumberHeads(uint32_t before, uint32_t now);
+
+    // Content modes: from the first call on, the distinct files are also kept by their key,
+    // where files of later batches find the earlier files they must be probed with.
     void keepBuckets();
-    bool keepsBuckets() const { return bucketsKept; }
     uint32_t bucketHead(uint64_t keyHash) const;
+    // The distinct file whose probes are all read that stands for those of the file's key.
+    uint32_t settledFile(const KeptFile& r) const;
 
 private:
     void linkAs(uint32_t rec, uint64_t h);
     void unlink(uint32_t rec, uint64_t h);
     void keepInBucket(uint32_t rec);
+    void unbucket(uint32_t rec);
+    bool mayGoDeeper(const KeptFile& r) const;
+    bool sameName(const KeptFile& a, const KeptFile& b) const;
     bool sameTags(const Mp3Tags& a, const Mp3Tags& b) const;
 
     const ScanOptions& options;
@@ -50,6 +62,8 @@ private:
     const int mode;
     const bool canMatch;
     FlatIndex index;   // index hash -> newest distinct file
-    FlatIndex buckets; // key hash -> newest distinct file
+    FlatIndex buckets; // key hash -> newest distinct file whose probes may go deeper
+    // Key hash -> a distinct file whose probes are all read, one for each key.
+    std::unordered_multimap<uint64_t, uint32_t> settled;
     bool bucketsKept = false;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <condition_variable>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace {
@@ -32,13 +33,13 @@ CrcProbe runProbe(Probe kind, const ReadOnlyFile& file, const std::atomic<bool>&
 }
 
 // Opens the file as its folder's listing saw it; nothing is opened once the scan stops.
-CrcProbe probeFile(Probe kind, FolderTree& folders, const KeptFile& r,
+CrcProbe probeFile(Probe kind, const KeptFiles& files, const KeptFile& r,
                    const std::atomic<bool>& stop) {
     if (stop) {
         return {};
     }
-    const FolderTree::Handle folder = folders.open(r.folder);
-    const ReadOnlyFile file(folder.fd(), r.name.data(), {r.id, r.size});
+    const FolderTree::Handle folder = files.folders.open(r.folder);
+    const ReadOnlyFile file(folder.fd(), files.name(r), files.listed(r));
     if (!file.isOpen()) {
         CrcProbe unopened;
         unopened.outcome = CrcProbe::Outcome::CouldNotOpen;
@@ -61,8 +62,6 @@ void fold(ProbeSet& p, Probe kind, const CrcProbe& probe) {
 
 } // namespace
 
-// A prefix (or head sample) first, since a prefix that differs proves the content differs;
-// whole files or further samples only where the cheaper probes agree.
 Probe ProbeAt(int mode, int64_t size, int stage) {
     if (size <= kPrefixBytes) {
         return stage == 0 ? Probe::Whole : Probe::None;
@@ -87,111 +86,119 @@ ContentProbing::ContentProbing(int m, KeptFiles& f, CandidateIndex& i, ScanHost&
                                const ScanCounters& c, const std::atomic<bool>& s)
     : mode(m), files(f), index(i), host(h), counters(c), stop(s) {}
 
-void ContentProbing::probeSharedKeys(const std::vector<uint32_t>& batch) {
-    Groups groups = sharedKeyGroups(batch);
-    std::vector<std::pair<uint32_t, uint64_t>> earlier; // distinct files and their index hash
-    for (const auto& g : groups) {
-        for (uint32_t r : g) {
-            if (files[r].distinct) {
-                earlier.emplace_back(r, index.indexHash(files[r]));
-            }
-        }
+void FileGroups::close() {
+    const size_t begin = ends.empty() ? 0 : ends.back();
+    if (files.size() - begin >= 2) {
+        ends.push_back(files.size());
+    } else {
+        files.resize(begin);
     }
+}
+
+void ContentProbing::probeSharedKeys(uint32_t first) {
+    FileGroups groups = sharedKeyGroups(first);
     for (int stage = 0; stage < 3 && !groups.empty(); ++stage) {
-        std::vector<uint32_t> tasks;
-        for (auto& g : groups) {
-            std::erase_if(g, [&](uint32_t r) {
-                const ProbeSet* p = files.probesOf(files[r]);
-                return ProbeAt(mode, files[r].size, stage) == Probe::None || (p && !p->ok);
-            });
-            if (g.size() < 2) {
-                g.clear();
-            }
+        FileGroups probed;
+        groups.forEach([&](std::span<const uint32_t> g) {
             for (uint32_t r : g) {
                 const ProbeSet* p = files.probesOf(files[r]);
-                if (!p || p->planned <= stage) {
-                    plan(files[r], stage);
-                    tasks.push_back(r);
+                if (ProbeAt(mode, files[r].size, stage) != Probe::None && (!p || p->ok)) {
+                    probed.files.push_back(r);
                 }
+            }
+            probed.close();
+        });
+        std::vector<uint32_t> tasks;
+        for (uint32_t r : probed.files) {
+            const ProbeSet* p = files.probesOf(files[r]);
+            if (!p || p->planned <= stage) {
+                plan(r, stage);
+                tasks.push_back(r);
             }
         }
         // Folder by folder, so that the threads find their folders open.
         std::sort(tasks.begin(), tasks.end(),
                   [&](uint32_t a, uint32_t b) { return files[a].folder < files[b].folder; });
         runProbes(tasks, stage);
-        groups = agreeingGroups(groups, stage);
+        groups = agreeingGroups(probed, stage);
     }
-    for (auto [r, before] : earlier) {
+    for (auto [r, before] : relinked) {
+        files[r].relinked = false;
         index.relink(r, before);
     }
+    relinked.clear();
 }
 
-ContentProbing::Groups ContentProbing::sharedKeyGroups(const std::vector<uint32_t>& batch) const {
+FileGroups ContentProbing::sharedKeyGroups(uint32_t first) const {
     std::vector<std::pair<uint64_t, uint32_t>> keyed;
-    keyed.reserve(batch.size());
-    for (uint32_t r : batch) {
+    keyed.reserve(files.count() - first);
+    for (uint32_t r = first; r < files.count(); ++r) {
         keyed.emplace_back(index.keyHash(files[r]), r);
     }
     std::sort(keyed.begin(), keyed.end());
-    Groups groups;
+    FileGroups groups;
     for (size_t i = 0; i < keyed.size();) {
         size_t j = i;
-        while (j < keyed.size() && keyed[j].first == keyed[i].first) {
-            ++j;
+        for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) {
+            groups.files.push_back(keyed[j].second);
         }
-        std::vector<uint32_t> g;
-        for (size_t k = i; k < j; ++k) {
-            g.push_back(keyed[k].second);
+        if (const uint32_t r = index.settledFile(files[keyed[i].second]); r != kNone) {
+            groups.files.push_back(r);
         }
         for (uint32_t r = index.bucketHead(keyed[i].first); r != kNone; r = files[r].nextInBucket) {
-            g.push_back(r);
+            groups.files.push_back(r);
         }
-        if (g.size() >= 2) {
-            groups.push_back(std::move(g));
-        }
+        groups.close();
         i = j;
     }
     return groups;
 }
 
-void ContentProbing::plan(KeptFile& r, int stage) {
-    if (r.probes == kNone) {
-        r.probes = static_cast<uint32_t>(files.probeSets.size());
-        files.probeSets.emplace_back();
+// A distinct file of an earlier batch whose probes go deeper is found under another index
+// hash afterwards.
+void ContentProbing::plan(uint32_t rec, int stage) {
+    KeptFile& r = files[rec];
+    if (r.distinct && !r.relinked) {
+        r.relinked = true;
+        relinked.emplace_back(rec, index.indexHash(r));
     }
-    files.probeSets[r.probes].planned = static_cast<uint8_t>(stage + 1);
+    if (r.extra == kNone) {
+        r.extra = static_cast<uint32_t>(files.probeSets.size());
+        files.probeSets.emplace_back();
+        files.newProbeOwners.push_back(rec);
+    }
+    files.probeSets[r.extra].planned = static_cast<uint8_t>(stage + 1);
 }
 
 // Splits each group into runs of files whose probes so far were read and agree. A file
 // of an earlier batch whose probes already go deeper keeps its whole group together
 // until the others have caught up with it, since its fingerprint holds more probes.
-ContentProbing::Groups ContentProbing::agreeingGroups(Groups& groups, int stage) const {
-    Groups next;
-    auto probes = [&](uint32_t r) -> const ProbeSet& { return *files.probesOf(files[r]); };
-    auto value = [&](uint32_t r) {
-        const ContentDigest& f = probes(r).fingerprint;
-        return std::pair(f.low, f.high);
-    };
-    for (auto& g : groups) {
-        std::erase_if(g, [&](uint32_t r) { return !probes(r).ok; });
-        const bool deeper = std::any_of(g.begin(), g.end(),
-                                        [&](uint32_t r) { return probes(r).planned > stage + 1; });
-        if (deeper) {
-            next.push_back(std::move(g));
-            continue;
-        }
-        std::sort(g.begin(), g.end(), [&](uint32_t a, uint32_t b) { return value(a) < value(b); });
-        for (size_t i = 0; i < g.size();) {
-            size_t j = i;
-            while (j < g.size() && value(g[j]) == value(g[i])) {
-                ++j;
+FileGroups ContentProbing::agreeingGroups(const FileGroups& groups, int stage) const {
+    FileGroups next;
+    // Half of each fingerprint tells the runs apart; the rare run that the other half would
+    // split only reads more probes, since a match compares whole fingerprints.
+    std::vector<std::pair<uint64_t, uint32_t>> sorted;
+    groups.forEach([&](std::span<const uint32_t> g) {
+        sorted.clear();
+        bool deeper = false;
+        for (uint32_t r : g) {
+            const ProbeSet& p = *files.probesOf(files[r]);
+            if (p.ok) {
+                sorted.emplace_back(p.fingerprint.low, r);
+                deeper = deeper || p.planned > stage + 1;
             }
-            if (j - i >= 2) {
-                next.emplace_back(g.begin() + i, g.begin() + j);
-            }
-            i = j;
         }
-    }
+        if (!deeper) {
+            std::sort(sorted.begin(), sorted.end());
+        }
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (i > 0 && !deeper && sorted[i].first != sorted[i - 1].first) {
+                next.close();
+            }
+            next.files.push_back(sorted[i].second);
+        }
+        next.close();
+    });
     return next;
 }
 
@@ -210,7 +217,7 @@ void ContentProbing::runProbes(const std::vector<uint32_t>& tasks, int stage) {
         for (size_t i; (i = nextTask.fetch_add(1)) < tasks.size();) {
             const KeptFile& r = files[tasks[i]];
             const Probe kind = ProbeAt(mode, r.size, stage);
-            fold(files.probeSets[r.probes], kind, probeFile(kind, files.folders, r, stop));
+            fold(files.probeSets[r.extra], kind, probeFile(kind, files, r, stop));
             if (done.fetch_add(1) + 1 == tasks.size()) {
                 std::lock_guard lock(mutex);
                 allDone.notify_all();

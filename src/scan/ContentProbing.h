@@ -2,23 +2,32 @@
 
 #include "scan/CandidateIndex.h"
 #include "scan/KeptFiles.h"
+#include "scan/ProbePlan.h"
 #include "scan/ScanHost.h"
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <vector>
 
-// Which probe a file takes at each stage of its comparison; a later stage runs only among
-// files whose earlier probes all agree with another file's.
-enum class Probe : uint8_t { None, Whole, Prefix, Head, Middle, Tail };
+// Groups of files stored one after another, so that many small groups cost no allocation
+// each: group i holds files[ends[i - 1]] up to files[ends[i]].
+struct FileGroups {
+    std::vector<uint32_t> files;
+    std::vector<size_t> ends;
 
-inline constexpr int64_t kInMemoryMax = 1000000; // modes 3 and 4: the worker reads larger files
-inline constexpr int64_t kSampledAbove = 10000000;
-
-Probe ProbeAt(int mode, int64_t size, int stage);
-
-// Modes 3 and 4 above 1,000,000 bytes: the checksum worker reads both whole files.
-bool NeedsWorker(int mode, int64_t size);
+    // Ends the group of the files added since the last one; one of fewer than two files is
+    // dropped.
+    void close();
+    bool empty() const { return ends.empty(); }
+    template <typename Each> void forEach(Each each) const {
+        size_t begin = 0;
+        for (size_t end : ends) {
+            each(std::span<const uint32_t>(files.data() + begin, end - begin));
+            begin = end;
+        }
+    }
+};
 
 // Reads, stage by stage and on several threads, the probes of the kept files of a batch that
 // share their key with another file (of the batch, or a distinct file of an earlier one).
@@ -31,14 +40,13 @@ public:
     ContentProbing(int mode, KeptFiles& files, CandidateIndex& index, ScanHost& host,
                    const ScanCounters& counters, const std::atomic<bool>& stop);
 
-    void probeSharedKeys(const std::vector<uint32_t>& batch);
+    // The batch: the kept files from `first` on.
+    void probeSharedKeys(uint32_t first);
 
 private:
-    using Groups = std::vector<std::vector<uint32_t>>;
-
-    Groups sharedKeyGroups(const std::vector<uint32_t>& batch) const;
-    void plan(KeptFile& r, int stage);
-    Groups agreeingGroups(Groups& groups, int stage) const;
+    FileGroups sharedKeyGroups(uint32_t first) const;
+    void plan(uint32_t rec, int stage);
+    FileGroups agreeingGroups(const FileGroups& groups, int stage) const;
     void runProbes(const std::vector<uint32_t>& tasks, int stage);
     void reportProgress(const std::vector<uint32_t>& tasks, size_t done);
 
@@ -48,4 +56,6 @@ private:
     ScanHost& host;
     const ScanCounters& counters;
     const std::atomic<bool>& stop;
+    // Distinct files of earlier batches planned deeper, with their index hash before.
+    std::vector<std::pair<uint32_t, uint64_t>> relinked;
 };

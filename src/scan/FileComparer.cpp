@@ -7,15 +7,14 @@
 FileComparer::FileComparer(const ScanOptions& options, FolderTree& folders, ScanResults& r,
                            CrcSlot& c, ScanHost& h)
     : mode(options.cmpMode), results(r), crc(c), host(h), files(folders), index(options, files),
-      probing(mode, files, index, host, r.counters, r.ScanStopped), rows(r, files) {}
+      probing(mode, files, index, host, r.counters, r.ScanStopped), rows(mode, r, files) {}
 
 void FileComparer::add(const KeptFile& file) {
     const uint32_t rec = files.count();
     files.records.push_back(file);
-    if (index.contentMode()) {
-        pending.push_back(rec);
-    } else if (decide(rec, -1)) {
-        files.records.pop_back(); // a file that matched keeps no record
+    if (!index.contentMode() && decide(rec, -1)) {
+        files.names.removeLast(file.name); // a file that matched keeps no record
+        files.records.pop_back();
     }
 }
 
@@ -50,23 +49,64 @@ bool FileComparer::matches(const KeptFile& candidate, const KeptFile& x) {
 }
 
 void FileComparer::comparePending() {
-    if (pending.empty()) {
+    const uint32_t first = batchFirst;
+    if (first == files.count()) {
         return;
     }
     if (batchDecided) {
         index.keepBuckets();
     }
-    probing.probeSharedKeys(pending);
-    for (uint32_t rec : pending) {
+    probing.probeSharedKeys(first);
+    for (uint32_t rec = first; rec < files.count(); ++rec) {
         const KeptFile& x = files[rec];
-        if (x.probes != kNone) {
+        if (x.extra != kNone) {
             refreshBeforeContentTest(x);
         }
         decide(rec, shownCrc(x));
     }
-    pending.clear();
+    dropMatched(first);
+    batchFirst = files.count();
     batchDecided = true;
     host.setProgress(0);
+}
+
+// The files of the batch that matched keep no record: the distinct ones move down over them,
+// in walk order, and what refers to them follows. Only files of the batch refer to files of
+// the batch (a chain runs from newer to older files), besides the heads of the chains; and
+// only the probe sets planned in this batch can have lost their file.
+void FileComparer::dropMatched(uint32_t first) {
+    std::vector<uint32_t> moved(files.count() - first, kNone);
+    uint32_t to = first;
+    for (uint32_t from = first; from < files.count(); ++from) {
+        if (files[from].distinct) {
+            moved[from - first] = to;
+            files[to++] = files[from];
+        }
+    }
+    auto renumber = [&](uint32_t r) { return r != kNone && r >= first ? moved[r - first] : r; };
+    for (uint32_t from = first; from < files.count(); ++from) {
+        if (const uint32_t now = moved[from - first]; now != kNone) {
+            KeptFile& f = files[now];
+            f.next = renumber(f.next);
+            f.nextInBucket = renumber(f.nextInBucket);
+            index.renumberHeads(from, now);
+        }
+    }
+    files.records.resize(to);
+    dropUnownedProbes(renumber);
+}
+
+template <typename Renumber> void FileComparer::dropUnownedProbes(Renumber renumber) {
+    const auto first = static_cast<uint32_t>(files.probeSets.size() - files.newProbeOwners.size());
+    uint32_t to = first;
+    for (uint32_t set = first; set < files.probeSets.size(); ++set) {
+        if (const uint32_t owner = renumber(files.newProbeOwners[set - first]); owner != kNone) {
+            files.probeSets[to] = files.probeSets[set];
+            files[owner].extra = to++;
+        }
+    }
+    files.probeSets.resize(to);
+    files.newProbeOwners.clear();
 }
 
 // The rows show the checksum only where the whole file was checksummed in memory
@@ -98,15 +138,14 @@ bool FileComparer::sameWorkerChecksum(const KeptFile& candidate, const KeptFile&
     return a.ok() && b.ok() && a.crc == b.crc && a.digest == b.digest;
 }
 
-// Each file's worker checksum is asked for once.
 const CrcReply& FileComparer::workerChecksum(const KeptFile& r) {
-    auto [reply, isNew] = workerReplies.try_emplace(r.probes);
+    const ListedFile listed = files.listed(r);
+    auto [reply, isNew] = workerReplies.try_emplace(listed.id);
     if (isNew) {
         host.setStatusText("Getting CRC: " + files.fullPath(r));
         const int64_t size = std::max<int64_t>(r.size, 1);
         const FolderTree::Handle folder = files.folders.open(r.folder);
-        auto file = std::make_shared<const ReadOnlyFile>(folder.fd(), r.name.data(),
-                                                         ListedFile{r.id, r.size});
+        auto file = std::make_shared<const ReadOnlyFile>(folder.fd(), files.name(r), listed);
         reply->second = RequestCrc(
             crc, std::move(file),
             CrcWait{[this] { host.processMessages(); },

@@ -37,6 +37,8 @@ public:
 
 private:
     bool decide(uint32_t rec, int64_t fileCrc);
+    void dropMatched(uint32_t first);
+    template <typename Renumber> void dropUnownedProbes(Renumber renumber);
     bool matches(const KeptFile& candidate, const KeptFile& x);
     int64_t shownCrc(const KeptFile& x) const;
     void refreshBeforeContentTest(const KeptFile& x);
@@ -51,8 +53,9 @@ private:
     CandidateIndex index;
     ContentProbing probing;
     GroupRows rows;
-    std::vector<uint32_t> pending; // content modes: kept files in walk order
+    uint32_t batchFirst = 0; // content modes: the first file kept since the last batch
     bool batchDecided = false;
-    std::unordered_map<uint32_t, CrcReply> workerReplies; // by probe set
+    // One file (device and inode) is read by the worker once, whatever names it has.
+    std::unordered_map<FileIdentity, CrcReply, FileIdentityHash> workerReplies;
     std::chrono::steady_clock::time_point lastRefresh{};
 };

@@ -1,5 +1,6 @@
 #include "scan/FolderWalk.h"
 
+#include "platform/DosDateTime.h"
 #include "platform/Memory.h"
 #include "platform/Mounts.h"
 #include "platform/PathText.h"
@@ -177,12 +178,13 @@ struct FolderWalk::Impl {
         }
         ++counters.ScannedCount;
         KeptFile file;
-        file.name = files.names.store(entry.name);
-        file.id = entry.id;
+        file.inode = entry.id.inode;
         file.size = entry.size;
-        file.mtime = entry.mtime;
+        file.name = files.names.store(entry.name);
         file.folder = folder;
-        file.tags = tags;
+        file.modified = DosDateTimeOfFileTime(entry.mtime);
+        file.extra = tags;
+        file.device = files.deviceIndex(entry.id.device);
         comparer.add(file);
         pendingCount += contentMode() ? 1 : 0;
     }

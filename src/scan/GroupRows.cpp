@@ -1,8 +1,6 @@
 #include "scan/GroupRows.h"
 
-#include "platform/DosDateTime.h"
-
-GroupRows::GroupRows(ScanResults& r, const KeptFiles& f) : results(r), files(f) {}
+GroupRows::GroupRows(int m, ScanResults& r, const KeptFiles& f) : mode(m), results(r), files(f) {}
 
 void GroupRows::group(const KeptFile& x, KeptFile& r, int64_t fileCrc) {
     ScanCounters& counters = results.counters;
@@ -10,32 +8,33 @@ void GroupRows::group(const KeptFile& x, KeptFile& r, int64_t fileCrc) {
     TDupList& list = results.DupList;
     if (r.groupNum == -1) {
         ++counters.GroupCount;
-        r.groupNum = counters.GroupCount;
-        fill(list.push_front(rowFolder(r.folder), r.name), r, r.groupNum, fileCrc);
-        fill(list.push_front(rowFolder(x.folder), x.name), x, r.groupNum, fileCrc);
-        groupHeads.push_back(list.begin());
+        r.groupNum = static_cast<int32_t>(counters.GroupCount);
+        fill(list.push_front(rowFolder(r.folder), files.name(r)), r, r.groupNum, fileCrc);
+        groupHeads.push_back(
+            &fill(list.push_front(rowFolder(x.folder), files.name(x)), x, r.groupNum, fileCrc));
         counters.DuplicateCount += 2;
     } else {
-        const auto head = groupHeads[static_cast<size_t>(r.groupNum - 1)];
-        fill(list.insert_after(head, rowFolder(x.folder), x.name), x, r.groupNum, fileCrc);
+        GMyRec& head = *groupHeads[static_cast<size_t>(r.groupNum - 1)];
+        fill(list.insert_after(head, rowFolder(x.folder), files.name(x)), x, r.groupNum, fileCrc);
         ++counters.DuplicateCount;
     }
 }
 
-void GroupRows::fill(GMyRec& g, const KeptFile& f, int64_t groupNum, int64_t fileCrc) {
+GMyRec& GroupRows::fill(GMyRec& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc) {
     g.size = f.size;
     g.CRC = fileCrc;
-    if (f.tags != kNone) {
-        results.DupList.setTags(g, files.tagSets[f.tags]);
+    if (mode == 7) {
+        results.DupList.setTags(g, files.tagSets[f.extra]);
     }
-    g.modified = DosDateTimeOfFileTime(f.mtime);
+    g.modified = f.modified;
     g.groupNum = groupNum;
+    return g;
 }
 
-const FolderPath& GroupRows::rowFolder(uint32_t folder) {
-    FolderPath& path = rowFolders[folder];
+const std::string* GroupRows::rowFolder(uint32_t folder) {
+    const std::string*& path = rowFolders[folder];
     if (!path) {
-        path = std::make_shared<const std::string>(files.folders.path(folder));
+        path = results.DupList.folder(files.folders.path(folder));
     }
     return path;
 }

@@ -13,17 +13,18 @@
 // row, so files A, B, C, D of one group read B, D, C, A.
 class GroupRows {
 public:
-    GroupRows(ScanResults& results, const KeptFiles& files);
+    GroupRows(int mode, ScanResults& results, const KeptFiles& files);
 
     // File x matched the distinct file r; fileCrc is what x's row shows as its checksum.
     void group(const KeptFile& x, KeptFile& r, int64_t fileCrc);
 
 private:
-    void fill(GMyRec& g, const KeptFile& f, int64_t groupNum, int64_t fileCrc);
-    const FolderPath& rowFolder(uint32_t folder);
+    GMyRec& fill(GMyRec& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc);
+    const std::string* rowFolder(uint32_t folder);
 
+    const int mode;
     ScanResults& results;
     const KeptFiles& files;
-    std::vector<TDupList::iterator> groupHeads;          // the first row of each group
-    std::unordered_map<uint32_t, FolderPath> rowFolders; // shared by the rows of a folder
+    std::vector<GMyRec*> groupHeads;                             // the first row of each group
+    std::unordered_map<uint32_t, const std::string*> rowFolders; // the list's text of each folder
 };

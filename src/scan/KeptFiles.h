@@ -3,9 +3,9 @@
 #include "platform/FileRead.h"
 #include "scan/ContentHash.h"
 #include "scan/FolderTree.h"
+#include "scan/NameArena.h"
 #include "scan/ScanState.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -20,20 +20,22 @@
 inline constexpr uint32_t kNone = UINT32_MAX;
 
 // A file that passed the filters: a distinct file, or in the content modes a file whose
-// comparisons are still to come. Kept small: a scan holds one per file.
+// comparisons are still to come. Kept small: a scan may hold one per file.
 struct KeptFile {
-    std::string_view name; // followed by a zero byte
-    FileIdentity id;
+    uint64_t inode = 0;
     int64_t size = 0;
-    int64_t mtime = 0;
-    int64_t groupNum = -1; // the group formed round this file; -1 while none
+    NameArena::Ref name = 0;
     uint32_t folder = 0;
+    int32_t modified = 0;          // MS-DOS date-time
+    int32_t groupNum = -1;         // the group formed round this file; -1 while none
     uint32_t next = kNone;         // the next older distinct file under the same index hash
-    uint32_t probes = kNone;       // its content probes, when it shares a key with another file
-    uint32_t tags = kNone;         // mode 7
     uint32_t nextInBucket = kNone; // content modes: the next older distinct file of its key
+    uint32_t extra = kNone;        // content modes: its probe set, once planned; mode 7: its tags
+    uint16_t device = 0;           // in the table of devices
     bool distinct = false;
+    bool relinked = false; // its probes go deeper: it moves to another index chain afterwards
 };
+static_assert(sizeof(KeptFile) == 48);
 
 // What the probes of a file read so far, folded into one value: two files agree in all
 // their probes exactly when their fingerprints are equal.
@@ -44,51 +46,50 @@ struct ProbeSet {
     bool ok = true;        // every probe read so far was read
 };
 
-// Names of many files, stored end to end in large blocks instead of one allocation each;
-// each is followed by a zero byte, for the system calls that take it.
-class NameArena {
-public:
-    std::string_view store(std::string_view name) {
-        const size_t bytes = name.size() + 1;
-        if (blocks.empty() || used + bytes > blockSize) {
-            blocks.push_back(std::make_unique<char[]>(std::max(blockSize, bytes)));
-            used = 0;
-        }
-        char* at = blocks.back().get() + used;
-        std::copy(name.begin(), name.end(), at);
-        at[name.size()] = '\0';
-        used += bytes;
-        return {at, name.size()};
-    }
-
-private:
-    static constexpr size_t blockSize = 256 * 1024;
-    std::vector<std::unique_ptr<char[]>> blocks;
-    size_t used = 0;
-};
-
-// Invariant: records are numbered in walk order, and a record's number never changes, so
-// that an older file always has the smaller number.
+// Invariant: records are numbered in walk order, so that an older file always has the
+// smaller number; a number changes only when the files of a content batch that matched are
+// dropped, and then every reference to it follows (FileComparer::dropMatched).
 struct KeptFiles {
     explicit KeptFiles(FolderTree& tree) : folders(tree) {}
 
     FolderTree& folders;
     std::deque<KeptFile> records;
     NameArena names;
+    std::vector<uint64_t> devices;
     std::deque<std::shared_ptr<const Mp3Tags>> tagSets;
     std::deque<ProbeSet> probeSets;
+    std::vector<uint32_t> newProbeOwners; // the file of each probe set planned in this batch
 
     KeptFile& operator[](uint32_t r) { return records[r]; }
     const KeptFile& operator[](uint32_t r) const { return records[r]; }
     uint32_t count() const { return static_cast<uint32_t>(records.size()); }
 
-    std::string fullPath(const KeptFile& r) const {
-        std::string path = folders.path(r.folder);
-        path += r.name;
-        return path;
+    const char* name(const KeptFile& r) const { return names.at(r.name); }
+
+    std::string fullPath(const KeptFile& r) const { return folders.path(r.folder) + name(r); }
+
+    // What the folder's listing saw of the file.
+    ListedFile listed(const KeptFile& r) const {
+        return {{r.device < devices.size() ? devices[r.device] : ~uint64_t(0), r.inode}, r.size};
     }
 
-    const ProbeSet* probesOf(const KeptFile& r) const {
-        return r.probes == kNone ? nullptr : &probeSets[r.probes];
+    uint16_t deviceIndex(uint64_t device) {
+        for (size_t i = devices.size(); i-- > 0;) {
+            if (devices[i] == device) {
+                return static_cast<uint16_t>(i);
+            }
+        }
+        // Beyond the table's reach a file's device is unknown, and the file is never opened.
+        if (devices.size() == UINT16_MAX) {
+            return UINT16_MAX;
+        }
+        devices.push_back(device);
+        return static_cast<uint16_t>(devices.size() - 1);
     }
+
+    // Content modes only: mode 7 keeps the index of the file's tags in the same place.
+    const ProbeSet* probesOf(const KeptFile& r) const {
+        return r.extra == kNone ? nullptr : &probeSets[r.extra];
+    }
+    const Mp3Tags& tagsOf(const KeptFile& r) const { return *tagSets[r.extra]; }
 };

@@ -519,6 +519,63 @@ TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
     }
 }
 
+// Each top folder is a batch of its own: what a batch finds, and what it leaves to later
+// batches, must not depend on where the batches begin.
+TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {
+    std::mt19937 rng(5);
+    std::map<std::string, std::vector<std::string>> byContent;     // expected groups, modes 4, 5
+    std::map<std::string, std::vector<std::string>> byContentName; // mode 3
+    std::vector<std::string> tops;
+    for (int d = 0; d < 12; ++d) {
+        const std::string top = "all/t" + std::to_string(d);
+        tops.push_back(top);
+        for (int f = 0; f < 15; ++f) {
+            const std::string name = "f" + std::to_string(f);
+            const std::string rel = top + "/" + name;
+            const int kind = int(rng() % 4);
+            const std::string variant = std::to_string(rng() % 3);
+            if (kind == 3) { // large: the worker confirms what the samples agree on
+                sparse(rel, 2000000, 1500000, "v" + variant);
+            } else {
+                const uint64_t seed = uint64_t(kind) * 10 + variant[0];
+                write(rel, RandomBytes(size_t(100 + kind * 70000), seed));
+            }
+            const std::string content = std::to_string(kind) + "/" + variant;
+            byContent[content].push_back(rel);
+            byContentName[content + "/" + name].push_back(rel);
+        }
+    }
+    auto expected = [](const std::map<std::string, std::vector<std::string>>& groups) {
+        std::vector<std::set<std::string>> out;
+        for (auto& [content, files] : groups) {
+            if (files.size() > 1) {
+                out.emplace_back(files.begin(), files.end());
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto found = [&] {
+        std::map<int64_t, std::set<std::string>> byGroup;
+        for (const GMyRec& r : results.DupList) {
+            byGroup[r.groupNum].insert(r.fullPath().substr(root.string().size() + 1));
+        }
+        std::vector<std::set<std::string>> out;
+        for (auto& [g, files] : byGroup) {
+            out.push_back(files);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (int mode : {3, 4, 5}) {
+        const auto want = expected(mode == 3 ? byContentName : byContent);
+        scan(mode, tops);
+        EXPECT_EQ(found(), want) << mode;
+        scan(mode, {"all"});
+        EXPECT_EQ(found(), want) << mode;
+    }
+}
+
 TEST_F(FolderWalkTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
     const std::string content = "content";
     write("t/a", content);

@@ -84,6 +84,7 @@ void FileComparer::dropMatched(uint32_t first) {
         }
     }
     auto renumber = [&](uint32_t r) { return r != kNone && r >= first ? moved[r - first] : r; };
+    // Oldest first: a head already renumbered holds a number below those still to come.
     for (uint32_t from = first; from < files.count(); ++from) {
         if (const uint32_t now = moved[from - first]; now != kNone) {
             KeptFile& f = files[now];

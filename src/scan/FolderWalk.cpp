@@ -83,17 +83,17 @@ struct FolderWalk::Impl {
                     std::move(afterListing)},
                    r.ScanStopped) {}
 
-    // Runs on the reading threads: the user's trash, and below a listed folder any folder of
-    // a pseudo file system.
+    // Runs on the reading threads. Below a listed folder: the user's trash, and any folder
+    // of a pseudo file system (one whose device is not its parent's, where a mount begins).
     bool skippedOnceOpen(uint32_t folder, int fd) const {
-        FileIdentity self, above;
-        tree.identity(folder, self);
-        if (options.DoNotSearchSys && userTrash == self) {
-            return true;
-        }
         const uint32_t parent = tree.parentOf(folder);
-        return parent != FolderTree::kNoFolder && tree.identity(parent, above) &&
-               above.device != self.device && OnPseudoFileSystem(fd, mounts);
+        FileIdentity self, above;
+        if (parent == FolderTree::kNoFolder || !tree.identity(folder, self) ||
+            !tree.identity(parent, above)) {
+            return false;
+        }
+        return (options.DoNotSearchSys && userTrash == self) ||
+               (above.device != self.device && OnPseudoFileSystem(fd, mounts));
     }
 
     bool stopped() const { return results.ScanStopped.load(std::memory_order_relaxed); }

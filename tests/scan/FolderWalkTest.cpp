@@ -786,6 +786,8 @@ TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
         scan(6, {top});
         EXPECT_EQ(groups(), (std::vector<Rows>{{"b", "c"}})) << top;
     }
+    scan(6, {"xdg/Trash", "xdg/keep"}); // named by the user: walked
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
     options.DoNotSearchSys = false;
     scan(6, {"xdg"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));

@@ -5,6 +5,7 @@
 #include "app/Setting.h"
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
+#include "results/Log.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
@@ -46,6 +47,7 @@ void Application::CreateWindows() {
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
     ChartForm = create<TChartForm>();
+    logForm = create<TlogForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
 }

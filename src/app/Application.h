@@ -19,6 +19,7 @@ class TSettingForm;
 class TAddFileForm;
 class TSelectFolderForm;
 class TChartForm;
+class TlogForm;
 class TSearchingForm;
 class TAboutForm;
 
@@ -63,6 +64,7 @@ public:
     TAddFileForm* AddFileForm = nullptr;
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
     TChartForm* ChartForm = nullptr;
+    TlogForm* logForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
 

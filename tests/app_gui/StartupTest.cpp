@@ -37,8 +37,9 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         order << window->objectName();
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
-    EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "ChartForm", "SearchingForm", "AboutForm"}));
+    EXPECT_EQ(order,
+              (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
+                           "AddFileForm", "ChartForm", "logForm", "SearchingForm", "AboutForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->EmbeddedResultForm, nullptr);
@@ -88,7 +89,7 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     }
     EXPECT_EQ(menus, (QStringList{"File", "Help"}));
     EXPECT_EQ(visibleCaptions(main.File1),
-              (QStringList{"Find Duplicates", "Skins", "Settings", "Exit"}));
+              (QStringList{"Find Duplicates", "Application Log", "Skins", "Settings", "Exit"}));
     EXPECT_FALSE(main.ViewChart1->isVisible());
     EXPECT_EQ(visibleCaptions(main.Skin1),
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));

@@ -270,7 +270,7 @@ void TlogForm::Timer1Timer() {
         // No day is left to show actions of.
         actions.clear();
         actionModel->setRowCount(0);
-        LogDetails.clear();
+        LogDetails = TextLines();
         detailModel->setRowCount(0);
         return;
     }
@@ -303,7 +303,7 @@ void TlogForm::setAction() {
         return;
     }
     const std::string path = DayFilePath(getLogPath(), selected.front()->text().toStdString());
-    std::vector<std::string> lines;
+    TextLines lines;
     if (const int error = LoadLogLines(path, lines); error != 0) {
         app.dialogs().message(this, kTitle,
                               QStringLiteral("The log file could not be read:\n") + text(path) +
@@ -322,8 +322,7 @@ void TlogForm::AnalysisAction() {
 
 void TlogForm::AnalysisContent(size_t headerLine) {
     const auto [first, last] = DetailLines(LogLines, headerLine);
-    LogDetails.assign(LogLines.begin() + static_cast<std::ptrdiff_t>(first),
-                      LogLines.begin() + static_cast<std::ptrdiff_t>(last));
+    LogDetails = LogLines.slice(first, last);
     detailModel->setRowCount(LogDetails.size());
     ListView2->scrollToTop();
 }
@@ -418,7 +417,7 @@ void TlogForm::cxButton2Click() {
     }
     actions.clear();
     actionModel->setRowCount(0);
-    LogDetails.clear();
+    LogDetails = TextLines();
     detailModel->setRowCount(0);
     if (!failures.isEmpty()) {
         reportFailedDeletes(failures);

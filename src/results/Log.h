@@ -41,8 +41,8 @@ public:
     QAction* Delete1;
     QTimer* Timer1;
 
-    std::vector<std::string> LogLines;   // the selected day's file
-    std::vector<std::string> LogDetails; // the detail lines shown
+    TextLines LogLines;   // the selected day's file
+    TextLines LogDetails; // the detail lines shown
 
     static std::string getLogPath();
 

@@ -86,15 +86,26 @@ void appendCodePoint(std::string& out, uint32_t c) {
     }
 }
 
-// One line's bytes as UTF-8: well-formed characters as they are, every other byte as Latin-1.
-std::string lineText(std::string_view bytes) {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        return std::string(bytes);
+bool isUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const size_t length = utf8Length(bytes);
+        if (length == 0) {
+            return false;
+        }
+        bytes.remove_prefix(length);
     }
+    return true;
+}
+
+// Well-formed characters as they are, every other byte as Latin-1. Line ends stay where they
+// are: CR and LF are never part of a longer character.
+std::string asUtf8(std::string_view bytes) {
     std::string text;
-    text.reserve(bytes.size() + bytes.size() / 4);
+    text.reserve(bytes.size() * 2);
     while (!bytes.empty()) {
         const size_t length = utf8Length(bytes);
         if (length == 0) {
@@ -137,24 +148,25 @@ std::string utf16Text(std::string_view bytes, bool bigEndian) {
     return text;
 }
 
-std::vector<std::string> splitLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
+// Finds the lines of storage.text from `start` on.
+void splitLines(TextLines::Storage& storage, size_t start) {
+    const std::string_view text = storage.text;
+    storage.spans.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    size_t begin = start;
+    for (size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
         if (c != '\n' && c != '\r') {
             continue;
         }
-        lines.push_back(lineText(bytes.substr(start, i - start)));
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        storage.spans.push_back({begin, i});
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             ++i;
         }
-        start = i + 1;
+        begin = i + 1;
     }
-    if (start < bytes.size()) {
-        lines.push_back(lineText(bytes.substr(start)));
+    if (begin < text.size()) {
+        storage.spans.push_back({begin, text.size()});
     }
-    return lines;
 }
 
 // Where the last character of well-formed UTF-8 text begins.
@@ -167,6 +179,35 @@ size_t lastCharacterStart(std::string_view text) {
 }
 
 } // namespace
+
+TextLines::TextLines(std::shared_ptr<const Storage> storage)
+    : storage(std::move(storage)), first(0), count(this->storage->spans.size()) {}
+
+TextLines::TextLines(const std::vector<std::string>& lines) {
+    auto built = std::make_shared<Storage>();
+    for (const std::string& line : lines) {
+        const size_t begin = built->text.size();
+        built->text += line;
+        built->spans.push_back({begin, built->text.size()});
+    }
+    *this = TextLines(std::move(built));
+}
+
+TextLines TextLines::slice(size_t from, size_t to) const {
+    TextLines part = *this;
+    part.first = first + from;
+    part.count = from < to ? to - from : 0;
+    return part;
+}
+
+std::vector<std::string> TextLines::toVector() const {
+    std::vector<std::string> lines;
+    lines.reserve(size());
+    for (size_t i = 0; i < size(); ++i) {
+        lines.emplace_back((*this)[i]);
+    }
+    return lines;
+}
 
 std::vector<std::string> ListLogDays(const std::string& folder) {
     std::vector<std::string> days;
@@ -195,40 +236,50 @@ int DeleteLogDay(const std::string& folder, const std::string& day) {
     return errno;
 }
 
-std::vector<std::string> DecodeLogText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        return splitLines(bytes.substr(3));
+TextLines DecodeLogText(std::string bytes) {
+    auto storage = std::make_shared<TextLines::Storage>();
+    std::string_view body = bytes;
+    size_t start = 0;
+    if (body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF")) {
+        storage->text = utf16Text(body.substr(2), body[0] == '\xFE');
+    } else {
+        if (body.starts_with("\xEF\xBB\xBF")) {
+            body.remove_prefix(3);
+            start = 3;
+        }
+        if (isUtf8(body)) {
+            storage->text = std::move(bytes);
+        } else {
+            storage->text = asUtf8(body);
+            start = 0;
+        }
     }
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        const bool bigEndian = bytes[0] == '\xFE';
-        return splitLines(utf16Text(bytes.substr(2), bigEndian));
-    }
-    return splitLines(bytes);
+    splitLines(*storage, start);
+    return TextLines(std::move(storage));
 }
 
-int LoadLogLines(const std::string& path, std::vector<std::string>& lines) {
+int LoadLogLines(const std::string& path, TextLines& lines) {
     const ReadOnlyFile file(path);
     if (!file.isOpen()) {
         return file.error();
     }
-    // The file may grow while it is read: read on to its end.
-    constexpr int64_t kStep = 1 << 16;
-    std::string bytes;
-    int64_t length = 0;
+    // One byte more than the file holds tells whether it grew meanwhile: then read on.
+    std::string bytes(static_cast<size_t>(file.size()) + 1, '\0');
+    size_t length = 0;
     for (;;) {
-        const int64_t want = std::max(file.size() - length, kStep);
-        bytes.resize(static_cast<size_t>(length + want));
-        const int64_t got = ReadAt(file, bytes.data() + length, want, length);
+        const auto want = static_cast<int64_t>(bytes.size() - length);
+        const int64_t got = ReadAt(file, bytes.data() + length, want, static_cast<int64_t>(length));
         if (got < 0) {
             return static_cast<int>(-got);
         }
-        length += got;
+        length += static_cast<size_t>(got);
         if (got < want) {
             break;
         }
+        bytes.resize(bytes.size() * 2);
     }
-    bytes.resize(static_cast<size_t>(length));
-    lines = DecodeLogText(bytes);
+    bytes.resize(length);
+    lines = DecodeLogText(std::move(bytes));
     return 0;
 }
 
@@ -268,7 +319,7 @@ LogAction ParseActionHeader(std::string_view line, size_t headerLine) {
     return action;
 }
 
-std::vector<LogAction> ParseActions(const std::vector<std::string>& lines) {
+std::vector<LogAction> ParseActions(const TextLines& lines) {
     std::vector<LogAction> actions;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (IsActionHeader(lines[i])) {
@@ -278,7 +329,7 @@ std::vector<LogAction> ParseActions(const std::vector<std::string>& lines) {
     return actions;
 }
 
-std::pair<size_t, size_t> DetailLines(const std::vector<std::string>& lines, size_t headerLine) {
+std::pair<size_t, size_t> DetailLines(const TextLines& lines, size_t headerLine) {
     const size_t first = std::min(headerLine + 1, lines.size());
     size_t last = first;
     while (last < lines.size() && !IsActionHeader(lines[last])) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,13 +22,46 @@ std::string DayFilePath(const std::string& folder, const std::string& day);
 // deleted.
 int DeleteLogDay(const std::string& folder, const std::string& day);
 
+// Lines of UTF-8 text in one shared buffer: a day of many thousand lines costs a few
+// allocations, not one a line, and a range of its lines is taken without copying.
+class TextLines {
+public:
+    struct Span {
+        size_t begin = 0;
+        size_t end = 0;
+    };
+    struct Storage {
+        std::string text;
+        std::vector<Span> spans; // one a line, where it lies in `text`
+    };
+
+    TextLines() = default;
+    explicit TextLines(std::shared_ptr<const Storage> storage);
+    explicit TextLines(const std::vector<std::string>& lines);
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::string_view operator[](size_t i) const {
+        const Span& span = storage->spans[first + i];
+        return std::string_view(storage->text).substr(span.begin, span.end - span.begin);
+    }
+    // Lines [from, to) of these.
+    TextLines slice(size_t from, size_t to) const;
+    std::vector<std::string> toVector() const;
+
+private:
+    std::shared_ptr<const Storage> storage;
+    size_t first = 0;
+    size_t count = 0;
+};
+
 // A day file's bytes as lines of UTF-8 text. A byte-order mark selects UTF-8 or UTF-16;
 // otherwise the text is UTF-8, and a byte that is no part of a UTF-8 character is read as
 // Latin-1. CR LF, LF and CR each end a line; the last line needs no end.
-std::vector<std::string> DecodeLogText(std::string_view bytes);
+TextLines DecodeLogText(std::string bytes);
 
 // Reads a day file into `lines`: 0, or the errno of the failure, when `lines` stays as it was.
-int LoadLogLines(const std::string& path, std::vector<std::string>& lines);
+int LoadLogLines(const std::string& path, TextLines& lines);
 
 // Whether a line opens an action: it begins with "Sorrelwick Action" in any letter case.
 bool IsActionHeader(std::string_view line);
@@ -43,11 +77,11 @@ struct LogAction {
 LogAction ParseActionHeader(std::string_view line, size_t headerLine);
 
 // Every action of a day's lines, in file order.
-std::vector<LogAction> ParseActions(const std::vector<std::string>& lines);
+std::vector<LogAction> ParseActions(const TextLines& lines);
 
 // The detail lines of the action whose header is `headerLine`: the range [first, last) of the
 // lines after it, up to the next header or the end.
-std::pair<size_t, size_t> DetailLines(const std::vector<std::string>& lines, size_t headerLine);
+std::pair<size_t, size_t> DetailLines(const TextLines& lines, size_t headerLine);
 
 // A detail row's background: by the parity of the number in its first two characters (blanks
 // and control characters trimmed); plain when they hold no number.

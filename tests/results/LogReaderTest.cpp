@@ -52,7 +52,7 @@ TEST(LogReaderTest, DecodesEncodingsAndLineEnds) {
         {"tab kept", "1 a\tb\r\n", {"1 a\tb"}},
     };
     for (const DecodeCase& c : cases) {
-        EXPECT_EQ(DecodeLogText(c.bytes), c.lines) << c.what;
+        EXPECT_EQ(DecodeLogText(c.bytes).toVector(), c.lines) << c.what;
     }
 }
 
@@ -103,7 +103,7 @@ TEST(LogReaderTest, HeaderGivesTimeAfterTheLastParenthesisAndActionAfterTheFirst
 }
 
 // A day with one entry of every kind the file actions write.
-const Lines kDay = {
+const TextLines kDay(Lines{
     "Sorrelwick Action:Delete File :  /d/a (1).txt(09:00:01)",
     "1 Delete File: /d/a (1).txt",
     "Sorrelwick Action: Move to Recycle Bin :  /d/b.txt(09:00:02)",
@@ -126,7 +126,7 @@ const Lines kDay = {
     "Sorrelwick Action:Batch Delete (26-01-02)",
     "Sorrelwick Action:Batch Delete (26-01-02)",
     "1 Delete: /d/l.txt",
-};
+});
 
 TEST(LogReaderTest, ActionsRememberTheirHeaderLines) {
     const std::vector<LogAction> actions = ParseActions(kDay);
@@ -142,8 +142,7 @@ TEST(LogReaderTest, ActionsRememberTheirHeaderLines) {
 TEST(LogReaderTest, DetailsAreTheLinesAfterTheActionsOwnHeader) {
     const auto details = [](size_t header) {
         const auto [first, last] = DetailLines(kDay, header);
-        return Lines(kDay.begin() + static_cast<long>(first),
-                     kDay.begin() + static_cast<long>(last));
+        return kDay.slice(first, last).toVector();
     };
     EXPECT_EQ(details(2), (Lines{" Move to Recycle Bin: /d/b.txt"}));
     EXPECT_EQ(details(11), (Lines{"1 Move to Recycle Bin: /d/h.txt",
@@ -156,7 +155,7 @@ TEST(LogReaderTest, DetailsAreTheLinesAfterTheActionsOwnHeader) {
 }
 
 TEST(LogReaderTest, DetailsOfALastHeaderAndOfLinesBeforeAnyHeader) {
-    const Lines lines = {"foreign text", "1 before any action", "Sorrelwick Action:x(1)"};
+    const TextLines lines(Lines{"foreign text", "1 before any action", "Sorrelwick Action:x(1)"});
     EXPECT_EQ(ParseActions(lines).size(), 1u);
     EXPECT_EQ(DetailLines(lines, 2), (std::pair<size_t, size_t>{3, 3}));
 }
@@ -227,19 +226,19 @@ TEST(LogReaderTest, LoadingADayFile) {
     const fs::path folder = temp.path();
     writeFile(folder / "26-01-02.txt", "Sorrelwick Action:Batch Delete (26-01-02)\r\n1 Delete: "
                                        "/d/caf\xE9\r\n");
-    Lines lines = {"kept"};
+    TextLines lines(Lines{"kept"});
     EXPECT_EQ(LoadLogLines(folder / "26-01-02.txt", lines), 0);
-    EXPECT_EQ(lines,
+    EXPECT_EQ(lines.toVector(),
               (Lines{"Sorrelwick Action:Batch Delete (26-01-02)", "1 Delete: /d/caf\xC3\xA9"}));
 
-    lines = {"kept"};
+    lines = TextLines(Lines{"kept"});
     EXPECT_EQ(LoadLogLines(folder / "26-01-09.txt", lines), ENOENT);
     fs::create_directory(folder / "26-01-10.txt");
     EXPECT_EQ(LoadLogLines(folder / "26-01-10.txt", lines), EISDIR);
     // A FIFO in a day's place must not block the window.
     ASSERT_EQ(mkfifo((folder / "26-01-11.txt").c_str(), 0600), 0);
     EXPECT_EQ(LoadLogLines(folder / "26-01-11.txt", lines), EINVAL);
-    EXPECT_EQ(lines, Lines{"kept"});
+    EXPECT_EQ(lines.toVector(), Lines{"kept"});
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
@@ -64,18 +65,23 @@ namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
 
-// The day list: a release of the right button reports where it happened, and the press
-// before it leaves the selection alone.
+// The day list. A change of the selected day reports through itemSelectionChanged; a click
+// on the day that is selected already reports here, as does the release of the right button,
+// whose press leaves the selection alone.
 class DayListBox : public QListWidget {
 public:
-    DayListBox(QWidget* parent, std::function<void(const QPoint&)> onRightUp)
-        : QListWidget(parent), onRightUp(std::move(onRightUp)) {}
+    DayListBox(QWidget* parent, std::function<void()> onClickSelected,
+               std::function<void(const QPoint&)> onRightUp)
+        : QListWidget(parent), onClickSelected(std::move(onClickSelected)),
+          onRightUp(std::move(onRightUp)) {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::RightButton) {
-            QListWidget::mousePressEvent(event);
+        if (event->button() == Qt::RightButton) {
+            return;
         }
+        selectionChangedByClick = false;
+        QListWidget::mousePressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::RightButton) {
@@ -83,22 +89,44 @@ protected:
             return;
         }
         QListWidget::mouseReleaseEvent(event);
+        const QListWidgetItem* item = itemAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && !selectionChangedByClick && item &&
+            item->isSelected()) {
+            onClickSelected();
+        }
+    }
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override {
+        selectionChangedByClick = true;
+        QListWidget::selectionChanged(selected, deselected);
     }
 
 private:
+    std::function<void()> onClickSelected;
     std::function<void(const QPoint&)> onRightUp;
+    bool selectionChangedByClick = false;
 };
 
-// The action list: reports each mouse press once the press has selected its row.
-class ActionListView : public QTableView {
+// A report list of whole rows: showing a row scrolls up or down only, since a column far wider
+// than the list would otherwise be scrolled away from its start. Reports each mouse press once
+// the press has selected its row.
+class ReportListView : public QTableView {
 public:
-    ActionListView(QWidget* parent, std::function<void()> onMouseDown)
+    explicit ReportListView(QWidget* parent, std::function<void()> onMouseDown = {})
         : QTableView(parent), onMouseDown(std::move(onMouseDown)) {}
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        const int left = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(left);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         QTableView::mousePressEvent(event);
-        onMouseDown();
+        if (onMouseDown) {
+            onMouseDown();
+        }
     }
 
 private:
@@ -159,14 +187,13 @@ TlogForm::TlogForm(Application& app)
     setWindowTitle(QStringLiteral("Application Log"));
 
     Label1 = heading("Label1", "Date:", this);
-    ListBox1 = new DayListBox(this, [this](const QPoint& pos) { ListBox1MouseUp(pos); });
+    ListBox1 = new DayListBox(
+        this, [this] { ListBox1Click(); }, [this](const QPoint& pos) { ListBox1MouseUp(pos); });
     ListBox1->setObjectName("ListBox1");
     ListBox1->setFixedWidth(150);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) {
-            ListBox1Click();
-        }
-    });
+    // Light as the other two lists in every skin: a skin colours the text of plain lists.
+    ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: #ffffff; color: #101010; }"));
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TlogForm::ListBox1Click);
     cxButton2 = button("cxButton2", "Delete All Log", this);
     connect(cxButton2, &QPushButton::clicked, this, &TlogForm::cxButton2Click);
 
@@ -181,7 +208,7 @@ TlogForm::TlogForm(Application& app)
             return text(column == 0 ? action.Time : action.Action);
         },
         this);
-    ListView1 = new ActionListView(this, [this] { ListView1MouseDown(); });
+    ListView1 = new ReportListView(this, [this] { ListView1MouseDown(); });
     ListView1->setObjectName("ListView1");
     setUpReportList(ListView1, actionModel, {70, 1300});
 
@@ -204,7 +231,7 @@ TlogForm::TlogForm(Application& app)
             }
         },
         this);
-    ListView2 = new QTableView(this);
+    ListView2 = new ReportListView(this);
     ListView2->setObjectName("ListView2");
     setUpReportList(ListView2, detailModel, {1500});
     QPalette white = ListView2->palette();

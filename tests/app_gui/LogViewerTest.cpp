@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <set>
@@ -90,9 +91,14 @@ protected:
     }
     void pressAction(int row) {
         QTableView* view = form().ListView1;
-        const QPoint pos = view->visualRect(view->model()->index(row, 1)).center();
+        const QRect cell = view->visualRect(view->model()->index(row, 1));
+        const QPoint pos(cell.left() + 20, cell.center().y()); // where the user sees the text
         mouse(view, QEvent::MouseButtonPress, pos, Qt::LeftButton);
         mouse(view, QEvent::MouseButtonRelease, pos, Qt::LeftButton);
+    }
+    void clickDay(int row) {
+        mouse(form().ListBox1, QEvent::MouseButtonPress, onDay(row), Qt::LeftButton);
+        mouse(form().ListBox1, QEvent::MouseButtonRelease, onDay(row), Qt::LeftButton);
     }
     void rightClickDay(const QPoint& pos) {
         mouse(form().ListBox1, QEvent::MouseButtonPress, pos, Qt::RightButton);
@@ -183,6 +189,11 @@ TEST_F(LogViewerTest, EachActionShowsItsOwnDetailsThoughItsStampRecurs) {
     pressAction(0);
     EXPECT_EQ(selectedAction(), 0);
     EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"});
+    // The wide Action column stays at its start, also when the view scrolls to the pressed
+    // row once the time for a double click has passed.
+    const int waited = QApplication::doubleClickInterval() + 300;
+    processUntil([deadline = QDeadlineTimer(waited)] { return deadline.hasExpired(); });
+    EXPECT_EQ(form().ListView1->horizontalScrollBar()->value(), 0);
     pressAction(2);
     EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
     pressAction(1);
@@ -298,6 +309,24 @@ TEST_F(LogViewerTest, DeletingOneDayFromItsMenu) {
     // The deleted day's actions stay shown until the next activation.
     EXPECT_EQ(times().size(), 3);
     EXPECT_EQ(details().size(), 2);
+}
+
+TEST_F(LogViewerTest, AClickLoadsTheDayOnceAlsoWhenTheRightButtonChoseIt) {
+    writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n1 Delete: /d/x\r\n");
+    writeDay("26-01-02", kJan2);
+    open();
+    rightClickDay(onDay(0));
+    form().PopupMenu1->hide();
+    EXPECT_EQ(selectedDay(), "26-01-01");
+    EXPECT_EQ(times().size(), 3); // chosen for the menu, not loaded
+    clickDay(0);
+    EXPECT_EQ(times(), QStringList{"26-01-01"});
+
+    spoil("26-01-02");
+    boxes->answers = {Dialogs::Button::Ok};
+    clickDay(1);
+    EXPECT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(times(), QStringList{"26-01-01"});
 }
 
 TEST_F(LogViewerTest, RightClickBesideTheDaysSelectsNoneAndDeleteDoesNothing) {

@@ -294,11 +294,7 @@ void TlogForm::Timer1Timer() {
     Timer1->stop();
     getLog();
     if (ListBox1->count() == 0) {
-        // No day is left to show actions of.
-        actions.clear();
-        actionModel->setRowCount(0);
-        LogDetails = TextLines();
-        detailModel->setRowCount(0);
+        clearActions(); // no day is left to show actions of
         return;
     }
     {
@@ -352,6 +348,13 @@ void TlogForm::AnalysisContent(size_t headerLine) {
     LogDetails = LogLines.slice(first, last);
     detailModel->setRowCount(LogDetails.size());
     ListView2->scrollToTop();
+}
+
+void TlogForm::clearActions() {
+    actions.clear();
+    actionModel->setRowCount(0);
+    LogDetails = TextLines();
+    detailModel->setRowCount(0);
 }
 
 int TlogForm::selectedAction() const {
@@ -442,10 +445,7 @@ void TlogForm::cxButton2Click() {
         ListBox1->clear();
         ListBox1->addItems(kept);
     }
-    actions.clear();
-    actionModel->setRowCount(0);
-    LogDetails = TextLines();
-    detailModel->setRowCount(0);
+    clearActions();
     if (!failures.isEmpty()) {
         reportFailedDeletes(failures);
     }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -64,16 +65,13 @@ public:
     void CheckBox11Click();
     void LbSpeedButton1Click();
 
-    // The action row of ListView1 at `row`.
-    const LogAction& actionOfRow(int row) const { return actions[static_cast<size_t>(row)]; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showActions();
-    void showDetails();
+    const LogAction& actionOfRow(int row) const { return actions[static_cast<size_t>(row)]; }
     int selectedAction() const;
+    void clearActions();
     void reportFailedDeletes(const QStringList& failures);
 
     Application& app;

@@ -1,11 +1,14 @@
 #include "results/LogReader.h"
 
+#include "results/ActionLogFile.h"
+#include "results/LogFolder.h"
 #include "support/TestFiles.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -239,6 +242,87 @@ TEST(LogReaderTest, LoadingADayFile) {
     ASSERT_EQ(mkfifo((folder / "26-01-11.txt").c_str(), 0600), 0);
     EXPECT_EQ(LoadLogLines(folder / "26-01-11.txt", lines), EINVAL);
     EXPECT_EQ(lines.toVector(), Lines{"kept"});
+}
+
+// What the file actions write, read back as the viewer reads it.
+class LogRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        oldDataHome = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+        fs::create_directory(getLogPath());
+    }
+    void TearDown() override {
+        if (oldDataHome) {
+            setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+    }
+
+    const TempFolder folder{"ferrowind-logroundtrip"};
+    std::optional<std::string> oldDataHome;
+};
+
+TEST_F(LogRoundTrip, EveryEntryOfTheFileActionsReadsBackAsWritten) {
+    const LocalDateTime day{2026, 1, 2, 9, 30, 4};
+    const std::string date = DateStamp(day);
+    // A name that tries to end its entry and forge another, with a byte that is not UTF-8.
+    const std::string forger = "/d/x\r\nSorrelwick Action:forged(1)\xE9.txt";
+    AppendActionLogEntry(DeleteFileLogEntry("/d/copy (2)/a (1).txt", "09:00:01"), day);
+    AppendActionLogEntry(RecycleFileLogEntry(forger, "09:00:02"), day);
+    AppendActionLogEntry(RenameFileLogEntry("/d/c.txt", "x.txt", "09:00:03"), day);
+    AppendActionLogEntry(MoveFileLogEntry("/d/e.txt", "/t/1e.txt", "09:00:04"), day);
+    const auto batch = [&day](std::string header, std::vector<std::string> details) {
+        ActionLogBatch log(day, std::move(header));
+        for (std::string& detail : details) {
+            log.add(std::move(detail));
+        }
+        log.save();
+    };
+    batch(BatchDeleteLogHeader(date), {BatchDeleteLogDetail(1, "/d/f.txt")});
+    batch(BatchRecycleLogHeader(date),
+          {BatchRecycleLogDetail(1, "/d/h.txt"), BatchRecycleFailedLogDetail(2, "/d/i.txt")});
+    batch(BatchMoveLogHeader("09:00:07"), {BatchMoveLogDetail(1, "/d/j.txt", "/t/j.txt")});
+    batch(BatchRenameLogHeader(date), {BatchRenameLogDetail(1, "/d/k.txt", "/d/1k.txt")});
+    batch(BatchDeleteLogHeader(date), {});
+    batch(BatchDeleteLogHeader(date),
+          {BatchDeleteLogDetail(1, "/d/l.txt"), BatchDeleteLogDetail(2, "/d/m.txt")});
+
+    ASSERT_EQ(ListLogDays(getLogPath()), Lines{"26-01-02"});
+    TextLines lines;
+    ASSERT_EQ(LoadLogLines(DayFilePath(getLogPath(), "26-01-02"), lines), 0);
+    const std::vector<LogAction> actions = ParseActions(lines);
+    const std::string shownForger = LogText(forger);
+    const std::pair<std::string, std::string> rows[] = {
+        {"09:00:01", "Delete File :  /d/copy (2)/a (1).txt"},
+        {"09:00:02", " Move to Recycle Bin :  " + shownForger},
+        {"09:00:03", "Rename File /d/c.txtNew Name: x.txt"},
+        {"09:00:04", "Change file directory  Source Directory: /d/e.txt  Object Directory: "
+                     "/t/1e.txt"},
+        {"26-01-02", "Batch Delete "},
+        {"26-01-02", "Batch Move files to Recycle Bin "},
+        {"09:00:07", "Batch change files directory "},
+        {"26-01-02", "Batch Rename File "},
+        {"26-01-02", "Batch Delete "},
+        {"26-01-02", "Batch Delete "},
+    };
+    ASSERT_EQ(actions.size(), std::size(rows));
+    for (size_t i = 0; i < actions.size(); ++i) {
+        EXPECT_EQ(actions[i].Time, rows[i].first) << i;
+        EXPECT_EQ(actions[i].Action, rows[i].second) << i;
+    }
+    const auto details = [&](size_t action) {
+        const auto [first, last] = DetailLines(lines, actions[action].headerLine);
+        return lines.slice(first, last).toVector();
+    };
+    EXPECT_EQ(details(1), Lines{" Move to Recycle Bin: " + shownForger});
+    EXPECT_EQ(details(5), (Lines{"1 Move to Recycle Bin: /d/h.txt",
+                                 "2 Faile to move to Recycle Bin: /d/i.txt"}));
+    EXPECT_EQ(details(4), Lines{"1 Delete: /d/f.txt"});
+    EXPECT_EQ(details(8), Lines{});
+    EXPECT_EQ(details(9), (Lines{"1 Delete: /d/l.txt", "2 Delete: /d/m.txt"}));
 }
 
 } // namespace

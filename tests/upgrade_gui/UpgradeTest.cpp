@@ -308,6 +308,8 @@ TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
     for (const QLabel* label : {update.Label1, update.Label2, update.Label3}) {
         EXPECT_EQ(label->font().pixelSize(), 12);
         EXPECT_EQ(label->font().styleHint(), QFont::Serif);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
     }
 
     TUpgradeDownloadForm& down = download();

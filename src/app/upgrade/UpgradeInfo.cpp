@@ -18,7 +18,7 @@ TUpgradeInfoForm::TUpgradeInfoForm(Application& app)
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
-    Image1->setGeometry(12, 12, 33, 33);
+    Image1->setGeometry(8, 12, 33, 33);
     Image1->setPixmap(ProgramPicture(33, 33));
 
     QFont serif(QStringLiteral("serif"));
@@ -33,9 +33,9 @@ TUpgradeInfoForm::TUpgradeInfoForm(Application& app)
         l->setGeometry(geometry);
         return l;
     };
-    Label1 = label("Label1", QRect(58, 16, 328, 18));
-    Label3 = label("Label3", QRect(58, 40, 328, 36));
-    Label2 = label("Label2", QRect(58, 84, 328, 18));
+    Label1 = label("Label1", QRect(48, 16, 344, 18));
+    Label3 = label("Label3", QRect(48, 40, 344, 36));
+    Label2 = label("Label2", QRect(48, 84, 344, 18));
     Label2->setText(QStringLiteral("Do you want to update your version with the latest one?"));
 
     XPButton1 = new QPushButton(QStringLiteral("Yes"), this);

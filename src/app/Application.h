@@ -23,6 +23,9 @@ class TChartForm;
 class TlogForm;
 class TSearchingForm;
 class TAboutForm;
+class TUpgradeInfoForm;
+class TUpgradeDownloadForm;
+class UpgradeClient;
 
 // The current local date and time, packed as an MS-DOS date-time.
 int32_t CurrentDosDateTime();
@@ -52,7 +55,7 @@ public:
     LocalDateTime now() const { return nowLocal_(); }
 
     // Raises every stop flag: a running scan descends no further, a worker job ends, the
-    // largest-files scan stops.
+    // largest-files scan stops, an upgrade download breaks off.
     void StopSearches();
 
     // One long operation at a time: while one runs (and pumps events), commands that could
@@ -62,6 +65,7 @@ public:
     AppState state;
     std::unique_ptr<IniFile> iniFile; // from readIni to the end of writeIni
     std::unique_ptr<TScanThread> CrcWorker;
+    std::unique_ptr<UpgradeClient> upgradeClient;
 
     TMainForm* MainForm = nullptr;
     TSearchResultForm* EmbeddedResultForm = nullptr; // owned by MainForm's Panel1
@@ -72,6 +76,8 @@ public:
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
     TChartForm* ChartForm = nullptr;
     TlogForm* logForm = nullptr;
+    TUpgradeInfoForm* UpgradeInfoForm = nullptr;
+    TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
 

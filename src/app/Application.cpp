@@ -8,6 +8,7 @@
 #include "app/upgrade/UpgradeInfo.h"
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
+#include "results/Log.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
@@ -58,6 +59,7 @@ void Application::CreateWindows() {
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
     ChartForm = create<TChartForm>();
+    logForm = create<TlogForm>();
     UpgradeInfoForm = create<TUpgradeInfoForm>();
     UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();

@@ -20,6 +20,7 @@ class TSettingForm;
 class TAddFileForm;
 class TSelectFolderForm;
 class TChartForm;
+class TlogForm;
 class TSearchingForm;
 class TAboutForm;
 class TUpgradeInfoForm;
@@ -74,6 +75,7 @@ public:
     TAddFileForm* AddFileForm = nullptr;
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
     TChartForm* ChartForm = nullptr;
+    TlogForm* logForm = nullptr;
     TUpgradeInfoForm* UpgradeInfoForm = nullptr;
     TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;

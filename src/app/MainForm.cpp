@@ -9,6 +9,7 @@
 #include "app/Skins.h"
 #include "platform/qt/WindowPlacement.h"
 #include "results/ChartShow.h"
+#include "results/Log.h"
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
@@ -89,6 +90,7 @@ void TMainForm::buildToolBar() {
     connect(StartBtn, &QToolButton::clicked, this, &TMainForm::StartBtnClick);
     connect(SettingBtn, &QToolButton::clicked, this, &TMainForm::SettingBtnClick);
     connect(ChartBtn, &QToolButton::clicked, this, &TMainForm::ChartBtnClick);
+    connect(LogBtn, &QToolButton::clicked, this, &TMainForm::LogBtnClick);
     connect(ExitBtn, &QToolButton::clicked, this, &QWidget::close);
 }
 
@@ -150,6 +152,7 @@ void TMainForm::buildMenus() {
     File1->addSeparator();
     ViewChart1 = item(File1, "ViewChart1", "Charts", &TMainForm::ChartBtnClick);
     ViewChart1->setVisible(false);
+    Logging1 = item(File1, "Logging1", "Application Log", &TMainForm::LogBtnClick);
     File1->addSeparator();
     Skin1 = File1->addMenu(QStringLiteral("Skins"));
     Skin1->setObjectName("Skin1");
@@ -232,6 +235,10 @@ void TMainForm::ChartBtnClick() {
         return;
     }
     bringToFront(app.ChartForm);
+}
+
+void TMainForm::LogBtnClick() {
+    bringToFront(app.logForm);
 }
 
 void TMainForm::SolveBtnClick() {

@@ -38,6 +38,7 @@ public:
     QMenu* File1;
     QAction* FindDuplicates1;
     QAction* ViewChart1;
+    QAction* Logging1;
     QMenu* Skin1;
     QAction* Purple1;
     QAction* Black1;
@@ -72,6 +73,7 @@ public:
     void StartBtnClick();
     void SettingBtnClick();
     void ChartBtnClick();
+    void LogBtnClick();
     void SolveBtnClick();
     void About1Click();
     void OnlineMenual1Click();

@@ -38,7 +38,7 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
     EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "ChartForm", "UpgradeInfoForm",
+                                  "AddFileForm", "ChartForm", "logForm", "UpgradeInfoForm",
                                   "UpgradeDownloadForm", "SearchingForm", "AboutForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
@@ -89,7 +89,7 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     }
     EXPECT_EQ(menus, (QStringList{"File", "Help"}));
     EXPECT_EQ(visibleCaptions(main.File1),
-              (QStringList{"Find Duplicates", "Skins", "Settings", "Exit"}));
+              (QStringList{"Find Duplicates", "Application Log", "Skins", "Settings", "Exit"}));
     EXPECT_FALSE(main.ViewChart1->isVisible());
     EXPECT_EQ(visibleCaptions(main.Skin1),
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));

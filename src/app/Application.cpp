@@ -9,6 +9,8 @@
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
+#include "tools/CRCcalculator.h"
+#include "tools/FileSearch.h"
 
 #include <QTimer>
 #include <cassert>
@@ -46,6 +48,8 @@ void Application::CreateWindows() {
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
     ChartForm = create<TChartForm>();
+    CRCcalculatorForm = create<TCRCcalculatorForm>();
+    FileSearchForm = create<TFileSearchForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
 }

@@ -19,6 +19,8 @@ class TSettingForm;
 class TAddFileForm;
 class TSelectFolderForm;
 class TChartForm;
+class TCRCcalculatorForm;
+class TFileSearchForm;
 class TSearchingForm;
 class TAboutForm;
 
@@ -63,6 +65,8 @@ public:
     TAddFileForm* AddFileForm = nullptr;
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
     TChartForm* ChartForm = nullptr;
+    TCRCcalculatorForm* CRCcalculatorForm = nullptr;
+    TFileSearchForm* FileSearchForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
 

@@ -45,6 +45,9 @@ public:
     QAction* None1;
     QAction* Settings1;
     QAction* Exit1;
+    QMenu* ool1; // "Tools"
+    QAction* CRCCalculator1;
+    QAction* FileFinder1;
     QMenu* Help1;
     QAction* OnlineMenual1;
     QAction* ContactUs1;
@@ -65,6 +68,8 @@ public:
     void SettingBtnClick();
     void ChartBtnClick();
     void SolveBtnClick();
+    void CRCCalculator1Click();
+    void FileFinder1Click();
     void About1Click();
     void OnlineMenual1Click();
     void ContactUs1Click();

@@ -392,6 +392,7 @@ void TSelectFolderForm::lockForScan() {
     app.SearchingForm->show();
     app.SearchingForm->raise();
     setMenuEnabled(main.File1, false);
+    setMenuEnabled(main.ool1, false);
     setMenuEnabled(main.Help1, false);
     main.SelectBtn->setEnabled(false);
     main.SolveBtn->setEnabled(false);
@@ -454,6 +455,7 @@ void TSelectFolderForm::StartScan() {
     main.activateWindow();
 
     setMenuEnabled(main.File1, true);
+    setMenuEnabled(main.ool1, true);
     setMenuEnabled(main.Help1, true);
     app.ChartForm->setChart(counters.ScannedCount, counters.DuplicateCount,
                             counters.TotalScannedSize, counters.DuplicateSize);

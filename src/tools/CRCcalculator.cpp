@@ -72,16 +72,16 @@ TCRCcalculatorForm::TCRCcalculatorForm(Application& app)
     Label1->setGeometry(16, 22, 56, 20);
     Edit1 = new PathEdit(this);
     Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(72, 20, 422, 24);
+    Edit1->setGeometry(72, 20, 412, 24);
     Folder1Btn = fileButton("Folder1Btn", this);
-    Folder1Btn->setGeometry(500, 19, 30, 26);
+    Folder1Btn->setGeometry(490, 19, 40, 26);
     Label2 = boldLabel("Label2", "File2:", this);
     Label2->setGeometry(16, 62, 56, 20);
     Edit2 = new PathEdit(this);
     Edit2->setObjectName("Edit2");
-    Edit2->setGeometry(72, 60, 422, 24);
+    Edit2->setGeometry(72, 60, 412, 24);
     Folder2Btn = fileButton("Folder2Btn", this);
-    Folder2Btn->setGeometry(500, 59, 30, 26);
+    Folder2Btn->setGeometry(490, 59, 40, 26);
     // Dropped files land in the edits through the window, which knows the child under the
     // pointer.
     Edit1->setAcceptDrops(false);
@@ -179,7 +179,10 @@ void TCRCcalculatorForm::compareCRC() {
     CrcReply file1;
     CrcReply file2;
     readBoth(path1, path2, file1, file2);
-    if (!CompareRunning) {
+    // A job cut short, by Stop or by the program's exit, gives no answer at all.
+    const bool cut = file1.outcome == CrcOutcome::Aborted ||
+                     (file1.ok() && file2.outcome == CrcOutcome::Aborted);
+    if (!CompareRunning || cut) {
         return;
     }
     if (!file1.ok()) {

@@ -107,7 +107,7 @@ void TFileSearchForm::buildFileRow() {
     SelectFileBtn = new QToolButton(this);
     SelectFileBtn->setObjectName("SelectFileBtn");
     SelectFileBtn->setIcon(QIcon(StateImage(5)));
-    SelectFileBtn->setFixedSize(26, 24);
+    SelectFileBtn->setFixedSize(40, 26);
     row->addWidget(Label2);
     row->addWidget(Edit1, 1);
     row->addWidget(SelectFileBtn);
@@ -125,7 +125,6 @@ void TFileSearchForm::buildFolderRows() {
     ListView2->setObjectName("ListView2");
     ListView2->setColumnCount(1);
     ListView2->setHeaderHidden(true);
-    ListView2->setColumnWidth(0, 500);
     ListView2->setRootIsDecorated(false);
     ListView2->setUniformRowHeights(true);
     ListView2->setSelectionMode(QAbstractItemView::SingleSelection);

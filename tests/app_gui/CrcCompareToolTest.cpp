@@ -169,6 +169,28 @@ TEST_F(CrcCompareToolTest, StopDuringFile1EndsWithoutFile2AndWithoutAResult) {
     expectIdle();
 }
 
+TEST_F(CrcCompareToolTest, AnExitConfirmedDuringACompareEndsItWithoutAResult) {
+    sparse("big1", int64_t(256) << 20);
+    sparse("big2", int64_t(256) << 20);
+    tool().Edit1->setPath(dir("big1"));
+    tool().Edit2->setPath(dir("big2"));
+    int closed = 0;
+    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    files->answers = {Button::Yes};
+    whileRunning(&tool(), [&] {
+        if (tool().StatusPanel->text() != "Scanning File1") {
+            return false;
+        }
+        app->MainForm->close();
+        EXPECT_EQ(closed, 0);
+        return true;
+    });
+    tool().SpeedButton1->click();
+    EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
+    EXPECT_TRUE(processUntil([&closed] { return closed == 1; }));
+    EXPECT_EQ(app->CrcWorker, nullptr);
+}
+
 TEST_F(CrcCompareToolTest, ActivationDuringACompareChangesNothing) {
     sparse("big1", int64_t(256) << 20);
     sparse("big2", int64_t(256) << 20);

@@ -3,6 +3,9 @@
 #include "app/About.h"
 #include "app/MainForm.h"
 #include "app/Setting.h"
+#include "app/upgrade/UpgradeClient.h"
+#include "app/upgrade/UpgradeDownload.h"
+#include "app/upgrade/UpgradeInfo.h"
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
 #include "results/SearchResult.h"
@@ -30,8 +33,9 @@ LocalDateTime CurrentLocalDateTime() {
 Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
                          std::function<int32_t()> nowDosDateTime,
                          std::function<LocalDateTime()> nowLocal)
-    : dialogs_(std::move(dialogs)), desktop_(std::move(desktop)),
-      nowDosDateTime_(std::move(nowDosDateTime)), nowLocal_(std::move(nowLocal)) {}
+    : upgradeClient(std::make_unique<UpgradeClient>()), dialogs_(std::move(dialogs)),
+      desktop_(std::move(desktop)), nowDosDateTime_(std::move(nowDosDateTime)),
+      nowLocal_(std::move(nowLocal)) {}
 
 Application::~Application() {
     // Later windows may be children of earlier ones; a child deleted first leaves its parent.
@@ -58,6 +62,8 @@ void Application::CreateWindows() {
     ChartForm = create<TChartForm>();
     CRCcalculatorForm = create<TCRCcalculatorForm>();
     FileSearchForm = create<TFileSearchForm>();
+    UpgradeInfoForm = create<TUpgradeInfoForm>();
+    UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
 }
@@ -70,6 +76,9 @@ void Application::StopSearches() {
     }
     state.crc.changed.notify_all();
     state.scan.ScanStopped = true;
+    if (UpgradeDownloadForm) {
+        UpgradeDownloadForm->CancelDownload();
+    }
 }
 
 BusyGuard::BusyGuard(Application& app) : app(app) {

@@ -24,6 +24,9 @@ class TCRCcalculatorForm;
 class TFileSearchForm;
 class TSearchingForm;
 class TAboutForm;
+class TUpgradeInfoForm;
+class TUpgradeDownloadForm;
+class UpgradeClient;
 
 // The current local date and time, packed as an MS-DOS date-time.
 int32_t CurrentDosDateTime();
@@ -53,7 +56,7 @@ public:
     LocalDateTime now() const { return nowLocal_(); }
 
     // Raises every stop flag: a running scan descends no further, a worker job ends, the
-    // largest-files scan stops.
+    // largest-files scan stops, an upgrade download breaks off.
     void StopSearches();
 
     // One long operation at a time: while one runs (and pumps events), commands that could
@@ -63,6 +66,7 @@ public:
     AppState state;
     std::unique_ptr<IniFile> iniFile; // from readIni to the end of writeIni
     std::unique_ptr<TScanThread> CrcWorker;
+    std::unique_ptr<UpgradeClient> upgradeClient;
 
     TMainForm* MainForm = nullptr;
     TSearchResultForm* EmbeddedResultForm = nullptr; // owned by MainForm's Panel1
@@ -74,6 +78,8 @@ public:
     TChartForm* ChartForm = nullptr;
     TCRCcalculatorForm* CRCcalculatorForm = nullptr;
     TFileSearchForm* FileSearchForm = nullptr;
+    TUpgradeInfoForm* UpgradeInfoForm = nullptr;
+    TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
 

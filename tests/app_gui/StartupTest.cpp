@@ -39,7 +39,8 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
     }
     EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
                                   "AddFileForm", "ChartForm", "CRCcalculatorForm", "FileSearchForm",
-                                  "SearchingForm", "AboutForm"}));
+                                  "UpgradeInfoForm", "UpgradeDownloadForm", "SearchingForm",
+                                  "AboutForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->EmbeddedResultForm, nullptr);
@@ -95,8 +96,8 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));
     EXPECT_EQ(visibleCaptions(main.ool1),
               (QStringList{"File CRC Compare Tool", "Duplicate File Search Tool"}));
-    EXPECT_EQ(visibleCaptions(main.Help1),
-              (QStringList{"Online Manual", "Contact Us", "Home Page", "About"}));
+    EXPECT_EQ(visibleCaptions(main.Help1), (QStringList{"Check for Updates", "Online Manual",
+                                                        "Contact Us", "Home Page", "About"}));
     for (const QMenu* menu : {main.File1, main.Skin1, main.ool1, main.Help1}) {
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator() && !action->menu()) {

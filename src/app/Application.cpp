@@ -13,6 +13,8 @@
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
+#include "tools/CRCcalculator.h"
+#include "tools/FileSearch.h"
 
 #include <QTimer>
 #include <cassert>
@@ -59,7 +61,9 @@ void Application::CreateWindows() {
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
     ChartForm = create<TChartForm>();
+    CRCcalculatorForm = create<TCRCcalculatorForm>();
     logForm = create<TlogForm>();
+    FileSearchForm = create<TFileSearchForm>();
     UpgradeInfoForm = create<TUpgradeInfoForm>();
     UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();

@@ -13,6 +13,8 @@
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
+#include "tools/CRCcalculator.h"
+#include "tools/FileSearch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -172,6 +174,14 @@ void TMainForm::buildMenus() {
     Exit1->setObjectName("Exit1");
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
 
+    ool1 = menuBar()->addMenu(QStringLiteral("Tools"));
+    ool1->setObjectName("ool1");
+    CRCCalculator1 =
+        item(ool1, "CRCCalculator1", "File CRC Compare Tool", &TMainForm::CRCCalculator1Click);
+    ool1->addSeparator();
+    FileFinder1 =
+        item(ool1, "FileFinder1", "Duplicate File Search Tool", &TMainForm::FileFinder1Click);
+
     Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName("Help1");
     Update1 = item(Help1, "Update1", "Check for Updates", &TMainForm::Update1Click);
@@ -253,6 +263,14 @@ void TMainForm::SolveBtnClick() {
     }
     app.dialogs().message(this, kTitle, QStringLiteral("Please select files."),
                           Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+void TMainForm::CRCCalculator1Click() {
+    bringToFront(app.CRCcalculatorForm);
+}
+
+void TMainForm::FileFinder1Click() {
+    bringToFront(app.FileSearchForm);
 }
 
 void TMainForm::About1Click() {

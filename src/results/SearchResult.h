@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileOps.h"
 #include "scan/ScanState.h"
 
 #include <QColor>
@@ -8,9 +9,14 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class Application;
+struct ActionLogEntry;
+struct LocalDateTime;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -59,6 +65,11 @@ public:
     std::array<QPixmap, 7> ImageList1;
     QMenu* PopupMenu1;
     QAction* OpenPath1;
+    QAction* Delete1;
+    QAction* MovetoRecycleBin1;
+    QAction* Rename1;
+    QAction* MovetoFolder1;
+    QAction* Moveto1;
     QMenu* PopupMenu2;
     QAction* OpenFolder1;
     QTimer* Timer1;
@@ -75,6 +86,18 @@ public:
     void ListView1MouseDown(Qt::MouseButton button, const QPoint& pos, const QPoint& globalPos);
     void OpenPath1Click();
     void OpenFolder1Click();
+    void PopupMenu1Popup();
+
+    // The row menu's file actions on the selected row.
+    void Delete1Click();
+    void MovetoRecycleBin1Click();
+    void Rename1Click();
+    void MovetoFolder1Click();
+    void Moveto1Click();
+
+    // An entry of any kind named Name is in Folder (which ends with "/"): nothing may be
+    // moved or renamed onto it.
+    static bool FileExistsIn(const std::string& Folder, std::string_view Name);
     void ListView1Resize();
     void Timer1Timer();
 
@@ -91,6 +114,16 @@ protected:
 
 private:
     void renumber(bool resetStates);
+    GMyRec* actionRow() const;
+    void moveRow(bool withStructure);
+    bool confirm(const QString& text);
+    void tell(const QString& text);
+    std::optional<std::string> askFileName(const QString& caption, const QString& prompt,
+                                           const std::string& value);
+    std::optional<std::string> askFreeName(const std::string& folder, const QString& prompt,
+                                           std::string value);
+    void markDone(GMyRec& rec, int32_t image);
+    void logEntry(const ActionLogEntry& entry, const LocalDateTime& day);
     bool onStateImage(const QPoint& pos) const;
     int selectedRow() const;
 

@@ -5,6 +5,8 @@
 #include "app/Setting.h"
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
+#include "results/MoveToFolder.h"
+#include "results/RenameFiles.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
@@ -54,6 +56,8 @@ void Application::CreateWindows() {
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
     ChartForm = create<TChartForm>();
+    MoveToFolderForm = create<TMoveToFolderForm>();
+    RenameFilesForm = create<TRenameFilesForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
 }

@@ -20,6 +20,8 @@ class TSettingForm;
 class TAddFileForm;
 class TSelectFolderForm;
 class TChartForm;
+class TMoveToFolderForm;
+class TRenameFilesForm;
 class TSearchingForm;
 class TAboutForm;
 
@@ -70,6 +72,8 @@ public:
     TAddFileForm* AddFileForm = nullptr;
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
     TChartForm* ChartForm = nullptr;
+    TMoveToFolderForm* MoveToFolderForm = nullptr; // never shown
+    TRenameFilesForm* RenameFilesForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
 

@@ -547,3 +547,159 @@ void TSearchResultForm::moveRow(bool withStructure) {
     const LocalDateTime now = app.now();
     logEntry(MoveFileLogEntry(full, target, timeText(now)), now);
 }
+
+// ---- batch file actions -------------------------------------------------------------------
+
+void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
+                                 const std::function<QString(const GMyRec&)>& question,
+                                 const BatchAct& act) {
+    if (app.busy()) {
+        return;
+    }
+    BusyGuard operation(app);
+    std::optional<ActionLogBatch> log;
+    if (app.state.flags.logFileResolve) {
+        try {
+            log.emplace(start, std::move(header));
+        } catch (const std::system_error& e) {
+            tell(QStringLiteral("The action log cannot be written, so nothing was done:\n") +
+                 QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    bool askEach = true;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (GMyRec& rec : app.state.scan.DupList) {
+        if (!TakesPartInBatch(rec)) {
+            continue;
+        }
+        if (askEach) {
+            const Dialogs::Button answer = app.dialogs().message(
+                this, kConfirm, question(rec), Dialogs::Buttons::YesCancelNoToAllYesToAll,
+                Dialogs::Icon::Question);
+            if (answer == Dialogs::Button::NoToAll) {
+                break;
+            }
+            if (answer == Dialogs::Button::YesToAll) {
+                askEach = false;
+            } else if (answer != Dialogs::Button::Yes) {
+                continue;
+            }
+        }
+        act(rec, log ? &*log : nullptr);
+        // Commands that could change the list are refused meanwhile.
+        if (sinceEvents.elapsed() >= kPumpIntervalMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+    }
+    if (log) {
+        try {
+            log->save();
+        } catch (const std::system_error& e) {
+            tell(QStringLiteral("The action was done, but the action log could not be written:\n") +
+                 QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void TSearchResultForm::BatchDelete() {
+    const LocalDateTime start = app.now();
+    runBatch(
+        start, BatchDeleteLogHeader(DateStamp(start)),
+        [](const GMyRec& rec) {
+            return "Are you sure to delete " + displayText(rec.fullPath()) +
+                   "(Permanently Remove)?";
+        },
+        [this](GMyRec& rec, ActionLogBatch* log) {
+            const std::string full = rec.fullPath();
+            if (!DeleteFilePermanently(full, ExpectedFileOf(rec)).done()) {
+                return;
+            }
+            markDone(rec, 6);
+            if (log) {
+                log->add(BatchDeleteLogDetail(log->count() + 1, full));
+            }
+        });
+}
+
+void TSearchResultForm::moveToRecycle() {
+    const LocalDateTime start = app.now();
+    runBatch(
+        start, BatchRecycleLogHeader(DateStamp(start)),
+        [](const GMyRec& rec) {
+            return "Are you sure to move " + displayText(rec.fullPath()) + " to Recycle Bin?";
+        },
+        [this](GMyRec& rec, ActionLogBatch* log) {
+            // A network share has no trash.
+            if (IsOnRemoteFileSystem(rec.path())) {
+                return;
+            }
+            const std::string full = rec.fullPath();
+            if (MoveToTrash(full, ExpectedFileOf(rec)).done()) {
+                markDone(rec, 2);
+                if (log) {
+                    log->add(BatchRecycleLogDetail(log->count() + 1, full));
+                }
+            } else if (log) {
+                log->add(BatchRecycleFailedLogDetail(log->count() + 1, full));
+            }
+        });
+}
+
+void TSearchResultForm::moveToFolder(const QString& Dir) {
+    const std::string chosen = fileBytes(Dir);
+    const auto folderOf = [this, chosen](const GMyRec& rec) {
+        return TargetFolder(chosen, rec.path(), app.state.flags.moveWithFolderStructure);
+    };
+    const LocalDateTime start = app.now();
+    runBatch(
+        start, BatchMoveLogHeader(timeText(start)),
+        [folderOf](const GMyRec& rec) {
+            return "Are you sure to move " + displayText(rec.fullPath()) + " to " +
+                   displayText(folderOf(rec) + std::string(rec.name())) + " ?";
+        },
+        [this, folderOf](GMyRec& rec, ActionLogBatch* log) {
+            const std::string full = rec.fullPath();
+            const std::string folder = folderOf(rec);
+            // A name taken in the target folder gets a number before it.
+            const std::string target = FreeTarget(folder, rec.name());
+            if (!MoveFileNoReplace(full, target, ExpectedFileOf(rec)).done()) {
+                return;
+            }
+            app.state.scan.DupList.setPath(rec, folder);
+            app.state.scan.DupList.setName(rec, std::string_view(target).substr(folder.size()));
+            markDone(rec, 4);
+            if (log) {
+                log->add(BatchMoveLogDetail(log->count() + 1, full, target));
+            }
+        });
+}
+
+void TSearchResultForm::changeFileName(const QString& Prefix) {
+    const std::string prefix = fileBytes(Prefix);
+    const LocalDateTime start = app.now();
+    runBatch(
+        start, BatchRenameLogHeader(DateStamp(start)),
+        [prefix](const GMyRec& rec) {
+            return "Are you sure to rename " + displayText(rec.fullPath()) + " to " +
+                   displayText(prefix + std::string(rec.name())) + " ?";
+        },
+        [this, prefix](GMyRec& rec, ActionLogBatch* log) {
+            const std::string full = rec.fullPath();
+            const std::optional<std::string> newName =
+                askFreeName(rec.path(),
+                            " '" + displayText(rec.name()) +
+                                "' already exits in folder, please input a new file name",
+                            prefix + std::string(rec.name()));
+            if (!newName || !RenameFileNoReplace(full, rec.path() + *newName).done()) {
+                return;
+            }
+            app.state.scan.DupList.setName(rec, *newName);
+            markDone(rec, 3);
+            if (log) {
+                log->add(BatchRenameLogDetail(log->count() + 1, full, rec.fullPath()));
+            }
+        });
+}

@@ -9,11 +9,13 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class ActionLogBatch;
 class Application;
 struct ActionLogEntry;
 struct LocalDateTime;
@@ -95,6 +97,12 @@ public:
     void MovetoFolder1Click();
     void Moveto1Click();
 
+    // The batch actions on the checked rows that the filter shows.
+    void BatchDelete();
+    void moveToRecycle();
+    void moveToFolder(const QString& Dir);
+    void changeFileName(const QString& Prefix);
+
     // An entry of any kind named Name is in Folder (which ends with "/"): nothing may be
     // moved or renamed onto it.
     static bool FileExistsIn(const std::string& Folder, std::string_view Name);
@@ -113,6 +121,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using BatchAct = std::function<void(GMyRec&, ActionLogBatch*)>;
+
     void renumber(bool resetStates);
     GMyRec* actionRow() const;
     void moveRow(bool withStructure);
@@ -124,6 +134,8 @@ private:
                                            std::string value);
     void markDone(GMyRec& rec, int32_t image);
     void logEntry(const ActionLogEntry& entry, const LocalDateTime& day);
+    void runBatch(const LocalDateTime& start, std::string header,
+                  const std::function<QString(const GMyRec&)>& question, const BatchAct& act);
     bool onStateImage(const QPoint& pos) const;
     int selectedRow() const;
 

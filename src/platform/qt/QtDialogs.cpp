@@ -23,24 +23,37 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-using ButtonRow = std::vector<std::pair<QMessageBox::StandardButton, Dialogs::Button>>;
+using ButtonRow = std::vector<std::pair<QAbstractButton*, Dialogs::Button>>;
 
-ButtonRow buttonRow(Dialogs::Buttons buttons) {
+ButtonRow addButtons(QMessageBox& box, Dialogs::Buttons buttons) {
     using B = Dialogs::Button;
+    ButtonRow row;
+    const auto standard = [&](QMessageBox::StandardButton button, B answer) {
+        row.emplace_back(box.addButton(button), answer);
+    };
     switch (buttons) {
     case Dialogs::Buttons::YesNo:
-        return {{QMessageBox::Yes, B::Yes}, {QMessageBox::No, B::No}};
+        standard(QMessageBox::Yes, B::Yes);
+        standard(QMessageBox::No, B::No);
+        break;
     case Dialogs::Buttons::YesCancel:
-        return {{QMessageBox::Yes, B::Yes}, {QMessageBox::Cancel, B::Cancel}};
+        standard(QMessageBox::Yes, B::Yes);
+        standard(QMessageBox::Cancel, B::Cancel);
+        break;
     case Dialogs::Buttons::YesCancelNoToAllYesToAll:
-        return {{QMessageBox::Yes, B::Yes},
-                {QMessageBox::Cancel, B::Cancel},
-                {QMessageBox::NoToAll, B::NoToAll},
-                {QMessageBox::YesToAll, B::YesToAll}};
+        // The platform's layout sorts buttons by role; with one role they keep this order.
+        for (const auto& [text, answer] :
+             {std::pair{"&Yes", B::Yes}, std::pair{"Cancel", B::Cancel},
+              std::pair{"N&o to All", B::NoToAll}, std::pair{"Yes to &All", B::YesToAll}}) {
+            row.emplace_back(box.addButton(QString::fromLatin1(text), QMessageBox::ActionRole),
+                             answer);
+        }
+        break;
     case Dialogs::Buttons::Ok:
+        standard(QMessageBox::Ok, B::Ok);
         break;
     }
-    return {{QMessageBox::Ok, B::Ok}};
+    return row;
 }
 
 // What closing the box without pressing a button means.
@@ -64,21 +77,17 @@ Dialogs::Button QtDialogs::message(QWidget* parent, const QString& title, const 
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parent);
     // File names and downloaded text must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
-    const ButtonRow row = buttonRow(buttons);
-    for (const auto& [standard, answer] : row) {
-        box.addButton(standard);
-    }
-    box.setDefaultButton(row.front().first);
+    const ButtonRow row = addButtons(box, buttons);
+    box.setDefaultButton(qobject_cast<QPushButton*>(row.front().first));
     const Button onEscape = escapeAnswer(buttons);
-    for (const auto& [standard, answer] : row) {
+    for (const auto& [button, answer] : row) {
         if (answer == onEscape) {
-            box.setEscapeButton(standard);
+            box.setEscapeButton(button);
         }
     }
     box.exec();
-    const auto pressed = box.standardButton(box.clickedButton());
-    for (const auto& [standard, answer] : row) {
-        if (standard == pressed) {
+    for (const auto& [button, answer] : row) {
+        if (button == box.clickedButton()) {
             return answer;
         }
     }

@@ -50,6 +50,10 @@ inline constexpr std::array<ListColumn, 9> kListColumns = {{{"Group", 70},
                                                             {"Mp3 Album", 150}}};
 inline constexpr int kPathColumn = 2;
 
+// What the name filter shows while it holds no filter of the user's.
+inline constexpr char kFilterHint[] =
+    "Enter a full name or part of the file name to search specific duplicate files";
+
 // The result window: the duplicate list as a virtual list, one row per record, groups in
 // alternating colours, a state image in front of each row.
 class TSearchResultForm : public QWidget {
@@ -79,6 +83,19 @@ public:
     void ArrangeScanResult2(); // after a scan: numbers every row and resets its state
     void ArrangeScanResult();  // numbers every row, states kept
     void ClearList();          // no rows; to be called before the records are freed
+
+    // The name filter.
+    void Edit2Click();
+    void Edit2Change();
+    void ShowSearchFile();
+
+    // The check rules; they change hidden rows too.
+    void selectAll();
+    void unselect();
+    void inverse();
+    void selectAllExceptFirst();
+    void SelectOldestFolders();
+    void SelectNewestFolders();
 
     void ListView1Data(ListItem& item) const;
     QColor ListView1CustomDrawItem(const ListItem& item) const;
@@ -124,6 +141,8 @@ private:
     using BatchAct = std::function<void(GMyRec&, ActionLogBatch*)>;
 
     void renumber(bool resetStates);
+    void showRows(int64_t count);
+    void applyRule(void (*rule)(TDupList&));
     GMyRec* actionRow() const;
     void moveRow(bool withStructure);
     bool confirm(const QString& text);

@@ -8,6 +8,7 @@
 #include "results/MoveToFolder.h"
 #include "results/RenameFiles.h"
 #include "results/SearchResult.h"
+#include "results/Solve.h"
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
@@ -55,6 +56,7 @@ void Application::CreateWindows() {
     SearchResultForm->setObjectName("SearchResultForm");
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
+    SolveForm = create<TSolveForm>();
     ChartForm = create<TChartForm>();
     MoveToFolderForm = create<TMoveToFolderForm>();
     RenameFilesForm = create<TRenameFilesForm>();

@@ -19,6 +19,7 @@ class TSearchResultForm;
 class TSettingForm;
 class TAddFileForm;
 class TSelectFolderForm;
+class TSolveForm;
 class TChartForm;
 class TMoveToFolderForm;
 class TRenameFilesForm;
@@ -71,6 +72,7 @@ public:
     TSettingForm* SettingForm = nullptr;
     TAddFileForm* AddFileForm = nullptr;
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
+    TSolveForm* SolveForm = nullptr;               // owns the batch menus, never shown
     TChartForm* ChartForm = nullptr;
     TMoveToFolderForm* MoveToFolderForm = nullptr; // never shown
     TRenameFilesForm* RenameFilesForm = nullptr;

@@ -11,12 +11,15 @@
 #include "results/ChartShow.h"
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
+#include "results/Solve.h"
 #include "scan/AddFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -116,6 +119,7 @@ void TMainForm::buildPanels() {
         row->addWidget(b);
     }
     row->addStretch(1);
+    connect(SelectBtn, &QPushButton::clicked, this, &TMainForm::SelectBtnClick);
     connect(SolveBtn, &QPushButton::clicked, this, &TMainForm::SolveBtnClick);
     column->addWidget(Panel2);
     setCentralWidget(client);
@@ -228,6 +232,13 @@ void TMainForm::ChartBtnClick() {
     bringToFront(app.ChartForm);
 }
 
+void TMainForm::SelectBtnClick() {
+    if (app.busy()) {
+        return;
+    }
+    app.SolveForm->PopupMenu1->popup(QCursor::pos() + QPoint(-100, -120));
+}
+
 void TMainForm::SolveBtnClick() {
     if (app.busy()) {
         return;
@@ -235,6 +246,7 @@ void TMainForm::SolveBtnClick() {
     // Rows hidden by the name filter count too.
     for (const GMyRec& rec : app.state.scan.DupList) {
         if (rec.image == 1) {
+            app.SolveForm->PopupMenu2->popup(QCursor::pos() + QPoint(20, -30));
             return;
         }
     }

@@ -64,6 +64,7 @@ public:
     void StartBtnClick();
     void SettingBtnClick();
     void ChartBtnClick();
+    void SelectBtnClick();
     void SolveBtnClick();
     void About1Click();
     void OnlineMenual1Click();

@@ -38,8 +38,8 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
     EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "ChartForm", "MoveToFolderForm", "RenameFilesForm",
-                                  "SearchingForm", "AboutForm"}));
+                                  "AddFileForm", "SolveForm", "ChartForm", "MoveToFolderForm",
+                                  "RenameFilesForm", "SearchingForm", "AboutForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->EmbeddedResultForm, nullptr);

@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,15 +42,22 @@ ButtonRow addButtons(QMessageBox& box, Dialogs::Buttons buttons) {
         standard(QMessageBox::Yes, B::Yes);
         standard(QMessageBox::Cancel, B::Cancel);
         break;
-    case Dialogs::Buttons::YesCancelNoToAllYesToAll:
+    case Dialogs::Buttons::YesCancelNoToAllYesToAll: {
         // The platform's layout sorts buttons by role; with one role they keep this order.
-        for (const auto& [text, answer] :
-             {std::pair{"&Yes", B::Yes}, std::pair{"Cancel", B::Cancel},
-              std::pair{"N&o to All", B::NoToAll}, std::pair{"Yes to &All", B::YesToAll}}) {
-            row.emplace_back(box.addButton(QString::fromLatin1(text), QMessageBox::ActionRole),
-                             answer);
+        const bool icons = box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons);
+        for (const auto& [text, answer, icon] :
+             {std::tuple{"&Yes", B::Yes, QStyle::SP_DialogYesButton},
+              std::tuple{"Cancel", B::Cancel, QStyle::SP_DialogCancelButton},
+              std::tuple{"N&o to All", B::NoToAll, QStyle::SP_DialogNoButton},
+              std::tuple{"Yes to &All", B::YesToAll, QStyle::SP_DialogYesButton}}) {
+            QPushButton* button = box.addButton(QString::fromLatin1(text), QMessageBox::ActionRole);
+            if (icons) {
+                button->setIcon(box.style()->standardIcon(icon, nullptr, button));
+            }
+            row.emplace_back(button, answer);
         }
         break;
+    }
     case Dialogs::Buttons::Ok:
         standard(QMessageBox::Ok, B::Ok);
         break;

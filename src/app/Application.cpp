@@ -3,6 +3,9 @@
 #include "app/About.h"
 #include "app/MainForm.h"
 #include "app/Setting.h"
+#include "app/upgrade/UpgradeClient.h"
+#include "app/upgrade/UpgradeDownload.h"
+#include "app/upgrade/UpgradeInfo.h"
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
 #include "results/MoveToFolder.h"
@@ -31,8 +34,9 @@ LocalDateTime CurrentLocalDateTime() {
 Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
                          std::function<int32_t()> nowDosDateTime,
                          std::function<LocalDateTime()> nowLocal)
-    : dialogs_(std::move(dialogs)), desktop_(std::move(desktop)),
-      nowDosDateTime_(std::move(nowDosDateTime)), nowLocal_(std::move(nowLocal)) {}
+    : upgradeClient(std::make_unique<UpgradeClient>()), dialogs_(std::move(dialogs)),
+      desktop_(std::move(desktop)), nowDosDateTime_(std::move(nowDosDateTime)),
+      nowLocal_(std::move(nowLocal)) {}
 
 Application::~Application() {
     // Later windows may be children of earlier ones; a child deleted first leaves its parent.
@@ -60,6 +64,8 @@ void Application::CreateWindows() {
     ChartForm = create<TChartForm>();
     MoveToFolderForm = create<TMoveToFolderForm>();
     RenameFilesForm = create<TRenameFilesForm>();
+    UpgradeInfoForm = create<TUpgradeInfoForm>();
+    UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
 }
@@ -72,6 +78,9 @@ void Application::StopSearches() {
     }
     state.crc.changed.notify_all();
     state.scan.ScanStopped = true;
+    if (UpgradeDownloadForm) {
+        UpgradeDownloadForm->CancelDownload();
+    }
 }
 
 BusyGuard::BusyGuard(Application& app) : app(app) {

@@ -25,6 +25,9 @@ class TMoveToFolderForm;
 class TRenameFilesForm;
 class TSearchingForm;
 class TAboutForm;
+class TUpgradeInfoForm;
+class TUpgradeDownloadForm;
+class UpgradeClient;
 
 // The current local date and time, packed as an MS-DOS date-time.
 int32_t CurrentDosDateTime();
@@ -54,7 +57,7 @@ public:
     LocalDateTime now() const { return nowLocal_(); }
 
     // Raises every stop flag: a running scan descends no further, a worker job ends, the
-    // largest-files scan stops.
+    // largest-files scan stops, an upgrade download breaks off.
     void StopSearches();
 
     // One long operation at a time: while one runs (and pumps events), commands that could
@@ -64,6 +67,7 @@ public:
     AppState state;
     std::unique_ptr<IniFile> iniFile; // from readIni to the end of writeIni
     std::unique_ptr<TScanThread> CrcWorker;
+    std::unique_ptr<UpgradeClient> upgradeClient;
 
     TMainForm* MainForm = nullptr;
     TSearchResultForm* EmbeddedResultForm = nullptr; // owned by MainForm's Panel1
@@ -76,6 +80,8 @@ public:
     TChartForm* ChartForm = nullptr;
     TMoveToFolderForm* MoveToFolderForm = nullptr; // never shown
     TRenameFilesForm* RenameFilesForm = nullptr;
+    TUpgradeInfoForm* UpgradeInfoForm = nullptr;
+    TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
 

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,6 +47,10 @@ TMainForm::TMainForm(Application& app) : app(app) {
     buildToolBar();
     buildPanels();
     buildMenus();
+    CheckUpdateTimer = new QTimer(this);
+    CheckUpdateTimer->setObjectName("CheckUpdateTimer");
+    CheckUpdateTimer->setInterval(1000);
+    connect(CheckUpdateTimer, &QTimer::timeout, this, &TMainForm::CheckUpdateTimerTimer);
     setMinimumSize(722, 200);
     resize(722, 429 + menuBar()->sizeHint().height());
     FormCreate();
@@ -170,6 +175,7 @@ void TMainForm::buildMenus() {
 
     Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName("Help1");
+    Update1 = item(Help1, "Update1", "Check for Updates", &TMainForm::Update1Click);
     Help1->addSeparator();
     OnlineMenual1 = item(Help1, "OnlineMenual1", "Online Manual", &TMainForm::OnlineMenual1Click);
     ContactUs1 = item(Help1, "ContactUs1", "Contact Us", &TMainForm::ContactUs1Click);
@@ -350,6 +356,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (!shownBefore) {
         shownBefore = true;
         CenterOnScreen(this);
+        CheckUpdateTimer->start();
     }
     QMainWindow::showEvent(event);
 }

@@ -39,7 +39,8 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
     }
     EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
                                   "AddFileForm", "SolveForm", "ChartForm", "MoveToFolderForm",
-                                  "RenameFilesForm", "SearchingForm", "AboutForm"}));
+                                  "RenameFilesForm", "UpgradeInfoForm", "UpgradeDownloadForm",
+                                  "SearchingForm", "AboutForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->EmbeddedResultForm, nullptr);
@@ -93,8 +94,8 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     EXPECT_FALSE(main.ViewChart1->isVisible());
     EXPECT_EQ(visibleCaptions(main.Skin1),
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));
-    EXPECT_EQ(visibleCaptions(main.Help1),
-              (QStringList{"Online Manual", "Contact Us", "Home Page", "About"}));
+    EXPECT_EQ(visibleCaptions(main.Help1), (QStringList{"Check for Updates", "Online Manual",
+                                                        "Contact Us", "Home Page", "About"}));
     for (const QMenu* menu : {main.File1, main.Skin1, main.Help1}) {
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator() && !action->menu()) {

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "platform/FileOps.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/Trash.h"
 #include "results/ActionLogFile.h"

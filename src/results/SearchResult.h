@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/FileOps.h"
 #include "scan/ScanState.h"
 
 #include <QColor>
@@ -123,6 +122,7 @@ public:
     // An entry of any kind named Name is in Folder (which ends with "/"): nothing may be
     // moved or renamed onto it.
     static bool FileExistsIn(const std::string& Folder, std::string_view Name);
+
     void ListView1Resize();
     void Timer1Timer();
 

@@ -8,6 +8,7 @@
 #include "app/upgrade/UpgradeInfo.h"
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
+#include "results/Log.h"
 #include "results/MoveToFolder.h"
 #include "results/RenameFiles.h"
 #include "results/SearchResult.h"
@@ -15,6 +16,8 @@
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
+#include "tools/CRCcalculator.h"
+#include "tools/FileSearch.h"
 
 #include <QTimer>
 #include <cassert>
@@ -62,6 +65,9 @@ void Application::CreateWindows() {
     AddFileForm = create<TAddFileForm>();
     SolveForm = create<TSolveForm>();
     ChartForm = create<TChartForm>();
+    CRCcalculatorForm = create<TCRCcalculatorForm>();
+    logForm = create<TlogForm>();
+    FileSearchForm = create<TFileSearchForm>();
     MoveToFolderForm = create<TMoveToFolderForm>();
     RenameFilesForm = create<TRenameFilesForm>();
     UpgradeInfoForm = create<TUpgradeInfoForm>();

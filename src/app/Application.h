@@ -21,6 +21,9 @@ class TAddFileForm;
 class TSelectFolderForm;
 class TSolveForm;
 class TChartForm;
+class TCRCcalculatorForm;
+class TlogForm;
+class TFileSearchForm;
 class TMoveToFolderForm;
 class TRenameFilesForm;
 class TSearchingForm;
@@ -78,6 +81,9 @@ public:
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
     TSolveForm* SolveForm = nullptr;               // owns the batch menus, never shown
     TChartForm* ChartForm = nullptr;
+    TCRCcalculatorForm* CRCcalculatorForm = nullptr;
+    TlogForm* logForm = nullptr;
+    TFileSearchForm* FileSearchForm = nullptr;
     TMoveToFolderForm* MoveToFolderForm = nullptr; // never shown
     TRenameFilesForm* RenameFilesForm = nullptr;
     TUpgradeInfoForm* UpgradeInfoForm = nullptr;

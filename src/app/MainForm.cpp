@@ -9,10 +9,13 @@
 #include "app/Skins.h"
 #include "platform/qt/WindowPlacement.h"
 #include "results/ChartShow.h"
+#include "results/Log.h"
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
 #include "results/Solve.h"
 #include "scan/AddFile.h"
+#include "tools/CRCcalculator.h"
+#include "tools/FileSearch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -92,6 +95,7 @@ void TMainForm::buildToolBar() {
     connect(StartBtn, &QToolButton::clicked, this, &TMainForm::StartBtnClick);
     connect(SettingBtn, &QToolButton::clicked, this, &TMainForm::SettingBtnClick);
     connect(ChartBtn, &QToolButton::clicked, this, &TMainForm::ChartBtnClick);
+    connect(LogBtn, &QToolButton::clicked, this, &TMainForm::LogBtnClick);
     connect(ExitBtn, &QToolButton::clicked, this, &QWidget::close);
 }
 
@@ -154,6 +158,7 @@ void TMainForm::buildMenus() {
     File1->addSeparator();
     ViewChart1 = item(File1, "ViewChart1", "Charts", &TMainForm::ChartBtnClick);
     ViewChart1->setVisible(false);
+    Logging1 = item(File1, "Logging1", "Application Log", &TMainForm::LogBtnClick);
     File1->addSeparator();
     Skin1 = File1->addMenu(QStringLiteral("Skins"));
     Skin1->setObjectName("Skin1");
@@ -172,6 +177,14 @@ void TMainForm::buildMenus() {
     Exit1 = File1->addAction(QStringLiteral("Exit"));
     Exit1->setObjectName("Exit1");
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
+
+    ool1 = menuBar()->addMenu(QStringLiteral("Tools"));
+    ool1->setObjectName("ool1");
+    CRCCalculator1 =
+        item(ool1, "CRCCalculator1", "File CRC Compare Tool", &TMainForm::CRCCalculator1Click);
+    ool1->addSeparator();
+    FileFinder1 =
+        item(ool1, "FileFinder1", "Duplicate File Search Tool", &TMainForm::FileFinder1Click);
 
     Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName("Help1");
@@ -238,6 +251,10 @@ void TMainForm::ChartBtnClick() {
     bringToFront(app.ChartForm);
 }
 
+void TMainForm::LogBtnClick() {
+    bringToFront(app.logForm);
+}
+
 void TMainForm::SelectBtnClick() {
     if (app.busy()) {
         return;
@@ -258,6 +275,14 @@ void TMainForm::SolveBtnClick() {
     }
     app.dialogs().message(this, kTitle, QStringLiteral("Please select files."),
                           Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+void TMainForm::CRCCalculator1Click() {
+    bringToFront(app.CRCcalculatorForm);
+}
+
+void TMainForm::FileFinder1Click() {
+    bringToFront(app.FileSearchForm);
 }
 
 void TMainForm::About1Click() {

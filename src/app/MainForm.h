@@ -38,6 +38,7 @@ public:
     QMenu* File1;
     QAction* FindDuplicates1;
     QAction* ViewChart1;
+    QAction* Logging1;
     QMenu* Skin1;
     QAction* Purple1;
     QAction* Black1;
@@ -48,6 +49,9 @@ public:
     QAction* None1;
     QAction* Settings1;
     QAction* Exit1;
+    QMenu* ool1; // "Tools"
+    QAction* CRCCalculator1;
+    QAction* FileFinder1;
     QMenu* Help1;
     QAction* Update1;
     QAction* OnlineMenual1;
@@ -72,8 +76,11 @@ public:
     void StartBtnClick();
     void SettingBtnClick();
     void ChartBtnClick();
+    void LogBtnClick();
     void SelectBtnClick();
     void SolveBtnClick();
+    void CRCCalculator1Click();
+    void FileFinder1Click();
     void About1Click();
     void OnlineMenual1Click();
     void ContactUs1Click();

@@ -38,8 +38,9 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
     EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "ChartForm", "CRCcalculatorForm", "logForm",
-                                  "FileSearchForm", "UpgradeInfoForm", "UpgradeDownloadForm",
+                                  "AddFileForm", "SolveForm", "ChartForm", "CRCcalculatorForm",
+                                  "logForm", "FileSearchForm", "MoveToFolderForm",
+                                  "RenameFilesForm", "UpgradeInfoForm", "UpgradeDownloadForm",
                                   "SearchingForm", "AboutForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.

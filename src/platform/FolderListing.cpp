@@ -1,5 +1,7 @@
 #include "platform/FolderListing.h"
 
+#include "platform/PathText.h"
+
 #include <array>
 #include <cstring>
 #include <dirent.h>
@@ -24,7 +26,8 @@ bool examine(int dirFd, const char* name, FolderEntry& entry) {
     entry.singleLink = !entry.isFolder && st.st_nlink == 1;
     entry.size = entry.isFolder ? 0 : st.st_size;
     entry.mtime = st.st_mtim.tv_sec;
-    entry.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    entry.device = st.st_dev;
+    entry.inode = st.st_ino;
     return true;
 }
 
@@ -85,4 +88,18 @@ bool ListFolder(int folderFd, std::vector<FolderEntry>& entries) {
             at += d->d_reclen;
         }
     }
+}
+
+bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
+                std::vector<FolderEntry>& entries) {
+    entries.clear();
+    // A trailing "/" would make the system follow a link whatever the flags say.
+    const std::string bare(WithoutTrailingSlash(path));
+    const int fd = topFolder ? OpenTopFolder(bare) : OpenSubfolder(AT_FDCWD, bare);
+    if (fd < 0) {
+        return false;
+    }
+    const bool read = IdentityOf(fd, self) && ListFolder(fd, entries);
+    close(fd);
+    return read;
 }

@@ -27,7 +27,8 @@ struct FolderEntry {
     bool singleLink = false; // a regular file with one hard link
     int64_t size = 0;
     int64_t mtime = 0; // seconds since the epoch
-    FileIdentity id;
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
 // Opens a folder the user named, which may be a symbolic link: a descriptor, or -1.
@@ -44,3 +45,9 @@ bool IdentityOf(int fd, FileIdentity& id);
 // be examined is left out; the rest of the folder is still read. False when the folder
 // cannot be read at all.
 bool ListFolder(int folderFd, std::vector<FolderEntry>& entries);
+
+// The same for a folder named by its path. False when the folder cannot be opened (missing,
+// access denied, path too long), and when `topFolder` is false and it is a symbolic link:
+// only a folder the user named may be one. `self` receives the folder's own identity.
+bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
+                std::vector<FolderEntry>& entries);

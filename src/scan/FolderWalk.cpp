@@ -154,8 +154,9 @@ struct FolderWalk::Impl {
     // Hard links are files of their own: each is a directory entry the user can remove.
     // A file with one link met a second time was mounted onto the other path.
     void handleFile(uint32_t folder, const FolderEntry& entry) {
-        if (entry.singleLink && mounts.mountedFiles.count(entry.id) &&
-            !mountedFilesTaken.insert(entry.id).second) {
+        const FileIdentity id{entry.device, entry.inode};
+        if (entry.singleLink && mounts.mountedFiles.count(id) &&
+            !mountedFilesTaken.insert(id).second) {
             return;
         }
         counters.TotalScannedSize += entry.size;
@@ -178,13 +179,13 @@ struct FolderWalk::Impl {
         }
         ++counters.ScannedCount;
         KeptFile file;
-        file.inode = entry.id.inode;
+        file.inode = entry.inode;
         file.size = entry.size;
         file.name = files.names.store(entry.name);
         file.folder = folder;
         file.modified = DosDateTimeOfFileTime(entry.mtime);
         file.extra = tags;
-        file.device = files.deviceIndex(entry.id.device);
+        file.device = files.deviceIndex(entry.device);
         comparer.add(file);
         pendingCount += contentMode() ? 1 : 0;
     }
@@ -209,7 +210,8 @@ struct FolderWalk::Impl {
         Mp3Tags tags;
         {
             const FolderTree::Handle handle = tree.open(folder);
-            const ReadOnlyFile file(handle.fd(), entry.name.c_str(), {entry.id, entry.size});
+            const ReadOnlyFile file(handle.fd(), entry.name.c_str(),
+                                    {{entry.device, entry.inode}, entry.size});
             ReadMp3Tag(file, tags.Mp3Title, tags.Mp3Artist, tags.Mp3Album);
         }
         const bool missing = (options.sameMp3Title && tags.Mp3Title.empty()) ||

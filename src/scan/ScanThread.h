@@ -37,6 +37,10 @@ struct CrcSlot {
     // A file the requester opened itself, read in place of CrcRequestPath.
     std::shared_ptr<const ReadOnlyFile> CrcRequestFile;
     std::atomic<int64_t> CrcBytesDone{0}; // of the running job, for progress only
+    // Where the CRC compare tool parks the first file's checksum and size while it asks for
+    // the second's.
+    uint32_t SavedCrc = 0;
+    int64_t SavedCrcBytes = 0;
 
     // Beyond the flag: every job carries an id, so that no result is credited to another
     // request. Guarded by `mutex`; `changed` is notified on every state change.

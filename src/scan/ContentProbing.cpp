@@ -75,6 +75,9 @@ Probe ProbeAt(int mode, int64_t size, int stage) {
     }
     static constexpr std::array<Probe, 3> exact = {Probe::Head, Probe::Tail, Probe::None};
     static constexpr std::array<Probe, 3> sampled = {Probe::Head, Probe::Middle, Probe::Tail};
+    if (stage >= int(sampled.size())) {
+        return Probe::None;
+    }
     return mode == 5 ? sampled[stage] : exact[stage];
 }
 

@@ -141,13 +141,14 @@ bool FolderTree::adopt(uint32_t folder, int fd) {
 }
 
 // Closes the least recently used descriptors that nobody uses until at most `keep` are open.
+// A top folder stays open: it is never looked up by its path again.
 void FolderTree::closeIdle(size_t keep) {
     if (openNodes.size() <= keep) {
         return;
     }
     std::vector<uint32_t> idle;
     for (uint32_t f : openNodes) {
-        if (nodes[f].users == 0) {
+        if (nodes[f].users == 0 && nodes[f].parent != kNoFolder) {
             idle.push_back(f);
         }
     }

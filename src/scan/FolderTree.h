@@ -16,7 +16,8 @@
 //
 // Invariant: once a node has been opened, it only ever opens that same folder again (device
 // and inode); anything else found under its name counts as not opened. Descriptors are kept
-// for reuse, at most kKeptOpen of them while nobody uses them.
+// for reuse, at most kKeptOpen of them while nobody uses them besides those of the top
+// folders, which stay open.
 class FolderTree {
 public:
     static constexpr uint32_t kNoFolder = UINT32_MAX;

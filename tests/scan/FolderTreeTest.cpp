@@ -77,4 +77,28 @@ TEST_F(FolderTreeTest, ADescriptorInUseStaysOpen) {
     EXPECT_EQ(after, before);
 }
 
+// A top folder is looked up by the path the user gave once: what that path names later does
+// not matter.
+TEST_F(FolderTreeTest, ATopFolderIsNeverLookedUpAgain) {
+    fs::create_directories(root / "t/a");
+    FolderTree own;
+    const uint32_t t = own.addTop((root / "t").string() + "/");
+    const uint32_t a = own.addChild(t, "a");
+    ASSERT_TRUE(own.open(a));
+    fs::rename(root / "t", root / "t.old");
+    fs::create_directories(root / "t/a"); // another folder under the same path
+    for (size_t i = 0; i < FolderTree::kKeptOpen + 1; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        fs::create_directories(root / "t.old" / name);
+        EXPECT_TRUE(own.open(own.addChild(t, name)));
+    }
+    const FolderTree::Handle again = own.open(a);
+    ASSERT_TRUE(again);
+    struct stat st {};
+    ASSERT_EQ(stat((root / "t.old/a").c_str(), &st), 0);
+    FileIdentity now;
+    ASSERT_TRUE(IdentityOf(again.fd(), now));
+    EXPECT_EQ(now.inode, uint64_t(st.st_ino));
+}
+
 } // namespace

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr int64_t kPrefixBytes = 64 * 1024;
+// Files probed by a thread in one folder before it takes other work: long enough to open the
+// folder seldom, short enough to share a large folder among the threads.
+constexpr size_t kRunLength = 64;
 
 CrcProbe runProbe(Probe kind, const ReadOnlyFile& file, const std::atomic<bool>& stop) {
     switch (kind) {
@@ -33,12 +36,11 @@ CrcProbe runProbe(Probe kind, const ReadOnlyFile& file, const std::atomic<bool>&
 }
 
 // Opens the file as its folder's listing saw it; nothing is opened once the scan stops.
-CrcProbe probeFile(Probe kind, const KeptFiles& files, const KeptFile& r,
-                   const std::atomic<bool>& stop) {
+CrcProbe probeFile(Probe kind, const KeptFiles& files, const FolderTree::Handle& folder,
+                   const KeptFile& r, const std::atomic<bool>& stop) {
     if (stop) {
         return {};
     }
-    const FolderTree::Handle folder = files.folders.open(r.folder);
     const ReadOnlyFile file(folder.fd(), files.name(r), files.listed(r));
     if (!file.isOpen()) {
         CrcProbe unopened;
@@ -206,30 +208,43 @@ FileGroups ContentProbing::agreeingGroups(const FileGroups& groups, int stage) c
 }
 
 // Reads one stage's probes on several threads while this thread keeps the windows alive.
-// The records and probe sets do not move meanwhile: nothing is added to them until the
-// threads are done.
+// The tasks come folder by folder; a thread takes a run of them in one folder at a time, and
+// opens that folder once for the run. The records and probe sets do not move meanwhile:
+// nothing is added to them until the threads are done.
 void ContentProbing::runProbes(const std::vector<uint32_t>& tasks, int stage) {
     if (tasks.empty()) {
         return;
     }
-    std::atomic<size_t> nextTask{0};
+    std::vector<size_t> runs; // where each run begins, and the end
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const bool sameFolder = i > 0 && files[tasks[i]].folder == files[tasks[i - 1]].folder;
+        if (!sameFolder || i - runs.back() == kRunLength) {
+            runs.push_back(i);
+        }
+    }
+    runs.push_back(tasks.size());
+    std::atomic<size_t> nextRun{0};
     std::atomic<size_t> done{0};
     std::mutex mutex;
     std::condition_variable allDone;
     auto work = [&] {
-        for (size_t i; (i = nextTask.fetch_add(1)) < tasks.size();) {
-            const KeptFile& r = files[tasks[i]];
-            const Probe kind = ProbeAt(mode, r.size, stage);
-            fold(files.probeSets[r.extra], kind, probeFile(kind, files, r, stop));
-            if (done.fetch_add(1) + 1 == tasks.size()) {
-                std::lock_guard lock(mutex);
-                allDone.notify_all();
+        for (size_t run; (run = nextRun.fetch_add(1)) + 1 < runs.size();) {
+            const FolderTree::Handle folder =
+                stop ? FolderTree::Handle() : files.folders.open(files[tasks[runs[run]]].folder);
+            for (size_t i = runs[run]; i < runs[run + 1]; ++i) {
+                const KeptFile& r = files[tasks[i]];
+                const Probe kind = ProbeAt(mode, r.size, stage);
+                fold(files.probeSets[r.extra], kind, probeFile(kind, files, folder, r, stop));
+                if (done.fetch_add(1) + 1 == tasks.size()) {
+                    std::lock_guard lock(mutex);
+                    allDone.notify_all();
+                }
             }
         }
     };
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 4u, 16u);
     std::vector<std::jthread> threads;
-    for (unsigned i = 0; i < count && i < tasks.size(); ++i) {
+    for (unsigned i = 0; i + 1 < runs.size() && i < count; ++i) {
         threads.emplace_back(work);
     }
     std::unique_lock lock(mutex);

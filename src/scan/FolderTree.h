@@ -26,6 +26,7 @@ public:
     // opened.
     class Handle {
     public:
+        Handle() = default;
         Handle(FolderTree* tree, uint32_t folder, int fd) : tree(tree), folder(folder), fd_(fd) {}
         ~Handle() { release(); }
         Handle(Handle&& other) noexcept;
@@ -35,9 +36,9 @@ public:
 
     private:
         void release();
-        FolderTree* tree;
-        uint32_t folder;
-        int fd_;
+        FolderTree* tree = nullptr;
+        uint32_t folder = 0;
+        int fd_ = -1;
     };
 
     FolderTree() = default;

@@ -1,6 +1,5 @@
 #include "scan/FolderWalk.h"
 
-#include "platform/DosDateTime.h"
 #include "platform/Memory.h"
 #include "platform/Mounts.h"
 #include "platform/PathText.h"
@@ -27,13 +26,16 @@
 //
 // In the content modes (3, 4, 5) the files are compared in batches: those of a top folder,
 // and those met in every second of a long walk, so that a stop loses at most about a
-// second's work. The time is looked at on entering a folder and at every 100th file.
+// second's work. The time is looked at on entering a folder and at every 100th file. A
+// batch is also compared once it holds kBatchFiles files: what a batch needs while it is
+// compared grows with it.
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kCompareEvery = std::chrono::seconds(1);
+constexpr size_t kBatchFiles = 256 * 1024;
 
 std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
     struct stat st {};
@@ -183,7 +185,7 @@ struct FolderWalk::Impl {
         file.size = entry.size;
         file.name = files.names.store(entry.name);
         file.folder = folder;
-        file.modified = DosDateTimeOfFileTime(entry.mtime);
+        file.mtime = CompactTime(entry.mtime);
         file.extra = tags;
         file.device = files.deviceIndex(entry.device);
         comparer.add(file);
@@ -191,7 +193,8 @@ struct FolderWalk::Impl {
     }
 
     void compareWhenDue() {
-        if (pendingCount > 0 && Clock::now() - batchStart >= kCompareEvery) {
+        if (pendingCount >= kBatchFiles ||
+            (pendingCount > 0 && Clock::now() - batchStart >= kCompareEvery)) {
             comparePending();
         }
     }

@@ -1,5 +1,7 @@
 #include "scan/GroupRows.h"
 
+#include "platform/DosDateTime.h"
+
 GroupRows::GroupRows(int m, ScanResults& r, const KeptFiles& f) : mode(m), results(r), files(f) {}
 
 void GroupRows::group(const KeptFile& x, KeptFile& r, int64_t fileCrc) {
@@ -26,7 +28,7 @@ GMyRec& GroupRows::fill(GMyRec& g, const KeptFile& f, int32_t groupNum, int64_t 
     if (mode == 7) {
         results.DupList.setTags(g, files.tagSets[f.extra]);
     }
-    g.modified = f.modified;
+    g.modified = DosDateTimeOfFileTime(FullTime(f.mtime));
     g.groupNum = groupNum;
     return g;
 }

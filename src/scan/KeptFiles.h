@@ -6,6 +6,7 @@
 #include "scan/NameArena.h"
 #include "scan/ScanState.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -19,6 +20,19 @@
 
 inline constexpr uint32_t kNone = UINT32_MAX;
 
+// A modification time in 32 bits: seconds from two days before 1980 began in any time zone,
+// clamped. The MS-DOS date-time the rows show covers 1980 to 2107 only, so the clamping
+// changes none of them, and the rows of the files never grouped need not be reckoned at all.
+inline constexpr int64_t kTimeBase = 315532800 - 2 * 86400;
+
+inline uint32_t CompactTime(int64_t t) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(t - kTimeBase, 0, UINT32_MAX));
+}
+
+inline int64_t FullTime(uint32_t t) {
+    return kTimeBase + t;
+}
+
 // A file that passed the filters: a distinct file, or in the content modes a file whose
 // comparisons are still to come. Kept small: a scan may hold one per file.
 struct KeptFile {
@@ -26,7 +40,7 @@ struct KeptFile {
     int64_t size = 0;
     NameArena::Ref name = 0;
     uint32_t folder = 0;
-    int32_t modified = 0;          // MS-DOS date-time
+    uint32_t mtime = 0;            // CompactTime of the modification time
     int32_t groupNum = -1;         // the group formed round this file; -1 while none
     uint32_t next = kNone;         // the next older distinct file under the same index hash
     uint32_t nextInBucket = kNone; // content modes: the next older distinct file of its key

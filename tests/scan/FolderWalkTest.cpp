@@ -808,6 +808,25 @@ TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
     EXPECT_EQ(results.DupList.back().modified, PackDosDateTime({1980, 1, 1, 0, 0, 0}));
 }
 
+// Every time the MS-DOS date-time can hold, and the clamping at both of its ends, come out
+// as the system packs them, whatever the walk keeps of the time meanwhile.
+TEST_F(FolderWalkTest, ModifiedTimesArePackedAsTheSystemPacksThem) {
+    const std::time_t times[] = {0,          315532799,  315532800,  1700000007,
+                                 4102444800, 4354819199, 4354819200, 7258118400};
+    for (const std::time_t t : times) {
+        write("a/f", "x");
+        write("b/f", "x");
+        const timespec both[2] = {{t, 0}, {t, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (root / "a/f").c_str(), both, 0), 0);
+        ASSERT_EQ(utimensat(AT_FDCWD, (root / "b/f").c_str(), both, 0), 0);
+        scan(1, {"a", "b"});
+        ASSERT_EQ(results.DupList.size(), 2u);
+        for (const GMyRec& r : results.DupList) {
+            EXPECT_EQ(r.modified, DosDateTimeOfFileTime(t)) << t;
+        }
+    }
+}
+
 std::string id3(const std::string& title, const std::string& artist, const std::string& album) {
     std::string tag(128, '\0');
     tag.replace(0, 3, "TAG");

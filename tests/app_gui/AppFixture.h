@@ -54,6 +54,7 @@ protected:
     void store(const std::string& key, const std::string& value) {
         IniFile ini(settingsPath());
         ini.WriteString(key, key, value);
+        ini.UpdateFile();
     }
 
     // Appends a duplicate row; the caller sets any further fields.

@@ -309,7 +309,6 @@ void TSettingForm::LoadSetting() {
     CheckBox13->setChecked(o.sameMp3Title);
     CheckBox14->setChecked(o.sameMP3Artist);
     CheckBox15->setChecked(o.sameMp3Album);
-    loadedOnce = true;
 }
 
 void TSettingForm::SaveSetting() {
@@ -378,6 +377,10 @@ void TSettingForm::saveListViewToIncluedStr() {
 }
 
 void TSettingForm::Button1Click() {
+    // A long operation keeps to the options it started with.
+    if (app.busy()) {
+        return;
+    }
     SaveInput in;
     in.dateScope = CheckBox3->isChecked();
     in.date1 = dosOf(DateTimePicker1);

@@ -395,6 +395,7 @@ void TSelectFolderForm::lockForScan() {
     setMenuEnabled(main.Help1, false);
     main.SelectBtn->setEnabled(false);
     main.SolveBtn->setEnabled(false);
+    app.SettingForm->Button1->setEnabled(false);
 }
 
 void TSelectFolderForm::unlockAfterScan() {
@@ -407,6 +408,7 @@ void TSelectFolderForm::unlockAfterScan() {
     result.ListView1->show();
     main.SelectBtn->setEnabled(true);
     main.SolveBtn->setEnabled(true);
+    app.SettingForm->Button1->setEnabled(true);
     for (QPushButton* b : {OKBtn, BtnRemove, BtnClear, BtnAdd}) {
         b->setEnabled(true);
     }
@@ -420,11 +422,8 @@ void TSelectFolderForm::StartScan() {
     ScanOptions& options = app.state.options;
     options.speedControl = TrackBar1->value();
     options.cmpMode = ComboBox1->currentIndex() + 1;
-    // Before the settings dialog has been shown its box does not show the option.
-    if (app.SettingForm->loaded()) {
-        options.DoNotSearchHiddenFiles = app.SettingForm->CheckBox2->isChecked();
-    }
-    // The scan keeps to the options it started with, whatever is saved meanwhile.
+    // DoNotSearchHiddenFiles is the saved option: an unsaved tick in an open settings dialog
+    // does not count. The scan keeps to the options it started with, whatever is saved meanwhile.
     const ScanOptions taken = options;
     ScanCounters& counters = app.state.scan.counters;
     counters.ElapsedSeconds = 0;

@@ -238,7 +238,7 @@ TEST_F(ScanDriverTest, ListedFoldersAreWalkedOnceByWholeComponents) {
     EXPECT_EQ(counters().FileCounter, 6);
 }
 
-TEST_F(ScanDriverTest, HiddenFilesFollowTheStoredOptionUntilTheSettingsAreShown) {
+TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     write("h/.hidden", "1");
     write("h/shown", "2");
     ASSERT_TRUE(app->state.options.DoNotSearchHiddenFiles);
@@ -246,12 +246,32 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheStoredOptionUntilTheSettingsAreShown)
     list({dir("h")});
     scan(6);
     EXPECT_EQ(counters().ScannedCount, 1);
-    EXPECT_TRUE(app->state.options.DoNotSearchHiddenFiles);
 
-    // Once shown, the box as it stands counts, saved or not.
+    // Unticked and cancelled: the scan and the settings file keep the saved option.
     activateMainWindow();
     openSettings();
     settings().CheckBox2->setChecked(false);
+    settings().LbSpeedButton1->click();
+    activateMainWindow();
+    openFolderPage();
+    scan(6);
+    EXPECT_EQ(counters().ScannedCount, 1);
+    EXPECT_TRUE(app->state.options.DoNotSearchHiddenFiles);
+
+    // Left unticked in an open dialog, unsaved: still the saved option.
+    activateMainWindow();
+    openSettings();
+    settings().CheckBox2->setChecked(false);
+    activateMainWindow();
+    openFolderPage();
+    scan(6);
+    EXPECT_EQ(counters().ScannedCount, 1);
+
+    // Saved: now it counts.
+    activateMainWindow();
+    openSettings();
+    settings().CheckBox2->setChecked(false);
+    settings().Button1->click();
     activateMainWindow();
     openFolderPage();
     scan(6);
@@ -259,7 +279,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheStoredOptionUntilTheSettingsAreShown)
     EXPECT_FALSE(app->state.options.DoNotSearchHiddenFiles);
 }
 
-TEST_F(ScanDriverTest, TheScanKeepsTheOptionsItStartedWith) {
+TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
     write("p/a.txt", "1");
     write("q/a.txt", "22");
     write("q/.h.txt", "1");
@@ -267,15 +287,20 @@ TEST_F(ScanDriverTest, TheScanKeepsTheOptionsItStartedWith) {
     activateMainWindow();
     openFolderPage();
     list({dir("p"), dir("q")});
-    // Settings saved and the mode changed while the walk runs.
-    duringScan([this] {
+    bool saveEnabled = true;
+    duringScan([this, &saveEnabled] {
+        saveEnabled = settings().Button1->isEnabled();
         settings().CheckBox2->setChecked(false);
-        settings().Button1Click();
+        settings().Button1Click(); // as a shortcut would, past the disabled button
         app->state.options.cmpMode = 1;
         return true;
     });
     scan(6);
-    EXPECT_FALSE(app->state.options.DoNotSearchHiddenFiles);
+    EXPECT_FALSE(saveEnabled);
+    EXPECT_TRUE(settings().Button1->isEnabled());
+    EXPECT_TRUE(settings().isVisible()) << "a refused Save leaves the dialog open";
+    EXPECT_TRUE(app->state.options.DoNotSearchHiddenFiles);
+    // The walk kept to the options it started with.
     EXPECT_EQ(counters().ScannedCount, 2);
     EXPECT_EQ(counters().DuplicateCount, 0);
     EXPECT_TRUE(result().Label5->text().startsWith("Compare Mode: Size  "));

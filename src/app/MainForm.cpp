@@ -44,7 +44,7 @@ TMainForm::TMainForm(Application& app) : app(app) {
     buildToolBar();
     buildPanels();
     buildMenus();
-    setMinimumSize(722, 200);
+    setMinimumSize(728, 200);
     resize(722, 429 + menuBar()->sizeHint().height());
     FormCreate();
 }

@@ -41,6 +41,7 @@ inline constexpr std::array<ListColumn, 9> kListColumns = {{{"Group", 70},
                                                             {"Mp3 Artist", 100},
                                                             {"Mp3 Album", 150}}};
 inline constexpr int kPathColumn = 2;
+inline constexpr int kModifiedColumn = 4;
 
 // The result window: the duplicate list as a virtual list, one row per record, groups in
 // alternating colours, a state image in front of each row.
@@ -93,7 +94,9 @@ private:
     void renumber(bool resetStates);
     bool onStateImage(const QPoint& pos) const;
     int selectedRow() const;
+    int modifiedWidth() const;
 
     Application& app;
+    int pressedStateRow = -1;  // the row whose state image the left button went down on
     std::vector<GMyRec*> rows; // record of each shown row, rebuilt at every renumbering
 };

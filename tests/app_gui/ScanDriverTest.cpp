@@ -306,6 +306,18 @@ TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
     EXPECT_TRUE(result().Label5->text().startsWith("Compare Mode: Size  "));
 }
 
+TEST_F(ScanDriverTest, ADroppedLinkToAFolderIsScannedThroughTheLink) {
+    write("real/a", "same");
+    write("real/b", "same");
+    std::filesystem::create_directory_symlink(dir("real"), dir("link"));
+    openFolderPage();
+    dropFolders({QString::fromStdString(dir("link"))});
+    ASSERT_EQ(page().folderRows(), std::vector<std::string>{dir("link")});
+    scan(4);
+    EXPECT_EQ(counters().DuplicateCount, 2);
+    EXPECT_EQ(cell(0, 2), QString::fromStdString(dir("link") + "/"));
+}
+
 TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
     write("u/a", "1");
     write("u/b", "22");

@@ -67,6 +67,7 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     start();
     TMainForm& main = *app->MainForm;
     EXPECT_EQ(main.windowTitle(), "Ferrowind V1.5.9");
+    EXPECT_EQ(main.minimumSize(), QSize(728, 200));
     const std::pair<QToolButton*, const char*> buttons[] = {{main.StartBtn, "Find Duplicates"},
                                                             {main.SettingBtn, "Settings"},
                                                             {main.ChartBtn, "Charts"},

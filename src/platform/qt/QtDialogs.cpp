@@ -1,6 +1,8 @@
 #include "platform/qt/QtDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,6 +59,20 @@ Dialogs::Button escapeAnswer(Dialogs::Buttons buttons) {
     return Dialogs::Button::Ok;
 }
 
+// A window manager shortens a title that does not fit beside the title bar's icon and
+// buttons ("F..."); a box is kept wide enough for its whole title.
+void fitTitle(QMessageBox& box) {
+    constexpr int kTitleBarExtras = 140; // icon, minimise, maximise and close buttons, margins
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int width =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 } // namespace
 
 Dialogs::Button QtDialogs::message(QWidget* parent, const QString& title, const QString& text,
@@ -64,6 +80,7 @@ Dialogs::Button QtDialogs::message(QWidget* parent, const QString& title, const 
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parent);
     // File names and downloaded text must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
+    fitTitle(box);
     const ButtonRow row = buttonRow(buttons);
     for (const auto& [standard, answer] : row) {
         box.addButton(standard);

@@ -273,7 +273,7 @@ void TMainForm::SkinCommand(int index) {
     if (index < -1 || index >= kSkinCount) {
         return;
     }
-    qApp->setStyleSheet(SkinStyleSheet(index));
+    ApplySkin(index);
     app.state.flags.SkinIndex = index;
     SkinData1SkinChanged();
 }

@@ -6,6 +6,7 @@
 #include "platform/DosDateTime.h"
 #include "platform/qt/FormActivation.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <functional>
@@ -188,6 +190,10 @@ void TSettingForm::buildDateAndSize() {
         p->setDisplayFormat(dateShown());
         p->setCalendarPopup(true);
         p->setEnabled(false);
+        // Weekends in the text colour of the skin, not in a red that some skins make illegible.
+        for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) {
+            p->calendarWidget()->setWeekdayTextFormat(day, QTextCharFormat());
+        }
         return p;
     };
     DateTimePicker1 = picker("DateTimePicker1");

@@ -32,6 +32,7 @@ protected:
     void TearDown() override {
         app.reset();
         qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
         std::filesystem::remove_all(root);
     }
 

@@ -118,7 +118,7 @@ TEST_F(ChartTest, LegendShowsFileTypesAsTyped) {
     // A line break in a name's extension shows instead of breaking the legend's line.
     addDuplicates({"c.new\nline", "d.new\nline", "e.new\nline"});
     charts().setChart(5, 5, 0, 0);
-    EXPECT_TRUE(legendOf(charts().Series2)[0].startsWith("new\u240Aline(3)"));
+    EXPECT_TRUE(legendOf(charts().Series2)[0].startsWith("new&lt;U+000A&gt;line(3)"));
 }
 
 TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
@@ -168,7 +168,7 @@ TEST_F(ProgressTest, WindowAndHostTexts) {
     host.setCountsText("12 files");
     host.setProgress(40);
     EXPECT_EQ(progress.StatusPanel->text(),
-              QString::fromUtf8("Scanning /data/\xEF\xBF\xBD<i>x</i>\u240A"));
+              QString::fromUtf8("Scanning /data/\xEF\xBF\xBD<i>x</i><U+000A>"));
     EXPECT_EQ(progress.StatusPanel->textFormat(), Qt::PlainText);
     EXPECT_EQ(progress.Label2->text(), "12 files");
     EXPECT_EQ(progress.ProgressBar1->value(), 40);

@@ -12,10 +12,10 @@ TEST(FileNameText, ShowsEveryCharacterThatWouldHideOrRearrangePartOfAName) {
     } cases[] = {
         {"report.txt", "report.txt"},
         {"caf\xC3\xA9 \xE2\x98\x95.txt", QString::fromUtf8("caf\xC3\xA9 \xE2\x98\x95.txt")},
-        {"new\nline.txt", QString("new") + QChar(0x240A) + "line.txt"},
-        {"tab\tcr\r", QString("tab") + QChar(0x2409) + "cr" + QChar(0x240D)},
-        {"nul\0end"sv, QString("nul") + QChar(0x2400) + "end"},
-        {"del\x7F", QString("del") + QChar(0x2421)},
+        {"new\nline.txt", "new<U+000A>line.txt"},
+        {"tab\tcr\r", "tab<U+0009>cr<U+000D>"},
+        {"nul\0end"sv, "nul<U+0000>end"},
+        {"del\x7F", "del<U+007F>"},
         {"c1\xC2\x85", "c1<U+0085>"},
         // A right-to-left override would show "photo\u202Egpj.exe" as "photoexe.jpg".
         {"photo\xE2\x80\xAEgpj.exe", "photo<U+202E>gpj.exe"},
@@ -25,7 +25,7 @@ TEST(FileNameText, ShowsEveryCharacterThatWouldHideOrRearrangePartOfAName) {
     for (const auto& c : cases) {
         EXPECT_EQ(FileNameText(c.bytes), c.shown) << c.shown.toStdString();
     }
-    EXPECT_EQ(FileNameText(QString("a\nb")), QString("a") + QChar(0x240A) + "b");
+    EXPECT_EQ(FileNameText(QString("a\nb")), "a<U+000A>b");
 }
 
 } // namespace

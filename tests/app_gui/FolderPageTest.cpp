@@ -206,13 +206,12 @@ TEST_F(FolderPageTest, ABrowsedNameThatIsNoValidTextIsListedByItsRealBytes) {
 TEST_F(FolderPageTest, ControlCharactersInFolderNamesShowVisibly) {
     std::filesystem::create_directories(dir("new\nline"));
     browse(QString::fromStdString(dir("new\nline")));
-    EXPECT_EQ(rowTexts(),
-              QStringList{QString::fromStdString(dir("new")) + QChar(0x240A) + "line/"});
+    EXPECT_EQ(rowTexts(), QStringList{QString::fromStdString(dir("new")) + "<U+000A>line/"});
     EXPECT_EQ(page().folderRows(), std::vector<std::string>{dir("new\nline/")});
     boxes->answers = {Button::No};
     browse(QString::fromStdString(dir("new\nline/sub")));
     ASSERT_EQ(boxes->shown.size(), 1u);
-    const std::string shown = dir("new") + "\u240A" + "line/";
+    const std::string shown = dir("new") + "<U+000A>" + "line/";
     EXPECT_EQ(boxes->shown[0].text, QString::fromStdString(questionA(shown + "sub/", shown)));
 }
 

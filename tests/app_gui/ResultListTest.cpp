@@ -121,7 +121,7 @@ TEST_F(ResultListTest, RowTexts) {
     EXPECT_EQ(text(1, 4), "15/06/2023") << "midnight shows the date alone";
     // A line break in a name shows instead of cutting the name short.
     app->state.scan.DupList.setName(record(2), "new\nname.doc");
-    EXPECT_EQ(form().model->index(2, 1).data().toString(), "new\u240Aname.doc");
+    EXPECT_EQ(form().model->index(2, 1).data().toString(), "new<U+000A>name.doc");
     EXPECT_EQ(text(1, 5), "0");
     EXPECT_EQ(text(2, 3), "10 Byte ");
     EXPECT_EQ(text(2, 4), "") << "no valid DOS date-time";

@@ -180,6 +180,8 @@ TEST_F(StartupTest, EachSkinCommandIsStoredAtOnce) {
         EXPECT_EQ(app->state.flags.SkinIndex, index);
         EXPECT_EQ(stored("SkinIndex"), std::to_string(index));
         EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(index));
+        EXPECT_EQ(QApplication::palette().color(QPalette::Base),
+                  SkinPalette(index).color(QPalette::Base));
     }
     for (int i = 0; i < kSkinCount; ++i) {
         for (int j = i + 1; j < kSkinCount; ++j) {

@@ -2,9 +2,10 @@
 
 namespace {
 
-bool rearrangesText(char16_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
-           c == 0x200F || c == 0x061C;
+// Characters that show nothing, or move or reorder the text around them.
+bool invisible(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 
 } // namespace
@@ -17,13 +18,9 @@ QString FileNameText(const QString& text) {
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20) {
-            shown += QChar(0x2400 + u);
-        } else if (u == 0x7F) {
-            shown += QChar(0x2421);
-        } else if ((u >= 0x80 && u < 0xA0) || rearrangesText(u)) {
-            shown += QStringLiteral("<U+%1>").arg(int(u), 4, 16, QLatin1Char('0')).toUpper();
+        if (invisible(c.unicode())) {
+            shown +=
+                QStringLiteral("<U+%1>").arg(int(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
         } else {
             shown += c;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/upgrade/UpgradeDescriptor.h"
 #include "scan/ScanState.h"
 #include "scan/ScanThread.h"
 
@@ -32,5 +33,6 @@ struct AppState {
     AppFlags flags;
     SettingFields settingFields;
     CrcSlot crc;
+    UpgradeState upgrade;
     std::atomic<bool> LargestStop{false}; // stop request of the largest-files scan
 };

@@ -3,12 +3,18 @@
 #include "app/About.h"
 #include "app/MainForm.h"
 #include "app/Setting.h"
+#include "app/upgrade/UpgradeClient.h"
+#include "app/upgrade/UpgradeDownload.h"
+#include "app/upgrade/UpgradeInfo.h"
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
+#include "results/Log.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
+#include "tools/CRCcalculator.h"
+#include "tools/FileSearch.h"
 
 #include <QTimer>
 #include <cassert>
@@ -18,10 +24,19 @@ int32_t CurrentDosDateTime() {
     return DosDateTimeOfFileTime(std::time(nullptr));
 }
 
+LocalDateTime CurrentLocalDateTime() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
 Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
-                         std::function<int32_t()> nowDosDateTime)
-    : dialogs_(std::move(dialogs)), desktop_(std::move(desktop)),
-      nowDosDateTime_(std::move(nowDosDateTime)) {}
+                         std::function<int32_t()> nowDosDateTime,
+                         std::function<LocalDateTime()> nowLocal)
+    : upgradeClient(std::make_unique<UpgradeClient>()), dialogs_(std::move(dialogs)),
+      desktop_(std::move(desktop)), nowDosDateTime_(std::move(nowDosDateTime)),
+      nowLocal_(std::move(nowLocal)) {}
 
 Application::~Application() {
     // Later windows may be children of earlier ones; a child deleted first leaves its parent.
@@ -46,6 +61,11 @@ void Application::CreateWindows() {
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
     ChartForm = create<TChartForm>();
+    CRCcalculatorForm = create<TCRCcalculatorForm>();
+    logForm = create<TlogForm>();
+    FileSearchForm = create<TFileSearchForm>();
+    UpgradeInfoForm = create<TUpgradeInfoForm>();
+    UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
 }
@@ -58,6 +78,9 @@ void Application::StopSearches() {
     }
     state.crc.changed.notify_all();
     state.scan.ScanStopped = true;
+    if (UpgradeDownloadForm) {
+        UpgradeDownloadForm->CancelDownload();
+    }
 }
 
 BusyGuard::BusyGuard(Application& app) : app(app) {

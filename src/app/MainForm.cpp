@@ -11,9 +11,12 @@
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/WindowPlacement.h"
 #include "results/ChartShow.h"
+#include "results/Log.h"
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
+#include "tools/CRCcalculator.h"
+#include "tools/FileSearch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +48,10 @@ TMainForm::TMainForm(Application& app) : app(app) {
     buildToolBar();
     buildPanels();
     buildMenus();
+    CheckUpdateTimer = new QTimer(this);
+    CheckUpdateTimer->setObjectName("CheckUpdateTimer");
+    CheckUpdateTimer->setInterval(1000);
+    connect(CheckUpdateTimer, &QTimer::timeout, this, &TMainForm::CheckUpdateTimerTimer);
     setMinimumSize(728, 200);
     resize(722, 429 + menuBar()->sizeHint().height());
     FormCreate();
@@ -85,6 +93,7 @@ void TMainForm::buildToolBar() {
     connect(StartBtn, &QToolButton::clicked, this, &TMainForm::StartBtnClick);
     connect(SettingBtn, &QToolButton::clicked, this, &TMainForm::SettingBtnClick);
     connect(ChartBtn, &QToolButton::clicked, this, &TMainForm::ChartBtnClick);
+    connect(LogBtn, &QToolButton::clicked, this, &TMainForm::LogBtnClick);
     connect(ExitBtn, &QToolButton::clicked, this, &QWidget::close);
 }
 
@@ -146,6 +155,7 @@ void TMainForm::buildMenus() {
     File1->addSeparator();
     ViewChart1 = item(File1, "ViewChart1", "Charts", &TMainForm::ChartBtnClick);
     ViewChart1->setVisible(false);
+    Logging1 = item(File1, "Logging1", "Application Log", &TMainForm::LogBtnClick);
     File1->addSeparator();
     Skin1 = File1->addMenu(QStringLiteral("Skins"));
     Skin1->setObjectName("Skin1");
@@ -165,8 +175,17 @@ void TMainForm::buildMenus() {
     Exit1->setObjectName("Exit1");
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
 
+    ool1 = menuBar()->addMenu(QStringLiteral("Tools"));
+    ool1->setObjectName("ool1");
+    CRCCalculator1 =
+        item(ool1, "CRCCalculator1", "File CRC Compare Tool", &TMainForm::CRCCalculator1Click);
+    ool1->addSeparator();
+    FileFinder1 =
+        item(ool1, "FileFinder1", "Duplicate File Search Tool", &TMainForm::FileFinder1Click);
+
     Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName("Help1");
+    Update1 = item(Help1, "Update1", "Check for Updates", &TMainForm::Update1Click);
     Help1->addSeparator();
     OnlineMenual1 = item(Help1, "OnlineMenual1", "Online Manual", &TMainForm::OnlineMenual1Click);
     ContactUs1 = item(Help1, "ContactUs1", "Contact Us", &TMainForm::ContactUs1Click);
@@ -238,6 +257,10 @@ void TMainForm::ChartBtnClick() {
     bringToFront(app.ChartForm);
 }
 
+void TMainForm::LogBtnClick() {
+    bringToFront(app.logForm);
+}
+
 void TMainForm::SolveBtnClick() {
     if (app.busy()) {
         return;
@@ -250,6 +273,14 @@ void TMainForm::SolveBtnClick() {
     }
     app.dialogs().message(this, kTitle, QStringLiteral("Please select files."),
                           Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+void TMainForm::CRCCalculator1Click() {
+    bringToFront(app.CRCcalculatorForm);
+}
+
+void TMainForm::FileFinder1Click() {
+    bringToFront(app.FileSearchForm);
 }
 
 void TMainForm::About1Click() {
@@ -352,6 +383,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (!shownBefore) {
         shownBefore = true;
         CenterOnScreen(this);
+        CheckUpdateTimer->start();
     }
     QMainWindow::showEvent(event);
 }

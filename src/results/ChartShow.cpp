@@ -232,7 +232,10 @@ void TChartForm::FormActivate() {
 void TChartForm::LbSpeedButton1Click() {
     app.state.flags.showChart = CheckBox1->isChecked();
     hide();
-    app.SearchingForm->hide();
+    // A search still running keeps its progress window.
+    if (!app.busy()) {
+        app.SearchingForm->hide();
+    }
 }
 
 // Loaded on showing too: a window manager may show the window without activating it, and

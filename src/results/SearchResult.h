@@ -43,6 +43,10 @@ inline constexpr std::array<ListColumn, 9> kListColumns = {{{"Group", 70},
 inline constexpr int kPathColumn = 2;
 inline constexpr int kModifiedColumn = 4;
 
+// What the name filter shows while it holds no filter of the user's.
+inline constexpr char kFilterHint[] =
+    "Enter a full name or part of the file name to search specific duplicate files";
+
 // The result window: the duplicate list as a virtual list, one row per record, groups in
 // alternating colours, a state image in front of each row.
 class TSearchResultForm : public QWidget {
@@ -68,6 +72,19 @@ public:
     void ArrangeScanResult();  // numbers every row, states kept
     void ClearList();          // no rows; to be called before the records are freed
 
+    // The name filter.
+    void Edit2Click();
+    void Edit2Change();
+    void ShowSearchFile();
+
+    // The check rules; they change hidden rows too.
+    void selectAll();
+    void unselect();
+    void inverse();
+    void selectAllExceptFirst();
+    void SelectOldestFolders();
+    void SelectNewestFolders();
+
     void ListView1Data(ListItem& item) const;
     QColor ListView1CustomDrawItem(const ListItem& item) const;
     // Positions are in the list's viewport coordinates.
@@ -92,6 +109,8 @@ protected:
 
 private:
     void renumber(bool resetStates);
+    void showRows(int64_t count);
+    void applyRule(void (*rule)(TDupList&));
     bool onStateImage(const QPoint& pos) const;
     int selectedRow() const;
     int modifiedWidth() const;

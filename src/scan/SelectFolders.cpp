@@ -39,8 +39,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
-const QString kFilterHint =
-    QStringLiteral("Enter a full name or part of the file name to search specific duplicate files");
 const QStringList kModeItems = {
     "Name", "Name+Size(Fast)", "Name+CRC(Exact)", "CRC(Same Content)", "CRC Sampling",
     "Size", "Mp3 Tag"};
@@ -381,7 +379,7 @@ void TSelectFolderForm::OKBtnClick() {
     BusyGuard operation(app);
     StartScan();
     QLineEdit* filter = app.EmbeddedResultForm->Edit2;
-    filter->setText(kFilterHint);
+    filter->setText(QString::fromLatin1(kFilterHint));
     filter->setStyleSheet(QStringLiteral("color: #808080;"));
     app.SearchingForm->hide();
 }
@@ -389,7 +387,7 @@ void TSelectFolderForm::OKBtnClick() {
 void TSelectFolderForm::lockForScan() {
     TMainForm& main = *app.MainForm;
     TSearchResultForm& result = *app.EmbeddedResultForm;
-    result.Edit2->setText(kFilterHint);
+    result.Edit2->setText(QString::fromLatin1(kFilterHint));
     // The list lets go of the records before they are freed.
     result.ClearList();
     ResetScanResults(app.state.scan);
@@ -409,6 +407,7 @@ void TSelectFolderForm::lockForScan() {
     app.SearchingForm->show();
     app.SearchingForm->raise();
     setMenuEnabled(main.File1, false);
+    setMenuEnabled(main.ool1, false);
     setMenuEnabled(main.Help1, false);
     main.SelectBtn->setEnabled(false);
     main.SolveBtn->setEnabled(false);
@@ -470,6 +469,7 @@ void TSelectFolderForm::StartScan() {
     main.activateWindow();
 
     setMenuEnabled(main.File1, true);
+    setMenuEnabled(main.ool1, true);
     setMenuEnabled(main.Help1, true);
     app.ChartForm->setChart(counters.ScannedCount, counters.DuplicateCount,
                             counters.TotalScannedSize, counters.DuplicateSize);

@@ -3,6 +3,7 @@
 #include "TestDoubles.h"
 #include "app/Application.h"
 #include "app/IniFile.h"
+#include "app/upgrade/UpgradeClient.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 class AppFixture : public ::testing::Test {
 protected:
     static constexpr int32_t kNow = (45 << 25) | (6 << 21) | (15 << 16) | (9 << 11) | (30 << 5);
+    static constexpr LocalDateTime kNowLocal{2025, 6, 15, 9, 30, 5};
 
     void SetUp() override {
         char folder[] = "/tmp/ferrowind-gui-XXXXXX";
@@ -41,8 +43,11 @@ protected:
         auto recording = std::make_unique<RecordingDesktop>();
         dialogs = scripted.get();
         desktop = recording.get();
-        app = std::make_unique<Application>(std::move(scripted), std::move(recording),
-                                            [] { return kNow; });
+        app = std::make_unique<Application>(
+            std::move(scripted), std::move(recording), [] { return kNow; },
+            [] { return kNowLocal; });
+        // The check a second after the first show must not go out to the network.
+        app->upgradeClient->setServerAddress(QStringLiteral("https://127.0.0.1:1"));
         app->CreateWindows();
     }
 

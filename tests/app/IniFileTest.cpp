@@ -41,7 +41,7 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsNotCreated) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(IniFileTest, WritesStayInMemoryUntilTheFileIsStoredInOnePiece) {
+TEST_F(IniFileTest, WritesStayInMemoryUntilTheFileIsStoredWhole) {
     IniFile ini(dir + "/a/b/settings.ini");
     ini.WriteString("cmpMode", "cmpMode", "3");
     ini.WriteString("Date1", "Date1", "-5");

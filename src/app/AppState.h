@@ -2,6 +2,7 @@
 
 #include "scan/ScanState.h"
 #include "scan/ScanThread.h"
+#include "tools/TypeLists.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,4 +34,5 @@ struct AppState {
     SettingFields settingFields;
     CrcSlot crc;
     std::atomic<bool> LargestStop{false}; // stop request of the largest-files scan
+    TypeLists typeLists;                  // the largest-files remover's file types
 };

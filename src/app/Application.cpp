@@ -9,6 +9,9 @@
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
+#include "tools/Chart100.h"
+#include "tools/F100Largest.h"
+#include "tools/F100Set.h"
 
 #include <QTimer>
 #include <cassert>
@@ -48,6 +51,9 @@ void Application::CreateWindows() {
     ChartForm = create<TChartForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
+    Chart100Form = create<TChart100Form>();
+    F100LargestFileForm = create<TF100LargestFileForm>();
+    F100SetForm = create<TF100SetForm>();
 }
 
 void Application::StopSearches() {

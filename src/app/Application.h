@@ -21,6 +21,9 @@ class TSelectFolderForm;
 class TChartForm;
 class TSearchingForm;
 class TAboutForm;
+class TChart100Form;
+class TF100LargestFileForm;
+class TF100SetForm;
 
 // The current local date and time, packed as an MS-DOS date-time.
 int32_t CurrentDosDateTime();
@@ -65,6 +68,9 @@ public:
     TChartForm* ChartForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
+    TChart100Form* Chart100Form = nullptr;
+    TF100LargestFileForm* F100LargestFileForm = nullptr;
+    TF100SetForm* F100SetForm = nullptr;
 
 private:
     friend class BusyGuard;

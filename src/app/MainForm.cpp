@@ -12,6 +12,7 @@
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
+#include "tools/F100Largest.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -164,6 +165,11 @@ void TMainForm::buildMenus() {
     Exit1->setObjectName("Exit1");
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
 
+    ool1 = menuBar()->addMenu(QStringLiteral("Tools"));
+    ool1->setObjectName("ool1");
+    ool1->addSeparator();
+    Largest1 = item(ool1, "Largest1", "Largest Files Remover", &TMainForm::Largest1Click);
+
     Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName("Help1");
     Help1->addSeparator();
@@ -244,6 +250,10 @@ void TMainForm::SolveBtnClick() {
 
 void TMainForm::About1Click() {
     bringToFront(app.AboutForm);
+}
+
+void TMainForm::Largest1Click() {
+    bringToFront(app.F100LargestFileForm);
 }
 
 void TMainForm::OnlineMenual1Click() {

@@ -45,6 +45,8 @@ public:
     QAction* None1;
     QAction* Settings1;
     QAction* Exit1;
+    QMenu* ool1;
+    QAction* Largest1;
     QMenu* Help1;
     QAction* OnlineMenual1;
     QAction* ContactUs1;
@@ -66,6 +68,7 @@ public:
     void ChartBtnClick();
     void SolveBtnClick();
     void About1Click();
+    void Largest1Click();
     void OnlineMenual1Click();
     void ContactUs1Click();
     void Ho1Click();

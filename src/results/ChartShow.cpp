@@ -230,7 +230,10 @@ void TChartForm::FormActivate() {
 void TChartForm::LbSpeedButton1Click() {
     app.state.flags.showChart = CheckBox1->isChecked();
     hide();
-    app.SearchingForm->hide();
+    // The progress window of a running search stays: its Stop is the only way to end it.
+    if (!app.busy()) {
+        app.SearchingForm->hide();
+    }
 }
 
 // Loaded on showing too: a window manager may show the window without activating it, and

@@ -38,7 +38,8 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
     EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "ChartForm", "SearchingForm", "AboutForm"}));
+                                  "AddFileForm", "ChartForm", "SearchingForm", "AboutForm",
+                                  "Chart100Form", "F100LargestFileForm", "F100SetForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->EmbeddedResultForm, nullptr);
@@ -86,7 +87,7 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     for (const QAction* action : main.menuBar()->actions()) {
         menus << action->text();
     }
-    EXPECT_EQ(menus, (QStringList{"File", "Help"}));
+    EXPECT_EQ(menus, (QStringList{"File", "Tools", "Help"}));
     EXPECT_EQ(visibleCaptions(main.File1),
               (QStringList{"Find Duplicates", "Skins", "Settings", "Exit"}));
     EXPECT_FALSE(main.ViewChart1->isVisible());

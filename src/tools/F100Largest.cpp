@@ -1,0 +1,374 @@
+#include "tools/F100Largest.h"
+
+#include "app/Application.h"
+#include "app/Artwork.h"
+#include "app/MainForm.h"
+#include "platform/qt/LocaleText.h"
+#include "platform/qt/WindowPlacement.h"
+#include "scan/Searching.h"
+#include "tools/Chart100.h"
+#include "tools/F100Set.h"
+#include "tools/TypeLists.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Ferrowind");
+constexpr int kPathColumn = 2;
+
+// The item the user chose from the list, or -1 when the box holds typed text.
+int chosenItem(const QComboBox* box) {
+    const int index = box->currentIndex();
+    return index >= 0 && box->currentText() == box->itemText(index) ? index : -1;
+}
+
+QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items, int selected) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setCurrentIndex(selected);
+    return box;
+}
+
+QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString displayed(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// The name part of a full path.
+std::string nameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+QTreeWidgetItem* newRow(const FileTER& entry) {
+    auto* row = new QTreeWidgetItem({LocaleBytesToStr(entry.FileSize),
+                                     displayed(nameOf(entry.FileName)), displayed(entry.FileName)});
+    row->setData(kPathColumn, Qt::UserRole, QByteArray::fromStdString(entry.FileName));
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, Qt::Unchecked);
+    return row;
+}
+
+} // namespace
+
+TF100LargestFileForm::TF100LargestFileForm(Application& app)
+    : QDialog(app.MainForm, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                Qt::WindowMinMaxButtonsHint),
+      app(app) {
+    setObjectName("F100LargestFileForm");
+    setWindowTitle(QStringLiteral("Largest Files Remover"));
+
+    ComboBox1 = comboBox(this, "ComboBox1",
+                         {"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
+                          "Largest 200 Files ", "Largest 500 Files "},
+                         1);
+    ComboBox2 = comboBox(this, "ComboBox2",
+                         {"Any Type of Files", "Documents", "Pictures", "Compressed Files",
+                          "Video Files", "Music Files", "User-defined"},
+                         0);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setIcon(ToolbarIcon(ToolbarPicture::Settings));
+    SpeedButton1->setToolTip(QStringLiteral("File Type Setting"));
+    SpeedButton1->setAutoRaise(true);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TF100LargestFileForm::SpeedButton1Click);
+
+    Button1 = pushButton(this, "Button1", "Scan");
+    Button1->setIcon(ToolbarIcon(ToolbarPicture::FindDuplicates));
+    Button1->setIconSize(QSize(24, 24));
+    Button1->setMinimumHeight(36);
+    QFont bold = Button1->font();
+    bold.setBold(true);
+    Button1->setFont(bold);
+    connect(Button1, &QPushButton::clicked, this, &TF100LargestFileForm::Button1Click);
+
+    Button6 = pushButton(this, "Button6", "Charts");
+    Button4 = pushButton(this, "Button4", "Select All");
+    Button5 = pushButton(this, "Button5", "Unselect All");
+    Button2 = pushButton(this, "Button2", "Delete Selected");
+    Button3 = pushButton(this, "Button3", "Move Selected");
+    for (QPushButton* b : {Button6, Button4, Button5, Button2, Button3}) {
+        b->setEnabled(false);
+    }
+    connect(Button6, &QPushButton::clicked, this, &TF100LargestFileForm::Button6Click);
+    connect(Button4, &QPushButton::clicked, this, &TF100LargestFileForm::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TF100LargestFileForm::Button5Click);
+    connect(Button2, &QPushButton::clicked, this, &TF100LargestFileForm::Button2Click);
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName("ListView1");
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setHeaderLabels({"Size", "File Name", "Path"});
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->setColumnWidth(0, 90);
+    ListView1->setColumnWidth(1, 200);
+    ListView1->setColumnWidth(2, 600);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        ListView1MouseDown(ListView1->viewport()->mapToGlobal(pos));
+    });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this,
+            &TF100LargestFileForm::ListView1DblClick);
+    // Every change of a row: its check box, its texts, the selection, its removal.
+    connect(ListView1, &QTreeWidget::itemChanged, this, &TF100LargestFileForm::ListView1Change);
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this,
+            &TF100LargestFileForm::ListView1Change);
+    connect(ListView1->model(), &QAbstractItemModel::rowsRemoved, this,
+            &TF100LargestFileForm::ListView1Change);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    OpenFolder1 = PopupMenu1->addAction(QStringLiteral("Open Folder"));
+    OpenFolder1->setObjectName("OpenFolder1");
+    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
+    Delete1->setObjectName("Delete1");
+    MovetoRecycleBin1 = PopupMenu1->addAction(QStringLiteral("Move to Recycle Bin"));
+    MovetoRecycleBin1->setObjectName("MovetoRecycleBin1");
+    MoveSelected1 = PopupMenu1->addAction(QStringLiteral("Move to Folder"));
+    MoveSelected1->setObjectName("MoveSelected1");
+    connect(OpenFolder1, &QAction::triggered, this, &TF100LargestFileForm::OpenFolder1Click);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    Delete2 = PopupMenu2->addAction(QStringLiteral("Delete(Permanently Remove)"));
+    Delete2->setObjectName("Delete2");
+    MovetoRecycleBin2 = PopupMenu2->addAction(QStringLiteral("Move to Recycle Bin"));
+    MovetoRecycleBin2->setObjectName("MovetoRecycleBin2");
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusPanel = new QLabel(StatusBar1);
+    StatusPanel->setObjectName("StatusPanel");
+    StatusPanel->setTextFormat(Qt::PlainText);
+    StatusBar1->addWidget(StatusPanel, 1);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    left->addWidget(ComboBox1);
+    auto* typeRow = new QHBoxLayout;
+    typeRow->setSpacing(2);
+    typeRow->addWidget(ComboBox2, 1);
+    typeRow->addWidget(SpeedButton1);
+    left->addLayout(typeRow);
+    left->addSpacing(6);
+    left->addWidget(Button1);
+    left->addStretch(1);
+    for (QPushButton* b : {Button6, Button4, Button5, Button2, Button3}) {
+        left->addWidget(b);
+    }
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(6, 6, 6, 0);
+    auto* leftPanel = new QWidget(this);
+    leftPanel->setLayout(left);
+    leftPanel->setFixedWidth(160);
+    left->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(leftPanel);
+    body->addWidget(ListView1, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addLayout(body, 1);
+    column->addWidget(StatusBar1);
+    setMinimumSize(592, 373);
+    resize(592, 373);
+}
+
+TF100LargestFileForm::~TF100LargestFileForm() = default;
+
+std::string TF100LargestFileForm::rowPath(const QTreeWidgetItem* row) {
+    return row->data(kPathColumn, Qt::UserRole).toByteArray().toStdString();
+}
+
+QTreeWidgetItem* TF100LargestFileForm::selectedRow() const {
+    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
+void TF100LargestFileForm::setScanControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, ComboBox2, SpeedButton1, Button1,
+                                                      Button4, Button5, Button2, Button3}) {
+        w->setEnabled(enabled);
+    }
+}
+
+void TF100LargestFileForm::setStatusCount() {
+    StatusPanel->setText(QString::number(ListView1->topLevelItemCount()) + " Objects");
+}
+
+void TF100LargestFileForm::Button1Click() {
+    if (app.busy()) {
+        return;
+    }
+    const int size = chosenItem(ComboBox1);
+    if (size >= 0) {
+        scan.LargestTopN = kLargestTopNChoices[static_cast<size_t>(size)];
+    }
+    scan.LargestExtList.clear();
+    scan.LargestAllTypes = false;
+    const int type = chosenItem(ComboBox2);
+    if (type == 0) {
+        scan.LargestAllTypes = true;
+    } else if (type > 0) {
+        scan.LargestExtList =
+            SplitTypeText(*app.state.typeLists.inTabOrder()[static_cast<size_t>(type - 1)]);
+    }
+    if (scan.LargestExtList.empty() && !scan.LargestAllTypes) {
+        app.dialogs().message(this, kTitle,
+                              "There is no file type in '" + ComboBox2->currentText() + "'",
+                              Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        return;
+    }
+
+    scan.Reset();
+    ListView1->clear();
+    const std::optional<QString> chosen = app.dialogs().browseFolder(
+        this, QStringLiteral("Please select folders to scan duplicates."));
+    if (!chosen) {
+        return;
+    }
+    if (chosen->isEmpty()) {
+        setStatusCount();
+        return;
+    }
+
+    BusyGuard operation(app);
+    app.state.LargestStop = false;
+    setScanControlsEnabled(false);
+    Button6->setEnabled(false);
+    TSearchingForm& progress = *app.SearchingForm;
+    progress.show();
+    progress.raise();
+    progress.Label2->clear();
+    progress.Label3->clear();
+    ScanFolder(QFile::encodeName(*chosen).toStdString());
+    progress.hide();
+    setScanControlsEnabled(true);
+    FillTopList();
+    Button1->setText(QStringLiteral("Start"));
+    // Closed during the walk: the rows wait for the next showing; nothing else is shown.
+    if (!isVisible()) {
+        return;
+    }
+    app.Chart100Form->setCharts(LargestChartSlices(scan, DecimalSeparatorOf()));
+    app.Chart100Form->show();
+    Button6->setEnabled(true);
+    setStatusCount();
+}
+
+void TF100LargestFileForm::ScanFolder(const std::string& dir) {
+    scan.ScanFolder(dir, *app.SearchingForm, app.state.LargestStop);
+}
+
+void TF100LargestFileForm::FillTopList() {
+    QList<QTreeWidgetItem*> rows;
+    for (const FileTER& entry : scan.FillTopList()) {
+        rows.append(newRow(entry));
+    }
+    ListView1->addTopLevelItems(rows);
+}
+
+void TF100LargestFileForm::FormShow() {
+    app.F100SetForm->loadSetting();
+}
+
+void TF100LargestFileForm::FormClose() {
+    app.state.LargestStop = true;
+    app.F100SetForm->close();
+    app.Chart100Form->close();
+}
+
+void TF100LargestFileForm::ListView1Change() {
+    setStatusCount();
+}
+
+void TF100LargestFileForm::ListView1MouseDown(const QPoint& globalPos) {
+    if (selectedRow()) {
+        PopupMenu1->popup(globalPos);
+    }
+}
+
+void TF100LargestFileForm::ListView1DblClick() {
+    OpenFolder1Click();
+}
+
+void TF100LargestFileForm::OpenFolder1Click() {
+    if (const QTreeWidgetItem* row = selectedRow()) {
+        app.desktop().revealFile(rowPath(row));
+    }
+}
+
+void TF100LargestFileForm::Button2Click() {
+    if (ListView1->topLevelItemCount() > 0) {
+        PopupMenu2->popup(QCursor::pos());
+    }
+}
+
+void TF100LargestFileForm::Button4Click() {
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        ListView1->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
+}
+
+void TF100LargestFileForm::Button5Click() {
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        ListView1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+void TF100LargestFileForm::Button6Click() {
+    app.Chart100Form->show();
+    app.Chart100Form->raise();
+}
+
+void TF100LargestFileForm::SpeedButton1Click() {
+    app.F100SetForm->show();
+    app.F100SetForm->raise();
+    app.F100SetForm->activateWindow();
+}
+
+void TF100LargestFileForm::showEvent(QShowEvent* event) {
+    if (!shownBefore) {
+        shownBefore = true;
+        CenterOnScreen(this);
+    }
+    // Restored from the task bar, the window is not shown anew.
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TF100LargestFileForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+// Escape closes the window as its close box does.
+void TF100LargestFileForm::reject() {
+    close();
+}

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "results/PieChartView.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
-#include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
@@ -21,30 +21,13 @@ namespace {
 const QColor kOtherColour(192, 220, 192);
 const QColor kLargestColour(166, 202, 240);
 
-QChartView* pieView(QWidget* parent, const char* name, const char* title, QPieSeries* series) {
-    auto* chart = new QChart;
-    chart->setTitle(QString::fromLatin1(title));
-    QFont titleFont = chart->titleFont();
-    titleFont.setBold(true);
-    chart->setTitleFont(titleFont);
-    chart->addSeries(series);
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->setBackgroundRoundness(6);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->legend()->setBackgroundVisible(false);
-    auto* view = new QChartView(chart, parent);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    // The chart draws its own card; around it the window's skin shows.
-    view->setFrameShape(QFrame::NoFrame);
-    view->setBackgroundBrush(Qt::NoBrush);
-    view->setStyleSheet(QStringLiteral("background: transparent;"));
-    return view;
-}
+enum class Legend { InPieOrder, Reversed };
 
-// "Other" and "Largest", the larger first; the legend gives each one's share of the pie.
-void fill(QPieSeries* series, const std::vector<PieSlice>& slices) {
+// "Other" and "Largest", the larger first going clockwise from the top; the legend gives each
+// one's share of the pie. A legend lists the series in its order: for a reversed legend the
+// series runs the other way round and the pie is drawn counter-clockwise, so that the pie
+// looks the same.
+void fill(QPieSeries* series, const std::vector<PieSlice>& slices, Legend legend) {
     struct Coloured {
         const PieSlice* slice;
         QColor colour;
@@ -53,6 +36,12 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices) {
     std::stable_sort(pie.begin(), pie.end(), [](const Coloured& a, const Coloured& b) {
         return a.slice->value > b.slice->value;
     });
+    const bool reversed = legend == Legend::Reversed;
+    if (reversed) {
+        std::reverse(pie.begin(), pie.end());
+    }
+    series->setPieStartAngle(reversed ? 360 : 0);
+    series->setPieEndAngle(reversed ? 0 : 360);
     series->clear();
     double sum = 0;
     for (const Coloured& c : pie) {
@@ -83,9 +72,8 @@ TChart100Form::TChart100Form(Application& app)
     PieSeries1->setObjectName("PieSeries1");
     Series2 = new QPieSeries(this);
     Series2->setObjectName("Series2");
-    Chart2 = pieView(this, "Chart2", "Num of Files", PieSeries1);
-    Chart1 = pieView(this, "Chart1", "Size of Files", Series2);
-    Chart2->chart()->legend()->setReverseMarkers(true);
+    Chart2 = NewPieChartView(this, "Chart2", "Num of Files", PieSeries1);
+    Chart1 = NewPieChartView(this, "Chart1", "Size of Files", Series2);
 
     LbSpeedButton1 = new QPushButton(QStringLiteral("OK"), this);
     LbSpeedButton1->setObjectName("LbSpeedButton1");
@@ -104,14 +92,16 @@ TChart100Form::TChart100Form(Application& app)
     buttons->addWidget(LbSpeedButton1);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    setFixedSize(556, 276);
+    setFixedSize(600, 320);
 }
 
 TChart100Form::~TChart100Form() = default;
 
 void TChart100Form::setCharts(const LargestCharts& charts) {
-    fill(PieSeries1, charts.count);
-    fill(Series2, charts.size);
+    fill(PieSeries1, charts.count, Legend::Reversed);
+    fill(Series2, charts.size, Legend::InPieOrder);
+    Chart2->relayout();
+    Chart1->relayout();
 }
 
 void TChart100Form::FormKeyPress(QChar key) {

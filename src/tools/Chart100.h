@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class Application;
-class QChartView;
+class PieChartView;
 class QPieSeries;
 class QPushButton;
 
@@ -18,8 +18,8 @@ public:
     explicit TChart100Form(Application& app);
     ~TChart100Form() override;
 
-    QChartView* Chart2; // "Num of Files"
-    QChartView* Chart1; // "Size of Files"
+    PieChartView* Chart2; // "Num of Files"
+    PieChartView* Chart1; // "Size of Files"
     QPieSeries* PieSeries1;
     QPieSeries* Series2;
     QPushButton* LbSpeedButton1;

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -74,7 +75,7 @@ QTreeWidgetItem* newRow(const FileTER& entry) {
 } // namespace
 
 TF100LargestFileForm::TF100LargestFileForm(Application& app)
-    : QDialog(app.MainForm, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                 Qt::WindowMinMaxButtonsHint),
       app(app) {
     setObjectName("F100LargestFileForm");
@@ -93,6 +94,10 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     SpeedButton1->setIcon(ToolbarIcon(ToolbarPicture::Settings));
     SpeedButton1->setToolTip(QStringLiteral("File Type Setting"));
     SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setFixedSize(26, 24);
+    SpeedButton1->setIconSize(QSize(16, 16));
+    // A skin's button padding would leave no room for the picture.
+    SpeedButton1->setStyleSheet(QStringLiteral("padding: 1px;"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TF100LargestFileForm::SpeedButton1Click);
 
     Button1 = pushButton(this, "Button1", "Scan");
@@ -125,7 +130,10 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setHeaderLabels({"Size", "File Name", "Path"});
     ListView1->header()->setStretchLastSection(false);
-    ListView1->setColumnWidth(0, 90);
+    // The designed 90 pixels, or what the widest size text takes beside its check box.
+    const int checkBox = ListView1->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    ListView1->setColumnWidth(
+        0, std::max(90, ListView1->fontMetrics().horizontalAdvance("1023.99 KB ") + checkBox + 16));
     ListView1->setColumnWidth(1, 200);
     ListView1->setColumnWidth(2, 600);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -185,7 +193,7 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     body->setContentsMargins(6, 6, 6, 0);
     auto* leftPanel = new QWidget(this);
     leftPanel->setLayout(left);
-    leftPanel->setFixedWidth(160);
+    leftPanel->setFixedWidth(176);
     left->setContentsMargins(0, 0, 0, 0);
     body->addWidget(leftPanel);
     body->addWidget(ListView1, 1);

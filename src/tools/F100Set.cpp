@@ -73,6 +73,8 @@ TF100SetForm::TF100SetForm(Application& app)
         RzPageControl1->addTab(sheet, QString::fromLatin1(captions[i]));
     }
     RzPageControl1->setCurrentIndex(0);
+    // Every tab in sight: the window grows to hold them rather than scroll them.
+    RzPageControl1->setUsesScrollButtons(false);
 
     Button1 = new QPushButton(QStringLiteral("Add New Type"), this);
     Button1->setObjectName("Button1");
@@ -103,7 +105,7 @@ TF100SetForm::TF100SetForm(Application& app)
     buttons->addStretch(1);
     buttons->addWidget(Button4);
     column->addLayout(buttons);
-    setFixedSize(469, 278);
+    setFixedSize(sizeHint().expandedTo(QSize(469, 278)));
 }
 
 TF100SetForm::~TF100SetForm() = default;

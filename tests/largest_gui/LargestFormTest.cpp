@@ -1,5 +1,6 @@
 #include "app_gui/WindowsFixture.h"
 #include "results/ChartShow.h"
+#include "results/PieChartView.h"
 #include "scan/Searching.h"
 #include "tools/Chart100.h"
 #include "tools/F100Largest.h"
@@ -54,6 +55,14 @@ std::vector<Slice> slicesOf(const QPieSeries* series) {
         slices.push_back({s->label(), s->value(), s->color()});
     }
     return slices;
+}
+
+QStringList legendOf(QPieSeries* series) {
+    QStringList labels;
+    for (const QLegendMarker* marker : series->chart()->legend()->markers(series)) {
+        labels << marker->label();
+    }
+    return labels;
 }
 
 const QColor kOther(192, 220, 192);
@@ -141,7 +150,7 @@ TEST_F(LargestFormTest, ControlsCaptionsAndStartingState) {
     EXPECT_EQ(header->text(0), "Size");
     EXPECT_EQ(header->text(1), "File Name");
     EXPECT_EQ(header->text(2), "Path");
-    EXPECT_EQ(f.ListView1->columnWidth(0), 90);
+    EXPECT_GE(f.ListView1->columnWidth(0), 90);
     EXPECT_EQ(f.ListView1->columnWidth(1), 200);
     EXPECT_EQ(f.ListView1->columnWidth(2), 600);
     QStringList rowMenu, batchMenu;
@@ -190,11 +199,20 @@ TEST_F(LargestFormTest, ScanListsTheLargestFirstAndShowsThePies) {
     EXPECT_FALSE(progress().isVisible());
     EXPECT_FALSE(app->busy());
     ASSERT_TRUE(charts().isVisible());
-    EXPECT_EQ(slicesOf(charts().PieSeries1), (std::vector<Slice>{{"Largest 3 Files  ", 3, kLargest},
-                                                                 {"Other 2 Files  ", 2, kOther}}));
+    // The count pie's legend lists the smaller slice first: its series runs that way round
+    // and is drawn counter-clockwise, so that the pie still shows the larger slice first.
+    EXPECT_EQ(
+        slicesOf(charts().PieSeries1),
+        (std::vector<Slice>{{"Other 2 Files  ", 2, kOther}, {"Largest 3 Files  ", 3, kLargest}}));
+    EXPECT_EQ(charts().PieSeries1->pieStartAngle(), 360);
+    EXPECT_EQ(charts().PieSeries1->pieEndAngle(), 0);
+    EXPECT_EQ(charts().Series2->pieStartAngle(), 0);
+    EXPECT_EQ(charts().Series2->pieEndAngle(), 360);
     EXPECT_EQ(slicesOf(charts().Series2),
               (std::vector<Slice>{{"Largest 3 Files  4.94 KB   ", 5058, kLargest},
                                   {"Other 2 Files  4.88 KB   ", 5000, kOther}}));
+    EXPECT_EQ(legendOf(charts().Series2), (QStringList{"Largest 3 Files  4.94 KB     50.3%",
+                                                       "Other 2 Files  4.88 KB     49.7%"}));
 }
 
 TEST_F(LargestFormTest, ATypeWithoutExtensionsNamesItselfAndKeepsTheLastResult) {
@@ -232,9 +250,8 @@ TEST_F(LargestFormTest, TypedTableSizeBeforeAnyScanListsNothing) {
     scanTree();
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(form().StatusPanel->text(), "0 Objects");
-    EXPECT_EQ(
-        slicesOf(charts().PieSeries1),
-        (std::vector<Slice>{{"Other 2 Files  ", 2, kOther}, {"Largest 0 Files  ", 0, kLargest}}));
+    EXPECT_EQ(slicesOf(charts().PieSeries1), (std::vector<Slice>{{"Largest 0 Files  ", 0, kLargest},
+                                                                 {"Other 2 Files  ", 2, kOther}}));
     // Typed text keeps the size of the last scan.
     form().ComboBox1->setCurrentIndex(0);
     scanTree();
@@ -271,17 +288,10 @@ TEST_F(LargestFormTest, AThousandFilesListingFiftyGiveThePies950And50) {
     EXPECT_EQ(rows().back().name, "950.dat");
     EXPECT_EQ(form().StatusPanel->text(), "50 Objects");
     EXPECT_EQ(slicesOf(charts().PieSeries1),
-              (std::vector<Slice>{{"Other 950 Files  ", 950, kOther},
-                                  {"Largest 50 Files  ", 50, kLargest}}));
-    // The legend of the count pie lists its slices the other way round.
-    QStringList legend;
-    for (const QLegendMarker* m :
-         charts().Chart2->chart()->legend()->markers(charts().PieSeries1)) {
-        legend << m->label();
-    }
-    EXPECT_EQ(legend, (QStringList{"Other 950 Files    95.0%", "Largest 50 Files    5.0%"}));
-    EXPECT_TRUE(charts().Chart2->chart()->legend()->reverseMarkers());
-    EXPECT_FALSE(charts().Chart1->chart()->legend()->reverseMarkers());
+              (std::vector<Slice>{{"Largest 50 Files  ", 50, kLargest},
+                                  {"Other 950 Files  ", 950, kOther}}));
+    EXPECT_EQ(legendOf(charts().PieSeries1),
+              (QStringList{"Largest 50 Files    5.0%", "Other 950 Files    95.0%"}));
     // Progress showed every 100th file.
     EXPECT_EQ(progress().Label2->text(), "1000 files scaned");
     EXPECT_TRUE(progress().Label3->text().isEmpty());
@@ -312,7 +322,7 @@ TEST_F(LargestFormTest, StopKeepsWhatWasFoundAndChartsIt) {
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
     EXPECT_EQ(form().scan.LargestScanned, 20);
     EXPECT_EQ(rows().size(), 20u);
-    EXPECT_EQ(slicesOf(charts().PieSeries1).at(0).label, "Largest 20 Files  ");
+    EXPECT_EQ(slicesOf(charts().PieSeries1).at(1).label, "Largest 20 Files  ");
     EXPECT_TRUE(charts().isVisible());
     EXPECT_FALSE(progress().isVisible());
 }

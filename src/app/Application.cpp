@@ -21,10 +21,18 @@ int32_t CurrentDosDateTime() {
     return DosDateTimeOfFileTime(std::time(nullptr));
 }
 
+LocalDateTime CurrentLocalDateTime() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
 Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
-                         std::function<int32_t()> nowDosDateTime)
+                         std::function<int32_t()> nowDosDateTime,
+                         std::function<LocalDateTime()> nowLocal)
     : dialogs_(std::move(dialogs)), desktop_(std::move(desktop)),
-      nowDosDateTime_(std::move(nowDosDateTime)) {}
+      nowDosDateTime_(std::move(nowDosDateTime)), nowLocal_(std::move(nowLocal)) {}
 
 Application::~Application() {
     // Later windows may be children of earlier ones; a child deleted first leaves its parent.

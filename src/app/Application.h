@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/Dialogs.h"
 #include "app/IniFile.h"
+#include "platform/DosDateTime.h"
 #include "platform/qt/DesktopServices.h"
 #include "scan/ScanThread.h"
 
@@ -28,12 +29,16 @@ class TF100SetForm;
 // The current local date and time, packed as an MS-DOS date-time.
 int32_t CurrentDosDateTime();
 
+// The current local date and time to the second.
+LocalDateTime CurrentLocalDateTime();
+
 // The one application object: program-wide state, the seams to the desktop, the checksum
 // worker and every window. Windows get it by reference and find each other through it.
 class Application {
 public:
     Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
-                std::function<int32_t()> nowDosDateTime = CurrentDosDateTime);
+                std::function<int32_t()> nowDosDateTime = CurrentDosDateTime,
+                std::function<LocalDateTime()> nowLocal = CurrentLocalDateTime);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -45,6 +50,8 @@ public:
     Dialogs& dialogs() { return *dialogs_; }
     DesktopServices& desktop() { return *desktop_; }
     int32_t nowDosDateTime() const { return nowDosDateTime_(); }
+    // The clock of the action log's stamps and day files.
+    LocalDateTime now() const { return nowLocal_(); }
 
     // Raises every stop flag: a running scan descends no further, a worker job ends, the
     // largest-files scan stops.
@@ -80,6 +87,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<DesktopServices> desktop_;
     std::function<int32_t()> nowDosDateTime_;
+    std::function<LocalDateTime()> nowLocal_;
     bool busy_ = false;
     std::vector<std::unique_ptr<QWidget>> windows; // creation order; destroyed in reverse
     std::vector<QWidget*> creationOrder;

@@ -14,6 +14,7 @@ public:
 
     void setRowCount(int64_t count);
     void rowChanged(int row);
+    void allRowsChanged();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -4,8 +4,10 @@
 #include "app/Artwork.h"
 #include "app/MainForm.h"
 #include "platform/qt/LocaleText.h"
+#include "results/NameFilter.h"
 #include "results/ResultModel.h"
 #include "results/ResultRows.h"
+#include "results/SelectionRules.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -46,7 +48,11 @@ TSearchResultForm::TSearchResultForm(Application& app, QWidget* parent)
     grid->addWidget(Label1, 0, 0);
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName("Edit2");
+    Edit2->setText(QString::fromLatin1(kFilterHint));
+    Edit2->setStyleSheet(QStringLiteral("color: #808080;"));
     Edit2->hide();
+    Edit2->installEventFilter(this);
+    connect(Edit2, &QLineEdit::textChanged, this, &TSearchResultForm::Edit2Change);
     grid->addWidget(Edit2, 0, 0); // covers Label1 while shown
     Label5 = new QLabel(this);
     Label5->setObjectName("Label5");
@@ -104,7 +110,10 @@ void TSearchResultForm::renumber(bool resetStates) {
     for (GMyRec& rec : list) {
         rows.push_back(&rec);
     }
-    const int64_t count = app.state.scan.counters.DuplicateCount;
+    showRows(app.state.scan.counters.DuplicateCount);
+}
+
+void TSearchResultForm::showRows(int64_t count) {
     model->setRowCount(count);
     app.MainForm->setStatusText(QString::number(count) + " Objects");
     ListView1->viewport()->update();
@@ -121,6 +130,63 @@ void TSearchResultForm::ArrangeScanResult() {
 void TSearchResultForm::ClearList() {
     model->setRowCount(0);
     rows.clear();
+}
+
+void TSearchResultForm::Edit2Click() {
+    if (Edit2->text() == QLatin1String(kFilterHint)) {
+        Edit2->setStyleSheet(QStringLiteral("color: #000000;"));
+        Edit2->clear();
+    }
+}
+
+void TSearchResultForm::Edit2Change() {
+    const QByteArray text = Edit2->text().toUtf8();
+    const std::string_view trimmed = TrimFilterText(std::string_view(text.data(), text.size()));
+    if (trimmed.empty() || trimmed == kFilterHint) {
+        ArrangeScanResult();
+    } else {
+        ShowSearchFile();
+    }
+}
+
+void TSearchResultForm::ShowSearchFile() {
+    model->setRowCount(0);
+    const std::string pattern = FilterPattern(Edit2->text().toStdString());
+    FilterRows(app.state.scan.DupList, pattern, rows);
+    showRows(static_cast<int64_t>(rows.size()));
+}
+
+void TSearchResultForm::applyRule(void (*rule)(TDupList&)) {
+    if (app.busy()) {
+        return;
+    }
+    rule(app.state.scan.DupList);
+    model->allRowsChanged();
+    ListView1->viewport()->repaint();
+}
+
+void TSearchResultForm::selectAll() {
+    applyRule(CheckAll);
+}
+
+void TSearchResultForm::unselect() {
+    applyRule(UncheckAll);
+}
+
+void TSearchResultForm::inverse() {
+    applyRule(InvertChecks);
+}
+
+void TSearchResultForm::selectAllExceptFirst() {
+    applyRule(CheckAllButFirst);
+}
+
+void TSearchResultForm::SelectOldestFolders() {
+    applyRule(CheckOldest);
+}
+
+void TSearchResultForm::SelectNewestFolders() {
+    applyRule(CheckNewest);
 }
 
 GMyRec* TSearchResultForm::recordOfRow(int64_t row) const {
@@ -271,7 +337,10 @@ QString TSearchResultForm::BytesToStr(int64_t i64Size) {
 }
 
 bool TSearchResultForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListView1 && event->type() == QEvent::Resize) {
+    if (watched == Edit2 && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Edit2Click();
+    } else if (watched == ListView1 && event->type() == QEvent::Resize) {
         ListView1Resize();
     } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

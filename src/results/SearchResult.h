@@ -42,6 +42,10 @@ inline constexpr std::array<ListColumn, 9> kListColumns = {{{"Group", 70},
                                                             {"Mp3 Album", 150}}};
 inline constexpr int kPathColumn = 2;
 
+// What the name filter shows while it holds no filter of the user's.
+inline constexpr char kFilterHint[] =
+    "Enter a full name or part of the file name to search specific duplicate files";
+
 // The result window: the duplicate list as a virtual list, one row per record, groups in
 // alternating colours, a state image in front of each row.
 class TSearchResultForm : public QWidget {
@@ -67,6 +71,19 @@ public:
     void ArrangeScanResult();  // numbers every row, states kept
     void ClearList();          // no rows; to be called before the records are freed
 
+    // The name filter.
+    void Edit2Click();
+    void Edit2Change();
+    void ShowSearchFile();
+
+    // The check rules; they change hidden rows too.
+    void selectAll();
+    void unselect();
+    void inverse();
+    void selectAllExceptFirst();
+    void SelectOldestFolders();
+    void SelectNewestFolders();
+
     void ListView1Data(ListItem& item) const;
     QColor ListView1CustomDrawItem(const ListItem& item) const;
     // Positions are in the list's viewport coordinates.
@@ -91,6 +108,8 @@ protected:
 
 private:
     void renumber(bool resetStates);
+    void showRows(int64_t count);
+    void applyRule(void (*rule)(TDupList&));
     bool onStateImage(const QPoint& pos) const;
     int selectedRow() const;
 

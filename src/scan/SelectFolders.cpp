@@ -38,8 +38,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
-const QString kFilterHint =
-    QStringLiteral("Enter a full name or part of the file name to search specific duplicate files");
 const QStringList kModeItems = {
     "Name", "Name+Size(Fast)", "Name+CRC(Exact)", "CRC(Same Content)", "CRC Sampling",
     "Size", "Mp3 Tag"};
@@ -364,7 +362,7 @@ void TSelectFolderForm::OKBtnClick() {
     BusyGuard operation(app);
     StartScan();
     QLineEdit* filter = app.EmbeddedResultForm->Edit2;
-    filter->setText(kFilterHint);
+    filter->setText(QString::fromLatin1(kFilterHint));
     filter->setStyleSheet(QStringLiteral("color: #808080;"));
     app.SearchingForm->hide();
 }
@@ -372,7 +370,7 @@ void TSelectFolderForm::OKBtnClick() {
 void TSelectFolderForm::lockForScan() {
     TMainForm& main = *app.MainForm;
     TSearchResultForm& result = *app.EmbeddedResultForm;
-    result.Edit2->setText(kFilterHint);
+    result.Edit2->setText(QString::fromLatin1(kFilterHint));
     // The list lets go of the records before they are freed.
     result.ClearList();
     ResetScanResults(app.state.scan);

@@ -18,6 +18,7 @@
 class AppFixture : public ::testing::Test {
 protected:
     static constexpr int32_t kNow = (45 << 25) | (6 << 21) | (15 << 16) | (9 << 11) | (30 << 5);
+    static constexpr LocalDateTime kNowLocal{2025, 6, 15, 9, 30, 5};
 
     void SetUp() override {
         char folder[] = "/tmp/ferrowind-gui-XXXXXX";
@@ -40,8 +41,9 @@ protected:
         auto recording = std::make_unique<RecordingDesktop>();
         dialogs = scripted.get();
         desktop = recording.get();
-        app = std::make_unique<Application>(std::move(scripted), std::move(recording),
-                                            [] { return kNow; });
+        app = std::make_unique<Application>(
+            std::move(scripted), std::move(recording), [] { return kNow; },
+            [] { return kNowLocal; });
         app->CreateWindows();
     }
 

@@ -57,8 +57,9 @@ protected:
         boxes = scripted.get();
         dialogs = boxes;
         desktop = recording.get();
-        app = std::make_unique<Application>(std::move(scripted), std::move(recording),
-                                            [] { return kNow; });
+        app = std::make_unique<Application>(
+            std::move(scripted), std::move(recording), [] { return kNow; },
+            [] { return kNowLocal; });
         app->CreateWindows();
         app->MainForm->show();
         ASSERT_TRUE(processUntil([this] { return app->MainForm->isActiveWindow(); }));

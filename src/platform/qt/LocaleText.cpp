@@ -20,6 +20,10 @@ QString LongTimeFormat(const QLocale& locale) {
     return result.trimmed();
 }
 
+QString LongTimeText(const LocalDateTime& t, const QLocale& locale) {
+    return locale.toString(QTime(t.hour, t.minute, t.second), LongTimeFormat(locale));
+}
+
 QString DosDateTimeText(int32_t dos, const QLocale& locale) {
     const LocalDateTime t = UnpackDosDateTime(dos);
     const QDate date(t.year, t.month, t.day);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DosDateTime.h"
+
 #include <QLocale>
 #include <QString>
 #include <cstdint>
@@ -10,6 +12,9 @@
 // The locale's long time format without its time-zone part: the times shown are local
 // clock readings and durations, which have no zone.
 QString LongTimeFormat(const QLocale& locale = QLocale());
+
+// A local time of day in the long time format, as the action log stamps its entries.
+QString LongTimeText(const LocalDateTime& t, const QLocale& locale = QLocale());
 
 // A DOS date-time as short date, a blank and long time; the date alone at exactly midnight;
 // empty when the value is no valid date and time.

@@ -3,11 +3,16 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/qt/LocaleText.h"
+#include "platform/qt/Trash.h"
 #include "platform/qt/WindowPlacement.h"
+#include "results/ActionLogFile.h"
 #include "scan/Searching.h"
 #include "tools/Chart100.h"
 #include "tools/F100Set.h"
+#include "tools/LargestActions.h"
 #include "tools/TypeLists.h"
 
 #include <QCloseEvent>
@@ -29,6 +34,8 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
+const QString kConfirm = QStringLiteral("Confirm");
+const QString kFolderTitle = QStringLiteral("Please specify a directory");
 constexpr int kPathColumn = 2;
 
 // The item the user chose from the list, or -1 when the box holds typed text.
@@ -63,13 +70,24 @@ std::string nameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
+// The name and path columns of a row, and the path's bytes behind them.
+void setRowPath(QTreeWidgetItem* row, const std::string& path) {
+    row->setText(1, displayed(nameOf(path)));
+    row->setText(kPathColumn, displayed(path));
+    row->setData(kPathColumn, Qt::UserRole, QByteArray::fromStdString(path));
+}
+
 QTreeWidgetItem* newRow(const FileTER& entry) {
-    auto* row = new QTreeWidgetItem({LocaleBytesToStr(entry.FileSize),
-                                     displayed(nameOf(entry.FileName)), displayed(entry.FileName)});
-    row->setData(kPathColumn, Qt::UserRole, QByteArray::fromStdString(entry.FileName));
+    auto* row = new QTreeWidgetItem({LocaleBytesToStr(entry.FileSize)});
+    row->setData(0, Qt::UserRole, static_cast<qint64>(entry.FileSize));
+    setRowPath(row, entry.FileName);
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(0, Qt::Unchecked);
     return row;
+}
+
+std::string timeText(const LocalDateTime& now) {
+    return LongTimeText(now).toStdString();
 }
 
 } // namespace
@@ -160,6 +178,10 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     MoveSelected1 = PopupMenu1->addAction(QStringLiteral("Move to Folder"));
     MoveSelected1->setObjectName("MoveSelected1");
     connect(OpenFolder1, &QAction::triggered, this, &TF100LargestFileForm::OpenFolder1Click);
+    connect(Delete1, &QAction::triggered, this, &TF100LargestFileForm::Delete1Click);
+    connect(MovetoRecycleBin1, &QAction::triggered, this,
+            &TF100LargestFileForm::MovetoRecycleBin1Click);
+    connect(MoveSelected1, &QAction::triggered, this, &TF100LargestFileForm::MoveSelected1Click);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
@@ -167,6 +189,10 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     Delete2->setObjectName("Delete2");
     MovetoRecycleBin2 = PopupMenu2->addAction(QStringLiteral("Move to Recycle Bin"));
     MovetoRecycleBin2->setObjectName("MovetoRecycleBin2");
+    connect(Delete2, &QAction::triggered, this, &TF100LargestFileForm::Delete2Click);
+    connect(MovetoRecycleBin2, &QAction::triggered, this,
+            &TF100LargestFileForm::MovetoRecycleBin2Click);
+    connect(Button3, &QPushButton::clicked, this, &TF100LargestFileForm::Button3Click);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
@@ -210,6 +236,10 @@ TF100LargestFileForm::~TF100LargestFileForm() = default;
 
 std::string TF100LargestFileForm::rowPath(const QTreeWidgetItem* row) {
     return row->data(kPathColumn, Qt::UserRole).toByteArray().toStdString();
+}
+
+ExpectedFile TF100LargestFileForm::expectedFile(const QTreeWidgetItem* row) {
+    return {row->data(0, Qt::UserRole).toLongLong(), std::nullopt};
 }
 
 QTreeWidgetItem* TF100LargestFileForm::selectedRow() const {
@@ -357,6 +387,246 @@ void TF100LargestFileForm::SpeedButton1Click() {
     app.F100SetForm->show();
     app.F100SetForm->raise();
     app.F100SetForm->activateWindow();
+}
+
+// ---- the file actions ------------------------------------------------------------------
+
+std::vector<TF100LargestFileForm::CheckedRow> TF100LargestFileForm::checkedRows() const {
+    std::vector<CheckedRow> rows;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListView1->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked) {
+            rows.push_back({item, i, rowPath(item)});
+        }
+    }
+    return rows;
+}
+
+bool TF100LargestFileForm::confirm(const QString& text) {
+    return app.dialogs().message(this, kConfirm, text, Dialogs::Buttons::YesNo,
+                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
+}
+
+// The paths go into a details area that scrolls, so that hundreds of them fit on the screen.
+bool TF100LargestFileForm::confirmRows(const QString& text, const std::vector<CheckedRow>& rows) {
+    QString list;
+    for (const CheckedRow& row : rows) {
+        list += displayed(row.path) + "\n";
+    }
+    return app.dialogs().messageWithDetails(this, kConfirm, text, list, Dialogs::Buttons::YesNo,
+                                            Dialogs::Icon::Question) == Dialogs::Button::Yes;
+}
+
+void TF100LargestFileForm::tell(const QString& text) {
+    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+// A file that is gone or changed since the walk is left alone, and the user is told why.
+bool TF100LargestFileForm::toldWhyNot(const std::string& path, const FileOpResult& result) {
+    if (result.outcome != FileOpResult::Outcome::Changed) {
+        return false;
+    }
+    tell("Nothing was done to " + displayed(path) + ": " + QString::fromStdString(result.reason) +
+         ".");
+    return true;
+}
+
+void TF100LargestFileForm::logEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
+    if (!app.state.flags.logFileResolve) {
+        return;
+    }
+    try {
+        AppendActionLogEntry(entry, day);
+    } catch (const std::system_error& e) {
+        tell(QStringLiteral("The action was done, but the action log could not be written:\n") +
+             QString::fromUtf8(e.what()));
+    }
+}
+
+std::optional<std::string> TF100LargestFileForm::chooseFolder() {
+    const std::optional<QString> chosen = app.dialogs().browseFolder(this, kFolderTitle);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return QFile::encodeName(*chosen).toStdString();
+}
+
+void TF100LargestFileForm::Delete1Click() {
+    QTreeWidgetItem* row = selectedRow();
+    if (app.busy() || !row) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::string path = rowPath(row);
+    if (!confirm("Are you sure to delete file" + displayed(path) + " ? ")) {
+        return;
+    }
+    const FileOpResult result = DeleteFilePermanently(path, expectedFile(row));
+    if (!result.done()) {
+        if (!toldWhyNot(path, result)) {
+            tell("Can not delete file " + displayed(path));
+        }
+        return;
+    }
+    delete row;
+    const LocalDateTime now = app.now();
+    logEntry(DeleteFileLogEntry(path, timeText(now)), now);
+}
+
+void TF100LargestFileForm::MovetoRecycleBin1Click() {
+    QTreeWidgetItem* row = selectedRow();
+    if (app.busy() || !row) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::string path = rowPath(row);
+    if (!confirm("Are you sure to move file" + displayed(path) + " to recycle bin ? ")) {
+        return;
+    }
+    const FileOpResult result = MoveToTrash(path, expectedFile(row));
+    if (!result.done()) {
+        if (!toldWhyNot(path, result)) {
+            tell("Can not move " + displayed(path) + " to recycle bin");
+        }
+        return;
+    }
+    delete row;
+    const LocalDateTime now = app.now();
+    logEntry(RecycleFileLogEntry(path, timeText(now)), now);
+}
+
+void TF100LargestFileForm::MoveSelected1Click() {
+    if (app.busy() || !selectedRow()) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::optional<std::string> folder = chooseFolder();
+    QTreeWidgetItem* row = selectedRow();
+    if (!folder || !row) {
+        return;
+    }
+    const std::string path = rowPath(row);
+    if (!confirm("Are you sure to move file " + displayed(path) + " to folder " +
+                 displayed(*folder) + "? ")) {
+        return;
+    }
+    // A name already taken there gets a number in front: the move never replaces a file.
+    const std::string target = FreeTarget(WithTrailingSlash(*folder), nameOf(path));
+    const FileOpResult result = MoveFileNoReplace(path, target, expectedFile(row));
+    if (!result.done()) {
+        if (!toldWhyNot(path, result)) {
+            tell("Can not move " + displayed(path) + " to " + displayed(target) + ": " +
+                 QString::fromStdString(result.reason) + ".");
+        }
+        return;
+    }
+    setRowPath(row, target);
+    const LocalDateTime now = app.now();
+    logEntry(MoveFileLogEntry(path, target, timeText(now)), now);
+}
+
+// The log's day file is opened before the first file is touched, so that a log that cannot be
+// written stops the action while nothing is done yet.
+void TF100LargestFileForm::actOnCheckedRows(const std::vector<CheckedRow>& rows,
+                                            const LocalDateTime& day, const std::string& header,
+                                            const RowAction& act) {
+    std::optional<ActionLogBatch> log;
+    if (app.state.flags.logFileResolve) {
+        try {
+            log.emplace(day, header);
+        } catch (const std::system_error& e) {
+            tell(QStringLiteral("The action log cannot be written, so nothing was done:\n") +
+                 QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    // From the last row up, so that a removed row moves none still to be done.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (std::optional<std::string> detail = act(*row); detail && log) {
+            log->add(std::move(*detail));
+        }
+    }
+    if (!log) {
+        return;
+    }
+    try {
+        log->save();
+    } catch (const std::system_error& e) {
+        tell(QStringLiteral("The action was done, but the action log could not be written:\n") +
+             QString::fromUtf8(e.what()));
+    }
+}
+
+void TF100LargestFileForm::Delete2Click() {
+    if (app.busy()) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::vector<CheckedRow> rows = checkedRows();
+    if (rows.empty() ||
+        !confirmRows(QStringLiteral("Are you sure to delete the files below ?"), rows)) {
+        return;
+    }
+    const LocalDateTime now = app.now();
+    actOnCheckedRows(rows, now, BatchDeleteLogHeader(DateStamp(now)),
+                     [](const CheckedRow& row) -> std::optional<std::string> {
+                         if (!DeleteFilePermanently(row.path, expectedFile(row.item)).done()) {
+                             return std::nullopt;
+                         }
+                         delete row.item;
+                         return LargestBatchDeleteLogDetail(row.index, row.path);
+                     });
+}
+
+void TF100LargestFileForm::MovetoRecycleBin2Click() {
+    if (app.busy()) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::vector<CheckedRow> rows = checkedRows();
+    if (rows.empty() ||
+        !confirmRows(QStringLiteral("Are you sure to move the files below to Recycle Bin ?"),
+                     rows)) {
+        return;
+    }
+    const LocalDateTime now = app.now();
+    actOnCheckedRows(rows, now, BatchRecycleLogHeader(DateStamp(now)),
+                     [](const CheckedRow& row) -> std::optional<std::string> {
+                         if (!MoveToTrash(row.path, expectedFile(row.item)).done()) {
+                             return std::nullopt;
+                         }
+                         delete row.item;
+                         return BatchRecycleLogDetail(row.index, row.path);
+                     });
+}
+
+void TF100LargestFileForm::Button3Click() {
+    if (app.busy()) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::optional<std::string> chosen = chooseFolder();
+    if (!chosen) {
+        return;
+    }
+    const std::vector<CheckedRow> rows = checkedRows();
+    if (rows.empty() ||
+        !confirmRows("Are you sure to move the files below to " + displayed(*chosen) + " ?",
+                     rows)) {
+        return;
+    }
+    const std::string folder = WithTrailingSlash(*chosen);
+    const LocalDateTime now = app.now();
+    actOnCheckedRows(rows, now, BatchMoveLogHeader(timeText(now)),
+                     [&folder](const CheckedRow& row) -> std::optional<std::string> {
+                         // A name already taken there gets a number in front.
+                         const std::string target = FreeTarget(folder, nameOf(row.path));
+                         if (!MoveFileNoReplace(row.path, target, expectedFile(row.item)).done()) {
+                             return std::nullopt;
+                         }
+                         setRowPath(row.item, target);
+                         return BatchMoveLogDetail(row.index, row.path, target);
+                     });
 }
 
 void TF100LargestFileForm::showEvent(QShowEvent* event) {

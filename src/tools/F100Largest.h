@@ -3,7 +3,10 @@
 #include "tools/LargestFiles.h"
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class Application;
 class QAction;
@@ -15,6 +18,10 @@ class QStatusBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct ActionLogEntry;
+struct ExpectedFile;
+struct FileOpResult;
+struct LocalDateTime;
 
 // The largest-files remover: lists the largest files of a chosen type under a folder, largest
 // first, for the user to delete, recycle or move.
@@ -63,8 +70,19 @@ public:
     void Button6Click();
     void SpeedButton1Click();
 
+    // On the selected row.
+    void Delete1Click();
+    void MovetoRecycleBin1Click();
+    void MoveSelected1Click();
+    // On the checked rows, the last first.
+    void Delete2Click();
+    void MovetoRecycleBin2Click();
+    void Button3Click();
+
     // The full path of a row: the file system's bytes.
     static std::string rowPath(const QTreeWidgetItem* row);
+    // What the walk saw of a row's file, for the look at it before acting.
+    static ExpectedFile expectedFile(const QTreeWidgetItem* row);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,9 +90,26 @@ protected:
     void reject() override;
 
 private:
+    struct CheckedRow {
+        QTreeWidgetItem* item;
+        int64_t index; // its place in the list when the action began
+        std::string path;
+    };
+    // Acts on one checked row; the detail line for the log when it did.
+    using RowAction = std::function<std::optional<std::string>(const CheckedRow&)>;
+
     void setScanControlsEnabled(bool enabled);
     void setStatusCount();
     QTreeWidgetItem* selectedRow() const;
+    std::vector<CheckedRow> checkedRows() const;
+    bool confirm(const QString& text);
+    bool confirmRows(const QString& text, const std::vector<CheckedRow>& rows);
+    void tell(const QString& text);
+    bool toldWhyNot(const std::string& path, const FileOpResult& result);
+    void logEntry(const ActionLogEntry& entry, const LocalDateTime& day);
+    void actOnCheckedRows(const std::vector<CheckedRow>& rows, const LocalDateTime& day,
+                          const std::string& header, const RowAction& act);
+    std::optional<std::string> chooseFolder();
 
     Application& app;
     bool shownBefore = false;

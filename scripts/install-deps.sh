@@ -8,6 +8,10 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev
     xvfb xauth fonts-dejavu-core
+    # The upgrade speaks HTTPS only: Qt's OpenSSL TLS plugin (in libqt6network6) loads
+    # libssl3 at run time and checks the server against the system's certificates; the
+    # upgrade tests make their server's certificate with the openssl command.
+    libqt6network6 libssl3 ca-certificates openssl
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/upgrade/UpgradeDescriptor.h"
 #include "scan/ScanState.h"
 #include "scan/ScanThread.h"
 #include "tools/TypeLists.h"
@@ -33,6 +34,7 @@ struct AppState {
     AppFlags flags;
     SettingFields settingFields;
     CrcSlot crc;
+    UpgradeState upgrade;
     std::atomic<bool> LargestStop{false}; // stop request of the largest-files scan
     TypeLists typeLists;                  // the largest-files remover's file types
 };

@@ -3,8 +3,12 @@
 #include "app/About.h"
 #include "app/MainForm.h"
 #include "app/Setting.h"
+#include "app/upgrade/UpgradeClient.h"
+#include "app/upgrade/UpgradeDownload.h"
+#include "app/upgrade/UpgradeInfo.h"
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
+#include "results/Log.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
@@ -31,8 +35,9 @@ LocalDateTime CurrentLocalDateTime() {
 Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
                          std::function<int32_t()> nowDosDateTime,
                          std::function<LocalDateTime()> nowLocal)
-    : dialogs_(std::move(dialogs)), desktop_(std::move(desktop)),
-      nowDosDateTime_(std::move(nowDosDateTime)), nowLocal_(std::move(nowLocal)) {}
+    : upgradeClient(std::make_unique<UpgradeClient>()), dialogs_(std::move(dialogs)),
+      desktop_(std::move(desktop)), nowDosDateTime_(std::move(nowDosDateTime)),
+      nowLocal_(std::move(nowLocal)) {}
 
 Application::~Application() {
     // Later windows may be children of earlier ones; a child deleted first leaves its parent.
@@ -57,6 +62,9 @@ void Application::CreateWindows() {
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
     ChartForm = create<TChartForm>();
+    logForm = create<TlogForm>();
+    UpgradeInfoForm = create<TUpgradeInfoForm>();
+    UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
     Chart100Form = create<TChart100Form>();
@@ -72,6 +80,9 @@ void Application::StopSearches() {
     }
     state.crc.changed.notify_all();
     state.scan.ScanStopped = true;
+    if (UpgradeDownloadForm) {
+        UpgradeDownloadForm->CancelDownload();
+    }
 }
 
 BusyGuard::BusyGuard(Application& app) : app(app) {

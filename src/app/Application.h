@@ -20,11 +20,15 @@ class TSettingForm;
 class TAddFileForm;
 class TSelectFolderForm;
 class TChartForm;
+class TlogForm;
 class TSearchingForm;
 class TAboutForm;
 class TChart100Form;
 class TF100LargestFileForm;
 class TF100SetForm;
+class TUpgradeInfoForm;
+class TUpgradeDownloadForm;
+class UpgradeClient;
 
 // The current local date and time, packed as an MS-DOS date-time.
 int32_t CurrentDosDateTime();
@@ -54,7 +58,7 @@ public:
     LocalDateTime now() const { return nowLocal_(); }
 
     // Raises every stop flag: a running scan descends no further, a worker job ends, the
-    // largest-files scan stops.
+    // largest-files scan stops, an upgrade download breaks off.
     void StopSearches();
 
     // One long operation at a time: while one runs (and pumps events), commands that could
@@ -64,6 +68,7 @@ public:
     AppState state;
     std::unique_ptr<IniFile> iniFile; // from readIni to the end of writeIni
     std::unique_ptr<TScanThread> CrcWorker;
+    std::unique_ptr<UpgradeClient> upgradeClient;
 
     TMainForm* MainForm = nullptr;
     TSearchResultForm* EmbeddedResultForm = nullptr; // owned by MainForm's Panel1
@@ -73,6 +78,9 @@ public:
     TAddFileForm* AddFileForm = nullptr;
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
     TChartForm* ChartForm = nullptr;
+    TlogForm* logForm = nullptr;
+    TUpgradeInfoForm* UpgradeInfoForm = nullptr;
+    TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
     TChart100Form* Chart100Form = nullptr;

@@ -9,6 +9,7 @@
 #include "app/Skins.h"
 #include "platform/qt/WindowPlacement.h"
 #include "results/ChartShow.h"
+#include "results/Log.h"
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +46,10 @@ TMainForm::TMainForm(Application& app) : app(app) {
     buildToolBar();
     buildPanels();
     buildMenus();
+    CheckUpdateTimer = new QTimer(this);
+    CheckUpdateTimer->setObjectName("CheckUpdateTimer");
+    CheckUpdateTimer->setInterval(1000);
+    connect(CheckUpdateTimer, &QTimer::timeout, this, &TMainForm::CheckUpdateTimerTimer);
     setMinimumSize(722, 200);
     resize(722, 429 + menuBar()->sizeHint().height());
     FormCreate();
@@ -85,6 +91,7 @@ void TMainForm::buildToolBar() {
     connect(StartBtn, &QToolButton::clicked, this, &TMainForm::StartBtnClick);
     connect(SettingBtn, &QToolButton::clicked, this, &TMainForm::SettingBtnClick);
     connect(ChartBtn, &QToolButton::clicked, this, &TMainForm::ChartBtnClick);
+    connect(LogBtn, &QToolButton::clicked, this, &TMainForm::LogBtnClick);
     connect(ExitBtn, &QToolButton::clicked, this, &QWidget::close);
 }
 
@@ -146,6 +153,7 @@ void TMainForm::buildMenus() {
     File1->addSeparator();
     ViewChart1 = item(File1, "ViewChart1", "Charts", &TMainForm::ChartBtnClick);
     ViewChart1->setVisible(false);
+    Logging1 = item(File1, "Logging1", "Application Log", &TMainForm::LogBtnClick);
     File1->addSeparator();
     Skin1 = File1->addMenu(QStringLiteral("Skins"));
     Skin1->setObjectName("Skin1");
@@ -172,6 +180,7 @@ void TMainForm::buildMenus() {
 
     Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName("Help1");
+    Update1 = item(Help1, "Update1", "Check for Updates", &TMainForm::Update1Click);
     Help1->addSeparator();
     OnlineMenual1 = item(Help1, "OnlineMenual1", "Online Manual", &TMainForm::OnlineMenual1Click);
     ContactUs1 = item(Help1, "ContactUs1", "Contact Us", &TMainForm::ContactUs1Click);
@@ -232,6 +241,10 @@ void TMainForm::ChartBtnClick() {
         return;
     }
     bringToFront(app.ChartForm);
+}
+
+void TMainForm::LogBtnClick() {
+    bringToFront(app.logForm);
 }
 
 void TMainForm::SolveBtnClick() {
@@ -348,6 +361,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (!shownBefore) {
         shownBefore = true;
         CenterOnScreen(this);
+        CheckUpdateTimer->start();
     }
     QMainWindow::showEvent(event);
 }

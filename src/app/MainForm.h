@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class Application;
 class QAction;
@@ -8,7 +9,9 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolBar;
+class QTimer;
 class QToolButton;
+struct UpgradeDescriptor;
 
 // The main window: toolbar, the embedded result list, the batch buttons, status bar, menus.
 // It starts and ends the checksum worker, loads the settings when created and saves them
@@ -35,6 +38,7 @@ public:
     QMenu* File1;
     QAction* FindDuplicates1;
     QAction* ViewChart1;
+    QAction* Logging1;
     QMenu* Skin1;
     QAction* Purple1;
     QAction* Black1;
@@ -48,13 +52,18 @@ public:
     QMenu* ool1;
     QAction* Largest1;
     QMenu* Help1;
+    QAction* Update1;
     QAction* OnlineMenual1;
     QAction* ContactUs1;
     QAction* Ho1;
     QAction* About1;
 
+    QTimer* CheckUpdateTimer; // the one upgrade check after the first show
+
     // Set by the download dialog just before it closes the window: no prompt, no saving.
     bool closeWithoutAsking = false;
+    // The last upgrade check that reached the server found no other version.
+    bool isNewestVersion = false;
 
     void setStatusText(const QString& text);
     QString statusText() const;
@@ -66,6 +75,7 @@ public:
     void StartBtnClick();
     void SettingBtnClick();
     void ChartBtnClick();
+    void LogBtnClick();
     void SolveBtnClick();
     void About1Click();
     void Largest1Click();
@@ -73,6 +83,11 @@ public:
     void ContactUs1Click();
     void Ho1Click();
     void SkinCommand(int index); // the "Skins" items: 0..5, -1 for "None"
+    void Update1Click();
+    void CheckUpdateTimerTimer();
+    // Asks the server for its version without waiting; `ended` runs once the check has ended,
+    // whatever came of it. Does nothing while another upgrade request runs.
+    void CheckForUpgrade(std::function<void()> ended = {});
 
     // An exit confirmed while a long operation ran waits for the operation to unwind.
     bool exitPending() const { return exitState == ExitState::Pending; }
@@ -98,6 +113,7 @@ private:
     bool FormClose();
     void ShutDown();
     void SkinData1SkinChanged();
+    void Offer(const UpgradeDescriptor& descriptor);
 
     Application& app;
     ExitState exitState = ExitState::Running;

@@ -3,6 +3,7 @@
 #include "TestDoubles.h"
 #include "app/Application.h"
 #include "app/IniFile.h"
+#include "app/upgrade/UpgradeClient.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,6 +45,8 @@ protected:
         app = std::make_unique<Application>(
             std::move(scripted), std::move(recording), [] { return kNow; },
             [] { return kNowLocal; });
+        // The check a second after the first show must not go out to the network.
+        app->upgradeClient->setServerAddress(QStringLiteral("https://127.0.0.1:1"));
         app->CreateWindows();
     }
 

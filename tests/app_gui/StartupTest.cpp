@@ -38,7 +38,8 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
     EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "ChartForm", "SearchingForm", "AboutForm",
+                                  "AddFileForm", "ChartForm", "logForm", "UpgradeInfoForm",
+                                  "UpgradeDownloadForm", "SearchingForm", "AboutForm",
                                   "Chart100Form", "F100LargestFileForm", "F100SetForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
@@ -89,12 +90,12 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     }
     EXPECT_EQ(menus, (QStringList{"File", "Tools", "Help"}));
     EXPECT_EQ(visibleCaptions(main.File1),
-              (QStringList{"Find Duplicates", "Skins", "Settings", "Exit"}));
+              (QStringList{"Find Duplicates", "Application Log", "Skins", "Settings", "Exit"}));
     EXPECT_FALSE(main.ViewChart1->isVisible());
     EXPECT_EQ(visibleCaptions(main.Skin1),
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));
-    EXPECT_EQ(visibleCaptions(main.Help1),
-              (QStringList{"Online Manual", "Contact Us", "Home Page", "About"}));
+    EXPECT_EQ(visibleCaptions(main.Help1), (QStringList{"Check for Updates", "Online Manual",
+                                                        "Contact Us", "Home Page", "About"}));
     for (const QMenu* menu : {main.File1, main.Skin1, main.Help1}) {
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator() && !action->menu()) {

@@ -60,6 +60,8 @@ protected:
         app = std::make_unique<Application>(
             std::move(scripted), std::move(recording), [] { return kNow; },
             [] { return kNowLocal; });
+        // The check a second after the first show must not go out to the network.
+        app->upgradeClient->setServerAddress(QStringLiteral("https://127.0.0.1:1"));
         app->CreateWindows();
         app->MainForm->show();
         ASSERT_TRUE(processUntil([this] { return app->MainForm->isActiveWindow(); }));

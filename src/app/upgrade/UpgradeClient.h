@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <string>
+
+class QNetworkReply;
+
+// The upgrade's requests to the maker's web server, one at a time: HTTPS only with the
+// server's certificate checked, redirects not followed, and a transfer that stalls ends.
+class UpgradeClient {
+public:
+    UpgradeClient();
+
+    // Tests give a loopback server, its certificate, a short stall and a stand-in executable.
+    void setServerAddress(const QString& address) { serverAddress = address; }
+    void setSslConfiguration(const QSslConfiguration& configuration) { ssl = configuration; }
+    void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout = timeout; }
+    void setExecutablePath(std::string path) { executable = std::move(path); }
+
+    QUrl descriptorUrl() const;
+    // The running program's file, which a verified download replaces.
+    const std::string& executablePath() const { return executable; }
+
+    bool running() const;
+    // Starts a GET; nothing while another request runs or when the address is not https.
+    QNetworkReply* get(const QUrl& url);
+
+    // The request went through and the server answered 200 OK.
+    static bool succeeded(const QNetworkReply& reply);
+
+private:
+    QNetworkAccessManager manager;
+    QString serverAddress;
+    QSslConfiguration ssl;
+    std::chrono::milliseconds stallTimeout{30000};
+    std::string executable;
+    QPointer<QNetworkReply> current;
+};

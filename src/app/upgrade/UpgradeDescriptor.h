@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The upgrade descriptor "/Update/Upgrade.inf" on the maker's web server: fields enclosed by
+// begin and end markers, in any order, with anything around them ignored.
+struct UpgradeDescriptor {
+    std::string version;
+    std::string message;
+    std::string url;
+    std::string sha256; // 64 hex digits of the new executable's SHA-256
+    std::string size;   // the new executable's size in bytes, as decimal text
+};
+
+// The text between the first begin marker and the first end marker, taken exactly (blanks and
+// line breaks included). A missing marker counts as position 0: without a begin marker the
+// field starts at the marker's length; an end marker missing or before the start gives nothing.
+std::string ExtractField(std::string_view text, std::string_view beginMarker,
+                         std::string_view endMarker);
+
+UpgradeDescriptor ParseUpgradeDescriptor(std::string_view text);
+
+// A download that can be checked before it replaces the program.
+struct VerifiableDownload {
+    std::string url;
+    int64_t size = 0;
+    std::string sha256; // lower-case hex
+};
+
+// Nothing unless the address is https and the size and SHA-256 are well formed.
+std::optional<VerifiableDownload> Verifiable(const std::string& url, const std::string& sha256,
+                                             const std::string& size);
+
+// The offered executable as the last check that reached the server read it.
+struct UpgradeState {
+    std::string DownloadURL;
+    std::string DownloadSha256;
+    std::string DownloadSize;
+};

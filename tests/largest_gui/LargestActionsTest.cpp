@@ -325,4 +325,24 @@ TEST_F(LargestActionsTest, RowActionsNeedASelectedRowAndAnIdleProgram) {
     EXPECT_TRUE(fs::exists(dir("a.dat")));
 }
 
+TEST_F(LargestActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
+    // The trash records names as text; a name that is not UTF-8 cannot be recorded.
+    const std::string name = "caf\xe9.dat";
+    listFiles({{name, 300}});
+    select(0);
+    boxes->answers = {Button::Yes, Button::Ok};
+    form().MovetoRecycleBin1Click();
+    EXPECT_EQ(lastBox().text, "Can not move " + item(0)->text(2) + " to recycle bin");
+    EXPECT_TRUE(fs::exists(dir(name)));
+    EXPECT_EQ(rowCount(), 1);
+
+    check(0);
+    boxes->answers = {Button::Yes};
+    form().MovetoRecycleBin2Click();
+    EXPECT_TRUE(fs::exists(dir(name)));
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_TRUE(checked(0));
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n");
+}
+
 } // namespace

@@ -440,4 +440,19 @@ TEST_F(LargestFormTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     EXPECT_EQ(rows(), (std::vector<Row>{row("3 Byte ", "a.odt")}));
 }
 
+TEST_F(LargestFormTest, EnterOrOkClosesTheCharts) {
+    write("a.doc", "abc");
+    startScripted();
+    openForm();
+    scanTree();
+    ASSERT_TRUE(charts().isVisible());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(&charts(), &enter);
+    EXPECT_FALSE(charts().isVisible());
+    form().Button6Click();
+    EXPECT_TRUE(charts().isVisible());
+    charts().LbSpeedButton1->click();
+    EXPECT_FALSE(charts().isVisible());
+}
+
 } // namespace

@@ -13,9 +13,11 @@
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
+#include "tools/CRCcalculator.h"
 #include "tools/Chart100.h"
 #include "tools/F100Largest.h"
 #include "tools/F100Set.h"
+#include "tools/FileSearch.h"
 
 #include <QTimer>
 #include <cassert>
@@ -62,7 +64,9 @@ void Application::CreateWindows() {
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
     ChartForm = create<TChartForm>();
+    CRCcalculatorForm = create<TCRCcalculatorForm>();
     logForm = create<TlogForm>();
+    FileSearchForm = create<TFileSearchForm>();
     UpgradeInfoForm = create<TUpgradeInfoForm>();
     UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();

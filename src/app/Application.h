@@ -20,7 +20,9 @@ class TSettingForm;
 class TAddFileForm;
 class TSelectFolderForm;
 class TChartForm;
+class TCRCcalculatorForm;
 class TlogForm;
+class TFileSearchForm;
 class TSearchingForm;
 class TAboutForm;
 class TChart100Form;
@@ -78,7 +80,9 @@ public:
     TAddFileForm* AddFileForm = nullptr;
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
     TChartForm* ChartForm = nullptr;
+    TCRCcalculatorForm* CRCcalculatorForm = nullptr;
     TlogForm* logForm = nullptr;
+    TFileSearchForm* FileSearchForm = nullptr;
     TUpgradeInfoForm* UpgradeInfoForm = nullptr;
     TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;

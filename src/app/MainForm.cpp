@@ -13,7 +13,9 @@
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
+#include "tools/CRCcalculator.h"
 #include "tools/F100Largest.h"
+#include "tools/FileSearch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -175,6 +177,11 @@ void TMainForm::buildMenus() {
 
     ool1 = menuBar()->addMenu(QStringLiteral("Tools"));
     ool1->setObjectName("ool1");
+    CRCCalculator1 =
+        item(ool1, "CRCCalculator1", "File CRC Compare Tool", &TMainForm::CRCCalculator1Click);
+    ool1->addSeparator();
+    FileFinder1 =
+        item(ool1, "FileFinder1", "Duplicate File Search Tool", &TMainForm::FileFinder1Click);
     ool1->addSeparator();
     Largest1 = item(ool1, "Largest1", "Largest Files Remover", &TMainForm::Largest1Click);
 
@@ -259,6 +266,14 @@ void TMainForm::SolveBtnClick() {
     }
     app.dialogs().message(this, kTitle, QStringLiteral("Please select files."),
                           Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+void TMainForm::CRCCalculator1Click() {
+    bringToFront(app.CRCcalculatorForm);
+}
+
+void TMainForm::FileFinder1Click() {
+    bringToFront(app.FileSearchForm);
 }
 
 void TMainForm::About1Click() {

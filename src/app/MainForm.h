@@ -49,7 +49,9 @@ public:
     QAction* None1;
     QAction* Settings1;
     QAction* Exit1;
-    QMenu* ool1;
+    QMenu* ool1; // "Tools"
+    QAction* CRCCalculator1;
+    QAction* FileFinder1;
     QAction* Largest1;
     QMenu* Help1;
     QAction* Update1;
@@ -77,6 +79,8 @@ public:
     void ChartBtnClick();
     void LogBtnClick();
     void SolveBtnClick();
+    void CRCCalculator1Click();
+    void FileFinder1Click();
     void About1Click();
     void Largest1Click();
     void OnlineMenual1Click();

@@ -128,7 +128,7 @@ std::string DateStamp(const LocalDateTime& day) {
 }
 
 std::string DayFilePath(const LocalDateTime& day) {
-    return getLogPath() + "/" + DateStamp(day) + ".txt";
+    return DayFilePath(getLogPath(), DateStamp(day));
 }
 
 std::string LogText(std::string_view bytes) {

@@ -175,7 +175,7 @@ void TChartForm::FormActivate() {
 void TChartForm::LbSpeedButton1Click() {
     app.state.flags.showChart = CheckBox1->isChecked();
     hide();
-    // The progress window of a running search stays: its Stop is the only way to end it.
+    // A search still running keeps its progress window.
     if (!app.busy()) {
         app.SearchingForm->hide();
     }

@@ -5,3 +5,7 @@
 std::string getLogPath() {
     return DataHome() + "/FerrowindLog";
 }
+
+std::string DayFilePath(const std::string& folder, const std::string& day) {
+    return folder + "/" + day + ".txt";
+}

@@ -4,3 +4,6 @@
 
 // The action-log folder, without a trailing "/": every writer and the viewer use it.
 std::string getLogPath();
+
+// The file of one day ("yy-mm-dd") in the log folder.
+std::string DayFilePath(const std::string& folder, const std::string& day);

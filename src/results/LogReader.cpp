@@ -225,10 +225,6 @@ std::vector<std::string> ListLogDays(const std::string& folder) {
     return days;
 }
 
-std::string DayFilePath(const std::string& folder, const std::string& day) {
-    return folder + "/" + day + std::string(kDayExtension);
-}
-
 int DeleteLogDay(const std::string& folder, const std::string& day) {
     if (unlink(DayFilePath(folder, day).c_str()) == 0 || errno == ENOENT) {
         return 0;

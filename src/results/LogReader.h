@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/LogFolder.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -14,9 +16,6 @@
 // without ".txt". Folders, links and every other name are no days. A folder that cannot be
 // read has none.
 std::vector<std::string> ListLogDays(const std::string& folder);
-
-// The file of a listed day.
-std::string DayFilePath(const std::string& folder, const std::string& day);
 
 // Deletes a day's file: 0, or the errno of the failure. A file that is already gone counts as
 // deleted.

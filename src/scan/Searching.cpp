@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "app/SearchAnimation.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,33 +20,6 @@
 Q_LOGGING_CATEGORY(scanTrace, "ferrowind.scan", QtInfoMsg)
 
 namespace {
-
-// The find-file animation: a magnifier circling over a page while the window is shown.
-class SearchAnimation : public QWidget {
-public:
-    explicit SearchAnimation(QWidget* parent) : QWidget(parent) {
-        setFixedSize(16, 16);
-        timer.setInterval(120);
-        QObject::connect(&timer, &QTimer::timeout, this, [this] {
-            frame = (frame + 1) % kSearchAnimationFrames;
-            update();
-        });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).drawPixmap(0, 0, SearchAnimationFrame(frame));
-    }
-    void showEvent(QShowEvent*) override {
-        frame = 0;
-        timer.start();
-    }
-    void hideEvent(QHideEvent*) override { timer.stop(); }
-
-private:
-    QTimer timer;
-    int frame = 0;
-};
 
 // A status panel that shortens long paths in the middle rather than cutting off their end.
 class ElidingLabel : public QLabel {

@@ -390,6 +390,7 @@ void TSelectFolderForm::lockForScan() {
     app.SearchingForm->show();
     app.SearchingForm->raise();
     setMenuEnabled(main.File1, false);
+    setMenuEnabled(main.ool1, false);
     setMenuEnabled(main.Help1, false);
     main.SelectBtn->setEnabled(false);
     main.SolveBtn->setEnabled(false);
@@ -452,6 +453,7 @@ void TSelectFolderForm::StartScan() {
     main.activateWindow();
 
     setMenuEnabled(main.File1, true);
+    setMenuEnabled(main.ool1, true);
     setMenuEnabled(main.Help1, true);
     app.ChartForm->setChart(counters.ScannedCount, counters.DuplicateCount,
                             counters.TotalScannedSize, counters.DuplicateSize);

@@ -302,12 +302,17 @@ TEST_F(FolderPageTest, ADropOfNothingButUrlsIsRefusedAndOnlyThePageTakesDrops) {
     QCoreApplication::sendEvent(&page(), &enter);
     EXPECT_FALSE(enter.isAccepted());
 
-    // A drop over the list rises to the page; no other window takes drops.
+    // A drop over the list rises to the page; of the other windows only the two tools take
+    // drops.
     EXPECT_TRUE(page().acceptDrops());
     EXPECT_FALSE(page().ListView1->acceptDrops());
+    QStringList takingDrops;
     for (const QWidget* window : app->windowsInCreationOrder()) {
-        EXPECT_FALSE(window->acceptDrops()) << window->objectName().toStdString();
+        if (window->acceptDrops()) {
+            takingDrops << window->objectName();
+        }
     }
+    EXPECT_EQ(takingDrops, (QStringList{"CRCcalculatorForm", "FileSearchForm"}));
 }
 
 TEST_F(FolderPageTest, DeleteRemovesTheSelectedRowAndTheLastOneMakesThePageNotReady) {

@@ -88,7 +88,8 @@ protected:
                 page().BtnClear,  page().OKBtn};
     }
     bool menusEnabled() {
-        return main().File1->menuAction()->isEnabled() && main().Help1->menuAction()->isEnabled();
+        return main().File1->menuAction()->isEnabled() && main().ool1->menuAction()->isEnabled() &&
+               main().Help1->menuAction()->isEnabled();
     }
 };
 
@@ -115,6 +116,7 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
         }
         EXPECT_TRUE(main().ExitBtn->isEnabled());
         EXPECT_FALSE(main().File1->menuAction()->isEnabled());
+        EXPECT_FALSE(main().ool1->menuAction()->isEnabled());
         EXPECT_FALSE(main().Help1->menuAction()->isEnabled());
         EXPECT_EQ(result().ListView1->model()->rowCount(), 0);
         EXPECT_FALSE(result().Edit2->isVisible());

@@ -38,9 +38,10 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
     EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "ChartForm", "logForm", "UpgradeInfoForm",
-                                  "UpgradeDownloadForm", "SearchingForm", "AboutForm",
-                                  "Chart100Form", "F100LargestFileForm", "F100SetForm"}));
+                                  "AddFileForm", "ChartForm", "CRCcalculatorForm", "logForm",
+                                  "FileSearchForm", "UpgradeInfoForm", "UpgradeDownloadForm",
+                                  "SearchingForm", "AboutForm", "Chart100Form",
+                                  "F100LargestFileForm", "F100SetForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->EmbeddedResultForm, nullptr);
@@ -94,9 +95,12 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     EXPECT_FALSE(main.ViewChart1->isVisible());
     EXPECT_EQ(visibleCaptions(main.Skin1),
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));
+    EXPECT_EQ(visibleCaptions(main.ool1),
+              (QStringList{"File CRC Compare Tool", "Duplicate File Search Tool",
+                           "Largest Files Remover"}));
     EXPECT_EQ(visibleCaptions(main.Help1), (QStringList{"Check for Updates", "Online Manual",
                                                         "Contact Us", "Home Page", "About"}));
-    for (const QMenu* menu : {main.File1, main.Skin1, main.Help1}) {
+    for (const QMenu* menu : {main.File1, main.Skin1, main.ool1, main.Help1}) {
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator() && !action->menu()) {
                 EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();

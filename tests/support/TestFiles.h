@@ -28,6 +28,16 @@ inline std::string RandomBytes(size_t n, uint64_t seed) {
     return bytes;
 }
 
+// The content with a multiple of the CRC-32 polynomial xored in at `at`: the same CRC-32,
+// other bytes, so only a digest tells the two apart.
+inline std::string CrcTwin(std::string content, size_t at) {
+    const unsigned char multipleOfPoly[] = {0x01, 0x96, 0x30, 0x07, 0x77};
+    for (size_t i = 0; i < sizeof multipleOfPoly; ++i) {
+        content[at + i] = char(content[at + i] ^ multipleOfPoly[i]);
+    }
+    return content;
+}
+
 // A new empty folder under /tmp, removed with all it holds when the object goes.
 class TempFolder {
 public:

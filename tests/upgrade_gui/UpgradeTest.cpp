@@ -389,7 +389,7 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
 TEST_F(UpgradeTest, AnythingButTheAnnouncedFileIsRefused) {
     const QByteArray program = RecordingProgram(root / "started");
     QByteArray altered = program;
-    altered[100] = 'y';
+    altered[100] = static_cast<char>(altered[100] ^ 1); // the script holds a random folder name
     const QString good = server->url(kProgramPath);
     const struct {
         const char* name;

@@ -11,6 +11,13 @@ QUrl LocalFileUrl(const std::string& path) {
     return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
 }
 
+std::optional<std::string> LocalPathOf(const QUrl& url) {
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost")) {
+        return std::nullopt;
+    }
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

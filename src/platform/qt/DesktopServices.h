@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QUrl>
+#include <optional>
 #include <string>
 
 // Opening pages, files and folders with the desktop's own applications. Paths are the file
@@ -18,6 +19,10 @@ public:
 
 // "file://" and the path's bytes, percent-encoded except for "/".
 QUrl LocalFileUrl(const std::string& path);
+
+// The path of a local file URL as the file system's bytes, also when they are no valid UTF-8;
+// nothing for any other URL (dropped items can come from anywhere).
+std::optional<std::string> LocalPathOf(const QUrl& url);
 
 // The folder part of a path, up to and including its last "/".
 std::string FolderOf(const std::string& path);

@@ -9,7 +9,10 @@
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
 #include "results/Log.h"
+#include "results/MoveToFolder.h"
+#include "results/RenameFiles.h"
 #include "results/SearchResult.h"
+#include "results/Solve.h"
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
@@ -63,10 +66,13 @@ void Application::CreateWindows() {
     SearchResultForm->setObjectName("SearchResultForm");
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
+    SolveForm = create<TSolveForm>();
     ChartForm = create<TChartForm>();
     CRCcalculatorForm = create<TCRCcalculatorForm>();
     logForm = create<TlogForm>();
     FileSearchForm = create<TFileSearchForm>();
+    MoveToFolderForm = create<TMoveToFolderForm>();
+    RenameFilesForm = create<TRenameFilesForm>();
     UpgradeInfoForm = create<TUpgradeInfoForm>();
     UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();

@@ -19,10 +19,13 @@ class TSearchResultForm;
 class TSettingForm;
 class TAddFileForm;
 class TSelectFolderForm;
+class TSolveForm;
 class TChartForm;
 class TCRCcalculatorForm;
 class TlogForm;
 class TFileSearchForm;
+class TMoveToFolderForm;
+class TRenameFilesForm;
 class TSearchingForm;
 class TAboutForm;
 class TChart100Form;
@@ -79,10 +82,13 @@ public:
     TSettingForm* SettingForm = nullptr;
     TAddFileForm* AddFileForm = nullptr;
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
+    TSolveForm* SolveForm = nullptr;               // owns the batch menus, never shown
     TChartForm* ChartForm = nullptr;
     TCRCcalculatorForm* CRCcalculatorForm = nullptr;
     TlogForm* logForm = nullptr;
     TFileSearchForm* FileSearchForm = nullptr;
+    TMoveToFolderForm* MoveToFolderForm = nullptr; // never shown
+    TRenameFilesForm* RenameFilesForm = nullptr;
     TUpgradeInfoForm* UpgradeInfoForm = nullptr;
     TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;

@@ -12,6 +12,7 @@
 #include "results/Log.h"
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
+#include "results/Solve.h"
 #include "scan/AddFile.h"
 #include "tools/CRCcalculator.h"
 #include "tools/F100Largest.h"
@@ -19,8 +20,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -126,6 +129,7 @@ void TMainForm::buildPanels() {
         row->addWidget(b);
     }
     row->addStretch(1);
+    connect(SelectBtn, &QPushButton::clicked, this, &TMainForm::SelectBtnClick);
     connect(SolveBtn, &QPushButton::clicked, this, &TMainForm::SolveBtnClick);
     column->addWidget(Panel2);
     setCentralWidget(client);
@@ -254,6 +258,13 @@ void TMainForm::LogBtnClick() {
     bringToFront(app.logForm);
 }
 
+void TMainForm::SelectBtnClick() {
+    if (app.busy()) {
+        return;
+    }
+    app.SolveForm->PopupMenu1->popup(QCursor::pos() + QPoint(-100, -120));
+}
+
 void TMainForm::SolveBtnClick() {
     if (app.busy()) {
         return;
@@ -261,6 +272,7 @@ void TMainForm::SolveBtnClick() {
     // Rows hidden by the name filter count too.
     for (const GMyRec& rec : app.state.scan.DupList) {
         if (rec.image == 1) {
+            app.SolveForm->PopupMenu2->popup(QCursor::pos() + QPoint(20, -30));
             return;
         }
     }

@@ -78,6 +78,7 @@ public:
     void SettingBtnClick();
     void ChartBtnClick();
     void LogBtnClick();
+    void SelectBtnClick();
     void SolveBtnClick();
     void CRCCalculator1Click();
     void FileFinder1Click();

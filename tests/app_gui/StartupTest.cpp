@@ -37,11 +37,12 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         order << window->objectName();
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
-    EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "ChartForm", "CRCcalculatorForm", "logForm",
-                                  "FileSearchForm", "UpgradeInfoForm", "UpgradeDownloadForm",
-                                  "SearchingForm", "AboutForm", "Chart100Form",
-                                  "F100LargestFileForm", "F100SetForm"}));
+    EXPECT_EQ(order,
+              (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
+                           "AddFileForm", "SolveForm", "ChartForm", "CRCcalculatorForm", "logForm",
+                           "FileSearchForm", "MoveToFolderForm", "RenameFilesForm",
+                           "UpgradeInfoForm", "UpgradeDownloadForm", "SearchingForm", "AboutForm",
+                           "Chart100Form", "F100LargestFileForm", "F100SetForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->EmbeddedResultForm, nullptr);

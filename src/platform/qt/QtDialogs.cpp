@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,24 +25,44 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-using ButtonRow = std::vector<std::pair<QMessageBox::StandardButton, Dialogs::Button>>;
+using ButtonRow = std::vector<std::pair<QAbstractButton*, Dialogs::Button>>;
 
-ButtonRow buttonRow(Dialogs::Buttons buttons) {
+ButtonRow addButtons(QMessageBox& box, Dialogs::Buttons buttons) {
     using B = Dialogs::Button;
+    ButtonRow row;
+    const auto standard = [&](QMessageBox::StandardButton button, B answer) {
+        row.emplace_back(box.addButton(button), answer);
+    };
     switch (buttons) {
     case Dialogs::Buttons::YesNo:
-        return {{QMessageBox::Yes, B::Yes}, {QMessageBox::No, B::No}};
+        standard(QMessageBox::Yes, B::Yes);
+        standard(QMessageBox::No, B::No);
+        break;
     case Dialogs::Buttons::YesCancel:
-        return {{QMessageBox::Yes, B::Yes}, {QMessageBox::Cancel, B::Cancel}};
-    case Dialogs::Buttons::YesCancelNoToAllYesToAll:
-        return {{QMessageBox::Yes, B::Yes},
-                {QMessageBox::Cancel, B::Cancel},
-                {QMessageBox::NoToAll, B::NoToAll},
-                {QMessageBox::YesToAll, B::YesToAll}};
-    case Dialogs::Buttons::Ok:
+        standard(QMessageBox::Yes, B::Yes);
+        standard(QMessageBox::Cancel, B::Cancel);
+        break;
+    case Dialogs::Buttons::YesCancelNoToAllYesToAll: {
+        // The platform's layout sorts buttons by role; with one role they keep this order.
+        const bool icons = box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons);
+        for (const auto& [text, answer, icon] :
+             {std::tuple{"&Yes", B::Yes, QStyle::SP_DialogYesButton},
+              std::tuple{"Cancel", B::Cancel, QStyle::SP_DialogCancelButton},
+              std::tuple{"N&o to All", B::NoToAll, QStyle::SP_DialogNoButton},
+              std::tuple{"Yes to &All", B::YesToAll, QStyle::SP_DialogYesButton}}) {
+            QPushButton* button = box.addButton(QString::fromLatin1(text), QMessageBox::ActionRole);
+            if (icons) {
+                button->setIcon(box.style()->standardIcon(icon, nullptr, button));
+            }
+            row.emplace_back(button, answer);
+        }
         break;
     }
-    return {{QMessageBox::Ok, B::Ok}};
+    case Dialogs::Buttons::Ok:
+        standard(QMessageBox::Ok, B::Ok);
+        break;
+    }
+    return row;
 }
 
 // What closing the box without pressing a button means.
@@ -76,21 +98,17 @@ Dialogs::Button QtDialogs::messageWithDetails(QWidget* parent, const QString& ti
         box.setDetailedText(details);
         box.buttons().front()->click();
     }
-    const ButtonRow row = buttonRow(buttons);
-    for (const auto& [standard, answer] : row) {
-        box.addButton(standard);
-    }
-    box.setDefaultButton(row.front().first);
+    const ButtonRow row = addButtons(box, buttons);
+    box.setDefaultButton(qobject_cast<QPushButton*>(row.front().first));
     const Button onEscape = escapeAnswer(buttons);
-    for (const auto& [standard, answer] : row) {
+    for (const auto& [button, answer] : row) {
         if (answer == onEscape) {
-            box.setEscapeButton(standard);
+            box.setEscapeButton(button);
         }
     }
     box.exec();
-    const auto pressed = box.standardButton(box.clickedButton());
-    for (const auto& [standard, answer] : row) {
-        if (standard == pressed) {
+    for (const auto& [button, answer] : row) {
+        if (button == box.clickedButton()) {
             return answer;
         }
     }

@@ -15,6 +15,7 @@
 #include "results/Solve.h"
 #include "scan/AddFile.h"
 #include "tools/CRCcalculator.h"
+#include "tools/F100Largest.h"
 #include "tools/FileSearch.h"
 
 #include <QApplication>
@@ -185,6 +186,8 @@ void TMainForm::buildMenus() {
     ool1->addSeparator();
     FileFinder1 =
         item(ool1, "FileFinder1", "Duplicate File Search Tool", &TMainForm::FileFinder1Click);
+    ool1->addSeparator();
+    Largest1 = item(ool1, "Largest1", "Largest Files Remover", &TMainForm::Largest1Click);
 
     Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName("Help1");
@@ -287,6 +290,10 @@ void TMainForm::FileFinder1Click() {
 
 void TMainForm::About1Click() {
     bringToFront(app.AboutForm);
+}
+
+void TMainForm::Largest1Click() {
+    bringToFront(app.F100LargestFileForm);
 }
 
 void TMainForm::OnlineMenual1Click() {

@@ -83,9 +83,21 @@ Dialogs::Button escapeAnswer(Dialogs::Buttons buttons) {
 
 Dialogs::Button QtDialogs::message(QWidget* parent, const QString& title, const QString& text,
                                    Buttons buttons, Icon icon) {
+    return messageWithDetails(parent, title, text, QString(), buttons, icon);
+}
+
+Dialogs::Button QtDialogs::messageWithDetails(QWidget* parent, const QString& title,
+                                              const QString& text, const QString& details,
+                                              Buttons buttons, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parent);
     // File names and downloaded text must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty()) {
+        // The details area is plain text of a fixed height that scrolls; it is opened at once
+        // by its own button, the one button the box has after the text is set.
+        box.setDetailedText(details);
+        box.buttons().front()->click();
+    }
     const ButtonRow row = addButtons(box, buttons);
     box.setDefaultButton(qobject_cast<QPushButton*>(row.front().first));
     const Button onEscape = escapeAnswer(buttons);

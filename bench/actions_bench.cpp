@@ -1,21 +1,198 @@
-// What acting on a result list costs: the name filter and each check rule on 100,000 and on
-// 1,000,000 rows, each the best of a few single applications, once with the list warm in
-// the processor's caches and once with the caches emptied before each application (as
-// after the user's pause between two commands).
-// Prints one line per list size and cache state, the ratios, and as its last line:
-//   filter_rows=1000000 filter_s=.. rules_s=..   (rules_s: the six rules one after another)
+// What acting on a result list costs.
+// - The batch delete and the batch trash of 10,000 checked files through the result window
+//   (offscreen), every question answered "Yes to All" and the action log on, beside `rm` of
+//   the same number of files in the same run; each the best of three, on fresh files.
+// - The name filter and each check rule on 100,000 and on 1,000,000 rows, each the best of a
+//   few single applications, once with the list warm in the processor's caches and once with
+//   the caches emptied before each application (as after the user's pause between two
+//   commands).
+// Prints the figures, the ratios, and as its last line:
+//   files=10000 delete_s=.. rm_s=.. trash_s=.. filter_rows=1000000 filter_s=.. rules_s=..
+//   (rules_s: the six rules one after another)
+#include "app/Application.h"
+#include "results/LogFolder.h"
 #include "results/NameFilter.h"
+#include "results/SearchResult.h"
 #include "results/SelectionRules.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <random>
+#include <spawn.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+extern char** environ;
+
 namespace {
+
+// ---- batch file actions -------------------------------------------------------------------
+
+constexpr int kFiles = 10'000;
+constexpr int kFilesPerFolder = 100;
+constexpr int kActionRepeats = 3;
+
+class YesToAllDialogs : public Dialogs {
+public:
+    Button message(QWidget*, const QString&, const QString&, Buttons, Icon) override {
+        return Button::YesToAll;
+    }
+    std::optional<QString> inputBox(QWidget*, const QString&, const QString&,
+                                    const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> browseFolder(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override {
+        return std::nullopt;
+    }
+};
+
+class NoDesktop : public DesktopServices {
+public:
+    void openUrl(const QUrl&) override {}
+    void openPath(const std::string&) override {}
+    void revealFile(const std::string&) override {}
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Fresh small files in folders of a hundred; duplicates come in pairs of one name.
+std::vector<std::string> makeFiles(const std::string& root) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string folder = root + "/" + std::to_string(i / kFilesPerFolder) + "/";
+        std::filesystem::create_directories(folder);
+        paths.push_back(folder + "file" + std::to_string(i / 2) + ".dat");
+        const int fd = ::open(paths.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, "duplicate content", 17) != 17 || ::close(fd) != 0) {
+            std::perror(paths.back().c_str());
+            std::exit(1);
+        }
+    }
+    return paths;
+}
+
+// Lists the files as a scan would and checks every row.
+void listChecked(Application& app, const std::vector<std::string>& paths) {
+    TDupList& list = app.state.scan.DupList;
+    app.EmbeddedResultForm->ClearList();
+    list.clear();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const size_t slash = paths[i].rfind('/');
+        struct stat st {};
+        ::lstat(paths[i].c_str(), &st);
+        GMyRec& rec = list.push_back(paths[i].substr(0, slash + 1), paths[i].substr(slash + 1));
+        rec.groupNum = static_cast<int64_t>(i / 2);
+        rec.size = st.st_size;
+        rec.modified = DosDateTimeOfFileTime(st.st_mtim.tv_sec);
+    }
+    app.state.scan.counters.DuplicateCount = static_cast<int64_t>(list.size());
+    app.EmbeddedResultForm->ArrangeScanResult2();
+    app.EmbeddedResultForm->selectAll();
+}
+
+size_t leftOf(const std::vector<std::string>& paths) {
+    return static_cast<size_t>(std::count_if(paths.begin(), paths.end(), [](const std::string& p) {
+        return std::filesystem::exists(std::filesystem::symlink_status(p));
+    }));
+}
+
+double timeBatch(Application& app, const std::string& root, void (TSearchResultForm::*batch)()) {
+    const std::vector<std::string> paths = makeFiles(root);
+    listChecked(app, paths);
+    const auto start = std::chrono::steady_clock::now();
+    (app.EmbeddedResultForm->*batch)();
+    const double seconds = secondsSince(start);
+    if (leftOf(paths) != 0) {
+        std::fprintf(stderr, "batch left %zu files\n", leftOf(paths));
+        std::exit(1);
+    }
+    return seconds;
+}
+
+// One `rm` for all the files, as a user would remove them by hand.
+double timeRm(const std::string& root) {
+    const std::vector<std::string> paths = makeFiles(root);
+    std::vector<char*> argv{const_cast<char*>("rm"), const_cast<char*>("-f")};
+    for (const std::string& path : paths) {
+        argv.push_back(const_cast<char*>(path.c_str()));
+    }
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    if (::posix_spawnp(&pid, "rm", nullptr, nullptr, argv.data(), environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || status != 0) {
+        std::fprintf(stderr, "rm failed\n");
+        std::exit(1);
+    }
+    const double seconds = secondsSince(start);
+    if (leftOf(paths) != 0) {
+        std::fprintf(stderr, "rm left files\n");
+        std::exit(1);
+    }
+    return seconds;
+}
+
+struct ActionFigures {
+    double deleteSeconds = 1e9;
+    double rmSeconds = 1e9;
+    double trashSeconds = 1e9;
+};
+
+ActionFigures measureActions(int& argc, char** argv) {
+    char pattern[] = "/tmp/ferrowind-actions-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    const std::string root = pattern;
+    // Settings, trash and action log of this run stay in the scratch folder.
+    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::filesystem::create_directories(root + "/data");
+
+    ActionFigures figures;
+    {
+        QApplication qt(argc, argv);
+        Application app(std::make_unique<YesToAllDialogs>(), std::make_unique<NoDesktop>());
+        app.CreateWindows();
+        std::filesystem::create_directories(getLogPath());
+        app.state.flags.logFileResolve = true;
+        for (int k = 0; k < kActionRepeats; ++k) {
+            figures.deleteSeconds =
+                std::min(figures.deleteSeconds,
+                         timeBatch(app, root + "/files", &TSearchResultForm::BatchDelete));
+            figures.rmSeconds = std::min(figures.rmSeconds, timeRm(root + "/files"));
+            figures.trashSeconds =
+                std::min(figures.trashSeconds,
+                         timeBatch(app, root + "/files", &TSearchResultForm::moveToRecycle));
+        }
+        app.EmbeddedResultForm->ClearList();
+    }
+    std::filesystem::remove_all(root);
+    std::printf("files=%d delete_s=%.4f (%.1f us/file) rm_s=%.4f (%.1f us/file) trash_s=%.4f "
+                "(%.1f us/file) ratio_delete_rm=%.2f ratio_trash_rm=%.2f\n",
+                kFiles, figures.deleteSeconds, figures.deleteSeconds / kFiles * 1e6,
+                figures.rmSeconds, figures.rmSeconds / kFiles * 1e6, figures.trashSeconds,
+                figures.trashSeconds / kFiles * 1e6, figures.deleteSeconds / figures.rmSeconds,
+                figures.trashSeconds / figures.rmSeconds);
+    return figures;
+}
+
+// ---- name filter and check rules ----------------------------------------------------------
 
 constexpr int kRepeats = 7;
 
@@ -121,7 +298,8 @@ void printRatios(const char* caches, const Figures& small, const Figures& large)
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const ActionFigures actions = measureActions(argc, argv);
     TDupList smallList = makeList(100'000);
     const Figures small = measure(smallList, false);
     const Figures smallCold = measure(smallList, true);
@@ -130,7 +308,9 @@ int main() {
     const Figures largeCold = measure(largeList, true);
     printRatios("warm", small, large);
     printRatios("emptied", smallCold, largeCold);
-    std::printf("filter_rows=1000000 filter_s=%.6f rules_s=%.6f\n", large.filter,
-                large.rulesTotal());
+    std::printf("files=%d delete_s=%.4f rm_s=%.4f trash_s=%.4f filter_rows=1000000 "
+                "filter_s=%.6f rules_s=%.6f\n",
+                kFiles, actions.deleteSeconds, actions.rmSeconds, actions.trashSeconds,
+                large.filter, large.rulesTotal());
     return 0;
 }

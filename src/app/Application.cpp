@@ -9,11 +9,17 @@
 #include "platform/DosDateTime.h"
 #include "results/ChartShow.h"
 #include "results/Log.h"
+#include "results/MoveToFolder.h"
+#include "results/RenameFiles.h"
 #include "results/SearchResult.h"
+#include "results/Solve.h"
 #include "scan/AddFile.h"
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
 #include "tools/CRCcalculator.h"
+#include "tools/Chart100.h"
+#include "tools/F100Largest.h"
+#include "tools/F100Set.h"
 #include "tools/FileSearch.h"
 
 #include <QTimer>
@@ -60,14 +66,20 @@ void Application::CreateWindows() {
     SearchResultForm->setObjectName("SearchResultForm");
     SettingForm = create<TSettingForm>();
     AddFileForm = create<TAddFileForm>();
+    SolveForm = create<TSolveForm>();
     ChartForm = create<TChartForm>();
     CRCcalculatorForm = create<TCRCcalculatorForm>();
     logForm = create<TlogForm>();
     FileSearchForm = create<TFileSearchForm>();
+    MoveToFolderForm = create<TMoveToFolderForm>();
+    RenameFilesForm = create<TRenameFilesForm>();
     UpgradeInfoForm = create<TUpgradeInfoForm>();
     UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
+    Chart100Form = create<TChart100Form>();
+    F100LargestFileForm = create<TF100LargestFileForm>();
+    F100SetForm = create<TF100SetForm>();
 }
 
 void Application::StopSearches() {

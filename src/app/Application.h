@@ -19,12 +19,18 @@ class TSearchResultForm;
 class TSettingForm;
 class TAddFileForm;
 class TSelectFolderForm;
+class TSolveForm;
 class TChartForm;
 class TCRCcalculatorForm;
 class TlogForm;
 class TFileSearchForm;
+class TMoveToFolderForm;
+class TRenameFilesForm;
 class TSearchingForm;
 class TAboutForm;
+class TChart100Form;
+class TF100LargestFileForm;
+class TF100SetForm;
 class TUpgradeInfoForm;
 class TUpgradeDownloadForm;
 class UpgradeClient;
@@ -76,14 +82,20 @@ public:
     TSettingForm* SettingForm = nullptr;
     TAddFileForm* AddFileForm = nullptr;
     TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
+    TSolveForm* SolveForm = nullptr;               // owns the batch menus, never shown
     TChartForm* ChartForm = nullptr;
     TCRCcalculatorForm* CRCcalculatorForm = nullptr;
     TlogForm* logForm = nullptr;
     TFileSearchForm* FileSearchForm = nullptr;
+    TMoveToFolderForm* MoveToFolderForm = nullptr; // never shown
+    TRenameFilesForm* RenameFilesForm = nullptr;
     TUpgradeInfoForm* UpgradeInfoForm = nullptr;
     TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
+    TChart100Form* Chart100Form = nullptr;
+    TF100LargestFileForm* F100LargestFileForm = nullptr;
+    TF100SetForm* F100SetForm = nullptr;
 
 private:
     friend class BusyGuard;

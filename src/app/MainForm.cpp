@@ -14,14 +14,18 @@
 #include "results/Log.h"
 #include "results/LogFolder.h"
 #include "results/SearchResult.h"
+#include "results/Solve.h"
 #include "scan/AddFile.h"
 #include "tools/CRCcalculator.h"
+#include "tools/F100Largest.h"
 #include "tools/FileSearch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -126,6 +130,7 @@ void TMainForm::buildPanels() {
         row->addWidget(b);
     }
     row->addStretch(1);
+    connect(SelectBtn, &QPushButton::clicked, this, &TMainForm::SelectBtnClick);
     connect(SolveBtn, &QPushButton::clicked, this, &TMainForm::SolveBtnClick);
     column->addWidget(Panel2);
     setCentralWidget(client);
@@ -182,6 +187,8 @@ void TMainForm::buildMenus() {
     ool1->addSeparator();
     FileFinder1 =
         item(ool1, "FileFinder1", "Duplicate File Search Tool", &TMainForm::FileFinder1Click);
+    ool1->addSeparator();
+    Largest1 = item(ool1, "Largest1", "Largest Files Remover", &TMainForm::Largest1Click);
 
     Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName("Help1");
@@ -261,6 +268,13 @@ void TMainForm::LogBtnClick() {
     bringToFront(app.logForm);
 }
 
+void TMainForm::SelectBtnClick() {
+    if (app.busy()) {
+        return;
+    }
+    app.SolveForm->PopupMenu1->popup(QCursor::pos() + QPoint(-100, -120));
+}
+
 void TMainForm::SolveBtnClick() {
     if (app.busy()) {
         return;
@@ -268,6 +282,7 @@ void TMainForm::SolveBtnClick() {
     // Rows hidden by the name filter count too.
     for (const GMyRec& rec : app.state.scan.DupList) {
         if (rec.image == 1) {
+            app.SolveForm->PopupMenu2->popup(QCursor::pos() + QPoint(20, -30));
             return;
         }
     }
@@ -285,6 +300,10 @@ void TMainForm::FileFinder1Click() {
 
 void TMainForm::About1Click() {
     bringToFront(app.AboutForm);
+}
+
+void TMainForm::Largest1Click() {
+    bringToFront(app.F100LargestFileForm);
 }
 
 void TMainForm::OnlineMenual1Click() {

@@ -4,13 +4,20 @@
 #include "app/Artwork.h"
 #include "app/MainForm.h"
 #include "platform/DosDateTime.h"
+#include "platform/FileOps.h"
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
+#include "platform/qt/Trash.h"
+#include "results/ActionLogFile.h"
+#include "results/FileActionRules.h"
 #include "results/NameFilter.h"
 #include "results/ResultModel.h"
 #include "results/ResultRows.h"
 #include "results/SelectionRules.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +29,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace {
 
@@ -30,8 +38,23 @@ constexpr int kMinPathWidth = 100;
 // A cell's margins and focus frame beside its text.
 constexpr int kCellPadding = 16;
 
+const QString kTitle = QStringLiteral("Ferrowind");
+const QString kConfirm = QStringLiteral("Confirm");
+const QString kFolderTitle = QStringLiteral("Please specify a directory");
+
+// How often a batch that no longer asks lets the windows repaint.
+constexpr int kPumpIntervalMs = 100;
+
 QString displayText(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string fileBytes(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+std::string timeText(const LocalDateTime& now) {
+    return LongTimeText(now).toStdString();
 }
 
 } // namespace
@@ -94,6 +117,23 @@ TSearchResultForm::TSearchResultForm(Application& app, QWidget* parent)
     OpenPath1 = PopupMenu1->addAction(QIcon(ImageList1[4]), QStringLiteral("Open Folder"));
     OpenPath1->setObjectName("OpenPath1");
     connect(OpenPath1, &QAction::triggered, this, &TSearchResultForm::OpenPath1Click);
+    const auto item = [this](const char* name, int icon, const char* caption,
+                             void (TSearchResultForm::*handler)()) {
+        QAction* action = PopupMenu1->addAction(QIcon(ImageList1[static_cast<size_t>(icon)]),
+                                                QString::fromLatin1(caption));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    Delete1 = item("Delete1", 6, "Delete(Permanently Remove)", &TSearchResultForm::Delete1Click);
+    MovetoRecycleBin1 = item("MovetoRecycleBin1", 2, "Move to Recycle Bin",
+                             &TSearchResultForm::MovetoRecycleBin1Click);
+    Rename1 = item("Rename1", 3, "Rename ", &TSearchResultForm::Rename1Click);
+    MovetoFolder1 =
+        item("MovetoFolder1", 5, "Move to Folder ", &TSearchResultForm::MovetoFolder1Click);
+    Moveto1 = item("Moveto1", 5, "Move to Folder(With File Directory Structure)",
+                   &TSearchResultForm::Moveto1Click);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TSearchResultForm::PopupMenu1Popup);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
     OpenFolder1 = PopupMenu2->addAction(QIcon(ImageList1[4]), QStringLiteral("Open Folder"));
@@ -388,4 +428,378 @@ bool TSearchResultForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- file actions -------------------------------------------------------------------------
+
+bool TSearchResultForm::FileExistsIn(const std::string& Folder, std::string_view Name) {
+    return EntryExists(Folder + std::string(Name));
+}
+
+GMyRec* TSearchResultForm::actionRow() const {
+    GMyRec* rec = selectedRecord();
+    return rec && (rec->image == 0 || rec->image == 1) ? rec : nullptr;
+}
+
+bool TSearchResultForm::confirm(const QString& text) {
+    return app.dialogs().message(this, kConfirm, text, Dialogs::Buttons::YesCancel,
+                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
+}
+
+void TSearchResultForm::tell(const QString& text) {
+    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+std::optional<std::string> TSearchResultForm::askFileName(const QString& caption,
+                                                          const QString& prompt,
+                                                          const std::string& value) {
+    QString entry = displayText(value);
+    for (;;) {
+        const std::optional<QString> typed = app.dialogs().inputBox(this, caption, prompt, entry);
+        if (!typed) {
+            return std::nullopt;
+        }
+        const std::string name = fileBytes(*typed);
+        if (IsUsableFileName(name)) {
+            return name;
+        }
+        tell(QStringLiteral("Please enter a file name: it must not be empty, \".\" or \"..\", "
+                            "and must not contain \"/\"."));
+        entry = *typed;
+    }
+}
+
+std::optional<std::string> TSearchResultForm::askFreeName(const std::string& folder,
+                                                          const QString& prompt,
+                                                          std::string value) {
+    while (FileExistsIn(folder, value)) {
+        std::optional<std::string> typed = askFileName(QString(), prompt, value);
+        if (!typed) {
+            return std::nullopt;
+        }
+        value = std::move(*typed);
+    }
+    return value;
+}
+
+void TSearchResultForm::markDone(GMyRec& rec, int32_t image) {
+    rec.image = image;
+    rec.check = true;
+    if (rec.No >= 0 && rec.No < model->rowCount()) {
+        model->rowChanged(static_cast<int>(rec.No));
+    }
+}
+
+void TSearchResultForm::logEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
+    if (!app.state.flags.logFileResolve) {
+        return;
+    }
+    try {
+        AppendActionLogEntry(entry, day);
+    } catch (const std::system_error& e) {
+        tell(QStringLiteral("The action was done, but the action log could not be written:\n") +
+             QString::fromUtf8(e.what()));
+    }
+}
+
+namespace {
+
+QString leftAloneText(const std::string& full, const FileOpResult& result) {
+    return QStringLiteral("Nothing was done to ") + displayText(full) + ": " +
+           QString::fromStdString(result.reason) + ".";
+}
+
+} // namespace
+
+void TSearchResultForm::PopupMenu1Popup() {
+    for (auto [action, caption] :
+         {std::pair{Rename1, "Rename "}, std::pair{MovetoFolder1, "Move to Folder "},
+          std::pair{Moveto1, "Move to Folder(With File Directory Structure)"}}) {
+        action->setEnabled(true);
+        action->setText(QString::fromLatin1(caption));
+    }
+    // A network share has no trash.
+    const GMyRec* rec = selectedRecord();
+    MovetoRecycleBin1->setEnabled(rec && !IsOnRemoteFileSystem(rec->path()));
+}
+
+void TSearchResultForm::Delete1Click() {
+    GMyRec* rec = actionRow();
+    if (app.busy() || !rec) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::string full = rec->fullPath();
+    if (!confirm("Are you sure to delete " + displayText(full) + "(Permanently Remove)?")) {
+        return;
+    }
+    const FileOpResult result = DeleteFilePermanently(full, ExpectedFileOf(*rec));
+    if (result.outcome == FileOpResult::Outcome::Changed) {
+        tell(leftAloneText(full, result));
+    }
+    if (!result.done()) {
+        return;
+    }
+    markDone(*rec, 6);
+    const LocalDateTime now = app.now();
+    logEntry(DeleteFileLogEntry(full, timeText(now)), now);
+}
+
+void TSearchResultForm::MovetoRecycleBin1Click() {
+    GMyRec* rec = actionRow();
+    if (app.busy() || !rec) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::string full = rec->fullPath();
+    if (!confirm("Are you sure to move " + displayText(full) + " to Recycle Bin?")) {
+        return;
+    }
+    const FileOpResult result = MoveToTrash(full, ExpectedFileOf(*rec));
+    if (result.outcome == FileOpResult::Outcome::Changed) {
+        tell(leftAloneText(full, result));
+    } else if (!result.done()) {
+        tell("Could not move " + displayText(full) +
+             " to the Recycle Bin: " + QString::fromStdString(result.reason) + ".");
+    }
+    if (!result.done()) {
+        return;
+    }
+    markDone(*rec, 2);
+    const LocalDateTime now = app.now();
+    logEntry(RecycleFileLogEntry(full, timeText(now)), now);
+}
+
+void TSearchResultForm::Rename1Click() {
+    GMyRec* rec = actionRow();
+    if (app.busy() || !rec) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::string name(rec->name());
+    const std::string full = rec->fullPath();
+    std::optional<std::string> newName = askFileName("Rename file" + displayText(name),
+                                                     QStringLiteral("Please input new name"), name);
+    if (!newName) {
+        return;
+    }
+    newName = askFreeName(rec->path(),
+                          " '" + displayText(name) +
+                              "' already exits in folder, please input a new file name",
+                          *newName);
+    if (!newName || *newName == name) {
+        return;
+    }
+    if (!RenameFileNoReplace(full, rec->path() + *newName).done()) {
+        return;
+    }
+    app.state.scan.DupList.setName(*rec, *newName);
+    markDone(*rec, 3);
+    const LocalDateTime now = app.now();
+    logEntry(RenameFileLogEntry(full, *newName, timeText(now)), now);
+}
+
+void TSearchResultForm::MovetoFolder1Click() {
+    moveRow(false);
+}
+
+void TSearchResultForm::Moveto1Click() {
+    moveRow(true);
+}
+
+void TSearchResultForm::moveRow(bool withStructure) {
+    if (app.busy() || !actionRow()) {
+        return;
+    }
+    BusyGuard operation(app);
+    app.state.flags.moveWithFolderStructure = withStructure;
+    const std::optional<QString> chosen = app.dialogs().browseFolder(this, kFolderTitle);
+    GMyRec* rec = actionRow();
+    if (!chosen || !rec) {
+        return;
+    }
+    const std::string name(rec->name());
+    const std::string full = rec->fullPath();
+    const std::string folder = TargetFolder(fileBytes(*chosen), rec->path(), withStructure);
+    if (!confirm("Are you sure to move " + displayText(full) + " to " + displayText(folder + name) +
+                 " ?")) {
+        return;
+    }
+    const std::optional<std::string> newName = askFreeName(
+        folder,
+        "File " + displayText(name) + " already exists in '" + displayText(folder) + "'.\r\n" +
+            " Enter a new file name to continue, Click Cancel to cancel moving",
+        name);
+    if (!newName) {
+        return;
+    }
+    const std::string target = folder + *newName;
+    const FileOpResult result = MoveFileNoReplace(full, target, ExpectedFileOf(*rec));
+    if (result.outcome == FileOpResult::Outcome::Changed) {
+        tell(leftAloneText(full, result));
+    }
+    if (!result.done()) {
+        return;
+    }
+    app.state.scan.DupList.setPath(*rec, folder);
+    app.state.scan.DupList.setName(*rec, *newName);
+    markDone(*rec, 4);
+    const LocalDateTime now = app.now();
+    logEntry(MoveFileLogEntry(full, target, timeText(now)), now);
+}
+
+// ---- batch file actions -------------------------------------------------------------------
+
+void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
+                                 const std::function<QString(const GMyRec&)>& question,
+                                 const BatchAct& act) {
+    if (app.busy()) {
+        return;
+    }
+    BusyGuard operation(app);
+    std::optional<ActionLogBatch> log;
+    if (app.state.flags.logFileResolve) {
+        try {
+            log.emplace(start, std::move(header));
+        } catch (const std::system_error& e) {
+            tell(QStringLiteral("The action log cannot be written, so nothing was done:\n") +
+                 QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    bool askEach = true;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (GMyRec& rec : app.state.scan.DupList) {
+        if (!TakesPartInBatch(rec)) {
+            continue;
+        }
+        if (askEach) {
+            const Dialogs::Button answer = app.dialogs().message(
+                this, kConfirm, question(rec), Dialogs::Buttons::YesCancelNoToAllYesToAll,
+                Dialogs::Icon::Question);
+            if (answer == Dialogs::Button::NoToAll) {
+                break;
+            }
+            if (answer == Dialogs::Button::YesToAll) {
+                askEach = false;
+            } else if (answer != Dialogs::Button::Yes) {
+                continue;
+            }
+        }
+        act(rec, log ? &*log : nullptr);
+        // Commands that could change the list are refused meanwhile.
+        if (sinceEvents.elapsed() >= kPumpIntervalMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+    }
+    if (log) {
+        try {
+            log->save();
+        } catch (const std::system_error& e) {
+            tell(QStringLiteral("The action was done, but the action log could not be written:\n") +
+                 QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void TSearchResultForm::BatchDelete() {
+    const LocalDateTime start = app.now();
+    runBatch(
+        start, BatchDeleteLogHeader(DateStamp(start)),
+        [](const GMyRec& rec) {
+            return "Are you sure to delete " + displayText(rec.fullPath()) +
+                   "(Permanently Remove)?";
+        },
+        [this](GMyRec& rec, ActionLogBatch* log) {
+            const std::string full = rec.fullPath();
+            if (!DeleteFilePermanently(full, ExpectedFileOf(rec)).done()) {
+                return;
+            }
+            markDone(rec, 6);
+            if (log) {
+                log->add(BatchDeleteLogDetail(log->count() + 1, full));
+            }
+        });
+}
+
+void TSearchResultForm::moveToRecycle() {
+    const LocalDateTime start = app.now();
+    runBatch(
+        start, BatchRecycleLogHeader(DateStamp(start)),
+        [](const GMyRec& rec) {
+            return "Are you sure to move " + displayText(rec.fullPath()) + " to Recycle Bin?";
+        },
+        [this](GMyRec& rec, ActionLogBatch* log) {
+            // A network share has no trash.
+            if (IsOnRemoteFileSystem(rec.path())) {
+                return;
+            }
+            const std::string full = rec.fullPath();
+            if (MoveToTrash(full, ExpectedFileOf(rec)).done()) {
+                markDone(rec, 2);
+                if (log) {
+                    log->add(BatchRecycleLogDetail(log->count() + 1, full));
+                }
+            } else if (log) {
+                log->add(BatchRecycleFailedLogDetail(log->count() + 1, full));
+            }
+        });
+}
+
+void TSearchResultForm::moveToFolder(const QString& Dir) {
+    const std::string chosen = fileBytes(Dir);
+    const auto folderOf = [this, chosen](const GMyRec& rec) {
+        return TargetFolder(chosen, rec.path(), app.state.flags.moveWithFolderStructure);
+    };
+    const LocalDateTime start = app.now();
+    runBatch(
+        start, BatchMoveLogHeader(timeText(start)),
+        [folderOf](const GMyRec& rec) {
+            return "Are you sure to move " + displayText(rec.fullPath()) + " to " +
+                   displayText(folderOf(rec) + std::string(rec.name())) + " ?";
+        },
+        [this, folderOf](GMyRec& rec, ActionLogBatch* log) {
+            const std::string full = rec.fullPath();
+            const std::string folder = folderOf(rec);
+            // A name taken in the target folder gets a number before it.
+            const std::string target = FreeTarget(folder, rec.name());
+            if (!MoveFileNoReplace(full, target, ExpectedFileOf(rec)).done()) {
+                return;
+            }
+            app.state.scan.DupList.setPath(rec, folder);
+            app.state.scan.DupList.setName(rec, std::string_view(target).substr(folder.size()));
+            markDone(rec, 4);
+            if (log) {
+                log->add(BatchMoveLogDetail(log->count() + 1, full, target));
+            }
+        });
+}
+
+void TSearchResultForm::changeFileName(const QString& Prefix) {
+    const std::string prefix = fileBytes(Prefix);
+    const LocalDateTime start = app.now();
+    runBatch(
+        start, BatchRenameLogHeader(DateStamp(start)),
+        [prefix](const GMyRec& rec) {
+            return "Are you sure to rename " + displayText(rec.fullPath()) + " to " +
+                   displayText(prefix + std::string(rec.name())) + " ?";
+        },
+        [this, prefix](GMyRec& rec, ActionLogBatch* log) {
+            const std::string full = rec.fullPath();
+            const std::optional<std::string> newName =
+                askFreeName(rec.path(),
+                            " '" + displayText(rec.name()) +
+                                "' already exits in folder, please input a new file name",
+                            prefix + std::string(rec.name()));
+            if (!newName || !RenameFileNoReplace(full, rec.path() + *newName).done()) {
+                return;
+            }
+            app.state.scan.DupList.setName(rec, *newName);
+            markDone(rec, 3);
+            if (log) {
+                log->add(BatchRenameLogDetail(log->count() + 1, full, rec.fullPath()));
+            }
+        });
 }

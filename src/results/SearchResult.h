@@ -8,9 +8,16 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+class ActionLogBatch;
 class Application;
+struct ActionLogEntry;
+struct LocalDateTime;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -64,6 +71,11 @@ public:
     std::array<QPixmap, 7> ImageList1;
     QMenu* PopupMenu1;
     QAction* OpenPath1;
+    QAction* Delete1;
+    QAction* MovetoRecycleBin1;
+    QAction* Rename1;
+    QAction* MovetoFolder1;
+    QAction* Moveto1;
     QMenu* PopupMenu2;
     QAction* OpenFolder1;
     QTimer* Timer1;
@@ -93,6 +105,25 @@ public:
     void ListView1MouseDown(Qt::MouseButton button, const QPoint& pos, const QPoint& globalPos);
     void OpenPath1Click();
     void OpenFolder1Click();
+    void PopupMenu1Popup();
+
+    // The row menu's file actions on the selected row.
+    void Delete1Click();
+    void MovetoRecycleBin1Click();
+    void Rename1Click();
+    void MovetoFolder1Click();
+    void Moveto1Click();
+
+    // The batch actions on the checked rows that the filter shows.
+    void BatchDelete();
+    void moveToRecycle();
+    void moveToFolder(const QString& Dir);
+    void changeFileName(const QString& Prefix);
+
+    // An entry of any kind named Name is in Folder (which ends with "/"): nothing may be
+    // moved or renamed onto it.
+    static bool FileExistsIn(const std::string& Folder, std::string_view Name);
+
     void ListView1Resize();
     void Timer1Timer();
 
@@ -108,9 +139,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using BatchAct = std::function<void(GMyRec&, ActionLogBatch*)>;
+
     void renumber(bool resetStates);
     void showRows(int64_t count);
     void applyRule(void (*rule)(TDupList&));
+    GMyRec* actionRow() const;
+    void moveRow(bool withStructure);
+    bool confirm(const QString& text);
+    void tell(const QString& text);
+    std::optional<std::string> askFileName(const QString& caption, const QString& prompt,
+                                           const std::string& value);
+    std::optional<std::string> askFreeName(const std::string& folder, const QString& prompt,
+                                           std::string value);
+    void markDone(GMyRec& rec, int32_t image);
+    void logEntry(const ActionLogEntry& entry, const LocalDateTime& day);
+    void runBatch(const LocalDateTime& start, std::string header,
+                  const std::function<QString(const GMyRec&)>& question, const BatchAct& act);
     bool onStateImage(const QPoint& pos) const;
     int selectedRow() const;
     int modifiedWidth() const;

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -44,12 +46,45 @@ TEST(QtDialogs, MessageTextIsPlainAndButtonsMapBack) {
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
 }
 
-TEST(QtDialogs, BatchButtonsAndClosingTheBox) {
+// The buttons from left to right as the box lays them out.
+QList<QAbstractButton*> buttonsShown(QMessageBox& box) {
+    QList<QAbstractButton*> buttons = box.buttons();
+    std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    return buttons;
+}
+
+TEST(QtDialogs, BatchQuestionShowsItsFourButtonsInOrder) {
     QtDialogs dialogs;
-    whenBoxShown([](QMessageBox&) {}, QMessageBox::YesToAll);
-    EXPECT_EQ(dialogs.message(nullptr, "t", "x", Dialogs::Buttons::YesCancelNoToAllYesToAll,
-                              Dialogs::Icon::Question),
-              Dialogs::Button::YesToAll);
+    const std::pair<int, Dialogs::Button> presses[] = {{0, Dialogs::Button::Yes},
+                                                       {1, Dialogs::Button::Cancel},
+                                                       {2, Dialogs::Button::NoToAll},
+                                                       {3, Dialogs::Button::YesToAll}};
+    for (const auto& [index, answer] : presses) {
+        QStringList captions;
+        QString defaultCaption;
+        QTimer::singleShot(0, [&captions, &defaultCaption, index = index] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const QList<QAbstractButton*> buttons = buttonsShown(*box);
+            for (const QAbstractButton* button : buttons) {
+                captions << button->text();
+            }
+            defaultCaption = box->defaultButton()->text();
+            buttons[index]->click();
+        });
+        EXPECT_EQ(dialogs.message(nullptr, "Confirm", "x",
+                                  Dialogs::Buttons::YesCancelNoToAllYesToAll,
+                                  Dialogs::Icon::Question),
+                  answer);
+        EXPECT_EQ(captions, (QStringList{"&Yes", "Cancel", "N&o to All", "Yes to &All"}));
+        EXPECT_EQ(defaultCaption, "&Yes");
+    }
+}
+
+TEST(QtDialogs, ClosingTheBox) {
+    QtDialogs dialogs;
     const std::pair<Dialogs::Buttons, Dialogs::Button> closed[] = {
         {Dialogs::Buttons::Ok, Dialogs::Button::Ok},
         {Dialogs::Buttons::YesNo, Dialogs::Button::No},

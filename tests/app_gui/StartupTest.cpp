@@ -38,10 +38,12 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         order << window->objectName();
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
-    EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "ChartForm", "CRCcalculatorForm", "logForm",
-                                  "FileSearchForm", "UpgradeInfoForm", "UpgradeDownloadForm",
-                                  "SearchingForm", "AboutForm"}));
+    EXPECT_EQ(order,
+              (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
+                           "AddFileForm", "SolveForm", "ChartForm", "CRCcalculatorForm", "logForm",
+                           "FileSearchForm", "MoveToFolderForm", "RenameFilesForm",
+                           "UpgradeInfoForm", "UpgradeDownloadForm", "SearchingForm", "AboutForm",
+                           "Chart100Form", "F100LargestFileForm", "F100SetForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->EmbeddedResultForm, nullptr);
@@ -97,7 +99,8 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     EXPECT_EQ(visibleCaptions(main.Skin1),
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));
     EXPECT_EQ(visibleCaptions(main.ool1),
-              (QStringList{"File CRC Compare Tool", "Duplicate File Search Tool"}));
+              (QStringList{"File CRC Compare Tool", "Duplicate File Search Tool",
+                           "Largest Files Remover"}));
     EXPECT_EQ(visibleCaptions(main.Help1), (QStringList{"Check for Updates", "Online Manual",
                                                         "Contact Us", "Home Page", "About"}));
     for (const QMenu* menu : {main.File1, main.Skin1, main.ool1, main.Help1}) {

@@ -459,8 +459,9 @@ TEST_F(UpgradeTest, CancelDuringATransferLeavesNoFile) {
 }
 
 TEST_F(UpgradeTest, AStalledTransferEnds) {
-    client().setStallTimeout(std::chrono::milliseconds(300));
     offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
+    // Short, but only for the held transfer: the check before it must not stall out.
+    client().setStallTimeout(std::chrono::milliseconds(1000));
     acceptAndWait();
     expectProgramUntouched();
     EXPECT_TRUE(dialogs->shown.empty());

@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,24 +27,44 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-using ButtonRow = std::vector<std::pair<QMessageBox::StandardButton, Dialogs::Button>>;
+using ButtonRow = std::vector<std::pair<QAbstractButton*, Dialogs::Button>>;
 
-ButtonRow buttonRow(Dialogs::Buttons buttons) {
+ButtonRow addButtons(QMessageBox& box, Dialogs::Buttons buttons) {
     using B = Dialogs::Button;
+    ButtonRow row;
+    const auto standard = [&](QMessageBox::StandardButton button, B answer) {
+        row.emplace_back(box.addButton(button), answer);
+    };
     switch (buttons) {
     case Dialogs::Buttons::YesNo:
-        return {{QMessageBox::Yes, B::Yes}, {QMessageBox::No, B::No}};
+        standard(QMessageBox::Yes, B::Yes);
+        standard(QMessageBox::No, B::No);
+        break;
     case Dialogs::Buttons::YesCancel:
-        return {{QMessageBox::Yes, B::Yes}, {QMessageBox::Cancel, B::Cancel}};
-    case Dialogs::Buttons::YesCancelNoToAllYesToAll:
-        return {{QMessageBox::Yes, B::Yes},
-                {QMessageBox::Cancel, B::Cancel},
-                {QMessageBox::NoToAll, B::NoToAll},
-                {QMessageBox::YesToAll, B::YesToAll}};
-    case Dialogs::Buttons::Ok:
+        standard(QMessageBox::Yes, B::Yes);
+        standard(QMessageBox::Cancel, B::Cancel);
+        break;
+    case Dialogs::Buttons::YesCancelNoToAllYesToAll: {
+        // The platform's layout sorts buttons by role; with one role they keep this order.
+        const bool icons = box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons);
+        for (const auto& [text, answer, icon] :
+             {std::tuple{"&Yes", B::Yes, QStyle::SP_DialogYesButton},
+              std::tuple{"Cancel", B::Cancel, QStyle::SP_DialogCancelButton},
+              std::tuple{"N&o to All", B::NoToAll, QStyle::SP_DialogNoButton},
+              std::tuple{"Yes to &All", B::YesToAll, QStyle::SP_DialogYesButton}}) {
+            QPushButton* button = box.addButton(QString::fromLatin1(text), QMessageBox::ActionRole);
+            if (icons) {
+                button->setIcon(box.style()->standardIcon(icon, nullptr, button));
+            }
+            row.emplace_back(button, answer);
+        }
         break;
     }
-    return {{QMessageBox::Ok, B::Ok}};
+    case Dialogs::Buttons::Ok:
+        standard(QMessageBox::Ok, B::Ok);
+        break;
+    }
+    return row;
 }
 
 // What closing the box without pressing a button means.
@@ -77,25 +99,33 @@ void fitTitle(QMessageBox& box) {
 
 Dialogs::Button QtDialogs::message(QWidget* parent, const QString& title, const QString& text,
                                    Buttons buttons, Icon icon) {
+    return messageWithDetails(parent, title, text, QString(), buttons, icon);
+}
+
+Dialogs::Button QtDialogs::messageWithDetails(QWidget* parent, const QString& title,
+                                              const QString& text, const QString& details,
+                                              Buttons buttons, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parent);
     // File names and downloaded text must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
     fitTitle(box);
-    const ButtonRow row = buttonRow(buttons);
-    for (const auto& [standard, answer] : row) {
-        box.addButton(standard);
+    if (!details.isEmpty()) {
+        // The details area is plain text of a fixed height that scrolls; it is opened at once
+        // by its own button, the one button the box has after the text is set.
+        box.setDetailedText(details);
+        box.buttons().front()->click();
     }
-    box.setDefaultButton(row.front().first);
+    const ButtonRow row = addButtons(box, buttons);
+    box.setDefaultButton(qobject_cast<QPushButton*>(row.front().first));
     const Button onEscape = escapeAnswer(buttons);
-    for (const auto& [standard, answer] : row) {
+    for (const auto& [button, answer] : row) {
         if (answer == onEscape) {
-            box.setEscapeButton(standard);
+            box.setEscapeButton(button);
         }
     }
     box.exec();
-    const auto pressed = box.standardButton(box.clickedButton());
-    for (const auto& [standard, answer] : row) {
-        if (standard == pressed) {
+    for (const auto& [button, answer] : row) {
+        if (button == box.clickedButton()) {
             return answer;
         }
     }

@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/Trash.h"
@@ -202,7 +203,7 @@ void TSearchResultForm::Edit2Click() {
 
 void TSearchResultForm::Edit2Change() {
     const QByteArray text = Edit2->text().toUtf8();
-    const std::string_view trimmed = TrimFilterText(std::string_view(text.data(), text.size()));
+    const std::string_view trimmed = Trimmed(std::string_view(text.data(), text.size()));
     if (trimmed.empty() || trimmed == kFilterHint) {
         ArrangeScanResult();
     } else {

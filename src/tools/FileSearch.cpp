@@ -249,7 +249,7 @@ void TFileSearchForm::StartBtnClick() {
     if (app.busy()) {
         return;
     }
-    const std::string target = TrimBlanks(Edit1->path());
+    const std::string target(Trimmed(Edit1->path()));
     if (target.empty()) {
         say(QStringLiteral("Please select a file"));
         return;

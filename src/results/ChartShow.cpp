@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "results/PieChartView.h"
 #include "scan/Searching.h"
@@ -58,7 +59,8 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, PercentPlace 
         sum += static_cast<double>(std::max<int64_t>(s.value, 0));
     }
     for (const PieSlice& s : slices) {
-        series->append(QString::fromUtf8(s.label), static_cast<qreal>(s.value));
+        // A type slice's label is the end of a file name.
+        series->append(FileNameText(s.label), static_cast<qreal>(s.value));
     }
     QChart* chart = series->chart();
     const QList<QLegendMarker*> markers = chart->legend()->markers(series);

@@ -3,8 +3,10 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "platform/DosDateTime.h"
 #include "platform/FileOps.h"
 #include "platform/PathText.h"
+#include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/Trash.h"
 #include "results/ActionLogFile.h"
@@ -34,6 +36,8 @@ namespace {
 
 // Below this the Path column would vanish in a narrow window.
 constexpr int kMinPathWidth = 100;
+// A cell's margins and focus frame beside its text.
+constexpr int kCellPadding = 16;
 
 const QString kTitle = QStringLiteral("Ferrowind");
 const QString kConfirm = QStringLiteral("Confirm");
@@ -102,6 +106,8 @@ TSearchResultForm::TSearchResultForm(Application& app, QWidget* parent)
     for (size_t c = 0; c < kListColumns.size(); ++c) {
         ListView1->setColumnWidth(static_cast<int>(c), kListColumns[c].width);
     }
+    ListView1->setColumnWidth(kModifiedColumn,
+                              std::max(kListColumns[kModifiedColumn].width, modifiedWidth()));
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
     grid->addWidget(ListView1, 2, 0);
@@ -143,6 +149,20 @@ TSearchResultForm::TSearchResultForm(Application& app, QWidget* parent)
 
 TSearchResultForm::~TSearchResultForm() = default;
 
+// Wide enough for the locale's widest date and time: every month, a two-digit day, hours
+// before and after noon.
+int TSearchResultForm::modifiedWidth() const {
+    const QFontMetrics metrics(ListView1->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int hour : {10, 23}) {
+            const int32_t dos = PackDosDateTime({2088, month, 28, hour, 58, 58});
+            widest = std::max(widest, metrics.horizontalAdvance(DosDateTimeText(dos)));
+        }
+    }
+    return widest + kCellPadding;
+}
+
 void TSearchResultForm::renumber(bool resetStates) {
     TDupList& list = app.state.scan.DupList;
     NumberRows(list, resetStates);
@@ -175,7 +195,8 @@ void TSearchResultForm::ClearList() {
 
 void TSearchResultForm::Edit2Click() {
     if (Edit2->text() == QLatin1String(kFilterHint)) {
-        Edit2->setStyleSheet(QStringLiteral("color: #000000;"));
+        // The skin's text colour: black would vanish on a dark skin.
+        Edit2->setStyleSheet(QString());
         Edit2->clear();
     }
 }
@@ -245,8 +266,8 @@ void TSearchResultForm::ListView1Data(ListItem& item) const {
     item.Caption = QString::number(rec->groupNum2);
     item.StateIndex = rec->image;
     item.SubItems = {
-        displayText(rec->name()),
-        displayText(rec->path()),
+        FileNameText(rec->name()),
+        FileNameText(rec->path()),
         BytesToStr(rec->size),
         DosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
         rec->CRC == -1 ? QStringLiteral("-") : QString::number(rec->CRC),
@@ -385,13 +406,22 @@ bool TSearchResultForm::eventFilter(QObject* watched, QEvent* event) {
         ListView1Resize();
     } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint pos = mouse->position().toPoint();
         if (mouse->button() == Qt::LeftButton) {
-            ListView1Click(mouse->position().toPoint());
+            pressedStateRow = onStateImage(pos) ? ListView1->indexAt(pos).row() : -1;
         } else {
-            ListView1MouseDown(mouse->button(), mouse->position().toPoint(),
-                               mouse->globalPosition().toPoint());
+            ListView1MouseDown(mouse->button(), pos, mouse->globalPosition().toPoint());
             return true;
         }
+    } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // A click: pressed and released over the same row's state image.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint pos = mouse->position().toPoint();
+        if (mouse->button() == Qt::LeftButton && pressedStateRow >= 0 && onStateImage(pos) &&
+            ListView1->indexAt(pos).row() == pressedStateRow) {
+            ListView1Click(pos);
+        }
+        pressedStateRow = -1;
     } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

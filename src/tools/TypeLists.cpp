@@ -109,6 +109,7 @@ void SaveTypeLists(IniFile& ini, const TypeLists& lists) {
     for (int i = 0; i < kTypeListCount; ++i) {
         ini.WriteString(kSection, kTypeListKeys[i], *sources[i]);
     }
+    ini.UpdateFile();
 }
 
 std::optional<bool> ReadLog100Resolution(const IniFile& ini) {

@@ -52,7 +52,8 @@ std::string JoinTypes(const std::vector<std::string>& types);
 // missing key is an empty list); otherwise leaves them as they are.
 void LoadTypeLists(const IniFile& ini, TypeLists& lists);
 
-// Writes "Default" = "NO", then the six lists in tab order.
+// Writes "Default" = "NO", then the six lists in tab order, and stores the file at once;
+// throws IniWriteError when it cannot.
 void SaveTypeLists(IniFile& ini, const TypeLists& lists);
 
 // The resolution-logging switch from key "Log100Resolution" of the section of that name:

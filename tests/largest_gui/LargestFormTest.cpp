@@ -422,8 +422,8 @@ TEST_F(LargestFormTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     EXPECT_EQ(app->F100SetForm->ListView1->count(), 6);
 
     form().close();
-    IniFile(settingsPath()).WriteString("LargestFileType", "Default", "NO");
-    IniFile(settingsPath()).WriteString("LargestFileType", "DocumentFileStr", ".odt|");
+    store("LargestFileType", "Default", "NO");
+    store("LargestFileType", "DocumentFileStr", ".odt|");
     store("Log100Resolution", "maybe");
     openForm();
     EXPECT_FALSE(app->state.flags.logFileResolve); // not a boolean: left as it was

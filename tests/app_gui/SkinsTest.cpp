@@ -69,6 +69,13 @@ TEST_P(SkinsTest, SettingsDialogIsLegibleAndShowsWhatIsDisabled) {
     expectLegible(&settings());
 }
 
+TEST_P(SkinsTest, EveryWindowIsLegible) {
+    for (QWidget* window : app->windowsInCreationOrder()) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        expectLegible(window);
+    }
+}
+
 // The menu bar draws its items itself: a disabled one must look different.
 TEST_P(SkinsTest, DisabledMenusLookDisabled) {
     QMenuBar* bar = app->MainForm->menuBar();

@@ -46,10 +46,6 @@ const QString kFolderTitle = QStringLiteral("Please specify a directory");
 // How often a batch that no longer asks lets the windows repaint.
 constexpr int kPumpIntervalMs = 100;
 
-QString displayText(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 std::string fileBytes(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
@@ -271,9 +267,9 @@ void TSearchResultForm::ListView1Data(ListItem& item) const {
         BytesToStr(rec->size),
         DosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
         rec->CRC == -1 ? QStringLiteral("-") : QString::number(rec->CRC),
-        displayText(rec->Mp3Title()),
-        displayText(rec->Mp3Artist()),
-        displayText(rec->Mp3Album()),
+        FileNameText(rec->Mp3Title()),
+        FileNameText(rec->Mp3Artist()),
+        FileNameText(rec->Mp3Album()),
     };
 }
 
@@ -454,7 +450,7 @@ void TSearchResultForm::tell(const QString& text) {
 std::optional<std::string> TSearchResultForm::askFileName(const QString& caption,
                                                           const QString& prompt,
                                                           const std::string& value) {
-    QString entry = displayText(value);
+    QString entry = QFile::decodeName(QByteArray::fromStdString(value));
     for (;;) {
         const std::optional<QString> typed = app.dialogs().inputBox(this, caption, prompt, entry);
         if (!typed) {
@@ -506,7 +502,7 @@ void TSearchResultForm::logEntry(const ActionLogEntry& entry, const LocalDateTim
 namespace {
 
 QString leftAloneText(const std::string& full, const FileOpResult& result) {
-    return QStringLiteral("Nothing was done to ") + displayText(full) + ": " +
+    return QStringLiteral("Nothing was done to ") + FileNameText(full) + ": " +
            QString::fromStdString(result.reason) + ".";
 }
 
@@ -531,7 +527,7 @@ void TSearchResultForm::Delete1Click() {
     }
     BusyGuard operation(app);
     const std::string full = rec->fullPath();
-    if (!confirm("Are you sure to delete " + displayText(full) + "(Permanently Remove)?")) {
+    if (!confirm("Are you sure to delete " + FileNameText(full) + "(Permanently Remove)?")) {
         return;
     }
     const FileOpResult result = DeleteFilePermanently(full, ExpectedFileOf(*rec));
@@ -553,14 +549,14 @@ void TSearchResultForm::MovetoRecycleBin1Click() {
     }
     BusyGuard operation(app);
     const std::string full = rec->fullPath();
-    if (!confirm("Are you sure to move " + displayText(full) + " to Recycle Bin?")) {
+    if (!confirm("Are you sure to move " + FileNameText(full) + " to Recycle Bin?")) {
         return;
     }
     const FileOpResult result = MoveToTrash(full, ExpectedFileOf(*rec));
     if (result.outcome == FileOpResult::Outcome::Changed) {
         tell(leftAloneText(full, result));
     } else if (!result.done()) {
-        tell("Could not move " + displayText(full) +
+        tell("Could not move " + FileNameText(full) +
              " to the Recycle Bin: " + QString::fromStdString(result.reason) + ".");
     }
     if (!result.done()) {
@@ -579,13 +575,13 @@ void TSearchResultForm::Rename1Click() {
     BusyGuard operation(app);
     const std::string name(rec->name());
     const std::string full = rec->fullPath();
-    std::optional<std::string> newName = askFileName("Rename file" + displayText(name),
+    std::optional<std::string> newName = askFileName("Rename file" + FileNameText(name),
                                                      QStringLiteral("Please input new name"), name);
     if (!newName) {
         return;
     }
     newName = askFreeName(rec->path(),
-                          " '" + displayText(name) +
+                          " '" + FileNameText(name) +
                               "' already exits in folder, please input a new file name",
                           *newName);
     if (!newName || *newName == name) {
@@ -622,13 +618,13 @@ void TSearchResultForm::moveRow(bool withStructure) {
     const std::string name(rec->name());
     const std::string full = rec->fullPath();
     const std::string folder = TargetFolder(fileBytes(*chosen), rec->path(), withStructure);
-    if (!confirm("Are you sure to move " + displayText(full) + " to " + displayText(folder + name) +
-                 " ?")) {
+    if (!confirm("Are you sure to move " + FileNameText(full) + " to " +
+                 FileNameText(folder + name) + " ?")) {
         return;
     }
     const std::optional<std::string> newName = askFreeName(
         folder,
-        "File " + displayText(name) + " already exists in '" + displayText(folder) + "'.\r\n" +
+        "File " + FileNameText(name) + " already exists in '" + FileNameText(folder) + "'.\r\n" +
             " Enter a new file name to continue, Click Cancel to cancel moving",
         name);
     if (!newName) {
@@ -710,7 +706,7 @@ void TSearchResultForm::BatchDelete() {
     runBatch(
         start, BatchDeleteLogHeader(DateStamp(start)),
         [](const GMyRec& rec) {
-            return "Are you sure to delete " + displayText(rec.fullPath()) +
+            return "Are you sure to delete " + FileNameText(rec.fullPath()) +
                    "(Permanently Remove)?";
         },
         [this](GMyRec& rec, ActionLogBatch* log) {
@@ -730,7 +726,7 @@ void TSearchResultForm::moveToRecycle() {
     runBatch(
         start, BatchRecycleLogHeader(DateStamp(start)),
         [](const GMyRec& rec) {
-            return "Are you sure to move " + displayText(rec.fullPath()) + " to Recycle Bin?";
+            return "Are you sure to move " + FileNameText(rec.fullPath()) + " to Recycle Bin?";
         },
         [this](GMyRec& rec, ActionLogBatch* log) {
             // A network share has no trash.
@@ -758,8 +754,8 @@ void TSearchResultForm::moveToFolder(const QString& Dir) {
     runBatch(
         start, BatchMoveLogHeader(timeText(start)),
         [folderOf](const GMyRec& rec) {
-            return "Are you sure to move " + displayText(rec.fullPath()) + " to " +
-                   displayText(folderOf(rec) + std::string(rec.name())) + " ?";
+            return "Are you sure to move " + FileNameText(rec.fullPath()) + " to " +
+                   FileNameText(folderOf(rec) + std::string(rec.name())) + " ?";
         },
         [this, folderOf](GMyRec& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
@@ -784,14 +780,14 @@ void TSearchResultForm::changeFileName(const QString& Prefix) {
     runBatch(
         start, BatchRenameLogHeader(DateStamp(start)),
         [prefix](const GMyRec& rec) {
-            return "Are you sure to rename " + displayText(rec.fullPath()) + " to " +
-                   displayText(prefix + std::string(rec.name())) + " ?";
+            return "Are you sure to rename " + FileNameText(rec.fullPath()) + " to " +
+                   FileNameText(prefix + std::string(rec.name())) + " ?";
         },
         [this, prefix](GMyRec& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
             const std::optional<std::string> newName =
                 askFreeName(rec.path(),
-                            " '" + displayText(rec.name()) +
+                            " '" + FileNameText(rec.name()) +
                                 "' already exits in folder, please input a new file name",
                             prefix + std::string(rec.name()));
             if (!newName || !RenameFileNoReplace(full, rec.path() + *newName).done()) {

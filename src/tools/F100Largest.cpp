@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "platform/FileOps.h"
 #include "platform/PathText.h"
+#include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/Trash.h"
 #include "platform/qt/WindowPlacement.h"
@@ -61,10 +62,6 @@ QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) 
     return button;
 }
 
-QString displayed(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
 // The name part of a full path.
 std::string nameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
@@ -72,8 +69,8 @@ std::string nameOf(const std::string& path) {
 
 // The name and path columns of a row, and the path's bytes behind them.
 void setRowPath(QTreeWidgetItem* row, const std::string& path) {
-    row->setText(1, displayed(nameOf(path)));
-    row->setText(kPathColumn, displayed(path));
+    row->setText(1, FileNameText(nameOf(path)));
+    row->setText(kPathColumn, FileNameText(path));
     row->setData(kPathColumn, Qt::UserRole, QByteArray::fromStdString(path));
 }
 
@@ -411,7 +408,7 @@ bool TF100LargestFileForm::confirm(const QString& text) {
 bool TF100LargestFileForm::confirmRows(const QString& text, const std::vector<CheckedRow>& rows) {
     QString list;
     for (const CheckedRow& row : rows) {
-        list += displayed(row.path) + "\n";
+        list += FileNameText(row.path) + "\n";
     }
     return app.dialogs().messageWithDetails(this, kConfirm, text, list, Dialogs::Buttons::YesNo,
                                             Dialogs::Icon::Question) == Dialogs::Button::Yes;
@@ -426,8 +423,8 @@ bool TF100LargestFileForm::toldWhyNot(const std::string& path, const FileOpResul
     if (result.outcome != FileOpResult::Outcome::Changed) {
         return false;
     }
-    tell("Nothing was done to " + displayed(path) + ": " + QString::fromStdString(result.reason) +
-         ".");
+    tell("Nothing was done to " + FileNameText(path) + ": " +
+         QString::fromStdString(result.reason) + ".");
     return true;
 }
 
@@ -458,13 +455,13 @@ void TF100LargestFileForm::Delete1Click() {
     }
     BusyGuard operation(app);
     const std::string path = rowPath(row);
-    if (!confirm("Are you sure to delete file" + displayed(path) + " ? ")) {
+    if (!confirm("Are you sure to delete file" + FileNameText(path) + " ? ")) {
         return;
     }
     const FileOpResult result = DeleteFilePermanently(path, expectedFile(row));
     if (!result.done()) {
         if (!toldWhyNot(path, result)) {
-            tell("Can not delete file " + displayed(path));
+            tell("Can not delete file " + FileNameText(path));
         }
         return;
     }
@@ -480,13 +477,13 @@ void TF100LargestFileForm::MovetoRecycleBin1Click() {
     }
     BusyGuard operation(app);
     const std::string path = rowPath(row);
-    if (!confirm("Are you sure to move file" + displayed(path) + " to recycle bin ? ")) {
+    if (!confirm("Are you sure to move file" + FileNameText(path) + " to recycle bin ? ")) {
         return;
     }
     const FileOpResult result = MoveToTrash(path, expectedFile(row));
     if (!result.done()) {
         if (!toldWhyNot(path, result)) {
-            tell("Can not move " + displayed(path) + " to recycle bin");
+            tell("Can not move " + FileNameText(path) + " to recycle bin");
         }
         return;
     }
@@ -506,8 +503,8 @@ void TF100LargestFileForm::MoveSelected1Click() {
         return;
     }
     const std::string path = rowPath(row);
-    if (!confirm("Are you sure to move file " + displayed(path) + " to folder " +
-                 displayed(*folder) + "? ")) {
+    if (!confirm("Are you sure to move file " + FileNameText(path) + " to folder " +
+                 FileNameText(*folder) + "? ")) {
         return;
     }
     // A name already taken there gets a number in front: the move never replaces a file.
@@ -515,7 +512,7 @@ void TF100LargestFileForm::MoveSelected1Click() {
     const FileOpResult result = MoveFileNoReplace(path, target, expectedFile(row));
     if (!result.done()) {
         if (!toldWhyNot(path, result)) {
-            tell("Can not move " + displayed(path) + " to " + displayed(target) + ": " +
+            tell("Can not move " + FileNameText(path) + " to " + FileNameText(target) + ": " +
                  QString::fromStdString(result.reason) + ".");
         }
         return;
@@ -611,7 +608,7 @@ void TF100LargestFileForm::Button3Click() {
     }
     const std::vector<CheckedRow> rows = checkedRows();
     if (rows.empty() ||
-        !confirmRows("Are you sure to move the files below to " + displayed(*chosen) + " ?",
+        !confirmRows("Are you sure to move the files below to " + FileNameText(*chosen) + " ?",
                      rows)) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/Setting.h"
 #include "platform/Memory.h"
+#include "platform/qt/DesktopServices.h"
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/PathBytes.h"
 #include "results/ChartShow.h"
@@ -254,15 +255,13 @@ void TSelectFolderForm::AddFileToMenu() {
 
 void TSelectFolderForm::HandleDropFiles(const QList<QUrl>& urls) {
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost")) {
+        const std::optional<std::string> path = LocalPathOf(url);
+        if (!path) {
             continue;
         }
-        // From the URL's own bytes: a name that is no valid UTF-8 keeps its exact bytes.
-        const std::string path =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
         const std::vector<std::string> rows = folderRows();
-        if (IsDirectory(path) && std::find(rows.begin(), rows.end(), path) == rows.end()) {
-            appendRow(path);
+        if (IsDirectory(*path) && std::find(rows.begin(), rows.end(), *path) == rows.end()) {
+            appendRow(*path);
         }
     }
 }

@@ -33,7 +33,11 @@ TAboutForm::TAboutForm(Application& app)
     Label3 = new QLabel(QString::fromLatin1(ServerAddress), this);
     Label3->setObjectName("Label3");
     Label3->setTextFormat(Qt::PlainText);
-    Label3->setStyleSheet(QStringLiteral("color: #0645ad; text-decoration: underline;"));
+    // The skin's link colour, legible on its window colour.
+    Label3->setForegroundRole(QPalette::Link);
+    QFont underlined = Label3->font();
+    underlined.setUnderline(true);
+    Label3->setFont(underlined);
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->setGeometry(96, 62, 215, 22);
     Label3->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "app/upgrade/UpgradeDescriptor.h"
 #include "scan/ScanState.h"
 #include "scan/ScanThread.h"
+#include "tools/TypeLists.h"
 
 #include <atomic>
 #include <cstdint>
@@ -35,4 +36,5 @@ struct AppState {
     CrcSlot crc;
     UpgradeState upgrade;
     std::atomic<bool> LargestStop{false}; // stop request of the largest-files scan
+    TypeLists typeLists;                  // the largest-files remover's file types
 };

@@ -17,6 +17,9 @@
 #include "scan/ExcludeFile.h"
 #include "scan/Searching.h"
 #include "tools/CRCcalculator.h"
+#include "tools/Chart100.h"
+#include "tools/F100Largest.h"
+#include "tools/F100Set.h"
 #include "tools/FileSearch.h"
 
 #include <QTimer>
@@ -74,6 +77,9 @@ void Application::CreateWindows() {
     UpgradeDownloadForm = create<TUpgradeDownloadForm>();
     SearchingForm = create<TSearchingForm>();
     AboutForm = create<TAboutForm>();
+    Chart100Form = create<TChart100Form>();
+    F100LargestFileForm = create<TF100LargestFileForm>();
+    F100SetForm = create<TF100SetForm>();
 }
 
 void Application::StopSearches() {

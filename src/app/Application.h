@@ -28,6 +28,9 @@ class TMoveToFolderForm;
 class TRenameFilesForm;
 class TSearchingForm;
 class TAboutForm;
+class TChart100Form;
+class TF100LargestFileForm;
+class TF100SetForm;
 class TUpgradeInfoForm;
 class TUpgradeDownloadForm;
 class UpgradeClient;
@@ -90,6 +93,9 @@ public:
     TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
     TSearchingForm* SearchingForm = nullptr;
     TAboutForm* AboutForm = nullptr;
+    TChart100Form* Chart100Form = nullptr;
+    TF100LargestFileForm* F100LargestFileForm = nullptr;
+    TF100SetForm* F100SetForm = nullptr;
 
 private:
     friend class BusyGuard;

@@ -21,6 +21,13 @@ public:
     // where the box offers it, or Ok for a plain message).
     virtual Button message(QWidget* parent, const QString& title, const QString& text,
                            Buttons buttons, Icon icon) = 0;
+    // A message box whose text is followed by a list (of paths, say) in a scrollable details
+    // area, so that a long list never makes the box taller than the screen. Without one, the
+    // list follows the text.
+    virtual Button messageWithDetails(QWidget* parent, const QString& title, const QString& text,
+                                      const QString& details, Buttons buttons, Icon icon) {
+        return message(parent, title, text + "\n\n" + details, buttons, icon);
+    }
     // The one-line input box; nothing when cancelled.
     virtual std::optional<QString> inputBox(QWidget* parent, const QString& title,
                                             const QString& prompt, const QString& text) = 0;

@@ -1,22 +1,28 @@
 #include "app/IniFile.h"
 
+#include "platform/UserFolders.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <fcntl.h>
-#include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr size_t kMaxValueChars = 2047;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kTooLarge[] = "it is larger than 16 MiB";
 
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -45,27 +51,37 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// One line of the file: its text runs from begin to end, its line break from end to next.
+// One line of the text: its characters run from begin to end, its line break from end to next.
 struct Line {
     size_t begin;
     size_t end;
     size_t next;
+
+    std::string_view in(const std::string& text) const {
+        return std::string_view(text).substr(begin, end - begin);
+    }
 };
 
-std::vector<Line> splitLines(const std::string& text) {
-    std::vector<Line> lines;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        const size_t newline = text.find('\n', begin);
-        if (newline == std::string::npos) {
-            lines.push_back({begin, text.size(), text.size()});
-            break;
-        }
-        const size_t end = newline > begin && text[newline - 1] == '\r' ? newline - 1 : newline;
-        lines.push_back({begin, end, newline + 1});
-        begin = newline + 1;
+bool isBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+Line lineAt(const std::string& text, size_t begin) {
+    size_t end = begin;
+    while (end < text.size() && !isBreak(text[end])) {
+        ++end;
     }
-    return lines;
+    size_t next = end;
+    if (next < text.size()) {
+        next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+    }
+    return {begin, end, next};
+}
+
+// The line break of the text's first line; "\n" when it has none.
+std::string firstBreak(const std::string& text) {
+    const Line first = lineAt(text, 0);
+    return first.next > first.end ? text.substr(first.end, first.next - first.end) : "\n";
 }
 
 std::optional<std::string_view> sectionName(std::string_view line) {
@@ -90,38 +106,39 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1))};
 }
 
-// Where a section and a key stand in the file; indexes into the lines, -1 when absent.
+// Where a section and a key stand in the text.
 struct Place {
-    int section = -1;
-    int lastFilled = -1; // the section's last line that is not blank
-    int key = -1;
+    std::optional<Line> section;
+    std::optional<Line> lastFilled; // the section's last line that is not blank
+    std::optional<Line> key;
 };
 
-Place find(const std::string& text, const std::vector<Line>& lines, std::string_view section,
-           std::string_view key) {
+// One pass over the text, up to the end of the first matching section.
+Place locate(const std::string& text, std::string_view section, std::string_view key) {
     section = trimmed(section);
     key = trimmed(key);
     Place place;
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const std::string_view line(text.data() + lines[i].begin, lines[i].end - lines[i].begin);
-        if (const auto name = sectionName(line)) {
-            if (place.section >= 0) {
+    for (size_t at = 0; at < text.size();) {
+        const Line line = lineAt(text, at);
+        at = line.next;
+        if (const auto name = sectionName(line.in(text))) {
+            if (place.section) {
                 break;
             }
             if (sameName(*name, section)) {
-                place.section = place.lastFilled = i;
+                place.section = place.lastFilled = line;
             }
             continue;
         }
-        if (place.section < 0) {
+        if (!place.section) {
             continue;
         }
-        if (!trimmed(line).empty()) {
-            place.lastFilled = i;
+        if (!trimmed(line.in(text)).empty()) {
+            place.lastFilled = line;
         }
-        const auto kl = keyLine(line);
-        if (place.key < 0 && kl && sameName(kl->name, key)) {
-            place.key = i;
+        const auto kl = keyLine(line.in(text));
+        if (!place.key && kl && sameName(kl->name, key)) {
+            place.key = line;
         }
     }
     return place;
@@ -147,40 +164,51 @@ std::string_view firstChars(std::string_view s, size_t maxChars) {
     return s;
 }
 
-// Reads the whole file; returns 0 or the errno of the failure.
-int readFile(const std::string& path, std::string& text, mode_t* mode = nullptr) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string errorText(int err) {
+    return std::system_category().message(err);
+}
+
+// Reads the whole file into text; returns why it could not, empty on success or when there
+// is no file. Opening without blocking keeps a FIFO from holding up the program.
+std::string readFile(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return errno;
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : errorText(errno);
     }
+    std::string failure;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return err;
+        failure = errorText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        failure = "it is not a regular file";
+    } else if (uint64_t(st.st_size) > IniFile::kMaxFileBytes) {
+        failure = kTooLarge;
     }
-    if (mode) {
-        *mode = st.st_mode & 07777;
-    }
-    text.clear();
+    std::string content;
     char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+    // Reading one byte past the limit tells a file that grew beyond it.
+    while (failure.empty() && content.size() <= IniFile::kMaxFileBytes) {
+        const size_t want = std::min(sizeof buf, IniFile::kMaxFileBytes + 1 - content.size());
+        const ssize_t n = ::read(fd, buf, want);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (n == 0) {
+            failure = errorText(errno);
+        } else if (n == 0) {
             break;
+        } else {
+            content.append(buf, size_t(n));
         }
-        text.append(buf, size_t(n));
     }
     ::close(fd);
-    return 0;
+    if (failure.empty() && content.size() > IniFile::kMaxFileBytes) {
+        failure = kTooLarge;
+    }
+    if (failure.empty()) {
+        text = std::move(content);
+    }
+    return failure;
 }
 
 [[noreturn]] void fail(const std::string& path, const std::string& reason) {
@@ -188,13 +216,34 @@ int readFile(const std::string& path, std::string& text, mode_t* mode = nullptr)
 }
 
 [[noreturn]] void failErrno(const std::string& path, int err) {
-    fail(path, std::system_category().message(err));
+    fail(path, errorText(err));
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+// The file a write lands on: the path itself, or the end of its chain of symbolic links.
+std::string writeTarget(const std::string& path) {
+    std::string target = path;
+    for (int links = 0; links < 40; ++links) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return target;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+        if (n < 0 || size_t(n) == sizeof buf) {
+            failErrno(path, n < 0 ? errno : ENAMETOOLONG);
+        }
+        const std::string link(buf, size_t(n));
+        const size_t slash = target.rfind('/');
+        target = link.front() == '/' || slash == std::string::npos
+                     ? link
+                     : target.substr(0, slash + 1) + link;
+    }
+    failErrno(path, ELOOP);
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -204,7 +253,7 @@ bool writeAll(int fd, const std::string& text) {
             }
             return false;
         }
-        done += size_t(n);
+        text.remove_prefix(size_t(n));
     }
     return true;
 }
@@ -222,31 +271,49 @@ int createTemporary(const std::string& path, std::string& tempPath) {
     return -1;
 }
 
-// Writes the text beside the file and renames it over the file, keeping the old file's mode.
-void replaceFile(const std::string& path, const std::string& text, std::optional<mode_t> mode) {
+// The rename has reached the disk only once its folder has been synced too.
+void syncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes the parts beside the file and renames the result over it, keeping the old file's
+// mode. `name` is the path the user knows the file by.
+void replaceFile(const std::string& name, const std::string& path,
+                 std::initializer_list<std::string_view> parts, std::optional<mode_t> mode) {
     std::string tempPath;
     const int fd = createTemporary(path, tempPath);
     if (fd < 0) {
-        failErrno(path, errno);
+        failErrno(name, errno);
     }
     int err = 0;
     if (mode && ::fchmod(fd, *mode) != 0) {
         err = errno;
-    } else if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+    }
+    for (const std::string_view part : parts) {
+        if (err == 0 && !writeAll(fd, part)) {
+            err = errno;
+        }
+    }
+    if (err == 0 && ::fsync(fd) != 0) {
         err = errno;
     }
     if (::close(fd) != 0 && err == 0) {
         err = errno;
     }
+    if (err == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        err = errno;
+    }
     if (err != 0) {
         ::unlink(tempPath.c_str());
-        failErrno(path, err);
+        failErrno(name, err);
     }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        const int renameErr = errno;
-        ::unlink(tempPath.c_str());
-        failErrno(path, renameErr);
-    }
+    syncFolderOf(path);
 }
 
 bool hasLineBreak(const std::string& s) {
@@ -255,18 +322,20 @@ bool hasLineBreak(const std::string& s) {
 
 } // namespace
 
+IniFile::IniFile(std::string path) : path_(std::move(path)) {
+    failure_ = readFile(path_, text_);
+    if (text_.starts_with(kByteOrderMark)) {
+        byteOrderMark_ = kByteOrderMark;
+        text_.erase(0, kByteOrderMark.size());
+    }
+}
+
 std::string IniFile::ReadString(const std::string& section, const std::string& key) const {
-    std::string text;
-    if (readFile(path_, text) != 0) {
+    const Place place = locate(text_, section, key);
+    if (!place.key) {
         return {};
     }
-    const std::vector<Line> lines = splitLines(text);
-    const Place place = find(text, lines, section, key);
-    if (place.key < 0) {
-        return {};
-    }
-    const Line& line = lines[size_t(place.key)];
-    const auto kl = keyLine(std::string_view(text.data() + line.begin, line.end - line.begin));
+    const auto kl = keyLine(place.key->in(text_));
     return std::string(firstChars(withoutQuotes(kl->value), kMaxValueChars));
 }
 
@@ -275,44 +344,53 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) {
         fail(path_, "a line break in a section, key or value");
     }
-    std::string text;
-    mode_t mode = 0;
-    const int readErr = readFile(path_, text, &mode);
-    if (readErr != 0 && readErr != ENOENT) {
-        failErrno(path_, readErr);
+    const std::string eol = firstBreak(text_);
+    const Place place = locate(text_, section, key);
+    const std::string before = text_;
+    if (place.key) {
+        const auto kl = keyLine(place.key->in(text_));
+        text_.replace(place.key->begin, place.key->end - place.key->begin,
+                      std::string(kl->name) + "=" + value);
+    } else if (place.section) {
+        const Line& last = *place.lastFilled;
+        const bool unterminated = last.next == last.end;
+        text_.insert(last.next, (unterminated ? eol : "") + key + "=" + value + eol);
+    } else {
+        if (!text_.empty() && !isBreak(text_.back())) {
+            text_ += eol;
+        }
+        text_ += "[" + section + "]" + eol + key + "=" + value + eol;
     }
-    const bool exists = readErr == 0;
-    // The rename below would get past a write-protected file; refuse as Windows does.
-    if (exists && ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) {
+    changed_ = changed_ || text_ != before;
+}
+
+void IniFile::UpdateFile() {
+    if (!failure_.empty()) {
+        fail(path_, "it was not read (" + failure_ + "), so it is left as it is");
+    }
+    if (!changed_) {
+        return;
+    }
+    const std::string target = writeTarget(path_);
+    struct stat st {};
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
         failErrno(path_, errno);
     }
-    if (!exists) {
-        const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-        std::error_code ec;
-        if (!folder.empty() && !std::filesystem::create_directories(folder, ec) && ec) {
-            fail(path_, ec.message());
+    if (exists && !S_ISREG(st.st_mode)) {
+        fail(path_, "it is not a regular file");
+    }
+    // The rename below would get past a write-protected file; refuse as Windows does.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        failErrno(path_, errno);
+    }
+    const size_t slash = target.rfind('/');
+    if (!exists && slash != std::string::npos && slash > 0) {
+        if (const int err = CreateFolderWithParents(target.substr(0, slash))) {
+            failErrno(path_, err);
         }
     }
-
-    const std::vector<Line> lines = splitLines(text);
-    const size_t firstBreak = text.find('\n');
-    const std::string eol =
-        firstBreak != std::string::npos && firstBreak > 0 && text[firstBreak - 1] == '\r' ? "\r\n"
-                                                                                          : "\n";
-    const Place place = find(text, lines, section, key);
-    if (place.key >= 0) {
-        const Line& line = lines[size_t(place.key)];
-        const auto kl = keyLine(std::string_view(text.data() + line.begin, line.end - line.begin));
-        text.replace(line.begin, line.end - line.begin, std::string(kl->name) + "=" + value);
-    } else if (place.section >= 0) {
-        const Line& last = lines[size_t(place.lastFilled)];
-        const bool unterminated = last.next == last.end;
-        text.insert(last.next, (unterminated ? eol : "") + key + "=" + value + eol);
-    } else {
-        if (!text.empty() && text.back() != '\n') {
-            text += eol;
-        }
-        text += "[" + section + "]" + eol + key + "=" + value + eol;
-    }
-    replaceFile(path_, text, exists ? std::optional<mode_t>(mode) : std::nullopt);
+    replaceFile(path_, target, {byteOrderMark_, text_},
+                exists ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt);
+    changed_ = false;
 }

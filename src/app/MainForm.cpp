@@ -7,6 +7,8 @@
 #include "app/Setting.h"
 #include "app/SettingsFile.h"
 #include "app/Skins.h"
+#include "platform/UserFolders.h"
+#include "platform/qt/FileNameText.h"
 #include "platform/qt/WindowPlacement.h"
 #include "results/ChartShow.h"
 #include "results/Log.h"
@@ -15,6 +17,7 @@
 #include "results/Solve.h"
 #include "scan/AddFile.h"
 #include "tools/CRCcalculator.h"
+#include "tools/F100Largest.h"
 #include "tools/FileSearch.h"
 
 #include <QApplication>
@@ -30,7 +33,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <filesystem>
 
 namespace {
 
@@ -54,7 +56,7 @@ TMainForm::TMainForm(Application& app) : app(app) {
     CheckUpdateTimer->setObjectName("CheckUpdateTimer");
     CheckUpdateTimer->setInterval(1000);
     connect(CheckUpdateTimer, &QTimer::timeout, this, &TMainForm::CheckUpdateTimerTimer);
-    setMinimumSize(722, 200);
+    setMinimumSize(728, 200);
     resize(722, 429 + menuBar()->sizeHint().height());
     FormCreate();
 }
@@ -185,6 +187,8 @@ void TMainForm::buildMenus() {
     ool1->addSeparator();
     FileFinder1 =
         item(ool1, "FileFinder1", "Duplicate File Search Tool", &TMainForm::FileFinder1Click);
+    ool1->addSeparator();
+    Largest1 = item(ool1, "Largest1", "Largest Files Remover", &TMainForm::Largest1Click);
 
     Help1 = menuBar()->addMenu(QStringLiteral("Help"));
     Help1->setObjectName("Help1");
@@ -220,6 +224,15 @@ QString TMainForm::statusText() const {
 
 void TMainForm::readIni() {
     app.iniFile = std::make_unique<IniFile>(SettingsFilePath());
+    if (const std::string& failure = app.iniFile->ReadFailure(); !failure.empty()) {
+        app.dialogs().message(
+            this, kTitle,
+            QStringLiteral("The settings file \"") + FileNameText(app.iniFile->FileName()) +
+                QStringLiteral("\" was not read: ") + QString::fromStdString(failure) +
+                QStringLiteral(".\nThe program starts with the default "
+                               "settings and leaves that file as it is."),
+            Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    }
     ReadSettings(*app.iniFile, app.state, app.nowDosDateTime());
 }
 
@@ -229,9 +242,9 @@ void TMainForm::writeIni() {
 }
 
 void TMainForm::FormActivate() {
-    // The action-log folder; a failure is retried at the next activation.
-    std::error_code ignored;
-    std::filesystem::create_directory(getLogPath(), ignored);
+    // The action-log folder, with $XDG_DATA_HOME on a new account; a failure is retried at
+    // the next activation.
+    CreateFolderWithParents(getLogPath());
 }
 
 void TMainForm::StartBtnClick() {
@@ -289,6 +302,10 @@ void TMainForm::About1Click() {
     bringToFront(app.AboutForm);
 }
 
+void TMainForm::Largest1Click() {
+    bringToFront(app.F100LargestFileForm);
+}
+
 void TMainForm::OnlineMenual1Click() {
     app.desktop().openUrl(QUrl(QString::fromLatin1(ServerAddress) + "/support.asp"));
 }
@@ -306,12 +323,16 @@ void TMainForm::SkinCommand(int index) {
     if (index < -1 || index >= kSkinCount) {
         return;
     }
-    qApp->setStyleSheet(SkinStyleSheet(index));
+    ApplySkin(index);
     app.state.flags.SkinIndex = index;
     SkinData1SkinChanged();
 }
 
 void TMainForm::SkinData1SkinChanged() {
+    // A settings file that was not read is never written; the user was told at start.
+    if (!app.iniFile->ReadFailure().empty()) {
+        return;
+    }
     try {
         WriteSkinIndex(*app.iniFile, app.state.flags.SkinIndex);
     } catch (const std::exception& e) {

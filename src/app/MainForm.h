@@ -52,6 +52,7 @@ public:
     QMenu* ool1; // "Tools"
     QAction* CRCCalculator1;
     QAction* FileFinder1;
+    QAction* Largest1;
     QMenu* Help1;
     QAction* Update1;
     QAction* OnlineMenual1;
@@ -82,6 +83,7 @@ public:
     void CRCCalculator1Click();
     void FileFinder1Click();
     void About1Click();
+    void Largest1Click();
     void OnlineMenual1Click();
     void ContactUs1Click();
     void Ho1Click();

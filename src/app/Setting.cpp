@@ -6,6 +6,7 @@
 #include "platform/DosDateTime.h"
 #include "platform/qt/FormActivation.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <functional>
@@ -188,6 +190,10 @@ void TSettingForm::buildDateAndSize() {
         p->setDisplayFormat(dateShown());
         p->setCalendarPopup(true);
         p->setEnabled(false);
+        // Weekends in the text colour of the skin, not in a red that some skins make illegible.
+        for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) {
+            p->calendarWidget()->setWeekdayTextFormat(day, QTextCharFormat());
+        }
         return p;
     };
     DateTimePicker1 = picker("DateTimePicker1");
@@ -309,7 +315,6 @@ void TSettingForm::LoadSetting() {
     CheckBox13->setChecked(o.sameMp3Title);
     CheckBox14->setChecked(o.sameMP3Artist);
     CheckBox15->setChecked(o.sameMp3Album);
-    loadedOnce = true;
 }
 
 void TSettingForm::SaveSetting() {
@@ -378,6 +383,10 @@ void TSettingForm::saveListViewToIncluedStr() {
 }
 
 void TSettingForm::Button1Click() {
+    // A long operation keeps to the options it started with.
+    if (app.busy()) {
+        return;
+    }
     SaveInput in;
     in.dateScope = CheckBox3->isChecked();
     in.date1 = dosOf(DateTimePicker1);

@@ -79,9 +79,6 @@ public:
     void CheckBox3MouseUp();
     void CheckBox4MouseUp();
 
-    // Whether the controls show the options: only once LoadSetting has run.
-    bool loaded() const { return loadedOnce; }
-
 private:
     void buildDateAndSize();
     void buildTypeLists();
@@ -89,5 +86,4 @@ private:
     void showMessage(const std::string& text);
 
     Application& app;
-    bool loadedOnce = false;
 };

@@ -150,10 +150,16 @@ void WriteSettings(IniFile& ini, const AppState& state) {
         {"sameMp3Album", boolean(o.sameMp3Album)},
     };
     for (const auto& [key, text] : keys) {
-        ini.WriteString(key, key, text);
+        try {
+            ini.WriteString(key, key, text);
+        } catch (const IniWriteError&) {
+            // This key keeps what the file held; the others are still stored.
+        }
     }
+    ini.UpdateFile();
 }
 
 void WriteSkinIndex(IniFile& ini, int32_t skinIndex) {
     ini.WriteString("SkinIndex", "SkinIndex", std::to_string(skinIndex));
+    ini.UpdateFile();
 }

@@ -15,10 +15,12 @@ std::string SettingsFilePath();
 // default to nowDosDateTime. logScanResult is always False; checkUpgradWhenStart is not read.
 void ReadSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime);
 
-// Writes every key but SkinIndex, in the file's key order. The first failing write throws
-// IniWriteError and the keys after it are not written.
+// Writes every key but SkinIndex, in the file's key order, then stores the file at once. A key
+// whose value cannot be stored (it holds a line break) keeps what the file held; the keys after
+// it are written all the same. Throws IniWriteError when the file cannot be stored.
 void WriteSettings(IniFile& ini, const AppState& state);
 
+// Stores the skin index in the file at once; throws IniWriteError when it cannot.
 void WriteSkinIndex(IniFile& ini, int32_t skinIndex);
 
 // A boolean text as the settings file holds it: a whole number (0 False, any other True) or

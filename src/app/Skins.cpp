@@ -1,88 +1,119 @@
 #include "app/Skins.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <array>
 
 namespace {
 
-struct Palette {
+// Every text colour stands at least 4.5:1 against the colours it is drawn on.
+struct Colours {
     const char* barTop; // toolbar, menu bar and header gradient
     const char* barBottom;
     const char* barText;
-    const char* window;  // window and dialog background
-    const char* surface; // menus, buttons
+    const char* barDisabled; // a disabled command on the bars
+    const char* window;      // window and dialog background
+    const char* base;        // lists, edit fields, pop-ups
     const char* text;
-    const char* accent; // highlights, progress
+    const char* button;
+    const char* accent; // highlight
     const char* accentText;
     const char* border;
+    const char* disabledText;
+    const char* disabledBase;
+    const char* link;
 };
 
-constexpr std::array<Palette, kSkinCount> kPalettes = {{
-    {"#9a7fd0", "#5e3f9c", "#ffffff", "#eeeaf6", "#faf8fd", "#241a38", "#7658b8", "#ffffff",
-     "#8f7bb8"},
-    {"#55565c", "#242428", "#f0f0f0", "#303034", "#3c3d42", "#e8e8ea", "#4f86d8", "#ffffff",
-     "#1a1a1d"},
-    {"#6a9ee0", "#2d62ae", "#ffffff", "#e9f1fb", "#f8fbff", "#15243a", "#3a76c8", "#ffffff",
-     "#7f9fc8"},
-    {"#ffffff", "#e6e9ee", "#1e2228", "#f7f8fa", "#ffffff", "#1e2228", "#cfe0f6", "#10243e",
-     "#b9c0ca"},
-    {"#74bf74", "#337f3d", "#ffffff", "#eaf5ea", "#f9fdf9", "#173219", "#3f9a4a", "#ffffff",
-     "#86b08a"},
-    {"#d66a62", "#982924", "#ffffff", "#f8eded", "#fffafa", "#3a1514", "#c0413a", "#ffffff",
-     "#c49490"},
+constexpr std::array<Colours, kSkinCount> kSkins = {{
+    // Purple
+    {"#7b5fb5", "#4e3188", "#ffffff", "#b9a9dc", "#eeeaf6", "#ffffff", "#241a38", "#f7f4fc",
+     "#6a4cae", "#ffffff", "#8f7bb8", "#8d8698", "#e6e2ee", "#0645ad"},
+    // Black
+    {"#4a4b51", "#1f1f23", "#f0f0f0", "#8a8a90", "#2d2d31", "#1e1e21", "#e8e8ea", "#3a3b40",
+     "#2f6bc4", "#ffffff", "#141416", "#77777d", "#28282b", "#8ab4f8"},
+    // Blue
+    {"#3a72bf", "#24579e", "#ffffff", "#a9c3e6", "#e9f1fb", "#ffffff", "#15243a", "#f6f9fe",
+     "#2c68b8", "#ffffff", "#7f9fc8", "#838b97", "#e0e8f2", "#0645ad"},
+    // White
+    {"#ffffff", "#e6e9ee", "#1e2228", "#9aa0a8", "#f7f8fa", "#ffffff", "#1e2228", "#ffffff",
+     "#cfe0f6", "#10243e", "#b9c0ca", "#8c9199", "#eef0f3", "#0645ad"},
+    // Green
+    {"#36813f", "#2a6b33", "#ffffff", "#a8d0ac", "#eaf5ea", "#ffffff", "#173219", "#f7fcf7",
+     "#2f7d39", "#ffffff", "#86b08a", "#84907f", "#e0ece0", "#0645ad"},
+    // Red
+    {"#b84a43", "#8a2621", "#ffffff", "#e3aaa6", "#f8eded", "#ffffff", "#3a1514", "#fffafa",
+     "#b23a33", "#ffffff", "#c49490", "#958684", "#efe3e3", "#0645ad"},
 }};
 
-// %1 barTop %2 barBottom %3 barText %4 window %5 surface %6 text %7 accent %8 accentText
-// %9 border
+void setBoth(QPalette& p, QPalette::ColorRole role, const QColor& enabled, const QColor& disabled) {
+    p.setColor(QPalette::Active, role, enabled);
+    p.setColor(QPalette::Inactive, role, enabled);
+    p.setColor(QPalette::Disabled, role, disabled);
+}
+
+// %1 barTop %2 barBottom %3 barText %4 barDisabled %5 window %6 button %7 accent
+// %8 accentText %9 border
 constexpr char kTemplate[] = R"(
-QMainWindow, QDialog { background: %4; }
-QWidget { color: %6; }
 QMenuBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);
     color: %3; padding: 1px; }
 QMenuBar::item { background: transparent; padding: 4px 10px; border-radius: 3px; }
 QMenuBar::item:selected { background: %7; color: %8; }
-QMenu { background: %5; color: %6; border: 1px solid %9; padding: 3px; }
-QMenu::item { padding: 5px 24px 5px 26px; border-radius: 3px; }
-QMenu::item:selected { background: %7; color: %8; }
-QMenu::item:disabled { color: #8a8a8a; }
-QMenu::separator { height: 1px; background: %9; margin: 4px 8px; }
-QMenu::icon { padding-left: 6px; }
+QMenuBar::item:disabled { color: %4; }
 QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);
-    border: none; border-bottom: 1px solid %9; spacing: 0px; padding: 0px 2px; }
+    border: none; border-bottom: 1px solid %9; spacing: 0px; padding: 0px; }
 QToolBar QToolButton { color: %3; background: transparent; border: 1px solid transparent;
     border-radius: 5px; padding: 2px 6px; }
 QToolBar QToolButton:hover { background: rgba(255, 255, 255, 60); border-color: rgba(255, 255, 255, 110); }
 QToolBar QToolButton:pressed { background: rgba(0, 0, 0, 50); }
-QToolBar QToolButton:disabled { color: rgba(128, 128, 128, 200); }
-QPushButton, QDialog QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %4);
-    color: %6; border: 1px solid %9; border-radius: 4px; padding: 3px 12px; }
-QPushButton:hover, QDialog QToolButton:hover { border-color: %7; }
-QPushButton:pressed, QDialog QToolButton:pressed { background: %7; color: %8; }
-QPushButton:disabled { color: #8a8a8a; border-color: #b4b4b4; }
-QStatusBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %4, stop:1 %5);
-    color: %6; border-top: 1px solid %9; }
-QStatusBar::item { border: none; }
-QStatusBar QLabel { color: %6; padding: 1px 4px; }
+QToolBar QToolButton:disabled { color: %4; }
 QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);
     color: %3; border: none; border-right: 1px solid %9; border-bottom: 1px solid %9;
     padding: 3px 5px; }
-QTableView { background: #ffffff; color: #101010; border: 1px solid %9;
-    gridline-color: #d8dbe0; selection-background-color: %7; selection-color: %8; }
-QLineEdit { background: #ffffff; color: #101010; border: 1px solid %9; border-radius: 3px;
-    padding: 2px 4px; }
-QProgressBar { background: #ffffff; color: #101010; border: 1px solid %9; border-radius: 3px;
-    text-align: center; }
-QProgressBar::chunk { background: %7; border-radius: 2px; }
-QToolTip { background: %5; color: %6; border: 1px solid %9; }
+QStatusBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %6);
+    border-top: 1px solid %9; }
+QStatusBar::item { border: none; }
+QStatusBar QLabel { padding: 1px 4px; }
 )";
 
 } // namespace
+
+QPalette SkinPalette(int index) {
+    if (index < 0 || index >= kSkinCount) {
+        return QPalette();
+    }
+    const Colours& c = kSkins[static_cast<size_t>(index)];
+    const QColor text(c.text);
+    const QColor disabledText(c.disabledText);
+    QPalette p(QColor(c.button), QColor(c.window));
+    setBoth(p, QPalette::Window, QColor(c.window), QColor(c.window));
+    setBoth(p, QPalette::WindowText, text, disabledText);
+    setBoth(p, QPalette::Base, QColor(c.base), QColor(c.disabledBase));
+    setBoth(p, QPalette::AlternateBase, QColor(c.window), QColor(c.disabledBase));
+    setBoth(p, QPalette::Text, text, disabledText);
+    setBoth(p, QPalette::Button, QColor(c.button), QColor(c.disabledBase));
+    setBoth(p, QPalette::ButtonText, text, disabledText);
+    setBoth(p, QPalette::BrightText, QColor(c.base), QColor(c.base));
+    setBoth(p, QPalette::Highlight, QColor(c.accent), QColor(c.border));
+    setBoth(p, QPalette::HighlightedText, QColor(c.accentText), QColor(c.base));
+    setBoth(p, QPalette::ToolTipBase, QColor(c.base), QColor(c.base));
+    setBoth(p, QPalette::ToolTipText, text, text);
+    setBoth(p, QPalette::PlaceholderText, disabledText, disabledText);
+    setBoth(p, QPalette::Link, QColor(c.link), QColor(c.link));
+    setBoth(p, QPalette::LinkVisited, QColor(c.link), QColor(c.link));
+    setBoth(p, QPalette::Shadow, QColor(c.border), QColor(c.border));
+    return p;
+}
 
 QString SkinStyleSheet(int index) {
     if (index < 0 || index >= kSkinCount) {
         return {};
     }
-    const Palette& c = kPalettes[static_cast<size_t>(index)];
-    return QString::fromLatin1(kTemplate).arg(c.barTop, c.barBottom, c.barText, c.window, c.surface,
-                                              c.text, c.accent, c.accentText, c.border);
+    const Colours& c = kSkins[static_cast<size_t>(index)];
+    return QString::fromLatin1(kTemplate).arg(c.barTop, c.barBottom, c.barText, c.barDisabled,
+                                              c.window, c.button, c.accent, c.accentText, c.border);
+}
+
+void ApplySkin(int index) {
+    QApplication::setPalette(SkinPalette(index));
+    qApp->setStyleSheet(SkinStyleSheet(index));
 }

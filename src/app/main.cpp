@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ferrowind"));
+    // No application display name: the platform would add it to every window title.
     QApplication::setWindowIcon(ProgramIcon());
     Application app(std::make_unique<QtDialogs>(), std::make_unique<SystemDesktopServices>());
     app.CreateWindows();

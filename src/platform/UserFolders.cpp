@@ -2,8 +2,10 @@
 
 #include "platform/PathText.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,4 +45,27 @@ std::string ConfigHome() {
 
 std::string DataHome() {
     return xdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+int CreateFolderWithParents(const std::string& folder) {
+    const std::string path(WithoutTrailingSlash(folder));
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) == 0) {
+        return path.empty() || S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    }
+    if (errno != ENOENT) {
+        return errno;
+    }
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (const int err = CreateFolderWithParents(path.substr(0, slash))) {
+            return err;
+        }
+    }
+    if (mkdir(path.c_str(), 0700) == 0) {
+        return 0;
+    }
+    // Another process may have made it meanwhile.
+    const int err = errno;
+    return err == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : err;
 }

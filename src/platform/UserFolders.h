@@ -10,3 +10,7 @@ std::string ConfigHome();
 
 // $XDG_DATA_HOME, else $HOME/.local/share.
 std::string DataHome();
+
+// Creates a folder and whichever of its parents are missing, each with mode 0700 as the XDG
+// base directory rules ask. Returns 0, or the errno of the first level that could not be made.
+int CreateFolderWithParents(const std::string& folder);

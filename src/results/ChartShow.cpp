@@ -2,7 +2,9 @@
 
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
+#include "results/PieChartView.h"
 #include "scan/Searching.h"
 
 #include <QCheckBox>
@@ -34,64 +36,8 @@ const QColor kPalette[] = {{0x4e, 0x79, 0xa7}, {0xf2, 0x8e, 0x2b}, {0x59, 0xa1, 
 
 enum class PercentPlace { BeforeLabel, AfterLabel };
 
-// A pie with its legend at the top, one line per slice, and the pie below it.
-class PieChartView : public QChartView {
-public:
-    PieChartView(QChart* chart, QPieSeries* series, QWidget* parent)
-        : QChartView(chart, parent), series(series) {
-        // Detached, a left-aligned legend lays its markers out one per line where it is put.
-        chart->legend()->setAlignment(Qt::AlignLeft);
-        chart->legend()->detachFromChart();
-        chart->legend()->setBackgroundVisible(false);
-        QObject::connect(chart, &QChart::plotAreaChanged, this, [this] { relayout(); });
-    }
-
-    void relayout() {
-        QLegend* legend = chart()->legend();
-        const QRectF plot = chart()->plotArea();
-        qreal left = 0, top = 0, right = 0, bottom = 0;
-        legend->getContentsMargins(&left, &top, &right, &bottom);
-        // Without a constraint the legend's size hint is one marker's, margins included;
-        // the layout starts a new column when the next marker would pass the bottom margin.
-        const qreal lineHeight =
-            legend->effectiveSizeHint(Qt::PreferredSize).height() - top - bottom;
-        // A long legend goes into columns and leaves the pie most of the height.
-        const qreal legendHeight =
-            std::min(lineHeight * static_cast<qreal>(series->count()) + top + 2 * bottom + 2,
-                     plot.height() * 0.45);
-        legend->setGeometry(QRectF(plot.left(), plot.top(), plot.width(), legendHeight));
-        legend->update();
-        const qreal pieTop = plot.top() + legendHeight;
-        const qreal room = std::max<qreal>(plot.bottom() - pieTop, 20);
-        const qreal side = std::max<qreal>(std::min(plot.width(), plot.height()), 1);
-        // Room for a slice pulled out of the pie.
-        series->setPieSize(std::min(room, plot.width()) * 0.8 / side);
-        series->setVerticalPosition((pieTop + room / 2 - plot.top()) /
-                                    std::max<qreal>(plot.height(), 1));
-    }
-
-private:
-    QPieSeries* series;
-};
-
 PieChartView* pieView(QWidget* parent, const char* name, const char* title, QPieSeries* series) {
-    auto* chart = new QChart;
-    chart->setTitle(QString::fromLatin1(title));
-    QFont titleFont = chart->titleFont();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.1);
-    chart->setTitleFont(titleFont);
-    chart->addSeries(series);
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->setBackgroundRoundness(6);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    auto* view = new PieChartView(chart, series, parent);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    // The chart draws its own card; around it the window's skin shows.
-    view->setFrameShape(QFrame::NoFrame);
-    view->setBackgroundBrush(Qt::NoBrush);
-    view->setStyleSheet(QStringLiteral("background: transparent;"));
+    PieChartView* view = NewPieChartView(parent, name, title, series);
     view->setMinimumSize(240, 300);
     return view;
 }
@@ -113,7 +59,8 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, PercentPlace 
         sum += static_cast<double>(std::max<int64_t>(s.value, 0));
     }
     for (const PieSlice& s : slices) {
-        series->append(QString::fromUtf8(s.label), static_cast<qreal>(s.value));
+        // A type slice's label is the end of a file name.
+        series->append(FileNameText(s.label), static_cast<qreal>(s.value));
     }
     QChart* chart = series->chart();
     const QList<QLegendMarker*> markers = chart->legend()->markers(series);

@@ -191,8 +191,6 @@ TlogForm::TlogForm(Application& app)
         this, [this] { ListBox1Click(); }, [this](const QPoint& pos) { ListBox1MouseUp(pos); });
     ListBox1->setObjectName("ListBox1");
     ListBox1->setFixedWidth(150);
-    // Light as the other two lists in every skin: a skin colours the text of plain lists.
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: #ffffff; color: #101010; }"));
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TlogForm::ListBox1Click);
     cxButton2 = button("cxButton2", "Delete All Log", this);
     connect(cxButton2, &QPushButton::clicked, this, &TlogForm::cxButton2Click);

@@ -2,6 +2,7 @@
 
 #include "platform/FileRead.h"
 #include "platform/FolderListing.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -335,14 +336,7 @@ std::pair<size_t, size_t> DetailLines(const TextLines& lines, size_t headerLine)
 }
 
 DetailShade DetailShadeOf(std::string_view line) {
-    std::string_view head = line.substr(0, 2);
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!head.empty() && blank(head.front())) {
-        head.remove_prefix(1);
-    }
-    while (!head.empty() && blank(head.back())) {
-        head.remove_suffix(1);
-    }
+    std::string_view head = Trimmed(line.substr(0, 2));
     if (!head.empty() && (head.front() == '+' || head.front() == '-')) {
         head.remove_prefix(1);
     }

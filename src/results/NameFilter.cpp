@@ -1,5 +1,7 @@
 #include "results/NameFilter.h"
 
+#include "platform/PathText.h"
+
 #include <algorithm>
 
 namespace {
@@ -33,19 +35,8 @@ void upperAZ(std::string& text) {
 
 } // namespace
 
-std::string_view TrimFilterText(std::string_view text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::string FilterPattern(std::string_view text) {
-    std::string pattern(TrimFilterText(text));
+    std::string pattern(Trimmed(text));
     upperAZ(pattern);
     return pattern;
 }

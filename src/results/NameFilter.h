@@ -6,9 +6,6 @@
 #include <string_view>
 #include <vector>
 
-// The filter text without leading and trailing characters of code 32 or less.
-std::string_view TrimFilterText(std::string_view text);
-
 // The filter text as a pattern: trimmed, then only the letters a to z upper-cased.
 std::string FilterPattern(std::string_view text);
 

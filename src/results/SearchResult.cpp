@@ -3,7 +3,10 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "platform/DosDateTime.h"
 #include "platform/FileOps.h"
+#include "platform/PathText.h"
+#include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/Trash.h"
 #include "results/ActionLogFile.h"
@@ -33,6 +36,8 @@ namespace {
 
 // Below this the Path column would vanish in a narrow window.
 constexpr int kMinPathWidth = 100;
+// A cell's margins and focus frame beside its text.
+constexpr int kCellPadding = 16;
 
 const QString kTitle = QStringLiteral("Ferrowind");
 const QString kConfirm = QStringLiteral("Confirm");
@@ -40,10 +45,6 @@ const QString kFolderTitle = QStringLiteral("Please specify a directory");
 
 // How often a batch that no longer asks lets the windows repaint.
 constexpr int kPumpIntervalMs = 100;
-
-QString displayText(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 std::string fileBytes(const QString& text) {
     return QFile::encodeName(text).toStdString();
@@ -101,6 +102,8 @@ TSearchResultForm::TSearchResultForm(Application& app, QWidget* parent)
     for (size_t c = 0; c < kListColumns.size(); ++c) {
         ListView1->setColumnWidth(static_cast<int>(c), kListColumns[c].width);
     }
+    ListView1->setColumnWidth(kModifiedColumn,
+                              std::max(kListColumns[kModifiedColumn].width, modifiedWidth()));
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
     grid->addWidget(ListView1, 2, 0);
@@ -142,6 +145,20 @@ TSearchResultForm::TSearchResultForm(Application& app, QWidget* parent)
 
 TSearchResultForm::~TSearchResultForm() = default;
 
+// Wide enough for the locale's widest date and time: every month, a two-digit day, hours
+// before and after noon.
+int TSearchResultForm::modifiedWidth() const {
+    const QFontMetrics metrics(ListView1->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int hour : {10, 23}) {
+            const int32_t dos = PackDosDateTime({2088, month, 28, hour, 58, 58});
+            widest = std::max(widest, metrics.horizontalAdvance(DosDateTimeText(dos)));
+        }
+    }
+    return widest + kCellPadding;
+}
+
 void TSearchResultForm::renumber(bool resetStates) {
     TDupList& list = app.state.scan.DupList;
     NumberRows(list, resetStates);
@@ -174,14 +191,15 @@ void TSearchResultForm::ClearList() {
 
 void TSearchResultForm::Edit2Click() {
     if (Edit2->text() == QLatin1String(kFilterHint)) {
-        Edit2->setStyleSheet(QStringLiteral("color: #000000;"));
+        // The skin's text colour: black would vanish on a dark skin.
+        Edit2->setStyleSheet(QString());
         Edit2->clear();
     }
 }
 
 void TSearchResultForm::Edit2Change() {
     const QByteArray text = Edit2->text().toUtf8();
-    const std::string_view trimmed = TrimFilterText(std::string_view(text.data(), text.size()));
+    const std::string_view trimmed = Trimmed(std::string_view(text.data(), text.size()));
     if (trimmed.empty() || trimmed == kFilterHint) {
         ArrangeScanResult();
     } else {
@@ -244,14 +262,14 @@ void TSearchResultForm::ListView1Data(ListItem& item) const {
     item.Caption = QString::number(rec->groupNum2);
     item.StateIndex = rec->image;
     item.SubItems = {
-        displayText(rec->name()),
-        displayText(rec->path()),
+        FileNameText(rec->name()),
+        FileNameText(rec->path()),
         BytesToStr(rec->size),
         DosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
         rec->CRC == -1 ? QStringLiteral("-") : QString::number(rec->CRC),
-        displayText(rec->Mp3Title()),
-        displayText(rec->Mp3Artist()),
-        displayText(rec->Mp3Album()),
+        FileNameText(rec->Mp3Title()),
+        FileNameText(rec->Mp3Artist()),
+        FileNameText(rec->Mp3Album()),
     };
 }
 
@@ -384,13 +402,22 @@ bool TSearchResultForm::eventFilter(QObject* watched, QEvent* event) {
         ListView1Resize();
     } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint pos = mouse->position().toPoint();
         if (mouse->button() == Qt::LeftButton) {
-            ListView1Click(mouse->position().toPoint());
+            pressedStateRow = onStateImage(pos) ? ListView1->indexAt(pos).row() : -1;
         } else {
-            ListView1MouseDown(mouse->button(), mouse->position().toPoint(),
-                               mouse->globalPosition().toPoint());
+            ListView1MouseDown(mouse->button(), pos, mouse->globalPosition().toPoint());
             return true;
         }
+    } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // A click: pressed and released over the same row's state image.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint pos = mouse->position().toPoint();
+        if (mouse->button() == Qt::LeftButton && pressedStateRow >= 0 && onStateImage(pos) &&
+            ListView1->indexAt(pos).row() == pressedStateRow) {
+            ListView1Click(pos);
+        }
+        pressedStateRow = -1;
     } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
@@ -423,7 +450,7 @@ void TSearchResultForm::tell(const QString& text) {
 std::optional<std::string> TSearchResultForm::askFileName(const QString& caption,
                                                           const QString& prompt,
                                                           const std::string& value) {
-    QString entry = displayText(value);
+    QString entry = QFile::decodeName(QByteArray::fromStdString(value));
     for (;;) {
         const std::optional<QString> typed = app.dialogs().inputBox(this, caption, prompt, entry);
         if (!typed) {
@@ -475,7 +502,7 @@ void TSearchResultForm::logEntry(const ActionLogEntry& entry, const LocalDateTim
 namespace {
 
 QString leftAloneText(const std::string& full, const FileOpResult& result) {
-    return QStringLiteral("Nothing was done to ") + displayText(full) + ": " +
+    return QStringLiteral("Nothing was done to ") + FileNameText(full) + ": " +
            QString::fromStdString(result.reason) + ".";
 }
 
@@ -500,7 +527,7 @@ void TSearchResultForm::Delete1Click() {
     }
     BusyGuard operation(app);
     const std::string full = rec->fullPath();
-    if (!confirm("Are you sure to delete " + displayText(full) + "(Permanently Remove)?")) {
+    if (!confirm("Are you sure to delete " + FileNameText(full) + "(Permanently Remove)?")) {
         return;
     }
     const FileOpResult result = DeleteFilePermanently(full, ExpectedFileOf(*rec));
@@ -522,14 +549,14 @@ void TSearchResultForm::MovetoRecycleBin1Click() {
     }
     BusyGuard operation(app);
     const std::string full = rec->fullPath();
-    if (!confirm("Are you sure to move " + displayText(full) + " to Recycle Bin?")) {
+    if (!confirm("Are you sure to move " + FileNameText(full) + " to Recycle Bin?")) {
         return;
     }
     const FileOpResult result = MoveToTrash(full, ExpectedFileOf(*rec));
     if (result.outcome == FileOpResult::Outcome::Changed) {
         tell(leftAloneText(full, result));
     } else if (!result.done()) {
-        tell("Could not move " + displayText(full) +
+        tell("Could not move " + FileNameText(full) +
              " to the Recycle Bin: " + QString::fromStdString(result.reason) + ".");
     }
     if (!result.done()) {
@@ -548,13 +575,13 @@ void TSearchResultForm::Rename1Click() {
     BusyGuard operation(app);
     const std::string name(rec->name());
     const std::string full = rec->fullPath();
-    std::optional<std::string> newName = askFileName("Rename file" + displayText(name),
+    std::optional<std::string> newName = askFileName("Rename file" + FileNameText(name),
                                                      QStringLiteral("Please input new name"), name);
     if (!newName) {
         return;
     }
     newName = askFreeName(rec->path(),
-                          " '" + displayText(name) +
+                          " '" + FileNameText(name) +
                               "' already exits in folder, please input a new file name",
                           *newName);
     if (!newName || *newName == name) {
@@ -591,13 +618,13 @@ void TSearchResultForm::moveRow(bool withStructure) {
     const std::string name(rec->name());
     const std::string full = rec->fullPath();
     const std::string folder = TargetFolder(fileBytes(*chosen), rec->path(), withStructure);
-    if (!confirm("Are you sure to move " + displayText(full) + " to " + displayText(folder + name) +
-                 " ?")) {
+    if (!confirm("Are you sure to move " + FileNameText(full) + " to " +
+                 FileNameText(folder + name) + " ?")) {
         return;
     }
     const std::optional<std::string> newName = askFreeName(
         folder,
-        "File " + displayText(name) + " already exists in '" + displayText(folder) + "'.\r\n" +
+        "File " + FileNameText(name) + " already exists in '" + FileNameText(folder) + "'.\r\n" +
             " Enter a new file name to continue, Click Cancel to cancel moving",
         name);
     if (!newName) {
@@ -679,7 +706,7 @@ void TSearchResultForm::BatchDelete() {
     runBatch(
         start, BatchDeleteLogHeader(DateStamp(start)),
         [](const GMyRec& rec) {
-            return "Are you sure to delete " + displayText(rec.fullPath()) +
+            return "Are you sure to delete " + FileNameText(rec.fullPath()) +
                    "(Permanently Remove)?";
         },
         [this](GMyRec& rec, ActionLogBatch* log) {
@@ -699,7 +726,7 @@ void TSearchResultForm::moveToRecycle() {
     runBatch(
         start, BatchRecycleLogHeader(DateStamp(start)),
         [](const GMyRec& rec) {
-            return "Are you sure to move " + displayText(rec.fullPath()) + " to Recycle Bin?";
+            return "Are you sure to move " + FileNameText(rec.fullPath()) + " to Recycle Bin?";
         },
         [this](GMyRec& rec, ActionLogBatch* log) {
             // A network share has no trash.
@@ -727,8 +754,8 @@ void TSearchResultForm::moveToFolder(const QString& Dir) {
     runBatch(
         start, BatchMoveLogHeader(timeText(start)),
         [folderOf](const GMyRec& rec) {
-            return "Are you sure to move " + displayText(rec.fullPath()) + " to " +
-                   displayText(folderOf(rec) + std::string(rec.name())) + " ?";
+            return "Are you sure to move " + FileNameText(rec.fullPath()) + " to " +
+                   FileNameText(folderOf(rec) + std::string(rec.name())) + " ?";
         },
         [this, folderOf](GMyRec& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
@@ -753,14 +780,14 @@ void TSearchResultForm::changeFileName(const QString& Prefix) {
     runBatch(
         start, BatchRenameLogHeader(DateStamp(start)),
         [prefix](const GMyRec& rec) {
-            return "Are you sure to rename " + displayText(rec.fullPath()) + " to " +
-                   displayText(prefix + std::string(rec.name())) + " ?";
+            return "Are you sure to rename " + FileNameText(rec.fullPath()) + " to " +
+                   FileNameText(prefix + std::string(rec.name())) + " ?";
         },
         [this, prefix](GMyRec& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
             const std::optional<std::string> newName =
                 askFreeName(rec.path(),
-                            " '" + displayText(rec.name()) +
+                            " '" + FileNameText(rec.name()) +
                                 "' already exits in folder, please input a new file name",
                             prefix + std::string(rec.name()));
             if (!newName || !RenameFileNoReplace(full, rec.path() + *newName).done()) {

@@ -48,6 +48,7 @@ inline constexpr std::array<ListColumn, 9> kListColumns = {{{"Group", 70},
                                                             {"Mp3 Artist", 100},
                                                             {"Mp3 Album", 150}}};
 inline constexpr int kPathColumn = 2;
+inline constexpr int kModifiedColumn = 4;
 
 // What the name filter shows while it holds no filter of the user's.
 inline constexpr char kFilterHint[] =
@@ -157,7 +158,9 @@ private:
                   const std::function<QString(const GMyRec&)>& question, const BatchAct& act);
     bool onStateImage(const QPoint& pos) const;
     int selectedRow() const;
+    int modifiedWidth() const;
 
     Application& app;
+    int pressedStateRow = -1;  // the row whose state image the left button went down on
     std::vector<GMyRec*> rows; // record of each shown row, rebuilt at every renumbering
 };

@@ -67,10 +67,8 @@ std::string JoinRows(const std::vector<std::string>& rows, const std::vector<siz
 }
 
 bool IsDirectory(const std::string& path) {
-    // A trailing "/" would make lstat follow a link.
-    const std::string bare(WithoutTrailingSlash(path));
     struct stat st {};
-    return !bare.empty() && lstat(bare.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::vector<size_t> RowsToScan(const std::vector<std::string>& rows) {

@@ -38,7 +38,8 @@ std::string QuestionB(const std::string& j, const std::string& n);
 // The covered rows' texts joined by ", ".
 std::string JoinRows(const std::vector<std::string>& rows, const std::vector<size_t>& indexes);
 
-// A dropped path is taken as a folder when it exists and is a directory, not a symbolic link.
+// A dropped path is taken as a folder when it exists and is a directory or a symbolic link to
+// one: a top folder the user names may be a link, as one chosen in the folder browser may.
 bool IsDirectory(const std::string& path);
 
 // The indexes of the rows a scan walks, in list order. A row inside another row is reached

@@ -4,16 +4,19 @@
 #include "app/Artwork.h"
 #include "app/MainForm.h"
 #include "app/SearchAnimation.h"
+#include "platform/qt/FileNameText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 // The scan's debug channel: silent unless enabled, e.g.
 // QT_LOGGING_RULES="ferrowind.scan.debug=true".
@@ -35,19 +38,52 @@ protected:
     }
 };
 
+// The window's own title bar: its caption and nothing to close it with. Dragging it moves
+// the window.
+class CaptionBar : public QLabel {
+public:
+    CaptionBar(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignCenter);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Highlight);
+        setForegroundRole(QPalette::HighlightedText);
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && window()->windowHandle()) {
+            window()->windowHandle()->startSystemMove();
+        }
+    }
+};
+
+constexpr int kCaptionHeight = 22;
+
 } // namespace
 
+// Without a frame from the window manager: some managers give every titled window a close
+// button whatever the window asks for.
 TSearchingForm::TSearchingForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app(app) {
+    : QDialog(app.MainForm, Qt::Dialog | Qt::FramelessWindowHint), app(app) {
     setObjectName("SearchingForm");
     setWindowTitle(QStringLiteral("Scanning"));
-    setFixedSize(604, 124);
+    const QSize clientSize(604, 124);
+    setFixedSize(clientSize + QSize(2, kCaptionHeight + 2)); // a one-pixel border round it all
+    Caption = new CaptionBar(windowTitle(), this);
+    Caption->setObjectName("Caption");
+    Caption->setGeometry(1, 1, clientSize.width(), kCaptionHeight);
+    auto* client = new QWidget(this);
+    client->setGeometry(QRect(QPoint(1, 1 + kCaptionHeight), clientSize));
 
-    Animate1 = new SearchAnimation(this);
+    Animate1 = new SearchAnimation(client);
     Animate1->setObjectName("Animate1");
     Animate1->move(8, 10);
 
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = new QStatusBar(client);
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(30, 8, 566, 22);
@@ -57,16 +93,16 @@ TSearchingForm::TSearchingForm(Application& app)
     StatusPanel->setTextFormat(Qt::PlainText);
     StatusBar1->addWidget(StatusPanel, 1);
 
-    Label3 = new QLabel(QStringLiteral("Label3"), this);
+    Label3 = new QLabel(QStringLiteral("Label3"), client);
     Label3->setObjectName("Label3");
     Label3->setGeometry(30, 47, 488, 20);
     Label3->setTextFormat(Qt::PlainText);
-    Label2 = new QLabel(QStringLiteral("Label2"), this);
+    Label2 = new QLabel(QStringLiteral("Label2"), client);
     Label2->setObjectName("Label2");
     Label2->setGeometry(30, 78, 488, 20);
     Label2->setTextFormat(Qt::PlainText);
 
-    StopBtn = new QPushButton(StopGlyph(), QStringLiteral("Stop"), this);
+    StopBtn = new QPushButton(StopGlyph(), QStringLiteral("Stop"), client);
     StopBtn->setObjectName("StopBtn");
     QFont bold = StopBtn->font();
     bold.setBold(true);
@@ -75,7 +111,7 @@ TSearchingForm::TSearchingForm(Application& app)
     StopBtn->setAutoDefault(false);
     connect(StopBtn, &QPushButton::clicked, this, &TSearchingForm::StopBtnClick);
 
-    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1 = new QProgressBar(client);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
@@ -91,7 +127,8 @@ void TSearchingForm::StopBtnClick() {
 }
 
 void TSearchingForm::setStatusText(const std::string& text) {
-    StatusPanel->setText(QString::fromUtf8(text));
+    // The text names the file being read.
+    StatusPanel->setText(FileNameText(text));
 }
 
 void TSearchingForm::setCountsText(const std::string& text) {
@@ -108,6 +145,12 @@ void TSearchingForm::processMessages() {
 
 void TSearchingForm::debugTrace(const std::string& text) {
     qCDebug(scanTrace).noquote() << QString::fromUtf8(text);
+}
+
+void TSearchingForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TSearchingForm::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@ public:
     explicit TSearchingForm(Application& app);
     ~TSearchingForm() override;
 
+    QLabel* Caption; // the window's own title bar
     QWidget* Animate1;
     QStatusBar* StatusBar1;
     QLabel* StatusPanel; // the status bar's one panel
@@ -41,6 +42,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Application& app;

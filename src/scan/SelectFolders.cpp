@@ -4,6 +4,9 @@
 #include "app/MainForm.h"
 #include "app/Setting.h"
 #include "platform/Memory.h"
+#include "platform/qt/DesktopServices.h"
+#include "platform/qt/FileNameText.h"
+#include "platform/qt/PathBytes.h"
 #include "results/ChartShow.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
@@ -17,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +57,11 @@ QLabel* label(const char* name, const char* caption, QWidget* parent) {
     auto* l = new QLabel(QString::fromLatin1(caption), parent);
     l->setObjectName(name);
     return l;
+}
+
+// A path as a question shows it, in UTF-8.
+std::string shown(const std::string& path) {
+    return FileNameText(path).toStdString();
 }
 
 void setMenuEnabled(QMenu* menu, bool enabled) {
@@ -176,7 +183,7 @@ std::vector<std::string> TSelectFolderForm::folderRows() const {
 
 void TSelectFolderForm::appendRow(const std::string& folder) {
     const QByteArray bytes = QByteArray::fromStdString(folder);
-    auto* item = new QTreeWidgetItem({QFile::decodeName(bytes)});
+    auto* item = new QTreeWidgetItem({FileNameText(folder)});
     item->setData(0, kPathRole, bytes);
     ListView1->addTopLevelItem(item);
 }
@@ -196,9 +203,9 @@ void TSelectFolderForm::setMainStatus(const QString& text) {
 }
 
 bool TSelectFolderForm::ask(const std::string& question) {
-    return app.dialogs().message(
-               this, kTitle, QFile::decodeName(QByteArray::fromStdString(question)),
-               Dialogs::Buttons::YesNo, Dialogs::Icon::Question) == Dialogs::Button::Yes;
+    return app.dialogs().message(this, kTitle, QString::fromStdString(question),
+                                 Dialogs::Buttons::YesNo,
+                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
 void TSelectFolderForm::AddFileToMenu() {
@@ -207,7 +214,18 @@ void TSelectFolderForm::AddFileToMenu() {
     if (!chosen) {
         return;
     }
-    const std::string n = WithTrailingSlash(QFile::encodeName(*chosen).toStdString());
+    const std::optional<std::string> chosenBytes = PathBytesOf(*chosen);
+    if (!chosenBytes) {
+        app.dialogs().message(
+            this, kTitle,
+            QStringLiteral("The folder \"") + FileNameText(*chosen) +
+                QStringLiteral("\" cannot be found under that name, so it was not listed. A "
+                               "folder whose name is not valid text can be dropped on the list "
+                               "from the file manager instead."),
+            Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        return;
+    }
+    const std::string n = WithTrailingSlash(*chosenBytes);
     const std::vector<std::string> rows = folderRows();
     const BrowsedFolderPlan plan = PlanBrowsedFolder(rows, n);
     if (plan.alreadySelected) {
@@ -215,13 +233,13 @@ void TSelectFolderForm::AddFileToMenu() {
         return;
     }
     if (plan.containingRow) {
-        if (!ask(QuestionA(n, rows[*plan.containingRow]))) {
+        if (!ask(QuestionA(shown(n), shown(rows[*plan.containingRow])))) {
             return;
         }
         removeRow(ListView1->topLevelItem(static_cast<int>(*plan.containingRow)));
     }
     if (!plan.coveredRows.empty()) {
-        if (!ask(QuestionB(JoinRows(rows, plan.coveredRows), n))) {
+        if (!ask(QuestionB(shown(JoinRows(rows, plan.coveredRows)), shown(n)))) {
             return;
         }
         // Highest row first, so that the lower indexes stay valid.
@@ -237,15 +255,13 @@ void TSelectFolderForm::AddFileToMenu() {
 
 void TSelectFolderForm::HandleDropFiles(const QList<QUrl>& urls) {
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost")) {
+        const std::optional<std::string> path = LocalPathOf(url);
+        if (!path) {
             continue;
         }
-        // From the URL's own bytes: a name that is no valid UTF-8 keeps its exact bytes.
-        const std::string path =
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
         const std::vector<std::string> rows = folderRows();
-        if (IsDirectory(path) && std::find(rows.begin(), rows.end(), path) == rows.end()) {
-            appendRow(path);
+        if (IsDirectory(*path) && std::find(rows.begin(), rows.end(), *path) == rows.end()) {
+            appendRow(*path);
         }
     }
 }
@@ -394,6 +410,7 @@ void TSelectFolderForm::lockForScan() {
     setMenuEnabled(main.Help1, false);
     main.SelectBtn->setEnabled(false);
     main.SolveBtn->setEnabled(false);
+    app.SettingForm->Button1->setEnabled(false);
 }
 
 void TSelectFolderForm::unlockAfterScan() {
@@ -406,6 +423,7 @@ void TSelectFolderForm::unlockAfterScan() {
     result.ListView1->show();
     main.SelectBtn->setEnabled(true);
     main.SolveBtn->setEnabled(true);
+    app.SettingForm->Button1->setEnabled(true);
     for (QPushButton* b : {OKBtn, BtnRemove, BtnClear, BtnAdd}) {
         b->setEnabled(true);
     }
@@ -419,11 +437,8 @@ void TSelectFolderForm::StartScan() {
     ScanOptions& options = app.state.options;
     options.speedControl = TrackBar1->value();
     options.cmpMode = ComboBox1->currentIndex() + 1;
-    // Before the settings dialog has been shown its box does not show the option.
-    if (app.SettingForm->loaded()) {
-        options.DoNotSearchHiddenFiles = app.SettingForm->CheckBox2->isChecked();
-    }
-    // The scan keeps to the options it started with, whatever is saved meanwhile.
+    // DoNotSearchHiddenFiles is the saved option: an unsaved tick in an open settings dialog
+    // does not count. The scan keeps to the options it started with, whatever is saved meanwhile.
     const ScanOptions taken = options;
     ScanCounters& counters = app.state.scan.counters;
     counters.ElapsedSeconds = 0;

@@ -8,6 +8,7 @@
 #include "platform/PathText.h"
 #include "platform/ScopeExit.h"
 #include "platform/qt/DesktopServices.h"
+#include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/PathEdit.h"
 #include "platform/qt/WindowPlacement.h"
@@ -40,10 +41,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
 constexpr int kPathRole = Qt::UserRole;
-
-QString decoded(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 QLabel* boldLabel(const char* name, const char* caption, QWidget* parent) {
     auto* l = new QLabel(QString::fromLatin1(caption), parent);
@@ -219,7 +216,7 @@ std::vector<std::string> TFileSearchForm::folderRows() const {
 
 void TFileSearchForm::appendFolderRow(const std::string& folder) {
     const QByteArray bytes = QByteArray::fromStdString(folder);
-    auto* item = new QTreeWidgetItem({QFile::decodeName(bytes)});
+    auto* item = new QTreeWidgetItem({FileNameText(folder)});
     item->setData(0, kPathRole, bytes);
     ListView2->addTopLevelItem(item);
 }
@@ -240,7 +237,7 @@ void TFileSearchForm::say(const QString& text) {
 }
 
 bool TFileSearchForm::ask(const std::string& question) {
-    return app.dialogs().message(this, kTitle, decoded(question), Dialogs::Buttons::YesNo,
+    return app.dialogs().message(this, kTitle, QString::fromUtf8(question), Dialogs::Buttons::YesNo,
                                  Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
@@ -249,7 +246,7 @@ void TFileSearchForm::StartBtnClick() {
     if (app.busy()) {
         return;
     }
-    const std::string target = TrimBlanks(Edit1->path());
+    const std::string target(Trimmed(Edit1->path()));
     if (target.empty()) {
         say(QStringLiteral("Please select a file"));
         return;
@@ -298,8 +295,8 @@ void TFileSearchForm::runSearch(const std::string& target) {
         const CrcReply reply = ReadTargetContent(copyTarget, target, app.state.crc, *this);
         if (reply.outcome == CrcOutcome::CouldNotOpen || reply.outcome == CrcOutcome::ReadError) {
             readable = false;
-            say(decoded("File " + target +
-                        " could not be read: " + std::generic_category().message(reply.ioResult)));
+            say("File " + FileNameText(target) + " could not be read: " +
+                QString::fromStdString(std::generic_category().message(reply.ioResult)));
         }
     }
     StatusPanel->clear();
@@ -433,7 +430,7 @@ void TFileSearchForm::showFile(const std::string& path) {
 }
 
 void TFileSearchForm::gettingCrc(const std::string& path) {
-    StatusPanel->setText("Getting " + decoded(path) + "  CRC");
+    StatusPanel->setText("Getting " + FileNameText(path) + "  CRC");
 }
 
 void TFileSearchForm::setProgress(int percent) {
@@ -441,7 +438,7 @@ void TFileSearchForm::setProgress(int percent) {
 }
 
 void TFileSearchForm::hit(const CopyHit& found) {
-    auto* item = new QTreeWidgetItem({decoded(found.name), decoded(found.folder),
+    auto* item = new QTreeWidgetItem({FileNameText(found.name), FileNameText(found.folder),
                                       LocaleBytesToStr(found.size),
                                       ModifiedText(found.mtime, FinderMode == 2)});
     item->setData(0, kPathRole, QByteArray::fromStdString(found.folder + found.name));
@@ -449,5 +446,5 @@ void TFileSearchForm::hit(const CopyHit& found) {
 }
 
 void TFileSearchForm::folderError(const std::string& reason, const std::string& folder) {
-    say(decoded(reason + " " + folder));
+    say(QString::fromStdString(reason) + " " + FileNameText(folder));
 }

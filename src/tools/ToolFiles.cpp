@@ -11,17 +11,6 @@ std::optional<ChosenFile> StatChosenFile(const std::string& path) {
     return ChosenFile{st.st_size, {uint64_t(st.st_dev), uint64_t(st.st_ino)}};
 }
 
-std::string TrimBlanks(std::string_view text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 int CrcProgress(int64_t bytesDone, int64_t size) {
     return static_cast<int>(std::clamp<int64_t>(bytesDone * 100 / size, 0, 100));
 }

@@ -18,9 +18,6 @@ struct ChosenFile {
 // None when no regular file is at the path.
 std::optional<ChosenFile> StatChosenFile(const std::string& path);
 
-// The text without its leading and trailing characters of code 32 or less.
-std::string TrimBlanks(std::string_view text);
-
 // A checksum's progress in percent of the file's size (> 0), kept within 0..100: until a job
 // has read its first block, the worker's count is still the previous job's.
 int CrcProgress(int64_t bytesDone, int64_t size);

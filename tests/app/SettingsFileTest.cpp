@@ -388,21 +388,45 @@ TEST_F(SettingsFileTest, OtherSectionsAreLeftUntouched) {
     EXPECT_EQ(readFresh()->options.cmpMode, 3);
 }
 
-TEST_F(SettingsFileTest, FailingWriteEndsTheRunWithTheEarlierKeysStored) {
+TEST_F(SettingsFileTest, AFailingStoreLeavesTheOldFileWhole) {
+    put("[cmpMode]\ncmpMode=5\n");
     IniFile ini(path);
     AppState state;
     {
-        // The file outgrows the limit part of the way through the keys.
         const FileSizeLimit limit(200);
         EXPECT_THROW(WriteSettings(ini, state), IniWriteError);
     }
-    const std::vector<std::string> sections = sectionOrder();
-    ASSERT_FALSE(sections.empty());
-    EXPECT_LT(sections.size(), kWrittenOrder.size());
-    EXPECT_TRUE(std::equal(sections.begin(), sections.end(), kWrittenOrder.begin()));
-    EXPECT_EQ(ini.ReadString("DoNotSearchSys", "DoNotSearchSys"), "YES");
-    EXPECT_EQ(ini.ReadString("sameMp3Album", "sameMp3Album"), "");
-    EXPECT_LE(content().size(), 200u);
+    EXPECT_EQ(content(), "[cmpMode]\ncmpMode=5\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFileTest, ACarriageReturnInAValueNoLongerStopsTheKeysAfterIt) {
+    // As an older writer or an editor left it: a lone CR inside a value ends its line.
+    put("[minEditText]\nminEditText=12\r34\n[showChart]\nshowChart=NO\n");
+    IniFile ini(path);
+    AppState state;
+    ReadSettings(ini, state, kNow);
+    EXPECT_EQ(state.settingFields.minEditText, "12");
+    EXPECT_FALSE(state.flags.showChart);
+    WriteSettings(ini, state);
+    std::vector<std::string> sections = sectionOrder();
+    EXPECT_EQ(sections.front(), "minEditText");
+    EXPECT_EQ(sections.size(), kWrittenOrder.size());
+    EXPECT_EQ(readFresh()->options.sameMp3Title, true);
+    EXPECT_EQ(IniFile(path).ReadString("sameMp3Album", "sameMp3Album"), "0");
+}
+
+TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenNeverStopsTheKeysAfterIt) {
+    put("[maxEditText]\nmaxEditText=7\n");
+    IniFile ini(path);
+    AppState state;
+    state.settingFields.maxEditText = "1\n[cmpMode]\ncmpMode=1";
+    state.options.cmpMode = 6;
+    WriteSettings(ini, state);
+    const IniFile back(path);
+    EXPECT_EQ(back.ReadString("maxEditText", "maxEditText"), "7");
+    EXPECT_EQ(back.ReadString("cmpMode", "cmpMode"), "6");
+    EXPECT_EQ(back.ReadString("sameMp3Album", "sameMp3Album"), "0");
 }
 
 class UserFoldersTest : public ::testing::Test {
@@ -442,6 +466,23 @@ TEST_F(UserFoldersTest, XdgVariablesWithHomeFallbacks) {
     setenv("XDG_DATA_HOME", "data", 1);
     EXPECT_EQ(ConfigHome(), "/home/someone/.config");
     EXPECT_EQ(DataHome(), "/home/someone/.local/share");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CreateFolderWithParents, MakesEveryMissingLevelPrivateAndStopsAtAFile) {
+    const TempFolder folder("folders-test");
+    const std::string deep = folder.path() + "/a/b/c/";
+    EXPECT_EQ(CreateFolderWithParents(deep), 0);
+    for (const char* level : {"/a", "/a/b", "/a/b/c"}) {
+        EXPECT_EQ(fs::status(folder.path() + level).permissions(), fs::perms::owner_all) << level;
+    }
+    EXPECT_EQ(CreateFolderWithParents(deep), 0); // already there
+    std::ofstream(folder.path() + "/file") << "x";
+    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file"), ENOTDIR);
+    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file/sub"), ENOTDIR);
 }
 
 } // namespace

@@ -34,6 +34,7 @@ protected:
     void TearDown() override {
         app.reset();
         qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
         std::filesystem::remove_all(root);
     }
 
@@ -56,9 +57,17 @@ protected:
     std::string stored(const std::string& key) const {
         return IniFile(settingsPath()).ReadString(key, key);
     }
-    void store(const std::string& key, const std::string& value) {
+    void store(const std::string& key, const std::string& value) { store(key, key, value); }
+    // Once the program runs, through its own settings object: it reads the file only at start.
+    void store(const std::string& section, const std::string& key, const std::string& value) {
+        if (app && app->iniFile) {
+            app->iniFile->WriteString(section, key, value);
+            app->iniFile->UpdateFile();
+            return;
+        }
         IniFile ini(settingsPath());
-        ini.WriteString(key, key, value);
+        ini.WriteString(section, key, value);
+        ini.UpdateFile();
     }
 
     // Appends a duplicate row; the caller sets any further fields.

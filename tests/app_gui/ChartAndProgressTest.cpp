@@ -115,6 +115,10 @@ TEST_F(ChartTest, LegendShowsFileTypesAsTyped) {
     ASSERT_EQ(legendOf(charts().Series2).size(), 1);
     // The legend draws rich text: the markup must arrive escaped.
     EXPECT_TRUE(legendOf(charts().Series2)[0].startsWith("&lt;b&gt;x(2)"));
+    // A line break in a name's extension shows instead of breaking the legend's line.
+    addDuplicates({"c.new\nline", "d.new\nline", "e.new\nline"});
+    charts().setChart(5, 5, 0, 0);
+    EXPECT_TRUE(legendOf(charts().Series2)[0].startsWith("new&lt;U+000A&gt;line(3)"));
 }
 
 TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
@@ -148,16 +152,23 @@ TEST_F(ProgressTest, WindowAndHostTexts) {
     TSearchingForm& progress = *app->SearchingForm;
     EXPECT_EQ(progress.windowTitle(), "Scanning");
     EXPECT_EQ(progress.parentWidget(), app->MainForm);
-    EXPECT_FALSE(progress.windowFlags() & Qt::WindowCloseButtonHint);
+    // No frame from the window manager, which could add a close button; its own title bar.
+    EXPECT_TRUE(progress.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(
+        progress.windowFlags() &
+        (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(progress.Caption->text(), "Scanning");
+    EXPECT_EQ(progress.Caption->geometry().top(), 1);
+    EXPECT_EQ(progress.StopBtn->parentWidget()->size(), QSize(604, 124));
     EXPECT_EQ(progress.StopBtn->text(), "Stop");
     EXPECT_EQ(progress.ProgressBar1->minimum(), 0);
     EXPECT_EQ(progress.ProgressBar1->maximum(), 100);
     ScanHost& host = progress;
-    host.setStatusText("Scanning /data/\xff<i>x</i>");
+    host.setStatusText("Scanning /data/\xff<i>x</i>\n");
     host.setCountsText("12 files");
     host.setProgress(40);
     EXPECT_EQ(progress.StatusPanel->text(),
-              QString::fromUtf8("Scanning /data/\xEF\xBF\xBD<i>x</i>"));
+              QString::fromUtf8("Scanning /data/\xEF\xBF\xBD<i>x</i><U+000A>"));
     EXPECT_EQ(progress.StatusPanel->textFormat(), Qt::PlainText);
     EXPECT_EQ(progress.Label2->text(), "12 files");
     EXPECT_EQ(progress.ProgressBar1->value(), 40);

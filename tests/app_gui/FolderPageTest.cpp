@@ -177,6 +177,44 @@ TEST_F(FolderPageTest, BrowsedFoldersAreListedWithATrailingSlash) {
     EXPECT_EQ(page().folderRows(), (std::vector<std::string>{"/data/", "/Data/", "/data2/"}));
 }
 
+TEST_F(FolderPageTest, ABrowsedNameThatIsNoValidTextIsListedByItsRealBytes) {
+    std::filesystem::create_directories(dir("one\xff/in\xfe"));
+    std::filesystem::create_directories(dir("twin\xfe"));
+    std::filesystem::create_directories(dir("twin\xfd"));
+    std::filesystem::create_directories(dir("real\xef\xbf\xbd")); // a true U+FFFD
+    const QString replaced(QChar::ReplacementCharacter);
+    const QString tree = QString::fromStdString(dir(""));
+    // As the folder browser gives them back: U+FFFD in place of each odd byte.
+    browse(tree + "one" + replaced + "/in" + replaced);
+    browse(tree + "real" + replaced);
+    EXPECT_EQ(page().folderRows(),
+              (std::vector<std::string>{dir("one\xff/in\xfe/"), dir("real\xef\xbf\xbd/")}));
+    EXPECT_TRUE(boxes->shown.empty());
+
+    // Two names show the same: which one was chosen cannot be told.
+    boxes->answers = {Button::Ok};
+    browse(tree + "twin" + replaced);
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text,
+              "The folder \"" + tree + "twin" + replaced +
+                  "\" cannot be found under that name, so it was not listed. A folder whose name "
+                  "is not valid text can be dropped on the list from the file manager instead.");
+    EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(page().folderRows().size(), 2u);
+}
+
+TEST_F(FolderPageTest, ControlCharactersInFolderNamesShowVisibly) {
+    std::filesystem::create_directories(dir("new\nline"));
+    browse(QString::fromStdString(dir("new\nline")));
+    EXPECT_EQ(rowTexts(), QStringList{QString::fromStdString(dir("new")) + "<U+000A>line/"});
+    EXPECT_EQ(page().folderRows(), std::vector<std::string>{dir("new\nline/")});
+    boxes->answers = {Button::No};
+    browse(QString::fromStdString(dir("new\nline/sub")));
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    const std::string shown = dir("new") + "<U+000A>" + "line/";
+    EXPECT_EQ(boxes->shown[0].text, QString::fromStdString(questionA(shown + "sub/", shown)));
+}
+
 TEST_F(FolderPageTest, TheRootIsListedWithOneSlash) {
     browse("/");
     EXPECT_EQ(rowTexts(), QStringList{"/"});
@@ -262,7 +300,7 @@ TEST_F(FolderPageTest, APrefixThatIsNoParentFolderAsksNothing) {
               (std::vector<std::string>{dir("database") + "/", dir("data") + "/"}));
 }
 
-TEST_F(FolderPageTest, DropsListRealFoldersAsDeliveredOnce) {
+TEST_F(FolderPageTest, DropsListFoldersAndLinksToFoldersAsDeliveredOnce) {
     std::filesystem::create_directories(dir("x"));
     std::filesystem::create_directories(dir(".hidden"));
     std::filesystem::create_directories(dir("odd\xff"));
@@ -283,12 +321,13 @@ TEST_F(FolderPageTest, DropsListRealFoldersAsDeliveredOnce) {
                       QUrl::fromLocalFile(QString::fromStdString(dir("x"))),
                       QUrl("http://example.org" + QString::fromStdString(dir("x"))),
                       QUrl("file://otherhost" + QString::fromStdString(dir("x"))), odd}));
-    EXPECT_EQ(page().folderRows(),
-              (std::vector<std::string>{dir("x") + "/", dir("x"), dir(".hidden"), dir("odd\xff")}));
+    // A link to a folder counts as the browser takes one.
+    EXPECT_EQ(page().folderRows(), (std::vector<std::string>{dir("x") + "/", dir("x"), dir("link"),
+                                                             dir(".hidden"), dir("odd\xff")}));
     EXPECT_EQ(rowTexts().last(), QString::fromStdString(dir("odd")) + QChar(0xFFFD));
     // Dropping the same folder again adds nothing.
     dropFolders({dir("x")});
-    EXPECT_EQ(page().folderRows().size(), 4u);
+    EXPECT_EQ(page().folderRows().size(), 5u);
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(page().StatusPanel->text(), pageStatus);
     EXPECT_EQ(app->MainForm->statusText(), "before");

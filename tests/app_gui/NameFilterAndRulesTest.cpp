@@ -115,7 +115,9 @@ TEST_F(NameFilterAndRulesTest, ClickIntoTheFilter) {
     edit().setStyleSheet(QStringLiteral("color: #808080;"));
     clickEdit2();
     EXPECT_TRUE(edit().text().isEmpty());
-    EXPECT_EQ(textColour(), QColor(Qt::black));
+    // Typed text in the skin's text colour, which black would be lost in on a dark skin.
+    EXPECT_EQ(textColour(), QApplication::palette().color(QPalette::Text));
+    EXPECT_NE(textColour(), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(model().rowCount(), 6);
 }
 

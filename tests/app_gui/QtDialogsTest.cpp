@@ -96,4 +96,18 @@ TEST(QtDialogs, ClosingTheBox) {
     }
 }
 
+TEST(QtDialogs, ABoxIsWideEnoughForItsWholeTitle) {
+    QtDialogs dialogs;
+    for (const QString& title : {QString("Ferrowind"), QString("A rather long title of a box")}) {
+        int boxWidth = 0;
+        whenBoxShown([&](QMessageBox& box) { boxWidth = box.width(); }, QMessageBox::Ok);
+        dialogs.message(nullptr, title, "No", Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        // Room for the title bar's icon and three buttons beside the title.
+        EXPECT_GE(boxWidth, QFontMetrics(bold).horizontalAdvance(title) + 120)
+            << title.toStdString();
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "app/MainForm.h"
 #include "platform/DosDateTime.h"
+#include "platform/qt/LocaleText.h"
 #include "results/ResultModel.h"
 #include "results/SearchResult.h"
 
@@ -59,8 +60,13 @@ protected:
 
     void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton) {
         QWidget* viewport = list().viewport();
-        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, button, Qt::NoModifier);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &event);
+    }
+    void click(const QPoint& pos) {
+        mouse(QEvent::MouseButtonPress, pos);
+        mouse(QEvent::MouseButtonRelease, pos);
     }
     QPoint onStateImage(int row) { return form().stateImageRect(row).center(); }
     QPoint onText(int row) { return list().visualRect(list().model()->index(row, 1)).center(); }
@@ -113,6 +119,9 @@ TEST_F(ResultListTest, RowTexts) {
     EXPECT_EQ(text(1, 1), QString::fromUtf8("<b>a\xEF\xBF\xBD.txt"));
     EXPECT_EQ(text(1, 2), QString::fromUtf8("/data/\xEF\xBF\xBD old/"));
     EXPECT_EQ(text(1, 4), "15/06/2023") << "midnight shows the date alone";
+    // A line break in a name shows instead of cutting the name short.
+    app->state.scan.DupList.setName(record(2), "new\nname.doc");
+    EXPECT_EQ(form().model->index(2, 1).data().toString(), "new<U+000A>name.doc");
     EXPECT_EQ(text(1, 5), "0");
     EXPECT_EQ(text(2, 3), "10 Byte ");
     EXPECT_EQ(text(2, 4), "") << "no valid DOS date-time";
@@ -139,23 +148,39 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
     EXPECT_EQ(text(0, 8), "Album");
 }
 
-TEST_F(ResultListTest, StateImageClickTogglesTheCheck) {
+TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     startWithRows();
     mouse(QEvent::MouseButtonPress, onStateImage(1));
+    EXPECT_EQ(record(1).image, 0) << "nothing happens on the press";
+    mouse(QEvent::MouseButtonRelease, onStateImage(1));
     EXPECT_EQ(record(1).image, 1);
     EXPECT_TRUE(record(1).check);
     EXPECT_EQ(form().selectedRecord(), &record(1));
-    mouse(QEvent::MouseButtonPress, onStateImage(1));
+    click(onStateImage(1));
     EXPECT_EQ(record(1).image, 0);
     EXPECT_FALSE(record(1).check);
     EXPECT_EQ(list().model()->index(1, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
               form().ImageList1[0].toImage());
 
-    mouse(QEvent::MouseButtonPress, onText(2));
-    EXPECT_EQ(record(2).image, 0) << "a click on the text toggles nothing";
+    const struct {
+        QPoint press;
+        QPoint release;
+        const char* what;
+    } noClicks[] = {
+        {onText(2), onText(2), "a click on the text"},
+        {onStateImage(2), onText(2), "released off the image"},
+        {onText(2), onStateImage(2), "pressed off the image"},
+        {onStateImage(2), onStateImage(3), "released over another row's image"},
+    };
+    for (const auto& c : noClicks) {
+        mouse(QEvent::MouseButtonPress, c.press);
+        mouse(QEvent::MouseButtonRelease, c.release);
+        EXPECT_EQ(record(2).image, 0) << c.what;
+        EXPECT_EQ(record(3).image, 0) << c.what;
+    }
 
     record(3).image = 3;
-    mouse(QEvent::MouseButtonPress, onStateImage(3));
+    click(onStateImage(3));
     EXPECT_EQ(record(3).image, 3);
     EXPECT_EQ(form().selectedRecord(), &record(3));
 }
@@ -163,7 +188,7 @@ TEST_F(ResultListTest, StateImageClickTogglesTheCheck) {
 TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
     startWithRows();
     BusyGuard operation(*app);
-    mouse(QEvent::MouseButtonPress, onStateImage(0));
+    click(onStateImage(0));
     EXPECT_EQ(record(0).image, 0);
 }
 
@@ -218,6 +243,19 @@ TEST_F(ResultListTest, PathColumnFollowsTheListWidth) {
     QCoreApplication::processEvents();
     EXPECT_EQ(list().columnWidth(kPathColumn),
               std::max(100, static_cast<int>((list().width() - 550) * 0.6)));
+}
+
+TEST_F(ResultListTest, ModifiedColumnFitsTheLocalesWidestDateAndTime) {
+    // M/d/yy and h:mm:ss AP: wider than the designed 120 pixels in most fonts.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    start();
+    const QFontMetrics metrics(list().font());
+    for (int month = 1; month <= 12; ++month) {
+        const QString shown = DosDateTimeText(dos(2030, month, 28, 23, 58, 58));
+        EXPECT_GT(list().columnWidth(kModifiedColumn), metrics.horizontalAdvance(shown) + 8)
+            << shown.toStdString();
+    }
+    EXPECT_GE(list().columnWidth(kModifiedColumn), 120);
 }
 
 TEST_F(ResultListTest, ScanTimeInTheLocalesLongTimeFormat) {

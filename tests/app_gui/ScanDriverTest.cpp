@@ -240,7 +240,7 @@ TEST_F(ScanDriverTest, ListedFoldersAreWalkedOnceByWholeComponents) {
     EXPECT_EQ(counters().FileCounter, 6);
 }
 
-TEST_F(ScanDriverTest, HiddenFilesFollowTheStoredOptionUntilTheSettingsAreShown) {
+TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     write("h/.hidden", "1");
     write("h/shown", "2");
     ASSERT_TRUE(app->state.options.DoNotSearchHiddenFiles);
@@ -248,12 +248,32 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheStoredOptionUntilTheSettingsAreShown)
     list({dir("h")});
     scan(6);
     EXPECT_EQ(counters().ScannedCount, 1);
-    EXPECT_TRUE(app->state.options.DoNotSearchHiddenFiles);
 
-    // Once shown, the box as it stands counts, saved or not.
+    // Unticked and cancelled: the scan and the settings file keep the saved option.
     activateMainWindow();
     openSettings();
     settings().CheckBox2->setChecked(false);
+    settings().LbSpeedButton1->click();
+    activateMainWindow();
+    openFolderPage();
+    scan(6);
+    EXPECT_EQ(counters().ScannedCount, 1);
+    EXPECT_TRUE(app->state.options.DoNotSearchHiddenFiles);
+
+    // Left unticked in an open dialog, unsaved: still the saved option.
+    activateMainWindow();
+    openSettings();
+    settings().CheckBox2->setChecked(false);
+    activateMainWindow();
+    openFolderPage();
+    scan(6);
+    EXPECT_EQ(counters().ScannedCount, 1);
+
+    // Saved: now it counts.
+    activateMainWindow();
+    openSettings();
+    settings().CheckBox2->setChecked(false);
+    settings().Button1->click();
     activateMainWindow();
     openFolderPage();
     scan(6);
@@ -261,7 +281,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheStoredOptionUntilTheSettingsAreShown)
     EXPECT_FALSE(app->state.options.DoNotSearchHiddenFiles);
 }
 
-TEST_F(ScanDriverTest, TheScanKeepsTheOptionsItStartedWith) {
+TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
     write("p/a.txt", "1");
     write("q/a.txt", "22");
     write("q/.h.txt", "1");
@@ -269,18 +289,35 @@ TEST_F(ScanDriverTest, TheScanKeepsTheOptionsItStartedWith) {
     activateMainWindow();
     openFolderPage();
     list({dir("p"), dir("q")});
-    // Settings saved and the mode changed while the walk runs.
-    duringScan([this] {
+    bool saveEnabled = true;
+    duringScan([this, &saveEnabled] {
+        saveEnabled = settings().Button1->isEnabled();
         settings().CheckBox2->setChecked(false);
-        settings().Button1Click();
+        settings().Button1Click(); // as a shortcut would, past the disabled button
         app->state.options.cmpMode = 1;
         return true;
     });
     scan(6);
-    EXPECT_FALSE(app->state.options.DoNotSearchHiddenFiles);
+    EXPECT_FALSE(saveEnabled);
+    EXPECT_TRUE(settings().Button1->isEnabled());
+    EXPECT_TRUE(settings().isVisible()) << "a refused Save leaves the dialog open";
+    EXPECT_TRUE(app->state.options.DoNotSearchHiddenFiles);
+    // The walk kept to the options it started with.
     EXPECT_EQ(counters().ScannedCount, 2);
     EXPECT_EQ(counters().DuplicateCount, 0);
     EXPECT_TRUE(result().Label5->text().startsWith("Compare Mode: Size  "));
+}
+
+TEST_F(ScanDriverTest, ADroppedLinkToAFolderIsScannedThroughTheLink) {
+    write("real/a", "same");
+    write("real/b", "same");
+    std::filesystem::create_directory_symlink(dir("real"), dir("link"));
+    openFolderPage();
+    dropFolders({QString::fromStdString(dir("link"))});
+    ASSERT_EQ(page().folderRows(), std::vector<std::string>{dir("link")});
+    scan(4);
+    EXPECT_EQ(counters().DuplicateCount, 2);
+    EXPECT_EQ(cell(0, 2), QString::fromStdString(dir("link") + "/"));
 }
 
 TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {

@@ -80,7 +80,6 @@ protected:
 TEST_F(SettingDialogTest, ControlsBeforeTheFirstShowing) {
     ASSERT_TRUE(app->state.options.DoNotSearchHiddenFiles);
     EXPECT_EQ(form().windowTitle(), "Settings");
-    EXPECT_FALSE(form().loaded());
     EXPECT_FALSE(form().CheckBox2->isChecked());
     const std::pair<QAbstractButton*, const char*> captions[] = {
         {form().CheckBox1, "Do not scan system folder"},
@@ -146,7 +145,6 @@ TEST_F(SettingDialogTest, ShowingLoadsTheOptions) {
     app->MainForm->Settings1->trigger();
     ASSERT_TRUE(processUntil([this] { return form().isActiveWindow(); }));
 
-    EXPECT_TRUE(form().loaded());
     EXPECT_FALSE(form().CheckBox1->isChecked());
     EXPECT_TRUE(form().CheckBox2->isChecked());
     EXPECT_TRUE(form().CheckBox3->isChecked());

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,11 +38,12 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         order << window->objectName();
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
-    EXPECT_EQ(order, (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                                  "AddFileForm", "SolveForm", "ChartForm", "CRCcalculatorForm",
-                                  "logForm", "FileSearchForm", "MoveToFolderForm",
-                                  "RenameFilesForm", "UpgradeInfoForm", "UpgradeDownloadForm",
-                                  "SearchingForm", "AboutForm"}));
+    EXPECT_EQ(order,
+              (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
+                           "AddFileForm", "SolveForm", "ChartForm", "CRCcalculatorForm", "logForm",
+                           "FileSearchForm", "MoveToFolderForm", "RenameFilesForm",
+                           "UpgradeInfoForm", "UpgradeDownloadForm", "SearchingForm", "AboutForm",
+                           "Chart100Form", "F100LargestFileForm", "F100SetForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->EmbeddedResultForm, nullptr);
@@ -69,6 +71,7 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     start();
     TMainForm& main = *app->MainForm;
     EXPECT_EQ(main.windowTitle(), "Ferrowind V1.5.9");
+    EXPECT_EQ(main.minimumSize(), QSize(728, 200));
     const std::pair<QToolButton*, const char*> buttons[] = {{main.StartBtn, "Find Duplicates"},
                                                             {main.SettingBtn, "Settings"},
                                                             {main.ChartBtn, "Charts"},
@@ -96,7 +99,8 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     EXPECT_EQ(visibleCaptions(main.Skin1),
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));
     EXPECT_EQ(visibleCaptions(main.ool1),
-              (QStringList{"File CRC Compare Tool", "Duplicate File Search Tool"}));
+              (QStringList{"File CRC Compare Tool", "Duplicate File Search Tool",
+                           "Largest Files Remover"}));
     EXPECT_EQ(visibleCaptions(main.Help1), (QStringList{"Check for Updates", "Online Manual",
                                                         "Contact Us", "Home Page", "About"}));
     for (const QMenu* menu : {main.File1, main.Skin1, main.ool1, main.Help1}) {
@@ -183,6 +187,8 @@ TEST_F(StartupTest, EachSkinCommandIsStoredAtOnce) {
         EXPECT_EQ(app->state.flags.SkinIndex, index);
         EXPECT_EQ(stored("SkinIndex"), std::to_string(index));
         EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(index));
+        EXPECT_EQ(QApplication::palette().color(QPalette::Base),
+                  SkinPalette(index).color(QPalette::Base));
     }
     for (int i = 0; i < kSkinCount; ++i) {
         for (int j = i + 1; j < kSkinCount; ++j) {
@@ -212,6 +218,34 @@ TEST_F(StartupTest, AFailedSkinWriteShowsOneWarningAndTheSkinStands) {
     EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(2));
 }
 
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
+    std::filesystem::create_directories(settingsPath().parent_path());
+    ASSERT_EQ(mkfifo(settingsPath().c_str(), 0600), 0); // would block a plain read for ever
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    scripted->answers = {Button::Ok};
+    ScriptedDialogs* boxes = scripted.get();
+    app = std::make_unique<Application>(std::move(scripted), std::make_unique<RecordingDesktop>(),
+                                        [] { return kNow; });
+    app->CreateWindows();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text,
+              QString("The settings file \"") + QString::fromStdString(settingsPath()) +
+                  "\" was not read: it is not a regular file.\nThe program starts with the "
+                  "default settings and leaves that file as it is.");
+    EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
+    EXPECT_EQ(app->state.options.cmpMode, 3);
+    EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(0));
+
+    // Neither a skin change nor the exit says more or touches the file.
+    app->MainForm->Blue1->trigger();
+    boxes->answers = {Button::Yes};
+    app->MainForm->show();
+    EXPECT_TRUE(app->MainForm->close());
+    EXPECT_EQ(boxes->shown.size(), 2u);
+    EXPECT_EQ(std::filesystem::status(settingsPath()).type(), std::filesystem::file_type::fifo);
+}
+
 TEST_F(StartupTest, ActivationCreatesTheActionLogFolderAgainWhenRemoved) {
     start();
     const auto logFolder = root / "data" / "FerrowindLog";
@@ -220,6 +254,14 @@ TEST_F(StartupTest, ActivationCreatesTheActionLogFolderAgainWhenRemoved) {
     std::filesystem::remove(logFolder);
     app->MainForm->FormActivate();
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
+
+    // On a new account $XDG_DATA_HOME itself may be missing: made too, private to the user.
+    std::filesystem::remove_all(root / "data");
+    app->MainForm->FormActivate();
+    EXPECT_TRUE(std::filesystem::is_directory(logFolder));
+    for (const auto& folder : {root / "data", logFolder}) {
+        EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(StartupTest, BatchResolveAsksForASelectionUnlessARecordIsChecked) {

@@ -17,6 +17,7 @@ public:
         QString text;
         Buttons buttons;
         Icon icon;
+        QString details; // the scrollable list under the text
     };
 
     std::deque<Button> answers;
@@ -24,7 +25,11 @@ public:
 
     Button message(QWidget*, const QString& title, const QString& text, Buttons buttons,
                    Icon icon) override {
-        shown.push_back({title, text, buttons, icon});
+        return messageWithDetails(nullptr, title, text, QString(), buttons, icon);
+    }
+    Button messageWithDetails(QWidget*, const QString& title, const QString& text,
+                              const QString& details, Buttons buttons, Icon icon) override {
+        shown.push_back({title, text, buttons, icon, details});
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected message box: " << text.toStdString();
             return Button::Cancel;

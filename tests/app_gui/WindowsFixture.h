@@ -32,7 +32,8 @@ public:
             ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
             return std::nullopt;
         }
-        std::optional<QString> answer = inputs.front();
+        std::optional<QString> answer;
+        answer.swap(inputs.front()); // a copy here trips GCC 12's uninitialised-use warning
         inputs.pop_front();
         return answer;
     }
@@ -42,7 +43,8 @@ public:
             ADD_FAILURE() << "unexpected folder browser: " << title.toStdString();
             return std::nullopt;
         }
-        std::optional<QString> answer = folders.front();
+        std::optional<QString> answer;
+        answer.swap(folders.front()); // a copy here trips GCC 12's uninitialised-use warning
         folders.pop_front();
         return answer;
     }

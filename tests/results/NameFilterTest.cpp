@@ -1,5 +1,7 @@
 #include "results/NameFilter.h"
 
+#include "platform/PathText.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -80,7 +82,8 @@ TEST(NameFilter, MatcherEdges) {
 TEST(NameFilter, PatternIsTrimmedAndUpperCasedAToZOnly) {
     EXPECT_EQ(FilterPattern(" \t\x01 a?b*z\xc3\xa9\x1f "), "A?B*Z\xc3\xa9");
     EXPECT_EQ(FilterPattern("\x7f"), "\x7f") << "DEL is above 32";
-    EXPECT_EQ(TrimFilterText(" \r\n "), "");
+    EXPECT_EQ(Trimmed(" \r\n "), "");
+    EXPECT_EQ(Trimmed(" \t a b \n"), "a b");
 }
 
 // The reference: some contiguous part of the name matches the whole mask, by plain

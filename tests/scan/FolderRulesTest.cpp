@@ -143,7 +143,7 @@ TEST(FolderRulesTest, ModeAndSpeedTexts) {
               "      Groups: 0");
 }
 
-TEST(FolderRulesTest, OnlyRealFoldersCountAsDropped) {
+TEST(FolderRulesTest, FoldersAndLinksToFoldersCountAsDropped) {
     char folder[] = "/tmp/ferrowind-rules-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const fs::path root = folder;
@@ -151,13 +151,17 @@ TEST(FolderRulesTest, OnlyRealFoldersCountAsDropped) {
     fs::create_directory(root / ".hidden");
     std::ofstream(root / "file") << "x";
     fs::create_directory_symlink(root / "dir", root / "link");
+    fs::create_symlink(root / "file", root / "fileLink");
+    fs::create_symlink(root / "missing", root / "dangling");
     EXPECT_TRUE(IsDirectory(root / "dir"));
     EXPECT_TRUE(IsDirectory((root / "dir").string() + "/"));
     EXPECT_TRUE(IsDirectory(root / ".hidden"));
     EXPECT_TRUE(IsDirectory("/"));
     EXPECT_FALSE(IsDirectory(root / "file"));
-    EXPECT_FALSE(IsDirectory(root / "link"));
-    EXPECT_FALSE(IsDirectory((root / "link").string() + "/"));
+    EXPECT_TRUE(IsDirectory(root / "link"));
+    EXPECT_TRUE(IsDirectory((root / "link").string() + "/"));
+    EXPECT_FALSE(IsDirectory(root / "fileLink"));
+    EXPECT_FALSE(IsDirectory(root / "dangling"));
     EXPECT_FALSE(IsDirectory(root / "missing"));
     EXPECT_FALSE(IsDirectory(""));
     fs::remove_all(root);

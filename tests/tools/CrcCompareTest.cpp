@@ -60,8 +60,6 @@ TEST(ToolFiles, ChosenFilesAreRegularFilesWithALinkFollowed) {
     EXPECT_FALSE(StatChosenFile("/no/such/file"));
     EXPECT_FALSE(StatChosenFile("/dev/null"));
     EXPECT_TRUE(StatChosenFile("/proc/self/exe")); // a link to the running program
-    EXPECT_EQ(TrimBlanks(" \t a b \n"), "a b");
-    EXPECT_EQ(TrimBlanks("   "), "");
     EXPECT_EQ(CrcProgress(50, 200), 25);
     EXPECT_EQ(CrcProgress(500, 200), 100);
 }

@@ -1,6 +1,8 @@
 #include "platform/qt/QtDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,13 +81,40 @@ Dialogs::Button escapeAnswer(Dialogs::Buttons buttons) {
     return Dialogs::Button::Ok;
 }
 
+// A window manager shortens a title that does not fit beside the title bar's icon and
+// buttons ("F..."); a box is kept wide enough for its whole title.
+void fitTitle(QMessageBox& box) {
+    constexpr int kTitleBarExtras = 140; // icon, minimise, maximise and close buttons, margins
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int width =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 } // namespace
 
 Dialogs::Button QtDialogs::message(QWidget* parent, const QString& title, const QString& text,
                                    Buttons buttons, Icon icon) {
+    return messageWithDetails(parent, title, text, QString(), buttons, icon);
+}
+
+Dialogs::Button QtDialogs::messageWithDetails(QWidget* parent, const QString& title,
+                                              const QString& text, const QString& details,
+                                              Buttons buttons, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parent);
     // File names and downloaded text must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
+    fitTitle(box);
+    if (!details.isEmpty()) {
+        // The details area is plain text of a fixed height that scrolls; it is opened at once
+        // by its own button, the one button the box has after the text is set.
+        box.setDetailedText(details);
+        box.buttons().front()->click();
+    }
     const ButtonRow row = addButtons(box, buttons);
     box.setDefaultButton(qobject_cast<QPushButton*>(row.front().first));
     const Button onEscape = escapeAnswer(buttons);

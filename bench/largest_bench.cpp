@@ -1,0 +1,106 @@
+// Headless largest-files scan:
+//   largest_bench [--top N] [--type any|documents|pictures|compressed|video|music]
+//                 [--rows FILE] FOLDER
+// Prints one last line: scanned=.. found=.. total=.. listed=.. seconds=.. peak_rss_kb=..
+#include "tools/LargestFiles.h"
+#include "tools/TypeLists.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+class QuietHost : public ScanHost {
+public:
+    void setStatusText(const std::string&) override {}
+    void setCountsText(const std::string&) override {}
+    void setProgress(int) override {}
+    void processMessages() override {}
+};
+
+int usage() {
+    std::fprintf(stderr, "usage: largest_bench [--top N] "
+                         "[--type any|documents|pictures|compressed|video|music] "
+                         "[--rows FILE] FOLDER\n");
+    return 2;
+}
+
+// The built-in list of a type name; nothing for "any".
+std::optional<std::string> typeList(const std::string& type) {
+    const TypeLists lists;
+    const char* names[] = {"documents", "pictures", "compressed", "video", "music"};
+    for (int i = 0; i < 5; ++i) {
+        if (type == names[i]) {
+            return *lists.inTabOrder()[i];
+        }
+    }
+    return std::nullopt;
+}
+
+long peakRssKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    LargestScan scan;
+    scan.LargestTopN = 50;
+    std::string type = "any";
+    std::string rowsFile;
+    std::string folder;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--top") == 0 && hasValue) {
+            scan.LargestTopN = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--type") == 0 && hasValue) {
+            type = argv[++i];
+        } else if (std::strcmp(argv[i], "--rows") == 0 && hasValue) {
+            rowsFile = argv[++i];
+        } else if (argv[i][0] == '-' || !folder.empty()) {
+            return usage();
+        } else {
+            folder = argv[i];
+        }
+    }
+    const std::optional<std::string> list = typeList(type);
+    if (folder.empty() || scan.LargestTopN < 0 || scan.LargestTopN > 500 ||
+        (!list && type != "any")) {
+        return usage();
+    }
+    scan.LargestAllTypes = !list;
+    if (list) {
+        scan.LargestExtList = SplitTypeText(*list);
+    }
+
+    QuietHost host;
+    const std::atomic<bool> stop{false};
+    const auto start = std::chrono::steady_clock::now();
+    scan.Reset();
+    scan.ScanFolder(folder, host, stop);
+    const std::vector<FileTER> rows = scan.FillTopList();
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+
+    if (!rowsFile.empty()) {
+        std::ofstream out(rowsFile, std::ios::binary);
+        for (const FileTER& row : rows) {
+            out << row.FileSize << '\t' << row.FileName << '\n';
+        }
+    }
+    std::printf("scanned=%lld found=%d total=%lld listed=%lld seconds=%.3f peak_rss_kb=%ld\n",
+                static_cast<long long>(scan.LargestScanned), scan.LargestFound,
+                static_cast<long long>(scan.LargestTotalSize),
+                static_cast<long long>(scan.LargestListedSize), seconds.count(), peakRssKb());
+    return 0;
+}

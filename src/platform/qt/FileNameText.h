@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+// A file name or path as the windows show it: the bytes decoded as UTF-8 (a byte that is no
+// valid UTF-8 shows as U+FFFD), with every character that would hide or rearrange part of the
+// name shown as its code in a form every font can draw: control characters (a line break
+// shows as "<U+000A>") and the bidirectional formatting characters.
+QString FileNameText(std::string_view bytes);
+
+// The same for a name that is already text.
+QString FileNameText(const QString& text);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtCharts/QChartView>
+
+class QPieSeries;
+
+// A pie with its legend at the top, one line per slice, and the pie below it.
+class PieChartView : public QChartView {
+public:
+    PieChartView(QChart* chart, QPieSeries* series, QWidget* parent);
+
+    // Places the legend and the pie in the chart's plot area.
+    void relayout();
+
+private:
+    QPieSeries* series;
+};
+
+// A titled chart of one pie in the program's look: the chart draws its own card, and around
+// it the window's skin shows.
+PieChartView* NewPieChartView(QWidget* parent, const char* name, const char* title,
+                              QPieSeries* series);

@@ -1,0 +1,118 @@
+#include "app/Skins.h"
+
+#include "Contrast.h"
+#include "WindowsFixture.h"
+#include "results/SearchResult.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class SkinsTest : public WindowsFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        startScripted();
+        app->MainForm->SkinCommand(GetParam());
+    }
+
+    void fillResultList() {
+        for (int group = 1; group <= 3; ++group) {
+            for (const char* name : {"a.txt", "b.txt"}) {
+                addRow(name, "/data/" + std::to_string(group) + "/", group);
+            }
+        }
+        app->state.scan.counters.DuplicateCount = 6;
+        app->EmbeddedResultForm->ArrangeScanResult2();
+    }
+
+    // Skin None is the platform's own palette, whatever that makes of it.
+    static void expectLegible(QWidget* window) {
+        if (GetParam() < 0) {
+            return;
+        }
+        const std::vector<ColourFinding> findings = LowContrastTexts(window);
+        EXPECT_TRUE(findings.empty()) << Describe(findings).toStdString();
+    }
+    static void expectDisabledLook(QWidget* window) {
+        const std::vector<ColourFinding> findings = SameLookWhenDisabled(window);
+        EXPECT_TRUE(findings.empty()) << Describe(findings).toStdString();
+    }
+};
+
+TEST_P(SkinsTest, MainWindowIsLegibleAndShowsWhatIsDisabled) {
+    fillResultList();
+    expectLegible(app->MainForm);
+    expectDisabledLook(app->MainForm);
+}
+
+TEST_P(SkinsTest, FolderPageIsLegibleAndShowsWhatIsDisabled) {
+    openFolderPage();
+    boxes->folders.push_back(QString::fromStdString(dir("")));
+    page().BtnAddClick();
+    expectLegible(app->AddFileForm);
+    expectDisabledLook(app->AddFileForm);
+}
+
+TEST_P(SkinsTest, SettingsDialogIsLegibleAndShowsWhatIsDisabled) {
+    openSettings();
+    expectDisabledLook(&settings()); // both scopes off: pickers and size fields disabled
+    settings().CheckBox3->setChecked(true);
+    settings().CheckBox3MouseUp();
+    settings().CheckBox4->setChecked(true);
+    settings().CheckBox4MouseUp();
+    expectLegible(&settings());
+}
+
+TEST_P(SkinsTest, EveryWindowIsLegible) {
+    for (QWidget* window : app->windowsInCreationOrder()) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        expectLegible(window);
+    }
+}
+
+// The menu bar draws its items itself: a disabled one must look different.
+TEST_P(SkinsTest, DisabledMenusLookDisabled) {
+    QMenuBar* bar = app->MainForm->menuBar();
+    QAction* file = app->MainForm->File1->menuAction();
+    const QRect item = bar->actionGeometry(file);
+    const QImage enabled = bar->grab(item).toImage();
+    file->setEnabled(false);
+    const QImage disabled = bar->grab(item).toImage();
+    EXPECT_NE(enabled, disabled);
+}
+
+// At the default size every toolbar button shows; none hides behind an overflow arrow.
+TEST_P(SkinsTest, EveryToolbarButtonShowsAtTheDefaultSize) {
+    QCoreApplication::processEvents();
+    const auto* extension = app->MainForm->ToolBar1->findChild<QToolButton*>(
+        "qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(extension, nullptr);
+    EXPECT_FALSE(extension->isVisible());
+    for (const QToolButton* b :
+         {app->MainForm->StartBtn, app->MainForm->SettingBtn, app->MainForm->ChartBtn,
+          app->MainForm->LogBtn, app->MainForm->ExitBtn}) {
+        EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+    }
+}
+
+std::string skinName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const names[] = {"None", "Purple", "Black", "Blue", "White", "Green", "Red"};
+    return names[info.param + 1];
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySkin, SkinsTest, ::testing::Values(-1, 0, 1, 2, 3, 4, 5), skinName);
+
+TEST(ContrastRatio, FollowsTheWcagFormula) {
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::white, Qt::white), 1.0);
+    EXPECT_NEAR(ContrastRatio(QColor("#777777"), Qt::white), 4.48, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor("#e8e8ea"), Qt::white), 1.23, 0.01);
+}
+
+} // namespace

@@ -41,13 +41,13 @@ CrcProbe probeFile(Probe kind, const KeptFiles& files, const FolderTree::Handle&
     if (stop) {
         return {};
     }
-    const ReadOnlyFile file(folder.fd(), files.name(r), files.listed(r));
-    if (!file.isOpen()) {
+    const auto file = files.folders.openFile(folder, files.name(r), files.listed(r));
+    if (!file->isOpen()) {
         CrcProbe unopened;
         unopened.outcome = CrcProbe::Outcome::CouldNotOpen;
         return unopened;
     }
-    return runProbe(kind, file, stop);
+    return runProbe(kind, *file, stop);
 }
 
 // Adds one probe's result to a file's fingerprint.

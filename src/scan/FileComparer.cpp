@@ -146,7 +146,8 @@ const CrcReply& FileComparer::workerChecksum(const KeptFile& r) {
         host.setStatusText("Getting CRC: " + files.fullPath(r));
         const int64_t size = std::max<int64_t>(r.size, 1);
         const FolderTree::Handle folder = files.folders.open(r.folder);
-        auto file = std::make_shared<const ReadOnlyFile>(folder.fd(), files.name(r), listed);
+        std::shared_ptr<const ReadOnlyFile> file =
+            files.folders.openFile(folder, files.name(r), listed);
         reply->second = RequestCrc(
             crc, std::move(file),
             CrcWait{[this] { host.processMessages(); },

@@ -95,6 +95,19 @@ FolderTree::Handle FolderTree::open(uint32_t folder) {
     return Handle(this, folder, fd);
 }
 
+std::unique_ptr<ReadOnlyFile> FolderTree::openFile(const Handle& folder, const char* name,
+                                                   const ListedFile& listed) {
+    auto file = std::make_unique<ReadOnlyFile>(folder.fd(), name, listed);
+    if (file->error() == EMFILE || file->error() == ENFILE) {
+        {
+            std::lock_guard lock(mutex);
+            closeIdle(0);
+        }
+        file = std::make_unique<ReadOnlyFile>(folder.fd(), name, listed);
+    }
+    return file;
+}
+
 // Opens the folders from the nearest open ancestor down; each one in use while its child
 // is opened.
 int FolderTree::openLocked(uint32_t folder) {

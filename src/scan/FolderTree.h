@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/FileRead.h"
 #include "platform/FolderListing.h"
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -57,6 +59,11 @@ public:
     bool identity(uint32_t folder, FileIdentity& id) const;
 
     Handle open(uint32_t folder);
+
+    // The file `name` of an open folder as its listing saw it (see ReadOnlyFile); when the
+    // process has run out of descriptors, once more after closing those nobody uses.
+    std::unique_ptr<ReadOnlyFile> openFile(const Handle& folder, const char* name,
+                                           const ListedFile& listed);
 
     // Descriptors kept open while nobody uses them, at most.
     static constexpr size_t kKeptOpen = 256;

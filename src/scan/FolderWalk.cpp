@@ -213,9 +213,9 @@ struct FolderWalk::Impl {
         Mp3Tags tags;
         {
             const FolderTree::Handle handle = tree.open(folder);
-            const ReadOnlyFile file(handle.fd(), entry.name.c_str(),
-                                    {{entry.device, entry.inode}, entry.size});
-            ReadMp3Tag(file, tags.Mp3Title, tags.Mp3Artist, tags.Mp3Album);
+            const auto file = tree.openFile(handle, entry.name.c_str(),
+                                            {{entry.device, entry.inode}, entry.size});
+            ReadMp3Tag(*file, tags.Mp3Title, tags.Mp3Artist, tags.Mp3Album);
         }
         const bool missing = (options.sameMp3Title && tags.Mp3Title.empty()) ||
                              (options.sameMP3Artist && tags.Mp3Artist.empty()) ||

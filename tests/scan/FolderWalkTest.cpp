@@ -798,6 +798,25 @@ TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
     }
 }
 
+// The walk keeps folders open for reuse; when the process runs short of descriptors it
+// closes those it does not use, and no folder or file is lost for it.
+TEST_F(FolderWalkTest, FewDescriptorsLeftLoseNothing) {
+    for (int i = 0; i < 400; ++i) {
+        const std::string pair = "wide/d" + std::to_string(i) + "/";
+        write(pair + "a", "pair " + std::to_string(i));
+        write(pair + "b", "pair " + std::to_string(i));
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 160; // fewer than the walk would keep open
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    scan(4, {"wide"});
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(results.counters.GroupCount, 400);
+    EXPECT_EQ(results.DupList.size(), 800u);
+}
+
 TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
     write("a/f", "x");
     write("b/f", "x");

@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "platform/FileOps.h"
 #include "platform/PathText.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/Trash.h"
@@ -53,13 +54,6 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items,
     box->addItems(items);
     box->setCurrentIndex(selected);
     return box;
-}
-
-QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 // The name part of a full path.
@@ -115,7 +109,7 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     SpeedButton1->setStyleSheet(QStringLiteral("padding: 1px;"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TF100LargestFileForm::SpeedButton1Click);
 
-    Button1 = pushButton(this, "Button1", "Scan");
+    Button1 = NamedButton("Button1", "Scan", this);
     Button1->setIcon(ToolbarIcon(ToolbarPicture::FindDuplicates));
     Button1->setIconSize(QSize(24, 24));
     Button1->setMinimumHeight(36);
@@ -124,11 +118,11 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     Button1->setFont(bold);
     connect(Button1, &QPushButton::clicked, this, &TF100LargestFileForm::Button1Click);
 
-    Button6 = pushButton(this, "Button6", "Charts");
-    Button4 = pushButton(this, "Button4", "Select All");
-    Button5 = pushButton(this, "Button5", "Unselect All");
-    Button2 = pushButton(this, "Button2", "Delete Selected");
-    Button3 = pushButton(this, "Button3", "Move Selected");
+    Button6 = NamedButton("Button6", "Charts", this);
+    Button4 = NamedButton("Button4", "Select All", this);
+    Button5 = NamedButton("Button5", "Unselect All", this);
+    Button2 = NamedButton("Button2", "Delete Selected", this);
+    Button3 = NamedButton("Button3", "Move Selected", this);
     for (QPushButton* b : {Button6, Button4, Button5, Button2, Button3}) {
         b->setEnabled(false);
     }

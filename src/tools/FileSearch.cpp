@@ -7,6 +7,7 @@
 #include "platform/FileRead.h"
 #include "platform/PathText.h"
 #include "platform/ScopeExit.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
@@ -42,27 +43,6 @@ namespace {
 const QString kTitle = QStringLiteral("Ferrowind");
 constexpr int kPathRole = Qt::UserRole;
 
-QLabel* boldLabel(const char* name, const char* caption, QWidget* parent) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(name);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    return l;
-}
-
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
-}
-
-bool isOrInside(const QWidget* under, const QWidget* control) {
-    return under && (under == control || control->isAncestorOf(under));
-}
-
 // Short date; mode 2 adds the long time, except at exactly midnight.
 QString ModifiedText(int64_t mtime, bool withTime) {
     const int32_t dos = DosDateTimeOfFileTime(static_cast<std::time_t>(mtime));
@@ -96,7 +76,7 @@ TFileSearchForm::~TFileSearchForm() = default;
 
 void TFileSearchForm::buildFileRow() {
     auto* row = new QHBoxLayout;
-    Label2 = boldLabel("Label2", "Select a File:", this);
+    Label2 = NamedLabel("Label2", "Select a File:", this, true);
     Edit1 = new PathEdit(this);
     Edit1->setObjectName("Edit1");
     // Dropped files land here through the window, which knows the child under the pointer.
@@ -114,7 +94,7 @@ void TFileSearchForm::buildFileRow() {
 
 void TFileSearchForm::buildFolderRows() {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    Label3 = boldLabel("Label3", "Search Scope:", this);
+    Label3 = NamedLabel("Label3", "Search Scope:", this, true);
     column->addWidget(Label3);
 
     auto* row = new QHBoxLayout;
@@ -131,9 +111,9 @@ void TFileSearchForm::buildFolderRows() {
     row->addWidget(ListView2, 1);
 
     auto* buttons = new QVBoxLayout;
-    AddFolderBtn = button("AddFolderBtn", "Add Folder", this);
-    DeteteBtn = button("DeteteBtn", "Delete Folder", this);
-    ClearBtn = button("ClearBtn", "Clear", this);
+    AddFolderBtn = NamedButton("AddFolderBtn", "Add Folder", this, 96);
+    DeteteBtn = NamedButton("DeteteBtn", "Delete Folder", this, 96);
+    ClearBtn = NamedButton("ClearBtn", "Clear", this, 96);
     for (QPushButton* b : {AddFolderBtn, DeteteBtn, ClearBtn}) {
         buttons->addWidget(b);
     }
@@ -147,7 +127,7 @@ void TFileSearchForm::buildFolderRows() {
 
 void TFileSearchForm::buildModeRow() {
     auto* row = new QHBoxLayout;
-    Label1 = boldLabel("Label1", "Search Mode:", this);
+    Label1 = NamedLabel("Label1", "Search Mode:", this, true);
     row->addWidget(Label1);
     row->addSpacing(6);
     auto* modes = new QButtonGroup(this);
@@ -165,7 +145,7 @@ void TFileSearchForm::buildModeRow() {
     }
     RadioButton2->setChecked(true);
     row->addStretch(1);
-    StartBtn = button("StartBtn", "Start", this);
+    StartBtn = NamedButton("StartBtn", "Start", this, 96);
     row->addWidget(StartBtn);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
     connect(StartBtn, &QPushButton::clicked, this, &TFileSearchForm::StartBtnClick);
@@ -372,8 +352,8 @@ void TFileSearchForm::SelectFileBtnClick() {
 
 void TFileSearchForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget* under) {
     // A disabled control takes nothing: a running search keeps its file and folders.
-    const bool onFile = isOrInside(under, Edit1) && Edit1->isEnabled();
-    const bool onFolders = isOrInside(under, ListView2) && ListView2->isEnabled();
+    const bool onFile = IsOrInside(under, Edit1) && Edit1->isEnabled();
+    const bool onFolders = IsOrInside(under, ListView2) && ListView2->isEnabled();
     for (const QUrl& url : urls) {
         const std::optional<std::string> path = LocalPathOf(url);
         if (!path) {

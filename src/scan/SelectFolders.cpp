@@ -8,6 +8,7 @@
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/PathBytes.h"
+#include "platform/qt/PathRows.h"
 #include "results/ChartShow.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
@@ -44,7 +45,6 @@ const QString kTitle = QStringLiteral("Ferrowind");
 const QStringList kModeItems = {
     "Name", "Name+Size(Fast)", "Name+CRC(Exact)", "CRC(Same Content)", "CRC Sampling",
     "Size", "Mp3 Tag"};
-constexpr int kPathRole = Qt::UserRole;
 
 // A path as a question shows it, in UTF-8.
 std::string shown(const std::string& path) {
@@ -161,18 +161,11 @@ void TSelectFolderForm::buildListAndOptions() {
 }
 
 std::vector<std::string> TSelectFolderForm::folderRows() const {
-    std::vector<std::string> rows;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        rows.push_back(ListView1->topLevelItem(i)->data(0, kPathRole).toByteArray().toStdString());
-    }
-    return rows;
+    return PathRows(ListView1);
 }
 
 void TSelectFolderForm::appendRow(const std::string& folder) {
-    const QByteArray bytes = QByteArray::fromStdString(folder);
-    auto* item = new QTreeWidgetItem({FileNameText(folder)});
-    item->setData(0, kPathRole, bytes);
-    ListView1->addTopLevelItem(item);
+    AppendPathRow(ListView1, folder);
 }
 
 void TSelectFolderForm::removeRow(QTreeWidgetItem* item) {

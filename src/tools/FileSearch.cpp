@@ -12,6 +12,7 @@
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/PathEdit.h"
+#include "platform/qt/PathRows.h"
 #include "platform/qt/WindowPlacement.h"
 #include "scan/FolderRules.h"
 #include "scan/Searching.h"
@@ -41,7 +42,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
-constexpr int kPathRole = Qt::UserRole;
 
 // Short date; mode 2 adds the long time, except at exactly midnight.
 QString ModifiedText(int64_t mtime, bool withTime) {
@@ -187,18 +187,11 @@ void TFileSearchForm::buildResultRows() {
 }
 
 std::vector<std::string> TFileSearchForm::folderRows() const {
-    std::vector<std::string> rows;
-    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
-        rows.push_back(ListView2->topLevelItem(i)->data(0, kPathRole).toByteArray().toStdString());
-    }
-    return rows;
+    return PathRows(ListView2);
 }
 
 void TFileSearchForm::appendFolderRow(const std::string& folder) {
-    const QByteArray bytes = QByteArray::fromStdString(folder);
-    auto* item = new QTreeWidgetItem({FileNameText(folder)});
-    item->setData(0, kPathRole, bytes);
-    ListView2->addTopLevelItem(item);
+    AppendPathRow(ListView2, folder);
 }
 
 int32_t TFileSearchForm::checkedMode() const {
@@ -375,7 +368,7 @@ void TFileSearchForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget* un
 void TFileSearchForm::ListView1DblClick() {
     const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
     if (!selected.isEmpty()) {
-        app.desktop().revealFile(selected.front()->data(0, kPathRole).toByteArray().toStdString());
+        app.desktop().revealFile(PathOfRow(selected.front()));
     }
 }
 
@@ -421,7 +414,7 @@ void TFileSearchForm::hit(const CopyHit& found) {
     auto* item = new QTreeWidgetItem({FileNameText(found.name), FileNameText(found.folder),
                                       LocaleBytesToStr(found.size),
                                       ModifiedText(found.mtime, FinderMode == 2)});
-    item->setData(0, kPathRole, QByteArray::fromStdString(found.folder + found.name));
+    SetPathOfRow(item, found.folder + found.name);
     ListView1->addTopLevelItem(item);
 }
 

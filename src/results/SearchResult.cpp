@@ -664,13 +664,18 @@ void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
             return;
         }
     }
+    // The rows shown when the batch starts: a filter typed while it runs changes nothing.
+    std::vector<GMyRec*> batch;
+    for (GMyRec& rec : app.state.scan.DupList) {
+        if (TakesPartInBatch(rec)) {
+            batch.push_back(&rec);
+        }
+    }
     bool askEach = true;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    for (GMyRec& rec : app.state.scan.DupList) {
-        if (!TakesPartInBatch(rec)) {
-            continue;
-        }
+    for (GMyRec* row : batch) {
+        GMyRec& rec = *row;
         if (askEach) {
             const Dialogs::Button answer = app.dialogs().message(
                 this, kConfirm, question(rec), Dialogs::Buttons::YesCancelNoToAllYesToAll,

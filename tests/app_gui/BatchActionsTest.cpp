@@ -67,6 +67,18 @@ TEST_F(BatchActionsTest, DeleteAsksEachCheckedShownRowAndSkipsCancelled) {
                          "\r\n2 Delete: " + dir("c/x.txt") + "\r\n");
 }
 
+TEST_F(BatchActionsTest, AFilterChangedDuringTheBatchAddsNoRow) {
+    std::vector<GMyRec*> rows = fourChecked();
+    rows[3]->No = -1; // hidden by the filter when the batch starts
+    boxes->whileShown = [this] { form().ArrangeScanResult(); }; // the filter is emptied
+    boxes->answers = {Button::YesToAll};
+    form().BatchDelete();
+    EXPECT_EQ(boxes->shown.size(), 1u);
+    EXPECT_FALSE(exists(dir("c/x.txt")));
+    EXPECT_TRUE(exists(dir("d/x.txt")));
+    EXPECT_EQ(rows[3]->image, 1);
+}
+
 TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
     std::vector<GMyRec*> rows = fourChecked();
     boxes->answers = {Button::Yes, Button::YesToAll};

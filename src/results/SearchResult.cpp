@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileOps.h"
 #include "platform/PathText.h"
@@ -610,14 +611,14 @@ void TSearchResultForm::moveRow(bool withStructure) {
     }
     BusyGuard operation(app);
     app.state.flags.moveWithFolderStructure = withStructure;
-    const std::optional<QString> chosen = app.dialogs().browseFolder(this, kFolderTitle);
+    const std::optional<std::string> chosen = ChooseFolder(app.dialogs(), this, kFolderTitle);
     GMyRec* rec = actionRow();
     if (!chosen || !rec) {
         return;
     }
     const std::string name(rec->name());
     const std::string full = rec->fullPath();
-    const std::string folder = TargetFolder(fileBytes(*chosen), rec->path(), withStructure);
+    const std::string folder = TargetFolder(*chosen, rec->path(), withStructure);
     if (!confirm("Are you sure to move " + FileNameText(full) + " to " +
                  FileNameText(folder + name) + " ?")) {
         return;
@@ -750,10 +751,9 @@ void TSearchResultForm::moveToRecycle() {
         });
 }
 
-void TSearchResultForm::moveToFolder(const QString& Dir) {
-    const std::string chosen = fileBytes(Dir);
-    const auto folderOf = [this, chosen](const GMyRec& rec) {
-        return TargetFolder(chosen, rec.path(), app.state.flags.moveWithFolderStructure);
+void TSearchResultForm::moveToFolder(const std::string& Dir) {
+    const auto folderOf = [this, Dir](const GMyRec& rec) {
+        return TargetFolder(Dir, rec.path(), app.state.flags.moveWithFolderStructure);
     };
     const LocalDateTime start = app.now();
     runBatch(

@@ -2,12 +2,12 @@
 
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "app/Setting.h"
 #include "platform/Memory.h"
 #include "platform/qt/Controls.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/FileNameText.h"
-#include "platform/qt/PathBytes.h"
 #include "platform/qt/PathRows.h"
 #include "results/ChartShow.h"
 #include "results/SearchResult.h"
@@ -189,23 +189,12 @@ bool TSelectFolderForm::ask(const std::string& question) {
 }
 
 void TSelectFolderForm::AddFileToMenu() {
-    const std::optional<QString> chosen = app.dialogs().browseFolder(
-        this, QStringLiteral("Please select folders to scan duplicates."));
+    const std::optional<std::string> chosen = ChooseFolder(
+        app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
         return;
     }
-    const std::optional<std::string> chosenBytes = PathBytesOf(*chosen);
-    if (!chosenBytes) {
-        app.dialogs().message(
-            this, kTitle,
-            QStringLiteral("The folder \"") + FileNameText(*chosen) +
-                QStringLiteral("\" cannot be found under that name, so it was not listed. A "
-                               "folder whose name is not valid text can be dropped on the list "
-                               "from the file manager instead."),
-            Dialogs::Buttons::Ok, Dialogs::Icon::None);
-        return;
-    }
-    const std::string n = WithTrailingSlash(*chosenBytes);
+    const std::string n = WithTrailingSlash(*chosen);
     const std::vector<std::string> rows = folderRows();
     const BrowsedFolderPlan plan = PlanBrowsedFolder(rows, n);
     if (plan.alreadySelected) {

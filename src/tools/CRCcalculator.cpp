@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "app/SearchAnimation.h"
 #include "platform/ScopeExit.h"
 #include "platform/qt/Controls.h"
@@ -229,9 +230,9 @@ void TCRCcalculatorForm::SpeedButton5Click() {
 }
 
 void TCRCcalculatorForm::choose(PathEdit* edit) {
-    const std::optional<QString> chosen = app.dialogs().openFile(this, QStringLiteral("Open"), {});
-    if (chosen) {
-        edit->setPath(QFile::encodeName(*chosen).toStdString());
+    if (const std::optional<std::string> chosen =
+            ChooseFile(app.dialogs(), this, QStringLiteral("Open"))) {
+        edit->setPath(*chosen);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "platform/FileOps.h"
 #include "platform/PathText.h"
 #include "platform/qt/Controls.h"
@@ -275,12 +276,12 @@ void TF100LargestFileForm::Button1Click() {
 
     scan.Reset();
     ListView1->clear();
-    const std::optional<QString> chosen = app.dialogs().browseFolder(
-        this, QStringLiteral("Please select folders to scan duplicates."));
+    const std::optional<std::string> chosen = ChooseFolder(
+        app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
         return;
     }
-    if (chosen->isEmpty()) {
+    if (chosen->empty()) {
         setStatusCount();
         return;
     }
@@ -294,7 +295,7 @@ void TF100LargestFileForm::Button1Click() {
     progress.raise();
     progress.Label2->clear();
     progress.Label3->clear();
-    ScanFolder(QFile::encodeName(*chosen).toStdString());
+    ScanFolder(*chosen);
     progress.hide();
     setScanControlsEnabled(true);
     FillTopList();
@@ -435,11 +436,7 @@ void TF100LargestFileForm::logEntry(const ActionLogEntry& entry, const LocalDate
 }
 
 std::optional<std::string> TF100LargestFileForm::chooseFolder() {
-    const std::optional<QString> chosen = app.dialogs().browseFolder(this, kFolderTitle);
-    if (!chosen) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(*chosen).toStdString();
+    return ChooseFolder(app.dialogs(), this, kFolderTitle);
 }
 
 void TF100LargestFileForm::Delete1Click() {

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileRead.h"
 #include "platform/PathText.h"
@@ -290,12 +291,12 @@ void TFileSearchForm::AddFolderBtnClick() {
 }
 
 void TFileSearchForm::AddSearchFolder() {
-    const std::optional<QString> chosen =
-        app.dialogs().browseFolder(this, QStringLiteral("Please specify a directory"));
+    const std::optional<std::string> chosen =
+        ChooseFolder(app.dialogs(), this, QStringLiteral("Please specify a directory"));
     if (!chosen) {
         return;
     }
-    const std::string n = WithTrailingSlash(QFile::encodeName(*chosen).toStdString());
+    const std::string n = WithTrailingSlash(*chosen);
     const std::vector<std::string> rows = folderRows();
     const BrowsedFolderPlan plan = PlanBrowsedFolder(rows, n);
     if (plan.alreadySelected) {
@@ -332,11 +333,12 @@ void TFileSearchForm::ClearBtnClick() {
 }
 
 void TFileSearchForm::SelectFileBtnClick() {
-    const std::optional<QString> chosen = app.dialogs().openFile(this, QStringLiteral("Open"), {});
+    const std::optional<std::string> chosen =
+        ChooseFile(app.dialogs(), this, QStringLiteral("Open"));
     if (!chosen) {
         return;
     }
-    const std::string path = QFile::encodeName(*chosen).toStdString();
+    const std::string& path = *chosen;
     if (ReadOnlyFile(path).isOpen()) {
         ListView1->clear();
     }

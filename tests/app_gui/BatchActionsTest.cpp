@@ -189,7 +189,7 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
     const std::string keep = (root / "keep").string();
     app->state.flags.moveWithFolderStructure = false;
     boxes->answers = {Button::Yes, Button::Yes, Button::Yes};
-    form().moveToFolder(QString::fromStdString(keep));
+    form().moveToFolder(keep);
     for (const std::string& question : questions()) {
         EXPECT_TRUE(question.ends_with(" to " + keep + "/a.mp3 ?")) << question;
     }
@@ -216,7 +216,7 @@ TEST_F(BatchActionsTest, MoveWithTheStructureRebuildsEachRowsFolder) {
     const std::string keep = (root / "keep").string();
     app->state.flags.moveWithFolderStructure = true;
     boxes->answers = {Button::Yes};
-    form().moveToFolder(QString::fromStdString(keep + "/"));
+    form().moveToFolder(keep + "/");
     const std::string folder = keep + dir("Music/Old/");
     EXPECT_EQ(questions().front(),
               "Are you sure to move " + dir("Music/Old/a.mp3") + " to " + folder + "a.mp3 ?");
@@ -320,7 +320,7 @@ TEST_F(BatchActionsTest, NoBatchStartsWhileAnotherOperationRuns) {
         BusyGuard running(*app);
         form().BatchDelete();
         form().moveToRecycle();
-        form().moveToFolder(QString::fromStdString((root / "keep").string()));
+        form().moveToFolder((root / "keep").string());
         form().changeFileName("Copy_");
         app->RenameFilesForm->SpeedButton1Click();
     }

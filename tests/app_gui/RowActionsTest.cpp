@@ -228,6 +228,21 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     EXPECT_EQ(desktop->openedPaths, std::vector<std::string>{rebuilt});
 }
 
+TEST_F(RowActionsTest, AChosenFolderWhoseNameIsNoValidTextIsTheOneUsed) {
+    GMyRec& rec = addFile("a.mp3", "one");
+    listed();
+    const std::string keep = (root / "caf\xe9").string();
+    fs::create_directories(keep);
+    select(rec);
+    // The browser shows the odd byte as U+FFFD.
+    boxes->folders = {QString::fromUtf8(keep.data(), static_cast<qsizetype>(keep.size()))};
+    boxes->answers = {Button::Yes};
+    form().MovetoFolder1->trigger();
+    EXPECT_EQ(ReadWholeFile(keep + "/a.mp3"), "one");
+    EXPECT_EQ(rec.path(), keep + "/");
+    EXPECT_FALSE(fs::exists(root / "caf\xef\xbf\xbd")); // no folder made from the shown name
+}
+
 TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {
     GMyRec& rec = addFile("a.mp3", "mine");
     listed();

@@ -451,13 +451,15 @@ void TSearchResultForm::tell(const QString& text) {
 std::optional<std::string> TSearchResultForm::askFileName(const QString& caption,
                                                           const QString& prompt,
                                                           const std::string& value) {
-    QString entry = QFile::decodeName(QByteArray::fromStdString(value));
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(value));
+    QString entry = shown;
     for (;;) {
         const std::optional<QString> typed = app.dialogs().inputBox(this, caption, prompt, entry);
         if (!typed) {
             return std::nullopt;
         }
-        const std::string name = fileBytes(*typed);
+        // Left as shown, the value keeps its bytes, also those that are no valid text.
+        const std::string name = *typed == shown ? value : fileBytes(*typed);
         if (IsUsableFileName(name)) {
             return name;
         }

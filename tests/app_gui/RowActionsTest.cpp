@@ -170,6 +170,19 @@ TEST_F(RowActionsTest, RenameAsksAgainWhileTheNameIsTakenOrUnusable) {
                          "   New Name: c.txt\r\n");
 }
 
+TEST_F(RowActionsTest, ANameThatIsNoValidTextLeftAsShownIsStillTaken) {
+    GMyRec& rec = addFile("odd\xffname.jpg", "mine");
+    listed();
+    select(rec);
+    const QString shown = QString::fromUtf8("odd\xffname.jpg");
+    boxes->inputs = {shown, std::nullopt};
+    form().Rename1->trigger();
+    ASSERT_EQ(boxes->prompts.size(), 2u); // the name is asked again: that file exists
+    EXPECT_TRUE(exists(dir("odd\xffname.jpg")));
+    EXPECT_EQ(rec.image, 0);
+    EXPECT_EQ(rec.name(), "odd\xffname.jpg");
+}
+
 TEST_F(RowActionsTest, RenameCancelledAtEitherPromptChangesNothing) {
     GMyRec& rec = addFile("a.txt", "mine");
     listed();

@@ -6,6 +6,7 @@
 #include "platform/DosDateTime.h"
 #include "platform/qt/Controls.h"
 #include "platform/qt/FormActivation.h"
+#include "platform/qt/WindowPlacement.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -114,9 +115,7 @@ QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
 
 } // namespace
 
-TSettingForm::TSettingForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+TSettingForm::TSettingForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("SettingForm");
     setWindowTitle(QStringLiteral("Settings"));
     auto* column = new QVBoxLayout(this);

@@ -164,9 +164,7 @@ QString reasonText(int error) {
 } // namespace
 
 TlogForm::TlogForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                Qt::WindowMinMaxButtonsHint),
-      app(app) {
+    : QDialog(app.MainForm, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("logForm");
     setWindowTitle(QStringLiteral("Application Log"));
 

@@ -11,6 +11,7 @@
 #include "platform/qt/FormActivation.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/PathEdit.h"
+#include "platform/qt/WindowPlacement.h"
 #include "scan/FolderRules.h"
 #include "tools/CrcCompare.h"
 #include "tools/ToolFiles.h"
@@ -40,8 +41,7 @@ QToolButton* fileButton(const char* name, QWidget* parent) {
 } // namespace
 
 TCRCcalculatorForm::TCRCcalculatorForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+    : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("CRCcalculatorForm");
     setWindowTitle(QStringLiteral("File CRC Compare Tool"));
     setFixedSize(550, 200);

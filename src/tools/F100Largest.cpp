@@ -85,9 +85,7 @@ std::string timeText(const LocalDateTime& now) {
 } // namespace
 
 TF100LargestFileForm::TF100LargestFileForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                Qt::WindowMinMaxButtonsHint),
-      app(app) {
+    : QDialog(app.MainForm, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("F100LargestFileForm");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
 

@@ -57,9 +57,7 @@ QString ModifiedText(int64_t mtime, bool withTime) {
 
 } // namespace
 
-TFileSearchForm::TFileSearchForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+TFileSearchForm::TFileSearchForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("FileSearchForm");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
     setAcceptDrops(true);

@@ -4,15 +4,14 @@
 #include "app/Artwork.h"
 #include "app/MainForm.h"
 #include "app/ProgramInfo.h"
+#include "platform/qt/WindowPlacement.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
-TAboutForm::TAboutForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+TAboutForm::TAboutForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("AboutForm");
     setWindowTitle(QStringLiteral("Ferrowind"));
     setFixedSize(327, 173);

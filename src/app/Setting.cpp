@@ -4,7 +4,9 @@
 #include "app/MainForm.h"
 #include "app/SettingRules.h"
 #include "platform/DosDateTime.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/FormActivation.h"
+#include "platform/qt/WindowPlacement.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -111,18 +113,9 @@ QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
     return box;
 }
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
-TSettingForm::TSettingForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+TSettingForm::TSettingForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("SettingForm");
     setWindowTitle(QStringLiteral("Settings"));
     auto* column = new QVBoxLayout(this);
@@ -148,8 +141,8 @@ TSettingForm::TSettingForm(Application& app)
     }
     column->addWidget(GroupBox1);
 
-    Button1 = button("Button1", "Save", this);
-    LbSpeedButton1 = button("LbSpeedButton1", "Cancel", this);
+    Button1 = NamedButton("Button1", "Save", this);
+    LbSpeedButton1 = NamedButton("LbSpeedButton1", "Cancel", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {Button1, LbSpeedButton1}) {
@@ -255,8 +248,8 @@ void TSettingForm::buildTypeLists() {
         group = new QGroupBox(this);
         group->setObjectName(groupName);
         auto* inside = new QGridLayout(group);
-        add = button(addName, "Add", group);
-        remove = button(removeName, "Delete", group);
+        add = NamedButton(addName, "Add", group);
+        remove = NamedButton(removeName, "Delete", group);
         list = new QListWidget(group);
         list->setObjectName(listName);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);

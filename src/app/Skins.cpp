@@ -1,7 +1,10 @@
 #include "app/Skins.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStringList>
+#include <QStyleOption>
 #include <array>
 
 namespace {
@@ -75,6 +78,32 @@ QStatusBar::item { border: none; }
 QStatusBar QLabel { padding: 1px 4px; }
 )";
 
+// The platform style draws an empty check box or radio button as a box a shade off the
+// window, which a dark skin makes invisible: every indicator gets an outline in text colour.
+class OutlinedIndicators : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
+            return;
+        }
+        QColor outline = option->palette.color(QPalette::Text);
+        outline.setAlpha(option->state & State_Enabled ? 170 : 90);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(outline);
+        painter->setBrush(Qt::NoBrush);
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (element == PE_IndicatorRadioButton) {
+            painter->drawEllipse(box);
+        } else {
+            painter->drawRoundedRect(box, 1.5, 1.5);
+        }
+        painter->restore();
+    }
+};
+
 } // namespace
 
 QPalette SkinPalette(int index) {
@@ -114,6 +143,9 @@ QString SkinStyleSheet(int index) {
 }
 
 void ApplySkin(int index) {
+    if (!dynamic_cast<OutlinedIndicators*>(QApplication::style())) {
+        QApplication::setStyle(new OutlinedIndicators);
+    }
     QApplication::setPalette(SkinPalette(index));
     qApp->setStyleSheet(SkinStyleSheet(index));
 }

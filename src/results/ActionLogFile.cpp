@@ -121,6 +121,19 @@ std::vector<std::string_view> linesOf(const std::string& header,
     return lines;
 }
 
+void appendToDayFile(const std::string& path, const std::vector<std::string_view>& lines) {
+    const int fd = openDayFile(path);
+    try {
+        appendLines(fd, path, lines);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0) {
+        fail(path);
+    }
+}
+
 } // namespace
 
 std::string DateStamp(const LocalDateTime& day) {
@@ -187,17 +200,7 @@ ActionLogEntry MoveFileLogEntry(std::string_view source, std::string_view target
 }
 
 void AppendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
-    const std::string path = DayFilePath(day);
-    const int fd = openDayFile(path);
-    try {
-        appendLines(fd, path, linesOf(entry.header, entry.details));
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    if (::close(fd) != 0) {
-        fail(path);
-    }
+    appendToDayFile(DayFilePath(day), linesOf(entry.header, entry.details));
 }
 
 std::string BatchDeleteLogHeader(std::string_view date) {
@@ -238,19 +241,12 @@ std::string BatchRenameLogDetail(int64_t k, std::string_view oldFull, std::strin
 }
 
 ActionLogBatch::ActionLogBatch(const LocalDateTime& day, std::string header)
-    : path(DayFilePath(day)), fd(openDayFile(path)), header(std::move(header)) {}
-
-ActionLogBatch::~ActionLogBatch() {
-    if (fd >= 0) {
-        ::close(fd);
-    }
+    : path(DayFilePath(day)), header(std::move(header)) {
+    // Fails before the batch touches a file when the day cannot be written; the file is opened
+    // again to save, as the viewer may delete the day meanwhile.
+    ::close(openDayFile(path));
 }
 
 void ActionLogBatch::save() {
-    appendLines(fd, path, linesOf(header, details));
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) {
-        fail(path);
-    }
+    appendToDayFile(path, linesOf(header, details));
 }

@@ -62,9 +62,6 @@ std::string BatchRenameLogDetail(int64_t k, std::string_view oldFull, std::strin
 class ActionLogBatch {
 public:
     ActionLogBatch(const LocalDateTime& day, std::string header);
-    ~ActionLogBatch();
-    ActionLogBatch(const ActionLogBatch&) = delete;
-    ActionLogBatch& operator=(const ActionLogBatch&) = delete;
 
     void add(std::string detail) { details.push_back(std::move(detail)); }
     // The number of detail lines added so far.
@@ -73,7 +70,6 @@ public:
 
 private:
     std::string path;
-    int fd = -1;
     std::string header;
     std::vector<std::string> details;
 };

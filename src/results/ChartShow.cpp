@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
+#include "platform/qt/WindowPlacement.h"
 #include "results/PieChartView.h"
 #include "scan/Searching.h"
 
@@ -90,9 +91,7 @@ void fillTwoWay(QPieSeries* series, const std::vector<PieSlice>& slices) {
 
 } // namespace
 
-TChartForm::TChartForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+TChartForm::TChartForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("ChartForm");
     setWindowTitle(QStringLiteral("Charts"));
 

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/FormActivation.h"
 #include "platform/qt/WindowPlacement.h"
 #include "results/LogFolder.h"
@@ -133,23 +134,6 @@ private:
     std::function<void()> onMouseDown;
 };
 
-QLabel* heading(const char* name, const char* caption, QWidget* parent) {
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(std::max(100, b->sizeHint().width()));
-    return b;
-}
-
 void setUpReportList(QTableView* view, LogTableModel* model, std::initializer_list<int> widths) {
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -180,22 +164,20 @@ QString reasonText(int error) {
 } // namespace
 
 TlogForm::TlogForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                Qt::WindowMinMaxButtonsHint),
-      app(app) {
+    : QDialog(app.MainForm, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("logForm");
     setWindowTitle(QStringLiteral("Application Log"));
 
-    Label1 = heading("Label1", "Date:", this);
+    Label1 = NamedLabel("Label1", "Date:", this, true);
     ListBox1 = new DayListBox(
         this, [this] { ListBox1Click(); }, [this](const QPoint& pos) { ListBox1MouseUp(pos); });
     ListBox1->setObjectName("ListBox1");
     ListBox1->setFixedWidth(150);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TlogForm::ListBox1Click);
-    cxButton2 = button("cxButton2", "Delete All Log", this);
+    cxButton2 = NamedButton("cxButton2", "Delete All Log", this, 100);
     connect(cxButton2, &QPushButton::clicked, this, &TlogForm::cxButton2Click);
 
-    Label3 = heading("Label3", "Actions:", this);
+    Label3 = NamedLabel("Label3", "Actions:", this, true);
     actionModel = new LogTableModel(
         {QStringLiteral("Time"), QStringLiteral("Action")},
         [this](int row, int column, int role) -> QVariant {
@@ -240,7 +222,7 @@ TlogForm::TlogForm(Application& app)
     CheckBox11 = new QCheckBox(QStringLiteral("Log Resolutions(Delete,Rename,Move)"), this);
     CheckBox11->setObjectName("CheckBox11");
     connect(CheckBox11, &QCheckBox::toggled, this, &TlogForm::CheckBox11Click);
-    LbSpeedButton1 = button("LbSpeedButton1", "Close", this);
+    LbSpeedButton1 = NamedButton("LbSpeedButton1", "Close", this, 100);
     connect(LbSpeedButton1, &QPushButton::clicked, this, &TlogForm::LbSpeedButton1Click);
 
     PopupMenu1 = new QMenu(this);

@@ -12,8 +12,7 @@
 #include <QPushButton>
 
 TRenameFilesForm::TRenameFilesForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+    : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("RenameFilesForm");
     setWindowTitle(QStringLiteral("Rename Files"));
     setFixedSize(400, 104);

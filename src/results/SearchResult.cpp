@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileOps.h"
 #include "platform/PathText.h"
@@ -450,13 +451,15 @@ void TSearchResultForm::tell(const QString& text) {
 std::optional<std::string> TSearchResultForm::askFileName(const QString& caption,
                                                           const QString& prompt,
                                                           const std::string& value) {
-    QString entry = QFile::decodeName(QByteArray::fromStdString(value));
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(value));
+    QString entry = shown;
     for (;;) {
         const std::optional<QString> typed = app.dialogs().inputBox(this, caption, prompt, entry);
         if (!typed) {
             return std::nullopt;
         }
-        const std::string name = fileBytes(*typed);
+        // Left as shown, the value keeps its bytes, also those that are no valid text.
+        const std::string name = *typed == shown ? value : fileBytes(*typed);
         if (IsUsableFileName(name)) {
             return name;
         }
@@ -610,14 +613,14 @@ void TSearchResultForm::moveRow(bool withStructure) {
     }
     BusyGuard operation(app);
     app.state.flags.moveWithFolderStructure = withStructure;
-    const std::optional<QString> chosen = app.dialogs().browseFolder(this, kFolderTitle);
+    const std::optional<std::string> chosen = ChooseFolder(app.dialogs(), this, kFolderTitle);
     GMyRec* rec = actionRow();
     if (!chosen || !rec) {
         return;
     }
     const std::string name(rec->name());
     const std::string full = rec->fullPath();
-    const std::string folder = TargetFolder(fileBytes(*chosen), rec->path(), withStructure);
+    const std::string folder = TargetFolder(*chosen, rec->path(), withStructure);
     if (!confirm("Are you sure to move " + FileNameText(full) + " to " +
                  FileNameText(folder + name) + " ?")) {
         return;
@@ -664,13 +667,18 @@ void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
             return;
         }
     }
+    // The rows shown when the batch starts: a filter typed while it runs changes nothing.
+    std::vector<GMyRec*> batch;
+    for (GMyRec& rec : app.state.scan.DupList) {
+        if (TakesPartInBatch(rec)) {
+            batch.push_back(&rec);
+        }
+    }
     bool askEach = true;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    for (GMyRec& rec : app.state.scan.DupList) {
-        if (!TakesPartInBatch(rec)) {
-            continue;
-        }
+    for (GMyRec* row : batch) {
+        GMyRec& rec = *row;
         if (askEach) {
             const Dialogs::Button answer = app.dialogs().message(
                 this, kConfirm, question(rec), Dialogs::Buttons::YesCancelNoToAllYesToAll,
@@ -745,10 +753,9 @@ void TSearchResultForm::moveToRecycle() {
         });
 }
 
-void TSearchResultForm::moveToFolder(const QString& Dir) {
-    const std::string chosen = fileBytes(Dir);
-    const auto folderOf = [this, chosen](const GMyRec& rec) {
-        return TargetFolder(chosen, rec.path(), app.state.flags.moveWithFolderStructure);
+void TSearchResultForm::moveToFolder(const std::string& Dir) {
+    const auto folderOf = [this, Dir](const GMyRec& rec) {
+        return TargetFolder(Dir, rec.path(), app.state.flags.moveWithFolderStructure);
     };
     const LocalDateTime start = app.now();
     runBatch(

@@ -117,7 +117,7 @@ public:
     // The batch actions on the checked rows that the filter shows.
     void BatchDelete();
     void moveToRecycle();
-    void moveToFolder(const QString& Dir);
+    void moveToFolder(const std::string& Dir);
     void changeFileName(const QString& Prefix);
 
     // An entry of any kind named Name is in Folder (which ends with "/"): nothing may be

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "results/RenameFiles.h"
 #include "results/SearchResult.h"
 
@@ -105,8 +106,8 @@ void TSolveForm::moveChecked(bool withStructure) {
         return;
     }
     TSearchResultForm& result = *app.EmbeddedResultForm;
-    const std::optional<QString> folder =
-        app.dialogs().browseFolder(&result, QStringLiteral("Please specify a directory"));
+    const std::optional<std::string> folder =
+        ChooseFolder(app.dialogs(), &result, QStringLiteral("Please specify a directory"));
     if (!folder) {
         return;
     }

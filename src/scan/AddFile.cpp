@@ -8,9 +8,7 @@
 
 #include <QVBoxLayout>
 
-TAddFileForm::TAddFileForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+TAddFileForm::TAddFileForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("AddFileForm");
     setWindowTitle(QStringLiteral("Select Folders to Scan Duplicates"));
     auto* fill = new QVBoxLayout(this);

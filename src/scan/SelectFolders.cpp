@@ -2,11 +2,13 @@
 
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "app/Setting.h"
 #include "platform/Memory.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/FileNameText.h"
-#include "platform/qt/PathBytes.h"
+#include "platform/qt/PathRows.h"
 #include "results/ChartShow.h"
 #include "results/SearchResult.h"
 #include "scan/AddFile.h"
@@ -43,21 +45,6 @@ const QString kTitle = QStringLiteral("Ferrowind");
 const QStringList kModeItems = {
     "Name", "Name+Size(Fast)", "Name+CRC(Exact)", "CRC(Same Content)", "CRC Sampling",
     "Size", "Mp3 Tag"};
-constexpr int kPathRole = Qt::UserRole;
-
-QPushButton* pageButton(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(88);
-    return b;
-}
-
-QLabel* label(const char* name, const char* caption, QWidget* parent) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(name);
-    return l;
-}
 
 // A path as a question shows it, in UTF-8.
 std::string shown(const std::string& path) {
@@ -104,11 +91,11 @@ TSelectFolderForm::~TSelectFolderForm() = default;
 
 void TSelectFolderForm::buildButtons() {
     auto* column = new QVBoxLayout;
-    BtnAdd = pageButton("BtnAdd", "Add Folder", this);
-    BtnRemove = pageButton("BtnRemove", "Delete", this);
-    BtnClear = pageButton("BtnClear", "Clear", this);
-    CancelBtn1 = pageButton("CancelBtn1", "Cancel", this);
-    OKBtn = pageButton("OKBtn", "Scan", this);
+    BtnAdd = NamedButton("BtnAdd", "Add Folder", this, 88);
+    BtnRemove = NamedButton("BtnRemove", "Delete", this, 88);
+    BtnClear = NamedButton("BtnClear", "Clear", this, 88);
+    CancelBtn1 = NamedButton("CancelBtn1", "Cancel", this, 88);
+    OKBtn = NamedButton("OKBtn", "Scan", this, 88);
     for (QPushButton* b : {BtnAdd, BtnRemove, BtnClear}) {
         column->addWidget(b);
     }
@@ -145,12 +132,12 @@ void TSelectFolderForm::buildListAndOptions() {
     grid->setColumnStretch(1, 1);
 
     auto* options = new QHBoxLayout;
-    Label2 = label("Label2", "Compare Mode:", this);
+    Label2 = NamedLabel("Label2", "Compare Mode:", this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->addItems(kModeItems);
-    Label3 = label("Label3", "Scan Speed:", this);
-    Label5 = label("Label5", "Slow", this);
+    Label3 = NamedLabel("Label3", "Scan Speed:", this);
+    Label5 = NamedLabel("Label5", "Slow", this);
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setObjectName("TrackBar1");
     TrackBar1->setRange(0, 2);
@@ -158,7 +145,7 @@ void TSelectFolderForm::buildListAndOptions() {
     TrackBar1->setTickInterval(1);
     TrackBar1->setTickPosition(QSlider::TicksBothSides);
     TrackBar1->setFixedWidth(110);
-    Label4 = label("Label4", "Fast", this);
+    Label4 = NamedLabel("Label4", "Fast", this);
     options->addWidget(Label2);
     options->addWidget(ComboBox1);
     options->addSpacing(24);
@@ -174,18 +161,11 @@ void TSelectFolderForm::buildListAndOptions() {
 }
 
 std::vector<std::string> TSelectFolderForm::folderRows() const {
-    std::vector<std::string> rows;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        rows.push_back(ListView1->topLevelItem(i)->data(0, kPathRole).toByteArray().toStdString());
-    }
-    return rows;
+    return PathRows(ListView1);
 }
 
 void TSelectFolderForm::appendRow(const std::string& folder) {
-    const QByteArray bytes = QByteArray::fromStdString(folder);
-    auto* item = new QTreeWidgetItem({FileNameText(folder)});
-    item->setData(0, kPathRole, bytes);
-    ListView1->addTopLevelItem(item);
+    AppendPathRow(ListView1, folder);
 }
 
 void TSelectFolderForm::removeRow(QTreeWidgetItem* item) {
@@ -209,23 +189,12 @@ bool TSelectFolderForm::ask(const std::string& question) {
 }
 
 void TSelectFolderForm::AddFileToMenu() {
-    const std::optional<QString> chosen = app.dialogs().browseFolder(
-        this, QStringLiteral("Please select folders to scan duplicates."));
+    const std::optional<std::string> chosen = ChooseFolder(
+        app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
         return;
     }
-    const std::optional<std::string> chosenBytes = PathBytesOf(*chosen);
-    if (!chosenBytes) {
-        app.dialogs().message(
-            this, kTitle,
-            QStringLiteral("The folder \"") + FileNameText(*chosen) +
-                QStringLiteral("\" cannot be found under that name, so it was not listed. A "
-                               "folder whose name is not valid text can be dropped on the list "
-                               "from the file manager instead."),
-            Dialogs::Buttons::Ok, Dialogs::Icon::None);
-        return;
-    }
-    const std::string n = WithTrailingSlash(*chosenBytes);
+    const std::string n = WithTrailingSlash(*chosen);
     const std::vector<std::string> rows = folderRows();
     const BrowsedFolderPlan plan = PlanBrowsedFolder(rows, n);
     if (plan.alreadySelected) {

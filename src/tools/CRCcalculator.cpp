@@ -3,12 +3,15 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "app/SearchAnimation.h"
 #include "platform/ScopeExit.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/FormActivation.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/PathEdit.h"
+#include "platform/qt/WindowPlacement.h"
 #include "scan/FolderRules.h"
 #include "tools/CrcCompare.h"
 #include "tools/ToolFiles.h"
@@ -28,25 +31,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
 
-QLabel* boldLabel(const char* name, const char* caption, QWidget* parent) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(name);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    return l;
-}
-
-QPushButton* boldButton(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    QFont bold = b->font();
-    bold.setBold(true);
-    b->setFont(bold);
-    return b;
-}
-
 QToolButton* fileButton(const char* name, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -54,28 +38,23 @@ QToolButton* fileButton(const char* name, QWidget* parent) {
     return b;
 }
 
-bool isOrInside(const QWidget* under, const QWidget* control) {
-    return under && (under == control || control->isAncestorOf(under));
-}
-
 } // namespace
 
 TCRCcalculatorForm::TCRCcalculatorForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+    : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("CRCcalculatorForm");
     setWindowTitle(QStringLiteral("File CRC Compare Tool"));
     setFixedSize(550, 200);
     setAcceptDrops(true);
 
-    Label1 = boldLabel("Label1", "File1:", this);
+    Label1 = NamedLabel("Label1", "File1:", this, true);
     Label1->setGeometry(16, 22, 56, 20);
     Edit1 = new PathEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(72, 20, 412, 24);
     Folder1Btn = fileButton("Folder1Btn", this);
     Folder1Btn->setGeometry(490, 19, 40, 26);
-    Label2 = boldLabel("Label2", "File2:", this);
+    Label2 = NamedLabel("Label2", "File2:", this, true);
     Label2->setGeometry(16, 62, 56, 20);
     Edit2 = new PathEdit(this);
     Edit2->setObjectName("Edit2");
@@ -91,12 +70,12 @@ TCRCcalculatorForm::TCRCcalculatorForm(Application& app)
     Animate1->setObjectName("Animate1");
     Animate1->move(72, 113);
     Animate1->hide();
-    SpeedButton1 = boldButton("SpeedButton1", "Compare", this);
+    SpeedButton1 = Bold(NamedButton("SpeedButton1", "Compare", this));
     SpeedButton1->setGeometry(206, 104, 100, 32);
-    SpeedButton4 = boldButton("SpeedButton4", "Stop", this);
+    SpeedButton4 = Bold(NamedButton("SpeedButton4", "Stop", this));
     SpeedButton4->setGeometry(318, 104, 100, 32);
     SpeedButton4->setEnabled(false);
-    SpeedButton5 = boldButton("SpeedButton5", "Close", this);
+    SpeedButton5 = Bold(NamedButton("SpeedButton5", "Close", this));
     SpeedButton5->setGeometry(430, 104, 100, 32);
 
     ProgressBar1 = new QProgressBar(this);
@@ -251,9 +230,9 @@ void TCRCcalculatorForm::SpeedButton5Click() {
 }
 
 void TCRCcalculatorForm::choose(PathEdit* edit) {
-    const std::optional<QString> chosen = app.dialogs().openFile(this, QStringLiteral("Open"), {});
-    if (chosen) {
-        edit->setPath(QFile::encodeName(*chosen).toStdString());
+    if (const std::optional<std::string> chosen =
+            ChooseFile(app.dialogs(), this, QStringLiteral("Open"))) {
+        edit->setPath(*chosen);
     }
 }
 
@@ -279,8 +258,8 @@ void TCRCcalculatorForm::FormActivate() {
 
 void TCRCcalculatorForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget* under) {
     // A disabled edit takes nothing.
-    PathEdit* target = isOrInside(under, Edit1)   ? Edit1
-                       : isOrInside(under, Edit2) ? Edit2
+    PathEdit* target = IsOrInside(under, Edit1)   ? Edit1
+                       : IsOrInside(under, Edit2) ? Edit2
                                                   : nullptr;
     if (!target || !target->isEnabled()) {
         return;

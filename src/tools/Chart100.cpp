@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "platform/qt/WindowPlacement.h"
 #include "results/PieChartView.h"
 
 #include <QHBoxLayout>
@@ -63,8 +64,7 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, Legend legend
 
 } // namespace
 
-TChart100Form::TChart100Form(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TChart100Form::TChart100Form(Application& app) : QDialog(app.MainForm, kDialogFrame) {
     setObjectName("Chart100Form");
     setWindowTitle(QStringLiteral("Charts"));
 

@@ -3,8 +3,10 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "platform/FileOps.h"
 #include "platform/PathText.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/Trash.h"
@@ -55,13 +57,6 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items,
     return box;
 }
 
-QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // The name part of a full path.
 std::string nameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
@@ -90,9 +85,7 @@ std::string timeText(const LocalDateTime& now) {
 } // namespace
 
 TF100LargestFileForm::TF100LargestFileForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                Qt::WindowMinMaxButtonsHint),
-      app(app) {
+    : QDialog(app.MainForm, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("F100LargestFileForm");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
 
@@ -115,7 +108,7 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     SpeedButton1->setStyleSheet(QStringLiteral("padding: 1px;"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TF100LargestFileForm::SpeedButton1Click);
 
-    Button1 = pushButton(this, "Button1", "Scan");
+    Button1 = NamedButton("Button1", "Scan", this);
     Button1->setIcon(ToolbarIcon(ToolbarPicture::FindDuplicates));
     Button1->setIconSize(QSize(24, 24));
     Button1->setMinimumHeight(36);
@@ -124,11 +117,11 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     Button1->setFont(bold);
     connect(Button1, &QPushButton::clicked, this, &TF100LargestFileForm::Button1Click);
 
-    Button6 = pushButton(this, "Button6", "Charts");
-    Button4 = pushButton(this, "Button4", "Select All");
-    Button5 = pushButton(this, "Button5", "Unselect All");
-    Button2 = pushButton(this, "Button2", "Delete Selected");
-    Button3 = pushButton(this, "Button3", "Move Selected");
+    Button6 = NamedButton("Button6", "Charts", this);
+    Button4 = NamedButton("Button4", "Select All", this);
+    Button5 = NamedButton("Button5", "Unselect All", this);
+    Button2 = NamedButton("Button2", "Delete Selected", this);
+    Button3 = NamedButton("Button3", "Move Selected", this);
     for (QPushButton* b : {Button6, Button4, Button5, Button2, Button3}) {
         b->setEnabled(false);
     }
@@ -281,12 +274,12 @@ void TF100LargestFileForm::Button1Click() {
 
     scan.Reset();
     ListView1->clear();
-    const std::optional<QString> chosen = app.dialogs().browseFolder(
-        this, QStringLiteral("Please select folders to scan duplicates."));
+    const std::optional<std::string> chosen = ChooseFolder(
+        app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
         return;
     }
-    if (chosen->isEmpty()) {
+    if (chosen->empty()) {
         setStatusCount();
         return;
     }
@@ -300,7 +293,7 @@ void TF100LargestFileForm::Button1Click() {
     progress.raise();
     progress.Label2->clear();
     progress.Label3->clear();
-    ScanFolder(QFile::encodeName(*chosen).toStdString());
+    ScanFolder(*chosen);
     progress.hide();
     setScanControlsEnabled(true);
     FillTopList();
@@ -441,11 +434,7 @@ void TF100LargestFileForm::logEntry(const ActionLogEntry& entry, const LocalDate
 }
 
 std::optional<std::string> TF100LargestFileForm::chooseFolder() {
-    const std::optional<QString> chosen = app.dialogs().browseFolder(this, kFolderTitle);
-    if (!chosen) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(*chosen).toStdString();
+    return ChooseFolder(app.dialogs(), this, kFolderTitle);
 }
 
 void TF100LargestFileForm::Delete1Click() {

@@ -39,9 +39,7 @@ std::vector<std::string> captionsOf(const QListWidget* listView) {
 } // namespace
 
 TF100SetForm::TF100SetForm(Application& app)
-    : QDialog(app.F100LargestFileForm,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+    : QDialog(app.F100LargestFileForm, kDialogFrame), app(app) {
     setObjectName("F100SetForm");
     setWindowTitle(QStringLiteral("Edit file types"));
 

@@ -3,14 +3,17 @@
 #include "app/Application.h"
 #include "app/Artwork.h"
 #include "app/MainForm.h"
+#include "app/PathChoice.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileRead.h"
 #include "platform/PathText.h"
 #include "platform/ScopeExit.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/FileNameText.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/PathEdit.h"
+#include "platform/qt/PathRows.h"
 #include "platform/qt/WindowPlacement.h"
 #include "scan/FolderRules.h"
 #include "scan/Searching.h"
@@ -40,28 +43,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
-constexpr int kPathRole = Qt::UserRole;
-
-QLabel* boldLabel(const char* name, const char* caption, QWidget* parent) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(name);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    return l;
-}
-
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
-}
-
-bool isOrInside(const QWidget* under, const QWidget* control) {
-    return under && (under == control || control->isAncestorOf(under));
-}
 
 // Short date; mode 2 adds the long time, except at exactly midnight.
 QString ModifiedText(int64_t mtime, bool withTime) {
@@ -76,9 +57,7 @@ QString ModifiedText(int64_t mtime, bool withTime) {
 
 } // namespace
 
-TFileSearchForm::TFileSearchForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+TFileSearchForm::TFileSearchForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("FileSearchForm");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
     setAcceptDrops(true);
@@ -96,7 +75,7 @@ TFileSearchForm::~TFileSearchForm() = default;
 
 void TFileSearchForm::buildFileRow() {
     auto* row = new QHBoxLayout;
-    Label2 = boldLabel("Label2", "Select a File:", this);
+    Label2 = NamedLabel("Label2", "Select a File:", this, true);
     Edit1 = new PathEdit(this);
     Edit1->setObjectName("Edit1");
     // Dropped files land here through the window, which knows the child under the pointer.
@@ -114,7 +93,7 @@ void TFileSearchForm::buildFileRow() {
 
 void TFileSearchForm::buildFolderRows() {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    Label3 = boldLabel("Label3", "Search Scope:", this);
+    Label3 = NamedLabel("Label3", "Search Scope:", this, true);
     column->addWidget(Label3);
 
     auto* row = new QHBoxLayout;
@@ -131,9 +110,9 @@ void TFileSearchForm::buildFolderRows() {
     row->addWidget(ListView2, 1);
 
     auto* buttons = new QVBoxLayout;
-    AddFolderBtn = button("AddFolderBtn", "Add Folder", this);
-    DeteteBtn = button("DeteteBtn", "Delete Folder", this);
-    ClearBtn = button("ClearBtn", "Clear", this);
+    AddFolderBtn = NamedButton("AddFolderBtn", "Add Folder", this, 96);
+    DeteteBtn = NamedButton("DeteteBtn", "Delete Folder", this, 96);
+    ClearBtn = NamedButton("ClearBtn", "Clear", this, 96);
     for (QPushButton* b : {AddFolderBtn, DeteteBtn, ClearBtn}) {
         buttons->addWidget(b);
     }
@@ -147,7 +126,7 @@ void TFileSearchForm::buildFolderRows() {
 
 void TFileSearchForm::buildModeRow() {
     auto* row = new QHBoxLayout;
-    Label1 = boldLabel("Label1", "Search Mode:", this);
+    Label1 = NamedLabel("Label1", "Search Mode:", this, true);
     row->addWidget(Label1);
     row->addSpacing(6);
     auto* modes = new QButtonGroup(this);
@@ -165,7 +144,7 @@ void TFileSearchForm::buildModeRow() {
     }
     RadioButton2->setChecked(true);
     row->addStretch(1);
-    StartBtn = button("StartBtn", "Start", this);
+    StartBtn = NamedButton("StartBtn", "Start", this, 96);
     row->addWidget(StartBtn);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
     connect(StartBtn, &QPushButton::clicked, this, &TFileSearchForm::StartBtnClick);
@@ -207,18 +186,11 @@ void TFileSearchForm::buildResultRows() {
 }
 
 std::vector<std::string> TFileSearchForm::folderRows() const {
-    std::vector<std::string> rows;
-    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
-        rows.push_back(ListView2->topLevelItem(i)->data(0, kPathRole).toByteArray().toStdString());
-    }
-    return rows;
+    return PathRows(ListView2);
 }
 
 void TFileSearchForm::appendFolderRow(const std::string& folder) {
-    const QByteArray bytes = QByteArray::fromStdString(folder);
-    auto* item = new QTreeWidgetItem({FileNameText(folder)});
-    item->setData(0, kPathRole, bytes);
-    ListView2->addTopLevelItem(item);
+    AppendPathRow(ListView2, folder);
 }
 
 int32_t TFileSearchForm::checkedMode() const {
@@ -317,12 +289,12 @@ void TFileSearchForm::AddFolderBtnClick() {
 }
 
 void TFileSearchForm::AddSearchFolder() {
-    const std::optional<QString> chosen =
-        app.dialogs().browseFolder(this, QStringLiteral("Please specify a directory"));
+    const std::optional<std::string> chosen =
+        ChooseFolder(app.dialogs(), this, QStringLiteral("Please specify a directory"));
     if (!chosen) {
         return;
     }
-    const std::string n = WithTrailingSlash(QFile::encodeName(*chosen).toStdString());
+    const std::string n = WithTrailingSlash(*chosen);
     const std::vector<std::string> rows = folderRows();
     const BrowsedFolderPlan plan = PlanBrowsedFolder(rows, n);
     if (plan.alreadySelected) {
@@ -359,11 +331,12 @@ void TFileSearchForm::ClearBtnClick() {
 }
 
 void TFileSearchForm::SelectFileBtnClick() {
-    const std::optional<QString> chosen = app.dialogs().openFile(this, QStringLiteral("Open"), {});
+    const std::optional<std::string> chosen =
+        ChooseFile(app.dialogs(), this, QStringLiteral("Open"));
     if (!chosen) {
         return;
     }
-    const std::string path = QFile::encodeName(*chosen).toStdString();
+    const std::string& path = *chosen;
     if (ReadOnlyFile(path).isOpen()) {
         ListView1->clear();
     }
@@ -372,8 +345,8 @@ void TFileSearchForm::SelectFileBtnClick() {
 
 void TFileSearchForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget* under) {
     // A disabled control takes nothing: a running search keeps its file and folders.
-    const bool onFile = isOrInside(under, Edit1) && Edit1->isEnabled();
-    const bool onFolders = isOrInside(under, ListView2) && ListView2->isEnabled();
+    const bool onFile = IsOrInside(under, Edit1) && Edit1->isEnabled();
+    const bool onFolders = IsOrInside(under, ListView2) && ListView2->isEnabled();
     for (const QUrl& url : urls) {
         const std::optional<std::string> path = LocalPathOf(url);
         if (!path) {
@@ -395,7 +368,7 @@ void TFileSearchForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget* un
 void TFileSearchForm::ListView1DblClick() {
     const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
     if (!selected.isEmpty()) {
-        app.desktop().revealFile(selected.front()->data(0, kPathRole).toByteArray().toStdString());
+        app.desktop().revealFile(PathOfRow(selected.front()));
     }
 }
 
@@ -441,7 +414,7 @@ void TFileSearchForm::hit(const CopyHit& found) {
     auto* item = new QTreeWidgetItem({FileNameText(found.name), FileNameText(found.folder),
                                       LocaleBytesToStr(found.size),
                                       ModifiedText(found.mtime, FinderMode == 2)});
-    item->setData(0, kPathRole, QByteArray::fromStdString(found.folder + found.name));
+    SetPathOfRow(item, found.folder + found.name);
     ListView1->addTopLevelItem(item);
 }
 

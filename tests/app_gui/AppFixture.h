@@ -38,8 +38,10 @@ protected:
         std::filesystem::remove_all(root);
     }
 
-    void start() {
-        auto scripted = std::make_unique<ScriptedDialogs>();
+    void start() { launch(std::make_unique<ScriptedDialogs>()); }
+
+    // Creates the program's windows with these dialogs, a recording desktop and a fixed clock.
+    void launch(std::unique_ptr<ScriptedDialogs> scripted) {
         auto recording = std::make_unique<RecordingDesktop>();
         dialogs = scripted.get();
         desktop = recording.get();

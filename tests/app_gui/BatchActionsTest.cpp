@@ -67,6 +67,18 @@ TEST_F(BatchActionsTest, DeleteAsksEachCheckedShownRowAndSkipsCancelled) {
                          "\r\n2 Delete: " + dir("c/x.txt") + "\r\n");
 }
 
+TEST_F(BatchActionsTest, AFilterChangedDuringTheBatchAddsNoRow) {
+    std::vector<GMyRec*> rows = fourChecked();
+    rows[3]->No = -1; // hidden by the filter when the batch starts
+    boxes->whileShown = [this] { form().ArrangeScanResult(); }; // the filter is emptied
+    boxes->answers = {Button::YesToAll};
+    form().BatchDelete();
+    EXPECT_EQ(boxes->shown.size(), 1u);
+    EXPECT_FALSE(exists(dir("c/x.txt")));
+    EXPECT_TRUE(exists(dir("d/x.txt")));
+    EXPECT_EQ(rows[3]->image, 1);
+}
+
 TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
     std::vector<GMyRec*> rows = fourChecked();
     boxes->answers = {Button::Yes, Button::YesToAll};
@@ -177,7 +189,7 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
     const std::string keep = (root / "keep").string();
     app->state.flags.moveWithFolderStructure = false;
     boxes->answers = {Button::Yes, Button::Yes, Button::Yes};
-    form().moveToFolder(QString::fromStdString(keep));
+    form().moveToFolder(keep);
     for (const std::string& question : questions()) {
         EXPECT_TRUE(question.ends_with(" to " + keep + "/a.mp3 ?")) << question;
     }
@@ -204,7 +216,7 @@ TEST_F(BatchActionsTest, MoveWithTheStructureRebuildsEachRowsFolder) {
     const std::string keep = (root / "keep").string();
     app->state.flags.moveWithFolderStructure = true;
     boxes->answers = {Button::Yes};
-    form().moveToFolder(QString::fromStdString(keep + "/"));
+    form().moveToFolder(keep + "/");
     const std::string folder = keep + dir("Music/Old/");
     EXPECT_EQ(questions().front(),
               "Are you sure to move " + dir("Music/Old/a.mp3") + " to " + folder + "a.mp3 ?");
@@ -308,7 +320,7 @@ TEST_F(BatchActionsTest, NoBatchStartsWhileAnotherOperationRuns) {
         BusyGuard running(*app);
         form().BatchDelete();
         form().moveToRecycle();
-        form().moveToFolder(QString::fromStdString((root / "keep").string()));
+        form().moveToFolder((root / "keep").string());
         form().changeFileName("Copy_");
         app->RenameFilesForm->SpeedButton1Click();
     }

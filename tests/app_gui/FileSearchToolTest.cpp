@@ -3,6 +3,7 @@
 #include "platform/DosDateTime.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/PathEdit.h"
+#include "platform/qt/PathRows.h"
 #include "results/ChartShow.h"
 #include "scan/Searching.h"
 #include "support/TestFiles.h"
@@ -60,12 +61,7 @@ protected:
     std::vector<std::string> hits() {
         std::vector<std::string> paths;
         const std::string tree = dir("");
-        for (int i = 0; i < tool().ListView1->topLevelItemCount(); ++i) {
-            const std::string path = tool()
-                                         .ListView1->topLevelItem(i)
-                                         ->data(0, Qt::UserRole)
-                                         .toByteArray()
-                                         .toStdString();
+        for (const std::string& path : PathRows(tool().ListView1)) {
             paths.push_back(path.substr(tree.size()));
         }
         std::sort(paths.begin(), paths.end());

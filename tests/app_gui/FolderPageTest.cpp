@@ -195,10 +195,8 @@ TEST_F(FolderPageTest, ABrowsedNameThatIsNoValidTextIsListedByItsRealBytes) {
     boxes->answers = {Button::Ok};
     browse(tree + "twin" + replaced);
     ASSERT_EQ(boxes->shown.size(), 1u);
-    EXPECT_EQ(boxes->shown[0].text,
-              "The folder \"" + tree + "twin" + replaced +
-                  "\" cannot be found under that name, so it was not listed. A folder whose name "
-                  "is not valid text can be dropped on the list from the file manager instead.");
+    EXPECT_EQ(boxes->shown[0].text, "\"" + tree + "twin" + replaced +
+                                        "\" cannot be found under that name, so it was not used.");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(page().folderRows().size(), 2u);
 }

@@ -96,17 +96,28 @@ TEST(QtDialogs, ClosingTheBox) {
     }
 }
 
-TEST(QtDialogs, ABoxIsWideEnoughForItsWholeTitle) {
+TEST(QtDialogs, BoxesAreWideEnoughForTheirWholeTitle) {
     QtDialogs dialogs;
-    for (const QString& title : {QString("Ferrowind"), QString("A rather long title of a box")}) {
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    for (const QString& title :
+         {QString("Ferrowind"), QString("Rename filea rather long name of a file.jpg")}) {
+        // Room for the title bar's icon and three buttons beside the title.
+        const int needed = QFontMetrics(bold).horizontalAdvance(title) + 120;
         int boxWidth = 0;
         whenBoxShown([&](QMessageBox& box) { boxWidth = box.width(); }, QMessageBox::Ok);
         dialogs.message(nullptr, title, "No", Dialogs::Buttons::Ok, Dialogs::Icon::None);
-        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
-        bold.setBold(true);
-        // Room for the title bar's icon and three buttons beside the title.
-        EXPECT_GE(boxWidth, QFontMetrics(bold).horizontalAdvance(title) + 120)
-            << title.toStdString();
+        EXPECT_GE(boxWidth, needed) << title.toStdString();
+
+        int inputWidth = 0;
+        QTimer::singleShot(0, [&inputWidth] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            inputWidth = box->width();
+            qobject_cast<QDialog*>(box)->reject();
+        });
+        dialogs.inputBox(nullptr, title, "Please input new name", "a.jpg");
+        EXPECT_GE(inputWidth, needed) << title.toStdString();
     }
 }
 

@@ -170,6 +170,19 @@ TEST_F(RowActionsTest, RenameAsksAgainWhileTheNameIsTakenOrUnusable) {
                          "   New Name: c.txt\r\n");
 }
 
+TEST_F(RowActionsTest, ANameThatIsNoValidTextLeftAsShownIsStillTaken) {
+    GMyRec& rec = addFile("odd\xffname.jpg", "mine");
+    listed();
+    select(rec);
+    const QString shown = QString::fromUtf8("odd\xffname.jpg");
+    boxes->inputs = {shown, std::nullopt};
+    form().Rename1->trigger();
+    ASSERT_EQ(boxes->prompts.size(), 2u); // the name is asked again: that file exists
+    EXPECT_TRUE(exists(dir("odd\xffname.jpg")));
+    EXPECT_EQ(rec.image, 0);
+    EXPECT_EQ(rec.name(), "odd\xffname.jpg");
+}
+
 TEST_F(RowActionsTest, RenameCancelledAtEitherPromptChangesNothing) {
     GMyRec& rec = addFile("a.txt", "mine");
     listed();
@@ -226,6 +239,21 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     // The moved row's menu opens the folder it was moved to.
     form().OpenFolder1Click();
     EXPECT_EQ(desktop->openedPaths, std::vector<std::string>{rebuilt});
+}
+
+TEST_F(RowActionsTest, AChosenFolderWhoseNameIsNoValidTextIsTheOneUsed) {
+    GMyRec& rec = addFile("a.mp3", "one");
+    listed();
+    const std::string keep = (root / "caf\xe9").string();
+    fs::create_directories(keep);
+    select(rec);
+    // The browser shows the odd byte as U+FFFD.
+    boxes->folders = {QString::fromUtf8(keep.data(), static_cast<qsizetype>(keep.size()))};
+    boxes->answers = {Button::Yes};
+    form().MovetoFolder1->trigger();
+    EXPECT_EQ(ReadWholeFile(keep + "/a.mp3"), "one");
+    EXPECT_EQ(rec.path(), keep + "/");
+    EXPECT_FALSE(fs::exists(root / "caf\xef\xbf\xbd")); // no folder made from the shown name
 }
 
 TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {

@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -98,6 +100,29 @@ TEST_P(SkinsTest, EveryToolbarButtonShowsAtTheDefaultSize) {
          {app->MainForm->StartBtn, app->MainForm->SettingBtn, app->MainForm->ChartBtn,
           app->MainForm->LogBtn, app->MainForm->ExitBtn}) {
         EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+    }
+}
+
+// An empty check box or radio button must show where it is: some pixel of its indicator
+// stands at least 3:1 against the window, as a control's outline should.
+TEST_P(SkinsTest, EmptyCheckBoxesAndRadioButtonsShow) {
+    QWidget window;
+    auto* check = new QCheckBox(&window);
+    auto* radio = new QRadioButton(&window);
+    radio->move(0, 30);
+    window.resize(60, 60);
+    const QImage image = window.grab().toImage();
+    const QColor background = window.palette().color(QPalette::Window);
+    for (const QAbstractButton* button :
+         {static_cast<QAbstractButton*>(check), static_cast<QAbstractButton*>(radio)}) {
+        double best = 1;
+        const QRect area = button->geometry();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                best = std::max(best, ContrastRatio(image.pixelColor(x, y), background));
+            }
+        }
+        EXPECT_GE(best, 3.0) << button->metaObject()->className();
     }
 }
 

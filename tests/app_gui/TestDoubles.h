@@ -4,6 +4,7 @@
 #include "platform/qt/DesktopServices.h"
 
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ public:
 
     std::deque<Button> answers;
     std::vector<Box> shown;
+    std::function<void()> whileShown; // runs while a box is up, as the user may act meanwhile
 
     Button message(QWidget*, const QString& title, const QString& text, Buttons buttons,
                    Icon icon) override {
@@ -30,6 +32,9 @@ public:
     Button messageWithDetails(QWidget*, const QString& title, const QString& text,
                               const QString& details, Buttons buttons, Icon icon) override {
         shown.push_back({title, text, buttons, icon, details});
+        if (whileShown) {
+            whileShown();
+        }
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected message box: " << text.toStdString();
             return Button::Cancel;

@@ -8,43 +8,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-// The scripted boxes and browser, answering the open-file dialog from a queue too.
-class ScriptedFiles : public ScriptedBrowsing {
-public:
-    std::deque<std::optional<QString>> files; // nothing: the dialog is cancelled
-    std::vector<QString> fileTitles;
-
-    std::optional<QString> openFile(QWidget*, const QString& title, const QStringList&) override {
-        fileTitles.push_back(title);
-        if (files.empty()) {
-            ADD_FAILURE() << "unexpected open-file dialog: " << title.toStdString();
-            return std::nullopt;
-        }
-        std::optional<QString> answer = files.front();
-        files.pop_front();
-        return answer;
-    }
-};
-
 // A started program for the two tools: scripted dialogs, a tree of files, and ways to act
 // while a tool runs.
 class ToolsFixture : public WindowsFixture {
 protected:
     void startTools() {
-        auto scripted = std::make_unique<ScriptedFiles>();
-        auto recording = std::make_unique<RecordingDesktop>();
-        files = scripted.get();
-        boxes = files;
-        dialogs = files;
-        desktop = recording.get();
-        app = std::make_unique<Application>(
-            std::move(scripted), std::move(recording), [] { return kNow; },
-            [] { return kNowLocal; });
-        // The check a second after the first show must not go out to the network.
-        app->upgradeClient->setServerAddress(QStringLiteral("https://127.0.0.1:1"));
-        app->CreateWindows();
-        app->MainForm->show();
-        ASSERT_TRUE(processUntil([this] { return app->MainForm->isActiveWindow(); }));
+        startScripted();
+        files = boxes;
     }
 
     // Calls `step` from the event loop until it returns true; a running tool pumps events.
@@ -99,5 +69,5 @@ protected:
         return texts;
     }
 
-    ScriptedFiles* files = nullptr;
+    ScriptedBrowsing* files = nullptr;
 };

@@ -11,7 +11,8 @@
 #include <fstream>
 #include <optional>
 
-// The scripted dialogs, answering the folder browser and the input box from queues too.
+// The scripted dialogs, answering the folder browser, the input box and the open-file dialog
+// from queues too.
 class ScriptedBrowsing : public ScriptedDialogs {
 public:
     struct Prompt {
@@ -22,7 +23,9 @@ public:
 
     std::deque<std::optional<QString>> folders; // nothing: the browser is cancelled
     std::deque<std::optional<QString>> inputs;  // nothing: the input box is cancelled
+    std::deque<std::optional<QString>> files;   // nothing: the open-file dialog is cancelled
     std::vector<QString> browserTitles;
+    std::vector<QString> fileTitles;
     std::vector<Prompt> prompts;
 
     std::optional<QString> inputBox(QWidget*, const QString& title, const QString& prompt,
@@ -48,6 +51,17 @@ public:
         folders.pop_front();
         return answer;
     }
+    std::optional<QString> openFile(QWidget*, const QString& title, const QStringList&) override {
+        fileTitles.push_back(title);
+        if (files.empty()) {
+            ADD_FAILURE() << "unexpected open-file dialog: " << title.toStdString();
+            return std::nullopt;
+        }
+        std::optional<QString> answer;
+        answer.swap(files.front());
+        files.pop_front();
+        return answer;
+    }
 };
 
 // A started program with scripted boxes and browser, and a folder tree to scan.
@@ -55,16 +69,8 @@ class WindowsFixture : public AppFixture {
 protected:
     void startScripted() {
         auto scripted = std::make_unique<ScriptedBrowsing>();
-        auto recording = std::make_unique<RecordingDesktop>();
         boxes = scripted.get();
-        dialogs = boxes;
-        desktop = recording.get();
-        app = std::make_unique<Application>(
-            std::move(scripted), std::move(recording), [] { return kNow; },
-            [] { return kNowLocal; });
-        // The check a second after the first show must not go out to the network.
-        app->upgradeClient->setServerAddress(QStringLiteral("https://127.0.0.1:1"));
-        app->CreateWindows();
+        launch(std::move(scripted));
         app->MainForm->show();
         ASSERT_TRUE(processUntil([this] { return app->MainForm->isActiveWindow(); }));
     }

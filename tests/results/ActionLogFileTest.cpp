@@ -161,6 +161,15 @@ TEST_F(ActionLog, ABatchSavesOnceWithItsHeaderAlsoWhenItActedOnNothing) {
                                         "2 Faile to move to Recycle Bin: /d/b\r\n");
 }
 
+TEST_F(ActionLog, ABatchWhoseDayIsDeletedMeanwhileWritesANewDayFile) {
+    ActionLogBatch batch(kDay, BatchDeleteLogHeader(DateStamp(kDay)));
+    batch.add(BatchDeleteLogDetail(batch.count() + 1, "/d/a"));
+    fs::remove(dayFile()); // the log viewer's "Delete" while the batch runs
+    batch.save();
+    EXPECT_EQ(ReadWholeFile(dayFile()),
+              "Sorrelwick Action:Batch Delete (25-06-15)\r\n1 Delete: /d/a\r\n");
+}
+
 TEST_F(ActionLog, ALogThatCannotBeWrittenSaysWhy) {
     fs::remove(getLogPath());
     try {

@@ -7,6 +7,7 @@
 #include "app/upgrade/ExecutableReplacement.h"
 #include "app/upgrade/UpgradeClient.h"
 #include "platform/qt/LocaleText.h"
+#include "platform/qt/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,8 +31,7 @@ QString ErrorText(const std::system_error& error) {
 } // namespace
 
 TUpgradeDownloadForm::TUpgradeDownloadForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+    : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("UpgradeDownloadForm");
     setWindowTitle(QStringLiteral("Download"));
     setFixedSize(525, 116);

@@ -10,8 +10,7 @@
 #include <QPushButton>
 
 TUpgradeInfoForm::TUpgradeInfoForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app(app) {
+    : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("UpgradeInfoForm");
     setWindowTitle(QStringLiteral("Update"));
     setFixedSize(398, 161);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -82,15 +83,18 @@ Dialogs::Button escapeAnswer(Dialogs::Buttons buttons) {
 }
 
 // A window manager shortens a title that does not fit beside the title bar's icon and
-// buttons ("F..."); a box is kept wide enough for its whole title.
-void fitTitle(QMessageBox& box) {
+// buttons ("F..."); boxes are kept wide enough for their whole title.
+int titleWidth(const QString& title) {
     constexpr int kTitleBarExtras = 140; // icon, minimise, maximise and close buttons, margins
     QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
     titleFont.setBold(true);
-    const int width =
-        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    return QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarExtras;
+}
+
+void fitTitle(QMessageBox& box) {
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        grid->addItem(new QSpacerItem(titleWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
 }
@@ -134,12 +138,17 @@ Dialogs::Button QtDialogs::messageWithDetails(QWidget* parent, const QString& ti
 
 std::optional<QString> QtDialogs::inputBox(QWidget* parent, const QString& title,
                                            const QString& prompt, const QString& text) {
-    bool ok = false;
-    QString value = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, text, &ok);
-    if (!ok) {
+    QInputDialog box(parent);
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(text);
+    if (auto* edit = box.findChild<QLineEdit*>()) {
+        edit->setMinimumWidth(titleWidth(title));
+    }
+    if (box.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return value;
+    return box.textValue();
 }
 
 std::optional<QString> QtDialogs::browseFolder(QWidget* parent, const QString& title) {

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <Qt>
+
 class QWidget;
+
+// A dialog's frame: a title and a close button, no minimise or maximise button (window
+// managers show those unless the frame is customised).
+constexpr Qt::WindowFlags kDialogFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // Centres a window on the screen it is on, as a window "centred on the desktop" first shows.
 void CenterOnScreen(QWidget* window);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// Controls carry the member's name as their object name, so tests and styles find them.
+
+// A push button that Enter presses only where a dialog makes it the default, at least
+// `minimumWidth` wide and never narrower than its caption needs.
+QPushButton* NamedButton(const char* name, const char* caption, QWidget* parent,
+                         int minimumWidth = 0);
+
+// A label, bold where the window's design has it.
+QLabel* NamedLabel(const char* name, const char* caption, QWidget* parent, bool bold = false);
+
+// Gives the control a bold caption; returns it.
+template <typename Control> Control* Bold(Control* control) {
+    QFont font = control->font();
+    font.setBold(true);
+    control->setFont(font);
+    return control;
+}
+
+// The widget under the pointer is the control or lies inside it.
+bool IsOrInside(const QWidget* under, const QWidget* control);

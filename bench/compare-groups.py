@@ -6,9 +6,9 @@
 Both files are fdupes-style: one path a line, a blank line after each group. Ferrowind's
 defaults differ from the peers' in three ways, which are taken out before comparing:
 hidden files (a name beginning with ".") are not scanned, empty files are duplicates of
-each other, and one file (device and inode) is taken once however many hard links it has.
-So paths are compared as the files they name, the peer's hidden files are dropped, and
-groups of empty files or of fewer than two files are ignored on both sides.
+each other, and each hard link of a file is a file of its own, where the peers take one.
+So paths are compared as the files they name (device and inode), the peer's hidden files are
+dropped, and groups of empty files or of fewer than two files are ignored on both sides.
 """
 import os
 import sys

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -26,6 +25,17 @@ public:
 int usage() {
     std::fprintf(stderr, "usage: scan_bench [--mode N] [--speed N] [--groups FILE] FOLDER...\n");
     return 2;
+}
+
+// This process's own peak memory: getrusage would report the launcher's when that was larger.
+long peakRssKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
 }
 
 void writeGroups(const TDupList& list, const std::string& file) {
@@ -82,12 +92,10 @@ int main(int argc, char** argv) {
     if (!groupsFile.empty()) {
         writeGroups(results.DupList, groupsFile);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     const ScanCounters& c = results.counters;
     std::printf(
         "scanned=%lld duplicates=%lld groups=%lld dupsize=%lld seconds=%.3f peak_rss_kb=%ld\n",
         (long long)c.ScannedCount, (long long)c.DuplicateCount, (long long)c.GroupCount,
-        (long long)c.DuplicateSize, seconds, usage.ru_maxrss);
+        (long long)c.DuplicateSize, seconds, peakRssKb());
     return 0;
 }

@@ -7,8 +7,11 @@
 
 namespace {
 
-// 0 for a regular file, whose size goes into `size`; else the error that stands for it.
-int RegularFileError(int fd, int64_t& size) {
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// 0 for a regular file (as listed, when a listing is given), whose size goes into `size`;
+// else the error that stands for it.
+int RegularFileError(int fd, const ListedFile* listed, int64_t& size) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         return errno;
@@ -19,19 +22,31 @@ int RegularFileError(int fd, int64_t& size) {
     if (!S_ISREG(st.st_mode)) {
         return EINVAL;
     }
+    const FileIdentity id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    if (listed && (id != listed->id || st.st_size != listed->size)) {
+        return ESTALE;
+    }
     size = st.st_size;
     return 0;
 }
 
 } // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path)
-    : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) : fd(open(path.c_str(), kReadFlags)) {
+    check(nullptr);
+}
+
+ReadOnlyFile::ReadOnlyFile(int folderFd, const char* name, const ListedFile& listed)
+    : fd(openat(folderFd, name, kReadFlags | O_NOFOLLOW)) {
+    check(&listed);
+}
+
+void ReadOnlyFile::check(const ListedFile* listed) {
     if (fd < 0) {
         failure = errno;
         return;
     }
-    failure = RegularFileError(fd, bytes);
+    failure = RegularFileError(fd, listed, bytes);
     if (failure != 0) {
         close(fd);
         fd = -1;

@@ -1,21 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
-
-// One entry of a folder as the walk needs it. Only regular files and folders are
-// entries: symbolic links, FIFOs, sockets and devices are left out (a FIFO would block
-// its reader for ever, and a link could lead back up the tree or reach a file twice).
-struct FolderEntry {
-    std::string name;
-    bool isFolder = false;
-    bool multiLinked = false; // a regular file with more than one hard link
-    int64_t size = 0;
-    int64_t mtime = 0; // seconds since the epoch
-    uint64_t device = 0;
-    uint64_t inode = 0;
-};
 
 struct FileIdentity {
     uint64_t device = 0;
@@ -29,10 +17,37 @@ struct FileIdentityHash {
     }
 };
 
-// Reads the entries of a folder in enumeration order. An entry that vanishes or cannot be
-// examined is left out; the rest of the folder is still read. Returns false when the folder
-// itself cannot be opened (missing, access denied, path too long), or when it is a symbolic
-// link and `topFolder` is false: only a folder the user named may be one. `self` receives the
-// folder's own identity. Subfolder entries carry their name only.
+// One entry of a folder as the walk needs it. Only regular files and folders are
+// entries: symbolic links, FIFOs, sockets and devices are left out (a FIFO would block
+// its reader for ever, and a link could lead back up the tree or reach a file twice).
+// Subfolder entries carry their name only.
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+    bool singleLink = false; // a regular file with one hard link
+    int64_t size = 0;
+    int64_t mtime = 0; // seconds since the epoch
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+
+// Opens a folder the user named, which may be a symbolic link: a descriptor, or -1.
+int OpenTopFolder(const std::string& path);
+
+// Opens the subfolder `name` of an open folder, never following a symbolic link: a folder
+// swapped for a link after its parent was listed cannot lead out of the tree. -1 on failure.
+int OpenSubfolder(int folderFd, const std::string& name);
+
+// The identity of an open file or folder; false when it cannot be examined.
+bool IdentityOf(int fd, FileIdentity& id);
+
+// Reads the entries of an open folder in enumeration order. An entry that vanishes or cannot
+// be examined is left out; the rest of the folder is still read. False when the folder
+// cannot be read at all.
+bool ListFolder(int folderFd, std::vector<FolderEntry>& entries);
+
+// The same for a folder named by its path. False when the folder cannot be opened (missing,
+// access denied, path too long), and when `topFolder` is false and it is a symbolic link:
+// only a folder the user named may be one. `self` receives the folder's own identity.
 bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
                 std::vector<FolderEntry>& entries);

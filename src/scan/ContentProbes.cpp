@@ -25,14 +25,10 @@ CrcProbe ReadResult(uint32_t crc, const ContentDigest& digest = {}) {
     return probe;
 }
 
-CrcProbe SampleCrcAt(const std::string& path, const std::atomic<bool>& ScanStopped,
+CrcProbe SampleCrcAt(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped,
                      int64_t (*offsetOf)(int64_t)) {
     if (ScanStopped) {
         return Outcome(CrcProbe::Outcome::Stopped);
-    }
-    const ReadOnlyFile file(path);
-    if (!file.isOpen()) {
-        return Outcome(CrcProbe::Outcome::CouldNotOpen);
     }
     const int64_t offset = offsetOf(file.size());
     unsigned char* sample = ThreadReadBuffer();
@@ -40,6 +36,19 @@ CrcProbe SampleCrcAt(const std::string& path, const std::atomic<bool>& ScanStopp
         return Outcome(CrcProbe::Outcome::ReadError);
     }
     return ReadResult(Crc32(sample, kSampleSize));
+}
+
+// The path form of a probe: nothing is opened once the stop flag is set.
+template <typename Probe>
+CrcProbe OnPath(const std::string& path, const std::atomic<bool>& ScanStopped, Probe probe) {
+    if (ScanStopped) {
+        return Outcome(CrcProbe::Outcome::Stopped);
+    }
+    const ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        return Outcome(CrcProbe::Outcome::CouldNotOpen);
+    }
+    return probe(file);
 }
 
 int64_t HeadOffset(int64_t) {
@@ -66,13 +75,9 @@ std::string TagField(const unsigned char* field) {
 
 } // namespace
 
-CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanStopped) {
+CrcProbe FileCrcInMemory(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
     if (ScanStopped) {
         return Outcome(CrcProbe::Outcome::Stopped);
-    }
-    const ReadOnlyFile file(path);
-    if (!file.isOpen()) {
-        return Outcome(CrcProbe::Outcome::CouldNotOpen);
     }
     const FileChecksum sum = ChecksumToEnd(file, [&] { return ScanStopped.load(); }, {});
     if (sum.end != FileChecksum::End::Complete) {
@@ -82,14 +87,15 @@ CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanS
     return ReadResult(sum.crc, sum.digest);
 }
 
-CrcProbe FilePrefixCrc(const std::string& path, int64_t bytes,
+CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanStopped) {
+    return OnPath(path, ScanStopped,
+                  [&](const ReadOnlyFile& f) { return FileCrcInMemory(f, ScanStopped); });
+}
+
+CrcProbe FilePrefixCrc(const ReadOnlyFile& file, int64_t bytes,
                        const std::atomic<bool>& ScanStopped) {
     if (ScanStopped) {
         return Outcome(CrcProbe::Outcome::Stopped);
-    }
-    const ReadOnlyFile file(path);
-    if (!file.isOpen()) {
-        return Outcome(CrcProbe::Outcome::CouldNotOpen);
     }
     const int64_t length = std::min(bytes, file.size());
     const RangeChecksum sum = ChecksumRange(file, 0, length);
@@ -99,16 +105,37 @@ CrcProbe FilePrefixCrc(const std::string& path, int64_t bytes,
     return ReadResult(sum.crc, sum.digest);
 }
 
+CrcProbe FilePrefixCrc(const std::string& path, int64_t bytes,
+                       const std::atomic<bool>& ScanStopped) {
+    return OnPath(path, ScanStopped,
+                  [&](const ReadOnlyFile& f) { return FilePrefixCrc(f, bytes, ScanStopped); });
+}
+
+CrcProbe SampleCrcHead(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
+    return SampleCrcAt(file, ScanStopped, HeadOffset);
+}
+
+CrcProbe SampleCrcMiddle(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
+    return SampleCrcAt(file, ScanStopped, SampleMiddleOffset);
+}
+
+CrcProbe SampleCrcTail(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
+    return SampleCrcAt(file, ScanStopped, SampleTailOffset);
+}
+
 CrcProbe SampleCrcHead(const std::string& path, const std::atomic<bool>& ScanStopped) {
-    return SampleCrcAt(path, ScanStopped, HeadOffset);
+    return OnPath(path, ScanStopped,
+                  [&](const ReadOnlyFile& f) { return SampleCrcHead(f, ScanStopped); });
 }
 
 CrcProbe SampleCrcMiddle(const std::string& path, const std::atomic<bool>& ScanStopped) {
-    return SampleCrcAt(path, ScanStopped, SampleMiddleOffset);
+    return OnPath(path, ScanStopped,
+                  [&](const ReadOnlyFile& f) { return SampleCrcMiddle(f, ScanStopped); });
 }
 
 CrcProbe SampleCrcTail(const std::string& path, const std::atomic<bool>& ScanStopped) {
-    return SampleCrcAt(path, ScanStopped, SampleTailOffset);
+    return OnPath(path, ScanStopped,
+                  [&](const ReadOnlyFile& f) { return SampleCrcTail(f, ScanStopped); });
 }
 
 int64_t SampleMiddleOffset(int64_t size) {
@@ -121,9 +148,8 @@ int64_t SampleTailOffset(int64_t size) {
     return size - kTailDistance;
 }
 
-bool ReadMp3Tag(const std::string& path, std::string& title, std::string& artist,
+bool ReadMp3Tag(const ReadOnlyFile& file, std::string& title, std::string& artist,
                 std::string& album) {
-    const ReadOnlyFile file(path);
     unsigned char tag[kTagSize];
     if (!file.isOpen() || file.size() < kTagSize ||
         ReadAt(file, tag, kTagSize, file.size() - kTagSize) != kTagSize) {
@@ -136,4 +162,9 @@ bool ReadMp3Tag(const std::string& path, std::string& title, std::string& artist
     artist = TagField(tag + 33);
     album = TagField(tag + 63);
     return true;
+}
+
+bool ReadMp3Tag(const std::string& path, std::string& title, std::string& artist,
+                std::string& album) {
+    return ReadMp3Tag(ReadOnlyFile(path), title, artist, album);
 }

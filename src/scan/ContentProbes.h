@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileRead.h"
 #include "scan/ContentHash.h"
 
 #include <atomic>
@@ -25,16 +26,25 @@ struct CrcProbe {
 // Bytes of one sample.
 inline constexpr int64_t kSampleSize = 11025;
 
+// Each probe comes in two forms: on a file the caller opened (the scan opens the files it
+// listed, as listed), and on a path, which is opened only when the stop flag is not set.
+
 // CRC-32 and content digest of a whole file, read to its end.
+CrcProbe FileCrcInMemory(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
 CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanStopped);
 
 // CRC-32 and content digest of the file's first `bytes` bytes (all of a shorter file):
 // a prefix that differs proves the content differs.
+CrcProbe FilePrefixCrc(const ReadOnlyFile& file, int64_t bytes,
+                       const std::atomic<bool>& ScanStopped);
 CrcProbe FilePrefixCrc(const std::string& path, int64_t bytes,
                        const std::atomic<bool>& ScanStopped);
 
 // CRC-32 of the 11025 bytes at offset 0, at size / 2 (halves rounded to even) and at
 // size - 22049. The size is the opened file's own.
+CrcProbe SampleCrcHead(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
+CrcProbe SampleCrcMiddle(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
+CrcProbe SampleCrcTail(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
 CrcProbe SampleCrcHead(const std::string& path, const std::atomic<bool>& ScanStopped);
 CrcProbe SampleCrcMiddle(const std::string& path, const std::atomic<bool>& ScanStopped);
 CrcProbe SampleCrcTail(const std::string& path, const std::atomic<bool>& ScanStopped);
@@ -47,5 +57,7 @@ int64_t SampleTailOffset(int64_t size);
 // and album fields (up to their first zero byte) are then decoded from Latin-1 into UTF-8.
 // Otherwise, and for a file shorter than 128 bytes or one that cannot be read, False and
 // the three texts are left as they were.
+bool ReadMp3Tag(const ReadOnlyFile& file, std::string& title, std::string& artist,
+                std::string& album);
 bool ReadMp3Tag(const std::string& path, std::string& title, std::string& artist,
                 std::string& album);

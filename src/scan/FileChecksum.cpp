@@ -3,6 +3,7 @@
 #include "scan/Crc32.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 unsigned char* ThreadReadBuffer() {
@@ -16,12 +17,14 @@ FileChecksum ChecksumToEnd(const ReadOnlyFile& file, const std::function<bool()>
     FileChecksum sum;
     uint32_t reg = 0xFFFFFFFFu;
     ContentHasher hasher;
+    const int64_t limit = file.size() + 1;
     for (;;) {
         if (stopped()) {
             sum.end = FileChecksum::End::Stopped;
             break;
         }
-        const int64_t got = ReadAt(file, buffer, kReadBlock, sum.bytes);
+        const int64_t want = std::min(kReadBlock, limit - sum.bytes);
+        const int64_t got = ReadAt(file, buffer, want, sum.bytes);
         if (got < 0) {
             sum.end = FileChecksum::End::ReadError;
             sum.error = int(-got);
@@ -33,9 +36,13 @@ FileChecksum ChecksumToEnd(const ReadOnlyFile& file, const std::function<bool()>
         if (got > 0 && progress) {
             progress(sum.bytes);
         }
-        if (got < kReadBlock) {
+        if (got < want || sum.bytes == limit) {
             break;
         }
+    }
+    if (sum.end == FileChecksum::End::Complete && sum.bytes != file.size()) {
+        sum.end = FileChecksum::End::ReadError;
+        sum.error = ESTALE;
     }
     sum.crc = ~reg;
     sum.digest = hasher.finish();

@@ -27,8 +27,9 @@ struct FileChecksum {
     ContentDigest digest;
 };
 
-// Reads the file in blocks to its end, which need not be the size seen at open. Asks `stopped`
-// before every block; tells `progress`, when given, the bytes done after every block.
+// Reads the whole file in blocks, at most one byte past the size it had when opened: a file
+// that turns out longer or shorter has changed, which ends as ReadError with ESTALE. Asks
+// `stopped` before every block; tells `progress`, when given, the bytes done after every block.
 FileChecksum ChecksumToEnd(const ReadOnlyFile& file, const std::function<bool()>& stopped,
                            const std::function<void(int64_t bytesDone)>& progress);
 

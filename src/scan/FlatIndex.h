@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-// Maps 64-bit key hashes to 32-bit values with open addressing: a lookup touches one or two
-// cache lines instead of a node per entry, and a slot costs 12 bytes (at most half are used).
-// Entries are never removed; a caller that empties one stores a value of its own meaning "none".
+// Maps key hashes to 32-bit values with open addressing: a lookup touches one or two cache
+// lines instead of a node per entry. A slot costs 8 bytes (at most half are used): a hash is
+// folded to 32 bits, so that two keys may share an entry, which callers that compare the real
+// keys along a chain of their own take in their stride. Entries are never removed; a caller
+// that empties one stores a value of its own meaning "none".
 class FlatIndex {
 public:
     // The value stored for the key, or nullptr.
@@ -24,7 +26,7 @@ public:
         if ((used + 1) * 2 > keys.size()) {
             grow();
         }
-        const uint64_t k = normal(key);
+        const uint32_t k = normal(key);
         size_t i = slotOf(k);
         while (keys[i] != kEmpty && keys[i] != k) {
             i = (i + 1) & mask();
@@ -39,14 +41,14 @@ public:
     }
 
 private:
-    static constexpr uint64_t kEmpty = 0;
+    static constexpr uint32_t kEmpty = 0;
     static constexpr size_t kAbsent = SIZE_MAX;
 
     size_t slotFor(uint64_t key) const {
         if (keys.empty()) {
             return kAbsent;
         }
-        const uint64_t k = normal(key);
+        const uint32_t k = normal(key);
         for (size_t i = slotOf(k);; i = (i + 1) & mask()) {
             if (keys[i] == k) {
                 return i;
@@ -57,14 +59,16 @@ private:
         }
     }
 
-    // Zero marks an empty slot; a key hash of zero shares the slot of one, which only
-    // lengthens that chain: callers compare the real keys anyway.
-    static uint64_t normal(uint64_t key) { return key == kEmpty ? 1 : key; }
+    // Zero marks an empty slot; a folded hash of zero shares the slot of one.
+    static uint32_t normal(uint64_t key) {
+        const auto k = static_cast<uint32_t>(key ^ key >> 32);
+        return k == kEmpty ? 1 : k;
+    }
     size_t mask() const { return keys.size() - 1; }
-    size_t slotOf(uint64_t k) const { return (k * 0x9E3779B97F4A7C15ull >> 17) & mask(); }
+    size_t slotOf(uint32_t k) const { return (k * 0x9E3779B97F4A7C15ull >> 17) & mask(); }
 
     void grow() {
-        std::vector<uint64_t> oldKeys(keys.empty() ? 1024 : keys.size() * 2, kEmpty);
+        std::vector<uint32_t> oldKeys(keys.empty() ? 1024 : keys.size() * 2, kEmpty);
         std::vector<uint32_t> oldValues(oldKeys.size());
         oldKeys.swap(keys);
         oldValues.swap(values);
@@ -77,7 +81,7 @@ private:
         }
     }
 
-    std::vector<uint64_t> keys;
+    std::vector<uint32_t> keys;
     std::vector<uint32_t> values;
     size_t used = 0;
 };

@@ -10,8 +10,9 @@ constexpr size_t kMaxReadyEntries = 8 * 1024;
 
 } // namespace
 
-FolderPrefetch::FolderPrefetch(SkipFolder skipFolder, const std::atomic<bool>& stopFlag)
-    : skip(std::move(skipFolder)), stop(stopFlag) {
+FolderPrefetch::FolderPrefetch(FolderTree& folders, Rules folderRules,
+                               const std::atomic<bool>& stopFlag)
+    : tree(folders), rules(std::move(folderRules)), stop(stopFlag) {
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
     for (unsigned i = 0; i < count; ++i) {
         threads.emplace_back([this] { run(); });
@@ -29,13 +30,11 @@ FolderPrefetch::~FolderPrefetch() {
     }
 }
 
-void FolderPrefetch::start(const std::string& top) {
+void FolderPrefetch::start(uint32_t top) {
     std::lock_guard lock(mutex);
     Key key{tops++};
-    if (!queued.count(top) && !reading.count(top) && !ready.count(top)) {
-        queued.emplace(top, key);
-        queue.emplace(std::move(key), top);
-    }
+    queued.emplace(top, key);
+    queue.emplace(std::move(key), top);
     workToDo.notify_one();
 }
 
@@ -49,86 +48,93 @@ void FolderPrefetch::run() {
             return;
         }
         auto first = queue.begin();
-        Key key = first->first;
-        std::string path = std::move(first->second);
+        const Key key = first->first;
+        const uint32_t folder = first->second;
         queue.erase(first);
-        queued.erase(path);
-        reading.insert(path);
+        queued.erase(folder);
+        reading.insert(folder);
         lock.unlock();
-        Listing listing = read(path, key);
+        Listing listing = read(folder, key);
         lock.lock();
-        reading.erase(path);
+        reading.erase(folder);
         readyEntries += listing.entries.size();
-        ready.emplace(std::move(path), std::move(listing));
+        ready.emplace(folder, std::move(listing));
         listingIn.notify_one();
     }
 }
 
-FolderPrefetch::Listing FolderPrefetch::read(const std::string& path, const Key& key) {
+FolderPrefetch::Listing FolderPrefetch::read(uint32_t folder, const Key& key) {
     Listing listing;
-    listing.ok = ReadFolder(path, key.size() == 1, listing.self, listing.entries);
-    if (listing.ok && !key.empty()) {
-        expand(path, key, listing);
+    {
+        const FolderTree::Handle handle = tree.open(folder);
+        listing.ok = handle && tree.identity(folder, listing.self) &&
+                     !rules.skipOpened(folder, handle.fd()) &&
+                     ListFolder(handle.fd(), listing.entries);
+    }
+    if (!listing.ok) {
+        listing.entries.clear();
+        return listing;
+    }
+    for (const FolderEntry& e : listing.entries) {
+        if (e.isFolder) {
+            listing.subfolders.push_back(rules.skipName(e.name) ? FolderTree::kNoFolder
+                                                                : tree.addChild(folder, e.name));
+        }
+    }
+    if (rules.afterListing) {
+        rules.afterListing(tree.path(folder));
+    }
+    if (!key.empty()) {
+        expand(key, listing);
     }
     return listing;
 }
 
 // Queues the subfolders of a folder read for the first time; a folder met again (a bind
 // mount, say) is not expanded twice, so a loop cannot keep the threads busy.
-void FolderPrefetch::expand(const std::string& path, const Key& key, const Listing& listing) {
+void FolderPrefetch::expand(const Key& key, const Listing& listing) {
     std::lock_guard lock(mutex);
     if (!expanded.insert(listing.self).second) {
         return;
     }
     uint32_t index = 0;
-    size_t added = 0;
-    for (const FolderEntry& e : listing.entries) {
+    for (const uint32_t sub : listing.subfolders) {
         ++index;
-        if (!e.isFolder) {
-            continue;
-        }
-        std::string sub = path + e.name + "/";
-        if (skip(e.name, sub) || queued.count(sub) || reading.count(sub) || ready.count(sub)) {
+        if (sub == FolderTree::kNoFolder) {
             continue;
         }
         Key subKey = key;
         subKey.push_back(index);
         queued.emplace(sub, subKey);
-        queue.emplace(std::move(subKey), std::move(sub));
-        ++added;
+        queue.emplace(std::move(subKey), sub);
     }
     // The thread that read this folder goes on with one of them itself.
-    for (size_t i = 1; i < added; ++i) {
+    for (size_t i = 1; i < listing.subfolders.size(); ++i) {
         workToDo.notify_one();
     }
 }
 
-bool FolderPrefetch::take(const std::string& path, FileIdentity& self,
-                          std::vector<FolderEntry>& entries) {
+FolderPrefetch::Listing FolderPrefetch::take(uint32_t folder) {
     std::unique_lock lock(mutex);
-    listingIn.wait(lock, [&] { return !reading.count(path); });
-    Listing listing;
-    if (auto it = ready.find(path); it != ready.end()) {
-        listing = std::move(it->second);
+    listingIn.wait(lock, [&] { return !reading.count(folder); });
+    if (auto it = ready.find(folder); it != ready.end()) {
+        Listing listing = std::move(it->second);
         ready.erase(it);
         const bool wasFull = readyEntries >= kMaxReadyEntries;
         readyEntries -= listing.entries.size();
         if (wasFull) {
             workToDo.notify_all();
         }
-    } else {
-        // Not started yet: read it here rather than wait for a thread. A folder no thread
-        // knew of has no key and is not read ahead below.
-        Key key;
-        if (auto q = queued.find(path); q != queued.end()) {
-            key = q->second;
-            queue.erase(key);
-            queued.erase(q);
-        }
-        lock.unlock();
-        listing = read(path, key);
+        return listing;
     }
-    self = listing.self;
-    entries = std::move(listing.entries);
-    return listing.ok;
+    // Not started yet: read it here rather than wait for a thread. A folder no thread
+    // knew of has no key and is not read ahead below.
+    Key key;
+    if (auto q = queued.find(folder); q != queued.end()) {
+        key = q->second;
+        queue.erase(key);
+        queued.erase(q);
+    }
+    lock.unlock();
+    return read(folder, key);
 }

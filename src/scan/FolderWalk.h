@@ -4,6 +4,7 @@
 #include "scan/ScanState.h"
 #include "scan/ScanThread.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,10 @@
 // when the walk is made, so a change of settings during a scan does not change its filters.
 class FolderWalk {
 public:
-    FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot& crc, ScanHost& host);
+    // `afterListing` is for tests: it runs on a reading thread right after a folder was
+    // listed (its path is given), before anything in it is opened.
+    FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot& crc, ScanHost& host,
+               std::function<void(const std::string& folder)> afterListing = {});
     ~FolderWalk();
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;

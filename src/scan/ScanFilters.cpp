@@ -30,8 +30,7 @@ bool TypeListHas(std::string_view list, std::string_view extension) {
     return found != list.end();
 }
 
-bool IsSystemFolder(const std::string& name, const std::string& fullPath,
-                    const std::string& userTrash) {
+bool IsSystemFolderName(const std::string& name) {
     static const std::array<std::string_view, 8> systemNames = {
         "Application Data",  "System Volume Information",
         "RECYCLER",          "Temp",
@@ -44,12 +43,14 @@ bool IsSystemFolder(const std::string& name, const std::string& fullPath,
         return true;
     }
     constexpr std::string_view perUser = ".Trash-";
-    if (name.size() > perUser.size() && name.starts_with(perUser) &&
-        std::all_of(name.begin() + perUser.size(), name.end(),
-                    [](char c) { return c >= '0' && c <= '9'; })) {
-        return true;
-    }
-    return !userTrash.empty() && fullPath == userTrash;
+    return name.size() > perUser.size() && name.starts_with(perUser) &&
+           std::all_of(name.begin() + perUser.size(), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsSystemFolder(const std::string& name, const std::string& fullPath,
+                    const std::string& userTrash) {
+    return IsSystemFolderName(name) || (!userTrash.empty() && fullPath == userTrash);
 }
 
 bool PassesFilters(const ScanOptions& o, const FileFacts& f) {

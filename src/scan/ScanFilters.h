@@ -13,8 +13,12 @@ std::string_view FileExtension(std::string_view name);
 // ".do" occurs in ".doc.txt".
 bool TypeListHas(std::string_view list, std::string_view extension);
 
-// The folders that "Do not scan system folder" skips: the eight system names (exact, letter
-// case counts) and this platform's trash folders.
+// The folders that "Do not scan system folder" skips by name: the eight system names (exact,
+// letter case counts) and this platform's trash folders on other volumes (".Trash",
+// ".Trash-<uid>"). The user's own trash is known by its device and inode instead.
+bool IsSystemFolderName(const std::string& name);
+
+// The same, with the user's trash (a path ending with "/") known by its path text.
 bool IsSystemFolder(const std::string& name, const std::string& fullPath,
                     const std::string& userTrash);
 

@@ -104,7 +104,8 @@ void ProcessChunks(ChunkJob& job) {
     }
 }
 
-// Joins the finished chunks from the start up to the first missing one.
+// Joins the finished chunks from the start up to the first missing one. A file that ended
+// early, or goes on past its size, has changed.
 CrcReply CombineChunks(const ChunkJob& job) {
     CrcReply result;
     result.outcome = CrcOutcome::Done;
@@ -121,11 +122,15 @@ CrcReply CombineChunks(const ChunkJob& job) {
         ++n;
     }
     result.digest = CombineChunkDigests(job.digests.data(), size_t(n));
+    unsigned char beyond = 0;
     if (job.error != 0) {
         result.outcome = CrcOutcome::ReadError;
         result.ioResult = uint16_t(job.error);
     } else if (!ended && n < job.count) {
         result.outcome = CrcOutcome::Aborted;
+    } else if (ended || ReadAt(job.file, &beyond, 1, job.size) != 0) {
+        result.outcome = CrcOutcome::ReadError;
+        result.ioResult = ESTALE;
     }
     return result;
 }
@@ -183,13 +188,6 @@ CrcReply Abandon(CrcSlot& slot, uint64_t id) {
 }
 
 void Publish(CrcSlot& slot, uint64_t id, const CrcReply& result) {
-    slot.CrcResult = result.crc;
-    if (result.outcome != CrcOutcome::CouldNotOpen) {
-        slot.CrcBytesTotal = result.bytes;
-    }
-    slot.CrcIoResult = result.ioResult;
-    slot.outcome = result.outcome;
-    slot.digest = result.digest;
     slot.doneJobId = id;
     if (const auto reply = slot.replies.find(id); reply != slot.replies.end()) {
         reply->second = result;
@@ -283,7 +281,11 @@ void ChunkTeam::helperLoop() {
 
 CrcReply CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
                      std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
-    const ReadOnlyFile file(path);
+    return CalcFileCrc(ReadOnlyFile(path), CrcRequest, CrcBytesDone, team);
+}
+
+CrcReply CalcFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
+                     std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
     if (!file.isOpen()) {
         return Unopened(file.error());
     }
@@ -325,10 +327,13 @@ void TScanThread::Execute() {
         }
         const uint64_t id = slot.jobId;
         const std::string path = slot.CrcRequestPath;
+        const std::shared_ptr<const ReadOnlyFile> file = std::move(slot.CrcRequestFile);
+        slot.CrcRequestFile.reset();
         lock.unlock();
         CrcReply result;
         try {
-            result = CalcFileCrc(path, slot.CrcRequest, slot.CrcBytesDone, team.get());
+            result = file ? CalcFileCrc(*file, slot.CrcRequest, slot.CrcBytesDone, team.get())
+                          : CalcFileCrc(path, slot.CrcRequest, slot.CrcBytesDone, team.get());
         } catch (const std::bad_alloc&) {
             result = {CrcOutcome::ReadError, 0, 0, ENOMEM, {}};
         }
@@ -337,12 +342,16 @@ void TScanThread::Execute() {
     }
 }
 
-CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait) {
+namespace {
+
+CrcReply Request(CrcSlot& slot, const std::string& path, std::shared_ptr<const ReadOnlyFile> file,
+                 const CrcWait& wait) {
     std::unique_lock lock(slot.mutex);
     if (!WaitUntilIdle(slot, lock, wait)) {
         return {};
     }
     slot.CrcRequestPath = path;
+    slot.CrcRequestFile = std::move(file);
     const uint64_t id = ++slot.jobId;
     slot.replies[id] = {};
     slot.CrcRequest.store(true, std::memory_order_release);
@@ -373,4 +382,14 @@ CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait)
             slot.changed.wait_for(lock, kPumpInterval, settled);
         }
     }
+}
+
+} // namespace
+
+CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait) {
+    return Request(slot, path, nullptr, wait);
+}
+
+CrcReply RequestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait) {
+    return Request(slot, {}, std::move(file), wait);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileRead.h"
 #include "scan/ContentHash.h"
 
 #include <atomic>
@@ -33,24 +34,21 @@ struct CrcReply {
 struct CrcSlot {
     std::atomic<bool> CrcRequest{false};
     std::string CrcRequestPath;
-    uint32_t CrcResult = 0;
-    int64_t CrcBytesTotal = 0;
-    uint16_t CrcIoResult = 0; // errno of the failed open or read, 0 for success
+    // A file the requester opened itself, read in place of CrcRequestPath.
+    std::shared_ptr<const ReadOnlyFile> CrcRequestFile;
+    std::atomic<int64_t> CrcBytesDone{0}; // of the running job, for progress only
+    // Where the CRC compare tool parks the first file's checksum and size while it asks for
+    // the second's.
     uint32_t SavedCrc = 0;
     int64_t SavedCrcBytes = 0;
-    std::atomic<int64_t> CrcBytesDone{0};
 
-    // Beyond the flag: every job carries an id and its outcome, so that no result is
-    // credited to another request and an aborted or failed job is never taken for a
-    // checksum. Guarded by `mutex`; `changed` is notified on every state change.
+    // Beyond the flag: every job carries an id, so that no result is credited to another
+    // request. Guarded by `mutex`; `changed` is notified on every state change.
     uint64_t jobId = 0;     // id of the last job raised
     uint64_t doneJobId = 0; // id of the last job the worker finished
-    CrcOutcome outcome = CrcOutcome::Done;
-    ContentDigest digest; // content digest of the last job, valid when Done
     bool terminated = false;
     // Results of the jobs whose requesters still wait for them: a request started from an
-    // event handler during another's wait runs, and overwrites the fields above, before the
-    // outer requester looks again.
+    // event handler during another's wait runs before the outer requester looks again.
     std::map<uint64_t, CrcReply> replies;
     std::mutex mutex;
     std::condition_variable changed;
@@ -69,6 +67,8 @@ struct CrcWait {
 // the path, raises CrcRequest and waits until the worker has finished its job or `stopped`
 // returns true, in which case it lowers CrcRequest and returns Aborted.
 CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait);
+// The same for a file the requester opened (the scan opens the files it listed, as listed).
+CrcReply RequestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait);
 
 // Helper threads that read and checksum the chunks of a large file in parallel.
 class ChunkTeam;
@@ -94,7 +94,10 @@ private:
 };
 
 // One job: CRC-32, byte count, I/O result and content digest of a file. Reads until done
-// or until `CrcRequest` is lowered (outcome Aborted). With a team, a large file is read in
-// chunks on all its threads at once; the results are the same.
+// or until `CrcRequest` is lowered (outcome Aborted); a file whose length is no longer the
+// size it had when opened has changed (ReadError, ESTALE). With a team, a large file is read
+// in chunks on all its threads at once; the results are the same.
+CrcReply CalcFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
+                     std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);
 CrcReply CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
                      std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);

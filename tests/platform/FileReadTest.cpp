@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -81,4 +82,43 @@ TEST_F(FileRead, ReadAtStopsAtTheEndAndReportsErrors) {
                       content.substr(size_t(c.offset), size_t(c.result)));
         }
     }
+}
+
+// What the scan opens: a name in an open folder, still the file the listing saw.
+TEST_F(FileRead, AListedFileOpensOnlyWhileItIsTheFileListed) {
+    Write("f", "0123456789");
+    Write("other", "0123456789");
+    ASSERT_EQ(symlink((dir + "/f").c_str(), (dir + "/link").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    auto listed = [&](const std::string& name) {
+        struct stat st {};
+        EXPECT_EQ(stat((dir + "/" + name).c_str(), &st), 0) << name;
+        return ListedFile{{uint64_t(st.st_dev), uint64_t(st.st_ino)}, int64_t(st.st_size)};
+    };
+    const ListedFile f = listed("f");
+    const ListedFile longer{f.id, 11};
+    struct Case {
+        const char* name;
+        ListedFile as;
+        int error;
+    };
+    const Case cases[] = {
+        {"f", f, 0},
+        {"f", longer, ESTALE}, // its size changed since the listing
+        {"other", f, ESTALE},  // another file under the name
+        {"link", f, ELOOP},    // a link to the very file: not followed
+        {"fifo", listed("fifo"), EINVAL},
+        {"missing", f, ENOENT},
+        {".", listed("."), EISDIR},
+    };
+    const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const size_t before = OpenDescriptors();
+    for (const Case& c : cases) {
+        const ReadOnlyFile opened(folder, c.name, c.as);
+        EXPECT_EQ(opened.error(), c.error) << c.name;
+        EXPECT_EQ(opened.isOpen(), c.error == 0) << c.name;
+        EXPECT_EQ(OpenDescriptors(), before + (c.error == 0 ? 1 : 0)) << c.name;
+    }
+    close(folder);
 }

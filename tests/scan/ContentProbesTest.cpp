@@ -165,6 +165,25 @@ TEST_F(ContentProbes, PrefixCoversItsBytesOrTheWholeShorterFile) {
     EXPECT_EQ(FilePrefixCrc(dir + "/missing", 64 * 1024, running).outcome, Outcome::CouldNotOpen);
 }
 
+// A whole-file read stops one byte past the size the file had when opened: a file that turns
+// out longer or shorter has changed, and some files (/proc/self/pagemap: 0 bytes listed, about
+// 256 GiB readable) lie about their size.
+TEST_F(ContentProbes, WholeFileReadsStopOneBytePastTheSizeAtOpen) {
+    const std::string path = Write("f", RandomBytes(100000, 12));
+    const struct {
+        const char* what;
+        int64_t newSize;
+    } changes[] = {{"grew", 100001}, {"grew a lot", 50'000'000}, {"shrank", 99999}};
+    for (const auto& c : changes) {
+        const ReadOnlyFile file(path);
+        ASSERT_EQ(truncate(path.c_str(), c.newSize), 0);
+        EXPECT_EQ(FileCrcInMemory(file, running).outcome, Outcome::ReadError) << c.what;
+        ASSERT_EQ(truncate(path.c_str(), 100000), 0);
+    }
+    EXPECT_EQ(FileCrcInMemory(path, running).outcome, Outcome::Read);
+    EXPECT_EQ(FileCrcInMemory("/proc/self/pagemap", running).outcome, Outcome::ReadError);
+}
+
 TEST_F(ContentProbes, SampleOffsets) {
     const std::pair<int64_t, int64_t> middles[] = {{10'000'000, 5'000'000},
                                                    {10'000'001, 5'000'000},
@@ -184,7 +203,9 @@ TEST_F(ContentProbes, SampleOffsets) {
 // Each sample sees its own marker at its first byte: a sample read one byte off would see it
 // shifted or not at all.
 TEST_F(ContentProbes, SamplesReadAtTheirOffsets) {
-    const std::pair<int64_t, int64_t> sizes[] = {{10'000'001, 5'000'000}, {10'000'003, 5'000'002}};
+    // Above 4 GiB the offsets no longer fit in 32 bits.
+    const std::pair<int64_t, int64_t> sizes[] = {
+        {10'000'001, 5'000'000}, {10'000'003, 5'000'002}, {5'000'000'007, 2'500'000'004}};
     for (auto [size, middle] : sizes) {
         const std::string path =
             WriteSparse("big", size, {{0, "head"}, {middle, "middle"}, {size - 22049, "tail"}});

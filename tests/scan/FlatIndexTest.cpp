@@ -22,13 +22,17 @@ TEST(FlatIndex, FindsEveryKeyThroughGrowthAndKeepsTheFirstValue) {
     EXPECT_EQ(index.find(8), nullptr);
 }
 
-TEST(FlatIndex, KeyZeroSharesTheEntryOfOne) {
-    FlatIndex index;
-    bool inserted = false;
-    index.emplace(0, 10, inserted);
-    EXPECT_TRUE(inserted);
-    index.emplace(1, 11, inserted);
-    EXPECT_FALSE(inserted); // callers compare the real keys along the chain
-    ASSERT_NE(index.find(1), nullptr);
-    EXPECT_EQ(*index.find(1), 10u);
+// Callers compare the real keys along the chain an entry leads to.
+TEST(FlatIndex, KeysFoldedAlikeShareAnEntry) {
+    const uint64_t alike[][2] = {{0, 1}, {1ull << 32, 1}, {0x1234ull << 32 | 0x5678, 0x444C}};
+    for (const auto& keys : alike) {
+        FlatIndex index;
+        bool inserted = false;
+        index.emplace(keys[0], 10, inserted);
+        EXPECT_TRUE(inserted);
+        index.emplace(keys[1], 11, inserted);
+        EXPECT_FALSE(inserted) << keys[0] << " " << keys[1];
+        ASSERT_NE(index.find(keys[1]), nullptr);
+        EXPECT_EQ(*index.find(keys[1]), 10u);
+    }
 }

@@ -6,6 +6,7 @@
 #include "scan/Crc32.h"
 #include "scan/ScanThread.h"
 #include "support/TestFiles.h"
+#include "support/TestMounts.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -55,6 +58,7 @@ protected:
     CrcSlot slot;
     std::unique_ptr<TScanThread> worker = std::make_unique<TScanThread>(slot);
     RecordingHost host;
+    std::function<void(const std::string&)> afterListing;
 
     void SetUp() override {
         options.DoNotSearchHiddenFiles = true;
@@ -85,7 +89,7 @@ protected:
     void scan(int mode, const std::vector<std::string>& folders = {""}) {
         options.cmpMode = mode;
         ResetScanResults(results);
-        FolderWalk walk(options, results, slot, host);
+        FolderWalk walk(options, results, slot, host, afterListing);
         for (const auto& f : folders) {
             walk.SearchFile2((root / f).string());
         }
@@ -149,9 +153,10 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
     }
     std::vector<std::string> order;
     std::function<void(const std::string&)> dfs = [&](const std::string& path) {
-        FileIdentity self;
         std::vector<FolderEntry> entries;
-        ASSERT_TRUE(ReadFolder(path, true, self, entries));
+        const int fd = OpenTopFolder(path);
+        ASSERT_TRUE(ListFolder(fd, entries));
+        close(fd);
         for (const FolderEntry& e : entries) {
             if (e.isFolder) {
                 dfs(path + e.name + "/");
@@ -220,16 +225,15 @@ TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
         sparse(dir + "/x/f", size, size / 3, "marker");
         sparse(dir + "/y/f", size, size / 3, "marker");
     }
+    std::string content(1000000, '\0');
+    content.replace(1000000 / 3, 6, "marker");
+    const int64_t crc = Crc32(content.data(), content.size());
     for (int mode : {3, 4, 5}) {
         scan(mode, {"1000000", "1000001", "10000000"});
         ASSERT_EQ(results.DupList.size(), 6u) << mode;
         for (const GMyRec& r : results.DupList) {
             const bool shown = mode != 5 && r.size <= 1000000;
-            if (shown) {
-                EXPECT_NE(r.CRC, -1) << mode << " " << r.size;
-            } else {
-                EXPECT_EQ(r.CRC, -1) << mode << " " << r.size;
-            }
+            EXPECT_EQ(r.CRC, shown ? crc : -1) << mode << " " << r.size;
         }
     }
 }
@@ -443,6 +447,37 @@ TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
     EXPECT_EQ(results.counters.ScannedCount, 2);
 }
 
+// A Stop loses at most about a second's work, however long the walk goes on without
+// finishing a top folder: slow event rounds stand for slow folders.
+TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
+    for (int i = 0; i < 100; ++i) {
+        const std::string pair = "tree/d" + std::to_string(1000 + i) + "/";
+        write(pair + "a", "pair " + std::to_string(i));
+        write(pair + "b", "pair " + std::to_string(i));
+    }
+    int pumps = 0;
+    host.onPump = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (++pumps == 75) { // at least 1.5 seconds in, halfway through the folders
+            results.ScanStopped = true;
+        }
+    };
+    scan(4, {"tree"});
+    ASSERT_GE(pumps, 75);
+    EXPECT_LT(results.counters.ScannedCount, 200);
+    const auto found = groups();
+    EXPECT_FALSE(found.empty());
+    for (const Rows& g : found) {
+        EXPECT_EQ(g, (Rows{"a", "b"}));
+    }
+    // The pairs compared are those of the first folders walked.
+    std::set<std::string> folders;
+    for (const GMyRec& r : results.DupList) {
+        folders.insert(r.path());
+    }
+    EXPECT_EQ(folders.size(), found.size());
+}
+
 TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
     const std::string content = RandomBytes(2000, 4);
     const std::string small = RandomBytes(100, 5);
@@ -484,13 +519,69 @@ TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
     }
 }
 
-TEST_F(FolderWalkTest, LinksFifosAndHardLinksAreTakenOnce) {
+// Each top folder is a batch of its own: what a batch finds, and what it leaves to later
+// batches, must not depend on where the batches begin.
+TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {
+    std::mt19937 rng(5);
+    std::map<std::string, std::vector<std::string>> byContent;     // expected groups, modes 4, 5
+    std::map<std::string, std::vector<std::string>> byContentName; // mode 3
+    std::vector<std::string> tops;
+    for (int d = 0; d < 12; ++d) {
+        const std::string top = "all/t" + std::to_string(d);
+        tops.push_back(top);
+        for (int f = 0; f < 15; ++f) {
+            const std::string name = "f" + std::to_string(f);
+            const std::string rel = top + "/" + name;
+            const int kind = int(rng() % 4);
+            const std::string variant = std::to_string(rng() % 3);
+            if (kind == 3) { // large: the worker confirms what the samples agree on
+                sparse(rel, 2000000, 1500000, "v" + variant);
+            } else {
+                const uint64_t seed = uint64_t(kind) * 10 + variant[0];
+                write(rel, RandomBytes(size_t(100 + kind * 70000), seed));
+            }
+            const std::string content = std::to_string(kind) + "/" + variant;
+            byContent[content].push_back(rel);
+            byContentName[content + "/" + name].push_back(rel);
+        }
+    }
+    auto expected = [](const std::map<std::string, std::vector<std::string>>& groups) {
+        std::vector<std::set<std::string>> out;
+        for (auto& [content, files] : groups) {
+            if (files.size() > 1) {
+                out.emplace_back(files.begin(), files.end());
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto found = [&] {
+        std::map<int64_t, std::set<std::string>> byGroup;
+        for (const GMyRec& r : results.DupList) {
+            byGroup[r.groupNum].insert(r.fullPath().substr(root.string().size() + 1));
+        }
+        std::vector<std::set<std::string>> out;
+        for (auto& [g, files] : byGroup) {
+            out.push_back(files);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (int mode : {3, 4, 5}) {
+        const auto want = expected(mode == 3 ? byContentName : byContent);
+        scan(mode, tops);
+        EXPECT_EQ(found(), want) << mode;
+        scan(mode, {"all"});
+        EXPECT_EQ(found(), want) << mode;
+    }
+}
+
+TEST_F(FolderWalkTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
     const std::string content = "content";
     write("t/a", content);
     fs::create_directories(root / "t/sub");
     fs::create_symlink(root / "t", root / "t/sub/loop");
     fs::create_symlink(root / "t/a", root / "t/sub/link-to-a");
-    fs::create_hard_link(root / "t/a", root / "t/sub/hard-a");
     ASSERT_EQ(mkfifo((root / "t/sub/fifo").c_str(), 0644), 0);
     scan(4, {"t"});
     EXPECT_EQ(results.counters.FileCounter, 1);
@@ -500,16 +591,54 @@ TEST_F(FolderWalkTest, LinksFifosAndHardLinksAreTakenOnce) {
     EXPECT_EQ(results.counters.FileCounter, 1);
 }
 
+// Two names of one file are two directory entries: removing one loses nothing, so each is a
+// file of its own, whichever folder is walked first.
+TEST_F(FolderWalkTest, HardLinksAreFilesOfTheirOwn) {
+    write("x/report.txt", "report");
+    write("y/report.txt", "other report");
+    fs::create_directories(root / "first");
+    fs::create_hard_link(root / "x/report.txt", root / "first/backup_of_report.txt");
+    scan(1, {"first", "x", "y"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"report.txt", "report.txt"}}));
+    EXPECT_EQ(results.counters.FileCounter, 3);
+    scan(4, {"first", "x", "y"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"backup_of_report.txt", "report.txt"}}));
+}
+
+// Their sizes are not their contents: a scan of "/" would group thousands of "0 Byte"
+// files of /proc.
+TEST_F(FolderWalkTest, PseudoFileSystemsBelowAListedFolderAreNotWalked) {
+    write("tree/a", "x");
+    write("tree/b", "x");
+    for (const char* sub : {"tree/proc", "tree/sys", "tree/tmp"}) {
+        fs::create_directories(root / sub);
+    }
+    const TestMount proc("proc", "proc", (root / "tree/proc").string());
+    const TestMount sys("sysfs", "sysfs", (root / "tree/sys").string());
+    const TestMount tmp("tmpfs", "tmpfs", (root / "tree/tmp").string());
+    for (const TestMount* m : {&proc, &sys, &tmp}) {
+        if (!m->mounted()) {
+            GTEST_SKIP() << m->why();
+        }
+    }
+    write("tree/tmp/c", "x"); // tmpfs holds user files
+    scan(6, {"tree"});
+    EXPECT_EQ(results.counters.FileCounter, 3);
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
+}
+
 TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
     write("real/a", "same");
     write("real/sub/b", "same");
     fs::create_directories(root / "t");
     fs::create_directory_symlink(root / "real", root / "t/link");
     fs::create_directory_symlink(root / "real", root / "top-link");
-    FileIdentity self;
-    std::vector<FolderEntry> entries;
-    EXPECT_FALSE(ReadFolder((root / "t/link/").string(), false, self, entries));
-    EXPECT_TRUE(ReadFolder((root / "t/link/").string(), true, self, entries));
+    const int t = OpenTopFolder((root / "t").string());
+    EXPECT_EQ(OpenSubfolder(t, "link"), -1);
+    close(t);
+    const int link = OpenTopFolder((root / "t/link/").string());
+    EXPECT_GE(link, 0);
+    close(link);
     scan(6, {"top-link"}); // named by the user: walked
     EXPECT_EQ(rows().size(), 2u);
 }
@@ -524,39 +653,168 @@ TEST_F(FolderWalkTest, AModeTheProgramDoesNotHaveMatchesNothing) {
     }
 }
 
-TEST_F(FolderWalkTest, VeryDeepTreeDoesNotOverflow) {
-    // As deep as a path allows (4095 bytes), made level by level through descriptors.
+// Folders and files are opened relative to their folder: a path may be longer than the
+// system's limit of 4096 bytes.
+TEST_F(FolderWalkTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
     write("deep/y", "same");
-    int fd = open((root / "deep").c_str(), O_RDONLY | O_DIRECTORY);
-    size_t length = (root / "deep").string().size();
-    int levels = 0;
-    for (; length + 2 + 2 < 4095; length += 2, ++levels) {
+    const int levels = 3000; // "/d" each: 6000 bytes below "deep"
+    int fd = open((root / "deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < levels; ++i) {
         ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
-        const int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        const int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         close(fd);
         fd = sub;
     }
-    const int file = openat(fd, "x", O_CREAT | O_WRONLY, 0644);
+    const int file = openat(fd, "x", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_EQ(::write(file, "same", 4), 4);
     close(file);
-    close(fd);
-    EXPECT_GT(levels, 1900);
 
     scan(4, {"deep"});
     EXPECT_EQ(rows().size(), 2u);
     const size_t deepest =
         std::max(results.DupList.front().path().size(), results.DupList.back().path().size());
-    EXPECT_EQ(deepest, length + 1);
+    EXPECT_EQ(deepest, (root / "deep").string().size() + 2 * levels + 1);
 
-    // Removed bottom-up: a recursive removal would hold a descriptor per level.
-    std::string path = (root / "deep").string();
+    // Removed bottom-up through descriptors: the paths are too long for the system.
+    ASSERT_EQ(unlinkat(fd, "x", 0), 0);
     for (int i = 0; i < levels; ++i) {
-        path += "/d";
+        const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = up;
+        ASSERT_EQ(unlinkat(fd, "d", AT_REMOVEDIR), 0);
     }
-    fs::remove(path + "/x");
-    for (int i = 0; i < levels; ++i, path.resize(path.size() - 2)) {
-        fs::remove(path);
+    close(fd);
+}
+
+// A has other content than B and C; once the folder is listed, A is replaced. Whatever is
+// found under A's name then is not the file that was listed, and a group that took it for a
+// copy would let the user delete the only copy of B's content.
+TEST_F(FolderWalkTest, AFileReplacedAfterTheListingIsNeverMatched) {
+    const std::string x = RandomBytes(3000, 30);
+    const std::string y = RandomBytes(3000, 31);
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& a)> replace;
+    } cases[] = {
+        {"link to B",
+         [&](const fs::path& a) {
+             fs::remove(a);
+             fs::create_symlink(root / "t/B", a);
+         }},
+        {"copy of B renamed over it",
+         [&](const fs::path& a) {
+             write("copy", y);
+             fs::rename(root / "copy", a);
+         }},
+        {"FIFO",
+         [&](const fs::path& a) {
+             fs::remove(a);
+             ASSERT_EQ(mkfifo(a.c_str(), 0644), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "t");
+        write("t/A", x);
+        write("t/B", y);
+        write("t/C", y);
+        afterListing = [&](const std::string& folder) {
+            if (folder == (root / "t").string() + "/") {
+                c.replace(root / "t/A");
+            }
+        };
+        scan(4, {"t"});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"B", "C"}})) << c.what;
+        EXPECT_EQ(results.counters.ScannedCount, 3) << c.what;
     }
+}
+
+// The same for a file the checksum worker reads: replaced after its samples agreed.
+TEST_F(FolderWalkTest, AFileReplacedBeforeTheWorkerReadsItIsNeverMatched) {
+    sparse("1/A", 2000000, 1000, "same");
+    sparse("2/B", 2000000, 1000, "same");
+    host.onStatus = [&](const std::string& t) {
+        if (t == "Getting CRC: " + (root / "1/A").string()) {
+            fs::remove(root / "1/A");
+            fs::create_symlink(root / "2/B", root / "1/A");
+        }
+    };
+    scan(4, {"1", "2"});
+    EXPECT_TRUE(rows().empty());
+}
+
+// A folder replaced by a link after it was listed must not lead out of the tree.
+TEST_F(FolderWalkTest, AFolderReplacedByALinkAfterTheListingLeadsNowhere) {
+    write("t/sub1/p959/inside", "same");
+    write("t/other/q", "same");
+    write("elsewhere/p959/escaped", "same");
+    afterListing = [&](const std::string& folder) {
+        if (folder == (root / "t/sub1").string() + "/") {
+            fs::rename(root / "t/sub1", root / "sub1.old");
+            fs::create_directory_symlink(root / "elsewhere", root / "t/sub1");
+        }
+    };
+    scan(6, {"t"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"inside", "q"}}));
+}
+
+// A file bind-mounted onto another path is one directory entry met twice.
+TEST_F(FolderWalkTest, AFileMountedOntoAnotherPathIsTakenOnce) {
+    write("t/a/x", "content");
+    write("t/b/y", "");
+    write("t/c/z", "content");
+    const TestMount bound("bind", (root / "t/a/x").string(), (root / "t/b/y").string());
+    if (!bound.mounted()) {
+        GTEST_SKIP() << bound.why();
+    }
+    for (int mode : {4, 6}) {
+        scan(mode, {"t/a", "t/b", "t/c"});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"x", "z"}})) << mode;
+        EXPECT_EQ(results.counters.FileCounter, 2) << mode;
+    }
+}
+
+// The user's trash is known by what it is, not by how the path to it is written.
+TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
+    write("xdg/Trash/files/a", "same");
+    write("xdg/keep/b", "same");
+    write("xdg/keep/c", "same");
+    fs::create_directory_symlink(root / "xdg", root / "link-to-xdg");
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    for (const std::string top : {"xdg", "./xdg", "xdg//", "link-to-xdg", "xdg/keep/../"}) {
+        scan(6, {top});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"b", "c"}})) << top;
+    }
+    scan(6, {"xdg/Trash", "xdg/keep"}); // named by the user: walked
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
+    options.DoNotSearchSys = false;
+    scan(6, {"xdg"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
+    if (saved) {
+        setenv("XDG_DATA_HOME", before.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
+// The walk keeps folders open for reuse; when the process runs short of descriptors it
+// closes those it does not use, and no folder or file is lost for it.
+TEST_F(FolderWalkTest, FewDescriptorsLeftLoseNothing) {
+    for (int i = 0; i < 400; ++i) {
+        const std::string pair = "wide/d" + std::to_string(i) + "/";
+        write(pair + "a", "pair " + std::to_string(i));
+        write(pair + "b", "pair " + std::to_string(i));
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 160; // fewer than the walk would keep open
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    scan(4, {"wide"});
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(results.counters.GroupCount, 400);
+    EXPECT_EQ(results.DupList.size(), 800u);
 }
 
 TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
@@ -567,6 +825,25 @@ TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
     scan(1, {"a", "b"});
     ASSERT_EQ(results.DupList.size(), 2u);
     EXPECT_EQ(results.DupList.back().modified, PackDosDateTime({1980, 1, 1, 0, 0, 0}));
+}
+
+// Every time the MS-DOS date-time can hold, and the clamping at both of its ends, come out
+// as the system packs them, whatever the walk keeps of the time meanwhile.
+TEST_F(FolderWalkTest, ModifiedTimesArePackedAsTheSystemPacksThem) {
+    const std::time_t times[] = {0,          315532799,  315532800,  1700000007,
+                                 4102444800, 4354819199, 4354819200, 7258118400};
+    for (const std::time_t t : times) {
+        write("a/f", "x");
+        write("b/f", "x");
+        const timespec both[2] = {{t, 0}, {t, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (root / "a/f").c_str(), both, 0), 0);
+        ASSERT_EQ(utimensat(AT_FDCWD, (root / "b/f").c_str(), both, 0), 0);
+        scan(1, {"a", "b"});
+        ASSERT_EQ(results.DupList.size(), 2u);
+        for (const GMyRec& r : results.DupList) {
+            EXPECT_EQ(r.modified, DosDateTimeOfFileTime(t)) << t;
+        }
+    }
 }
 
 std::string id3(const std::string& title, const std::string& artist, const std::string& album) {

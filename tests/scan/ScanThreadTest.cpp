@@ -86,9 +86,6 @@ TEST_F(ScanThreadTest, ChecksumsEqualOnePassAtBlockAndChunkBoundaries) {
         EXPECT_EQ(reply.digest, expected.digest);
         EXPECT_EQ(reply.bytes, size);
         EXPECT_EQ(reply.ioResult, 0);
-        EXPECT_EQ(slot.CrcResult, expected.crc);
-        EXPECT_EQ(slot.CrcBytesTotal, size);
-        EXPECT_EQ(slot.CrcIoResult, 0);
         EXPECT_EQ(slot.CrcBytesDone.load(), size);
         EXPECT_FALSE(slot.CrcRequest.load());
     }
@@ -100,9 +97,7 @@ TEST_F(ScanThreadTest, EmptyFileGivesZero) {
     EXPECT_EQ(reply.outcome, CrcOutcome::Done);
     EXPECT_EQ(reply.crc, 0u);
     EXPECT_EQ(reply.bytes, 0);
-    EXPECT_EQ(slot.CrcResult, 0u);
-    EXPECT_EQ(slot.CrcBytesTotal, 0);
-    EXPECT_EQ(slot.CrcIoResult, 0);
+    EXPECT_EQ(reply.ioResult, 0);
 }
 
 TEST_F(ScanThreadTest, FailedJobIsNoChecksum) {
@@ -110,11 +105,11 @@ TEST_F(ScanThreadTest, FailedJobIsNoChecksum) {
         std::string path;
         CrcOutcome outcome;
         int error;
-        int64_t bytesTotal; // what CrcBytesTotal shows afterwards
+        int64_t bytesDone; // what the progress count shows afterwards
     };
     const Case cases[] = {
         {dir + "/missing", CrcOutcome::CouldNotOpen, ENOENT, 36557}, // keeps the previous count
-        {dir, CrcOutcome::ReadError, EISDIR, 0},
+        {dir, CrcOutcome::ReadError, EISDIR, 36557},
     };
     const std::string previous = WriteFile("previous", RandomBytes(36557, 1));
     for (const Case& c : cases) {
@@ -124,9 +119,8 @@ TEST_F(ScanThreadTest, FailedJobIsNoChecksum) {
         EXPECT_FALSE(reply.ok());
         EXPECT_EQ(reply.outcome, c.outcome);
         EXPECT_EQ(reply.ioResult, c.error);
-        EXPECT_EQ(slot.CrcResult, 0u);
-        EXPECT_EQ(slot.CrcIoResult, c.error);
-        EXPECT_EQ(slot.CrcBytesTotal, c.bytesTotal);
+        EXPECT_EQ(reply.crc, 0u);
+        EXPECT_EQ(slot.CrcBytesDone.load(), c.bytesDone);
         EXPECT_FALSE(slot.CrcRequest.load());
     }
 }
@@ -147,8 +141,29 @@ TEST_F(ScanThreadTest, FifoIsRefusedUnread) {
     const CrcReply reply = RequestCrc(slot, fifo, {});
     EXPECT_EQ(reply.outcome, CrcOutcome::CouldNotOpen);
     EXPECT_EQ(reply.ioResult, EINVAL);
-    EXPECT_EQ(slot.CrcIoResult, EINVAL);
-    EXPECT_EQ(slot.CrcBytesTotal, 36557);
+    EXPECT_EQ(slot.CrcBytesDone.load(), 36557);
+}
+
+// The worker reads a file to one byte past the size it had when opened, in one stream or in
+// chunks: a file that turns out longer or shorter has changed, and is no checksum.
+TEST_F(ScanThreadTest, AFileWhoseLengthChangedIsNoChecksum) {
+    const int64_t sizes[] = {100000, 6 * kMiB + 5};
+    for (const int64_t size : sizes) {
+        const std::string path = WriteFile("f", RandomBytes(size_t(size), 8));
+        for (const int64_t newSize : {size + 1, size + 20 * kMiB, size - 1}) {
+            SCOPED_TRACE(std::to_string(size) + " -> " + std::to_string(newSize));
+            auto file = std::make_shared<const ReadOnlyFile>(path);
+            ASSERT_EQ(truncate(path.c_str(), newSize), 0);
+            const CrcReply reply = RequestCrc(slot, file, {});
+            EXPECT_EQ(reply.outcome, CrcOutcome::ReadError);
+            EXPECT_EQ(reply.ioResult, ESTALE);
+            ASSERT_EQ(truncate(path.c_str(), size), 0);
+        }
+        EXPECT_TRUE(RequestCrc(slot, std::make_shared<const ReadOnlyFile>(path), {}).ok());
+    }
+    const CrcReply pagemap = RequestCrc(slot, "/proc/self/pagemap", {});
+    EXPECT_EQ(pagemap.outcome, CrcOutcome::ReadError);
+    EXPECT_LE(pagemap.bytes, 1);
 }
 
 // The tools hand the worker paths the user chose, links among them.
@@ -200,11 +215,11 @@ TEST_F(ScanThreadTest, AbortEndsLargeJobAndNextRequestGetsItsOwnResult) {
         EXPECT_FALSE(slot.CrcRequest.load());
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 
+        // The worker gave up on the file too, soon after the request did.
         WaitForWorker();
         EXPECT_FALSE(slot.CrcRequest.load());
-        EXPECT_EQ(slot.outcome, CrcOutcome::Aborted);
-        EXPECT_GE(slot.CrcBytesTotal, 8 * kMiB);
-        EXPECT_LT(slot.CrcBytesTotal, kSparseSize);
+        EXPECT_GE(slot.CrcBytesDone.load(), 8 * kMiB);
+        EXPECT_LT(slot.CrcBytesDone.load(), kSparseSize);
 
         const CrcReply next = RequestCrc(slot, small, {});
         ASSERT_TRUE(next.ok());
@@ -264,8 +279,7 @@ TEST_F(ScanThreadTest, DestroyingWorkerDuringJobEndsIt) {
     EXPECT_EQ(worker, nullptr);
     EXPECT_EQ(reply.outcome, CrcOutcome::Aborted);
     EXPECT_FALSE(slot.CrcRequest.load());
-    EXPECT_EQ(slot.outcome, CrcOutcome::Aborted);
-    EXPECT_LT(slot.CrcBytesTotal, kSparseSize);
+    EXPECT_LT(slot.CrcBytesDone.load(), kSparseSize);
 }
 
 TEST_F(ScanThreadTest, RequestAfterTerminateReturnsAtOnce) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// Which probe a file takes at each stage of its comparison; a later stage runs only among
+// files whose earlier probes all agree with another file's. A prefix (or head sample) comes
+// first, since a prefix that differs proves the content differs; whole files or further
+// samples only where the cheaper probes agree.
+enum class Probe : uint8_t { None, Whole, Prefix, Head, Middle, Tail };
+
+inline constexpr int64_t kInMemoryMax = 1000000; // modes 3 and 4: the worker reads larger files
+inline constexpr int64_t kSampledAbove = 10000000;
+
+Probe ProbeAt(int mode, int64_t size, int stage);
+
+// Modes 3 and 4 above 1,000,000 bytes: the checksum worker reads both whole files.
+bool NeedsWorker(int mode, int64_t size);

@@ -1,5 +1,6 @@
 #include "platform/FolderListing.h"
 
+#include "platform/Mounts.h"
 #include "platform/PathText.h"
 
 #include <array>
@@ -99,7 +100,9 @@ bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
     if (fd < 0) {
         return false;
     }
-    const bool read = IdentityOf(fd, self) && ListFolder(fd, entries);
+    // Below a folder the user named, proc, sysfs and the like hold no files of the user's.
+    const bool read = (topFolder || !OnPseudoFileSystem(fd, MountFacts{})) &&
+                      IdentityOf(fd, self) && ListFolder(fd, entries);
     close(fd);
     return read;
 }

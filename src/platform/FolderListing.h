@@ -47,7 +47,8 @@ bool IdentityOf(int fd, FileIdentity& id);
 bool ListFolder(int folderFd, std::vector<FolderEntry>& entries);
 
 // The same for a folder named by its path. False when the folder cannot be opened (missing,
-// access denied, path too long), and when `topFolder` is false and it is a symbolic link:
-// only a folder the user named may be one. `self` receives the folder's own identity.
+// access denied, path too long), and when `topFolder` is false and it is a symbolic link
+// (only a folder the user named may be one) or lies on a pseudo file system such as proc or
+// sysfs. `self` receives the folder's own identity.
 bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
                 std::vector<FolderEntry>& entries);

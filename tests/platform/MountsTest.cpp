@@ -1,9 +1,11 @@
 #include "platform/Mounts.h"
 
 #include "support/TestFiles.h"
+#include "support/TestMounts.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -45,6 +47,23 @@ TEST(Mounts, PseudoFileSystemsAreKnownByTypeAndDevtmpfsByDevice) {
     EXPECT_EQ(OnPseudoFileSystem(dev, mounts), devIsDevtmpfs);
     EXPECT_FALSE(OnPseudoFileSystem(dev, {})) << "tmpfs alone is no pseudo file system";
     close(dev);
+}
+
+// The tools' walks read folders by path: below a listed folder, proc and the like are none.
+TEST(Mounts, APseudoFileSystemBelowAListedFolderReadsAsNoFolder) {
+    const TempFolder temp("ferrowind-mounts");
+    const std::string proc = temp.path() + "/proc";
+    mkdir(proc.c_str(), 0755);
+    const TestMount mount("proc", "proc", proc);
+    if (!mount.mounted()) {
+        GTEST_SKIP() << mount.why();
+    }
+    FileIdentity self;
+    std::vector<FolderEntry> entries;
+    EXPECT_FALSE(ReadFolder(proc, false, self, entries));
+    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(ReadFolder(proc, true, self, entries)); // named by the user: read
+    EXPECT_FALSE(entries.empty());
 }
 
 } // namespace

@@ -91,6 +91,14 @@ bool ListFolder(int folderFd, std::vector<FolderEntry>& entries) {
     }
 }
 
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
                 std::vector<FolderEntry>& entries) {
     entries.clear();

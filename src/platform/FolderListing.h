@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct FolderEntry {
     uint64_t device = 0;
     uint64_t inode = 0;
 };
+
+// The identity of what the path names, links followed; nothing when it cannot be examined.
+std::optional<FileIdentity> IdentityOfPath(const std::string& path);
 
 // Opens a folder the user named, which may be a symbolic link: a descriptor, or -1.
 int OpenTopFolder(const std::string& path);

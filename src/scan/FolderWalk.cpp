@@ -37,14 +37,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kCompareEvery = std::chrono::seconds(1);
 constexpr size_t kBatchFiles = 256 * 1024;
 
-std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
-
 } // namespace
 
 // Invariant: files reach the comparer in walk order; each folder (device and inode) is

@@ -48,11 +48,6 @@ bool IsSystemFolderName(const std::string& name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsSystemFolder(const std::string& name, const std::string& fullPath,
-                    const std::string& userTrash) {
-    return IsSystemFolderName(name) || (!userTrash.empty() && fullPath == userTrash);
-}
-
 bool PassesFilters(const ScanOptions& o, const FileFacts& f) {
     if (o.DoNotSearchHiddenFiles && isHidden(f.name)) {
         return false;

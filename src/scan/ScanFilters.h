@@ -18,10 +18,6 @@ bool TypeListHas(std::string_view list, std::string_view extension);
 // ".Trash-<uid>"). The user's own trash is known by its device and inode instead.
 bool IsSystemFolderName(const std::string& name);
 
-// The same, with the user's trash (a path ending with "/") known by its path text.
-bool IsSystemFolder(const std::string& name, const std::string& fullPath,
-                    const std::string& userTrash);
-
 // The filters before the MP3 one, in their order: hidden, date, size, excluded types,
 // included types.
 struct FileFacts {

@@ -65,7 +65,7 @@ FileSearchWalk::FileSearchWalk(int32_t FinderMode, const CopyTarget& target, Crc
                                const std::atomic<bool>& ScanStopped, CopySearchHost& host,
                                FolderReader readFolder)
     : FinderMode(FinderMode), target(target), slot(slot), ScanStopped(ScanStopped), host(host),
-      readFolder(std::move(readFolder)), userTrash(DataHome() + "/Trash/") {}
+      readFolder(std::move(readFolder)), userTrash(IdentityOfPath(DataHome() + "/Trash")) {}
 
 void FileSearchWalk::SearchFolders(const std::vector<std::string>& rows) {
     for (const size_t row : RowsToScan(rows)) {
@@ -85,7 +85,8 @@ void FileSearchWalk::SearchFile1(const std::string& folder, bool listed) {
     }
     FileIdentity self;
     std::vector<FolderEntry> entries;
-    if (!readFolder(Dir, listed, self, entries) || !walked.insert(self).second) {
+    if (!readFolder(Dir, listed, self, entries) || (!listed && self == userTrash) ||
+        !walked.insert(self).second) {
         return;
     }
     for (const FolderEntry& entry : entries) {
@@ -93,20 +94,19 @@ void FileSearchWalk::SearchFile1(const std::string& folder, bool listed) {
             examine(Dir, entry);
             continue;
         }
-        const std::string sub = Dir + entry.name;
-        if (skippedFolder(entry.name, sub + '/')) {
+        if (skippedFolder(entry.name)) {
             continue;
         }
         try {
-            SearchFile1(sub, false);
+            SearchFile1(Dir + entry.name, false);
         } catch (const std::exception& e) {
             host.folderError(e.what(), entry.name);
         }
     }
 }
 
-bool FileSearchWalk::skippedFolder(const std::string& name, const std::string& path) const {
-    return name.empty() || name.front() == '.' || IsSystemFolder(name, path, userTrash);
+bool FileSearchWalk::skippedFolder(const std::string& name) const {
+    return name.empty() || name.front() == '.' || IsSystemFolderName(name);
 }
 
 void FileSearchWalk::examine(const std::string& Dir, const FolderEntry& entry) {

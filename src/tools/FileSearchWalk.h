@@ -91,7 +91,7 @@ private:
     void examine(const std::string& Dir, const FolderEntry& entry);
     bool isCopy(const std::string& Dir, const FolderEntry& entry);
     bool sameContent(const std::string& path, int64_t size);
-    bool skippedFolder(const std::string& name, const std::string& path) const;
+    bool skippedFolder(const std::string& name) const;
 
     const int32_t FinderMode;
     const CopyTarget& target;
@@ -99,7 +99,7 @@ private:
     const std::atomic<bool>& ScanStopped;
     CopySearchHost& host;
     const FolderReader readFolder;
-    const std::string userTrash;
+    const std::optional<FileIdentity> userTrash; // known by what it is, not how it is named
     std::unordered_set<FileIdentity, FileIdentityHash> walked;
 };
 

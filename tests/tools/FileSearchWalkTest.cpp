@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -144,6 +145,23 @@ TEST_F(FileSearchWalkTest, TheTargetIsNoCopyOfItselfWhateverPathLeadsToIt) {
         // The two rows lead to one folder: it is walked once.
         EXPECT_EQ(search(1, target, {at("l"), at("x/../t")}), Paths{"l/copy.bin"});
         EXPECT_EQ(search(4, target, {at("x/../t/")}), Paths{"x/../t/copy.bin"});
+    }
+}
+
+TEST_F(FileSearchWalkTest, SystemFoldersAndTheUsersTrashAreNotSearched) {
+    write("target.bin", "x");
+    for (const char* copy : {"data/Trash/files/c.bin", "data/RECYCLER/c.bin", "data/keep/c.bin"}) {
+        write(copy, "x");
+    }
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", at("data").c_str(), 1);
+    // However the folder holding the trash is written, the trash is known.
+    EXPECT_EQ(search(4, at("target.bin"), {at("./data//")}), Paths{"./data//keep/c.bin"});
+    if (old) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
     }
 }
 

@@ -18,18 +18,8 @@ namespace fs = std::filesystem;
 class Trash : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        oldDataHome = old ? std::optional<std::string>(old) : std::nullopt;
-        setDataHome(dir + "/data");
         fs::create_directories(dir + "/data");
         fs::create_directories(dir + "/files");
-    }
-    void TearDown() override {
-        if (oldDataHome) {
-            setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
     }
     static void setDataHome(const std::string& folder) {
         setenv("XDG_DATA_HOME", folder.c_str(), 1);
@@ -47,7 +37,7 @@ protected:
 
     const TempFolder folder{"ferrowind-trash"};
     const std::string dir = folder.path();
-    std::optional<std::string> oldDataHome;
+    const ScopedEnv dataHome{"XDG_DATA_HOME", dir + "/data"};
 };
 
 TEST_F(Trash, FileGoesToTheHomeTrashWithItsRestoreInformation) {

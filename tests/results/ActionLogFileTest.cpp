@@ -17,23 +17,11 @@ const LocalDateTime kDay{2025, 6, 15, 9, 30, 4};
 
 class ActionLog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        oldDataHome = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
-        fs::create_directory(getLogPath());
-    }
-    void TearDown() override {
-        if (oldDataHome) {
-            setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-    }
+    void SetUp() override { fs::create_directory(getLogPath()); }
     std::string dayFile() const { return folder.path() + "/FerrowindLog/25-06-15.txt"; }
 
     const TempFolder folder{"ferrowind-actionlog"};
-    std::optional<std::string> oldDataHome;
+    const ScopedEnv dataHome{"XDG_DATA_HOME", folder.path()};
 };
 
 TEST(ActionLogTexts, SingleFileEntries) {

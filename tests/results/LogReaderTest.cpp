@@ -247,22 +247,10 @@ TEST(LogReaderTest, LoadingADayFile) {
 // What the file actions write, read back as the viewer reads it.
 class LogRoundTrip : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        oldDataHome = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
-        fs::create_directory(getLogPath());
-    }
-    void TearDown() override {
-        if (oldDataHome) {
-            setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-    }
+    void SetUp() override { fs::create_directory(getLogPath()); }
 
     const TempFolder folder{"ferrowind-logroundtrip"};
-    std::optional<std::string> oldDataHome;
+    const ScopedEnv dataHome{"XDG_DATA_HOME", folder.path()};
 };
 
 TEST_F(LogRoundTrip, EveryEntryOfTheFileActionsReadsBackAsWritten) {

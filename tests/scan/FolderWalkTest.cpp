@@ -779,9 +779,7 @@ TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
     write("xdg/keep/b", "same");
     write("xdg/keep/c", "same");
     fs::create_directory_symlink(root / "xdg", root / "link-to-xdg");
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string before = saved ? saved : "";
-    setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    const ScopedEnv dataHome("XDG_DATA_HOME", (root / "xdg").string());
     for (const std::string top : {"xdg", "./xdg", "xdg//", "link-to-xdg", "xdg/keep/../"}) {
         scan(6, {top});
         EXPECT_EQ(groups(), (std::vector<Rows>{{"b", "c"}})) << top;
@@ -791,11 +789,6 @@ TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
     options.DoNotSearchSys = false;
     scan(6, {"xdg"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
-    if (saved) {
-        setenv("XDG_DATA_HOME", before.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
 }
 
 // The walk keeps folders open for reuse; when the process runs short of descriptors it

@@ -153,16 +153,9 @@ TEST_F(FileSearchWalkTest, SystemFoldersAndTheUsersTrashAreNotSearched) {
     for (const char* copy : {"data/Trash/files/c.bin", "data/RECYCLER/c.bin", "data/keep/c.bin"}) {
         write(copy, "x");
     }
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", at("data").c_str(), 1);
+    const ScopedEnv dataHome("XDG_DATA_HOME", at("data"));
     // However the folder holding the trash is written, the trash is known.
     EXPECT_EQ(search(4, at("target.bin"), {at("./data//")}), Paths{"./data//keep/c.bin"});
-    if (old) {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
 }
 
 TEST_F(FileSearchWalkTest, NestedAndRepeatedRowsAreSearchedOnce) {

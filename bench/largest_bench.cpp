@@ -2,6 +2,7 @@
 //   largest_bench [--top N] [--type any|documents|pictures|compressed|video|music]
 //                 [--rows FILE] FOLDER
 // Prints one last line: scanned=.. found=.. total=.. listed=.. seconds=.. peak_rss_kb=..
+#include "QuietScanHost.h"
 #include "tools/LargestFiles.h"
 #include "tools/TypeLists.h"
 
@@ -14,14 +15,6 @@
 #include <string>
 
 namespace {
-
-class QuietHost : public ScanHost {
-public:
-    void setStatusText(const std::string&) override {}
-    void setCountsText(const std::string&) override {}
-    void setProgress(int) override {}
-    void processMessages() override {}
-};
 
 int usage() {
     std::fprintf(stderr, "usage: largest_bench [--top N] "
@@ -40,16 +33,6 @@ std::optional<std::string> typeList(const std::string& type) {
         }
     }
     return std::nullopt;
-}
-
-long peakRssKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -84,7 +67,7 @@ int main(int argc, char** argv) {
         scan.LargestExtList = SplitTypeText(*list);
     }
 
-    QuietHost host;
+    QuietScanHost host;
     const std::atomic<bool> stop{false};
     const auto start = std::chrono::steady_clock::now();
     scan.Reset();
@@ -101,6 +84,6 @@ int main(int argc, char** argv) {
     std::printf("scanned=%lld found=%d total=%lld listed=%lld seconds=%.3f peak_rss_kb=%ld\n",
                 static_cast<long long>(scan.LargestScanned), scan.LargestFound,
                 static_cast<long long>(scan.LargestTotalSize),
-                static_cast<long long>(scan.LargestListedSize), seconds.count(), peakRssKb());
+                static_cast<long long>(scan.LargestListedSize), seconds.count(), PeakRssKb());
     return 0;
 }

@@ -1,5 +1,6 @@
 // Headless duplicate scan: scan_bench [--mode N] [--speed N] [--groups FILE] FOLDER...
 // Prints one last line: scanned=.. duplicates=.. groups=.. dupsize=.. seconds=.. peak_rss_kb=..
+#include "QuietScanHost.h"
 #include "results/ResultRows.h"
 #include "scan/FolderWalk.h"
 #include "scan/ScanThread.h"
@@ -14,28 +15,9 @@
 
 namespace {
 
-class QuietHost : public ScanHost {
-public:
-    void setStatusText(const std::string&) override {}
-    void setCountsText(const std::string&) override {}
-    void setProgress(int) override {}
-    void processMessages() override {}
-};
-
 int usage() {
     std::fprintf(stderr, "usage: scan_bench [--mode N] [--speed N] [--groups FILE] FOLDER...\n");
     return 2;
-}
-
-// This process's own peak memory: getrusage would report the launcher's when that was larger.
-long peakRssKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return -1;
 }
 
 void writeGroups(const TDupList& list, const std::string& file) {
@@ -76,7 +58,7 @@ int main(int argc, char** argv) {
     ScanResults results;
     CrcSlot slot;
     TScanThread worker(slot);
-    QuietHost host;
+    QuietScanHost host;
     const auto start = std::chrono::steady_clock::now();
     ResetScanResults(results);
     {
@@ -96,6 +78,6 @@ int main(int argc, char** argv) {
     std::printf(
         "scanned=%lld duplicates=%lld groups=%lld dupsize=%lld seconds=%.3f peak_rss_kb=%ld\n",
         (long long)c.ScannedCount, (long long)c.DuplicateCount, (long long)c.GroupCount,
-        (long long)c.DuplicateSize, seconds, peakRssKb());
+        (long long)c.DuplicateSize, seconds, PeakRssKb());
     return 0;
 }

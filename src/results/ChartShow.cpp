@@ -12,12 +12,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLegend>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
 #include <algorithm>
@@ -35,8 +33,6 @@ const QColor kPalette[] = {{0x4e, 0x79, 0xa7}, {0xf2, 0x8e, 0x2b}, {0x59, 0xa1, 
                            {0xba, 0xb0, 0xac}, {0x2f, 0x4b, 0x7c}, {0x8f, 0x2d, 0x56},
                            {0xc5, 0xe1, 0x7a}};
 
-enum class PercentPlace { BeforeLabel, AfterLabel };
-
 PieChartView* pieView(QWidget* parent, const char* name, const char* title, QPieSeries* series) {
     PieChartView* view = NewPieChartView(parent, name, title, series);
     view->setMinimumSize(240, 300);
@@ -47,32 +43,14 @@ void relayout(QChartView* view) {
     static_cast<PieChartView*>(view)->relayout();
 }
 
-QString percentText(double value, double sum) {
-    const double percent = sum > 0 ? value * 100.0 / sum : 0.0;
-    return QLocale().toString(percent, 'f', 1) + "%";
-}
-
 // Fills a series with its slices; the legend shows each slice's share.
 void fill(QPieSeries* series, const std::vector<PieSlice>& slices, PercentPlace place) {
     series->clear();
-    double sum = 0;
-    for (const PieSlice& s : slices) {
-        sum += static_cast<double>(std::max<int64_t>(s.value, 0));
-    }
     for (const PieSlice& s : slices) {
         // A type slice's label is the end of a file name.
         series->append(FileNameText(s.label), static_cast<qreal>(s.value));
     }
-    QChart* chart = series->chart();
-    const QList<QLegendMarker*> markers = chart->legend()->markers(series);
-    for (qsizetype i = 0; i < markers.size() && i < series->count(); ++i) {
-        const QPieSlice* slice = series->slices().at(i);
-        const QString share = percentText(slice->value(), sum);
-        // The legend draws its labels as rich text; a file type is shown as typed.
-        const QString label = slice->label().toHtmlEscaped();
-        markers[i]->setLabel(place == PercentPlace::BeforeLabel ? share + "  " + label
-                                                                : label + "  " + share);
-    }
+    ShowSharesInLegend(series, place);
 }
 
 // Duplicate against the rest: fixed colours, the largest slice pulled out.

@@ -167,6 +167,7 @@ TlogForm::TlogForm(Application& app)
     : QDialog(app.MainForm, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("logForm");
     setWindowTitle(QStringLiteral("Application Log"));
+    CenterOnScreenAtFirstShow(this);
 
     Label1 = NamedLabel("Label1", "Date:", this, true);
     ListBox1 = new DayListBox(
@@ -443,12 +444,4 @@ void TlogForm::CheckBox11Click() {
 
 void TlogForm::LbSpeedButton1Click() {
     close();
-}
-
-void TlogForm::showEvent(QShowEvent* event) {
-    if (!shownBefore) {
-        shownBefore = true;
-        CenterOnScreen(this);
-    }
-    QDialog::showEvent(event);
 }

@@ -65,9 +65,6 @@ public:
     void CheckBox11Click();
     void LbSpeedButton1Click();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     const LogAction& actionOfRow(int row) const { return actions[static_cast<size_t>(row)]; }
     int selectedAction() const;
@@ -78,5 +75,4 @@ private:
     std::vector<LogAction> actions; // the rows of ListView1
     LogTableModel* actionModel;
     LogTableModel* detailModel;
-    bool shownBefore = false;
 };

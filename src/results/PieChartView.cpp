@@ -1,8 +1,11 @@
 #include "results/PieChartView.h"
 
+#include <QLocale>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
 #include <algorithm>
 
 PieChartView::PieChartView(QChart* chart, QPieSeries* series, QWidget* parent)
@@ -56,4 +59,21 @@ PieChartView* NewPieChartView(QWidget* parent, const char* name, const char* tit
     view->setBackgroundBrush(Qt::NoBrush);
     view->setStyleSheet(QStringLiteral("background: transparent;"));
     return view;
+}
+
+void ShowSharesInLegend(QPieSeries* series, PercentPlace place) {
+    const QList<QPieSlice*> slices = series->slices();
+    double sum = 0;
+    for (const QPieSlice* slice : slices) {
+        sum += std::max(slice->value(), 0.0);
+    }
+    const QList<QLegendMarker*> markers = series->chart()->legend()->markers(series);
+    for (qsizetype i = 0; i < markers.size() && i < slices.size(); ++i) {
+        const double percent = sum > 0 ? slices.at(i)->value() * 100.0 / sum : 0.0;
+        const QString share = QLocale().toString(percent, 'f', 1) + "%";
+        // The legend draws its labels as rich text; a file type is shown as typed.
+        const QString label = slices.at(i)->label().toHtmlEscaped();
+        markers[i]->setLabel(place == PercentPlace::BeforeLabel ? share + "  " + label
+                                                                : label + "  " + share);
+    }
 }

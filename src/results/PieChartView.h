@@ -20,3 +20,8 @@ private:
 // it the window's skin shows.
 PieChartView* NewPieChartView(QWidget* parent, const char* name, const char* title,
                               QPieSeries* series);
+
+enum class PercentPlace { BeforeLabel, AfterLabel };
+
+// Writes each slice's share of the pie beside its label in the legend.
+void ShowSharesInLegend(QPieSeries* series, PercentPlace place);

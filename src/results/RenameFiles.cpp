@@ -15,6 +15,7 @@ TRenameFilesForm::TRenameFilesForm(Application& app)
     : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("RenameFilesForm");
     setWindowTitle(QStringLiteral("Rename Files"));
+    CenterOnScreenAtFirstShow(this);
     setFixedSize(400, 104);
 
     Label1 = new QLabel(QStringLiteral("New File Name:"), this);
@@ -64,12 +65,4 @@ void TRenameFilesForm::SpeedButton1Click() {
 
 void TRenameFilesForm::SpeedButton2Click() {
     close();
-}
-
-void TRenameFilesForm::showEvent(QShowEvent* event) {
-    if (!shownBefore) {
-        shownBefore = true;
-        CenterOnScreen(this);
-    }
-    QDialog::showEvent(event);
 }

@@ -25,10 +25,6 @@ public:
     void SpeedButton1Click(); // OK
     void SpeedButton2Click(); // Cancel
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     Application& app;
-    bool shownBefore = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/Trash.h"
 #include "results/ActionLogFile.h"
+#include "results/FileActionNotices.h"
 #include "results/FileActionRules.h"
 #include "results/NameFilter.h"
 #include "results/ResultModel.h"
@@ -31,7 +32,6 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
-#include <system_error>
 
 namespace {
 
@@ -49,10 +49,6 @@ constexpr int kPumpIntervalMs = 100;
 
 std::string fileBytes(const QString& text) {
     return QFile::encodeName(text).toStdString();
-}
-
-std::string timeText(const LocalDateTime& now) {
-    return LongTimeText(now).toStdString();
 }
 
 } // namespace
@@ -491,25 +487,10 @@ void TSearchResultForm::markDone(GMyRec& rec, int32_t image) {
 }
 
 void TSearchResultForm::logEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
-    if (!app.state.flags.logFileResolve) {
-        return;
-    }
-    try {
-        AppendActionLogEntry(entry, day);
-    } catch (const std::system_error& e) {
-        tell(QStringLiteral("The action was done, but the action log could not be written:\n") +
-             QString::fromUtf8(e.what()));
+    if (app.state.flags.logFileResolve) {
+        LogDoneAction(entry, day, [this](const QString& text) { tell(text); });
     }
 }
-
-namespace {
-
-QString leftAloneText(const std::string& full, const FileOpResult& result) {
-    return QStringLiteral("Nothing was done to ") + FileNameText(full) + ": " +
-           QString::fromStdString(result.reason) + ".";
-}
-
-} // namespace
 
 void TSearchResultForm::PopupMenu1Popup() {
     for (auto [action, caption] :
@@ -535,14 +516,14 @@ void TSearchResultForm::Delete1Click() {
     }
     const FileOpResult result = DeleteFilePermanently(full, ExpectedFileOf(*rec));
     if (result.outcome == FileOpResult::Outcome::Changed) {
-        tell(leftAloneText(full, result));
+        tell(LeftAloneText(full, result));
     }
     if (!result.done()) {
         return;
     }
     markDone(*rec, 6);
     const LocalDateTime now = app.now();
-    logEntry(DeleteFileLogEntry(full, timeText(now)), now);
+    logEntry(DeleteFileLogEntry(full, LogTimeText(now)), now);
 }
 
 void TSearchResultForm::MovetoRecycleBin1Click() {
@@ -557,7 +538,7 @@ void TSearchResultForm::MovetoRecycleBin1Click() {
     }
     const FileOpResult result = MoveToTrash(full, ExpectedFileOf(*rec));
     if (result.outcome == FileOpResult::Outcome::Changed) {
-        tell(leftAloneText(full, result));
+        tell(LeftAloneText(full, result));
     } else if (!result.done()) {
         tell("Could not move " + FileNameText(full) +
              " to the Recycle Bin: " + QString::fromStdString(result.reason) + ".");
@@ -567,7 +548,7 @@ void TSearchResultForm::MovetoRecycleBin1Click() {
     }
     markDone(*rec, 2);
     const LocalDateTime now = app.now();
-    logEntry(RecycleFileLogEntry(full, timeText(now)), now);
+    logEntry(RecycleFileLogEntry(full, LogTimeText(now)), now);
 }
 
 void TSearchResultForm::Rename1Click() {
@@ -596,7 +577,7 @@ void TSearchResultForm::Rename1Click() {
     app.state.scan.DupList.setName(*rec, *newName);
     markDone(*rec, 3);
     const LocalDateTime now = app.now();
-    logEntry(RenameFileLogEntry(full, *newName, timeText(now)), now);
+    logEntry(RenameFileLogEntry(full, *newName, LogTimeText(now)), now);
 }
 
 void TSearchResultForm::MovetoFolder1Click() {
@@ -636,7 +617,7 @@ void TSearchResultForm::moveRow(bool withStructure) {
     const std::string target = folder + *newName;
     const FileOpResult result = MoveFileNoReplace(full, target, ExpectedFileOf(*rec));
     if (result.outcome == FileOpResult::Outcome::Changed) {
-        tell(leftAloneText(full, result));
+        tell(LeftAloneText(full, result));
     }
     if (!result.done()) {
         return;
@@ -645,7 +626,7 @@ void TSearchResultForm::moveRow(bool withStructure) {
     app.state.scan.DupList.setName(*rec, *newName);
     markDone(*rec, 4);
     const LocalDateTime now = app.now();
-    logEntry(MoveFileLogEntry(full, target, timeText(now)), now);
+    logEntry(MoveFileLogEntry(full, target, LogTimeText(now)), now);
 }
 
 // ---- batch file actions -------------------------------------------------------------------
@@ -657,13 +638,11 @@ void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
         return;
     }
     BusyGuard operation(app);
+    const TellUser tellUser = [this](const QString& text) { tell(text); };
     std::optional<ActionLogBatch> log;
     if (app.state.flags.logFileResolve) {
-        try {
-            log.emplace(start, std::move(header));
-        } catch (const std::system_error& e) {
-            tell(QStringLiteral("The action log cannot be written, so nothing was done:\n") +
-                 QString::fromUtf8(e.what()));
+        log = OpenBatchLog(start, std::move(header), tellUser);
+        if (!log) {
             return;
         }
     }
@@ -700,12 +679,7 @@ void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
         }
     }
     if (log) {
-        try {
-            log->save();
-        } catch (const std::system_error& e) {
-            tell(QStringLiteral("The action was done, but the action log could not be written:\n") +
-                 QString::fromUtf8(e.what()));
-        }
+        SaveBatchLog(*log, tellUser);
     }
 }
 
@@ -759,7 +733,7 @@ void TSearchResultForm::moveToFolder(const std::string& Dir) {
     };
     const LocalDateTime start = app.now();
     runBatch(
-        start, BatchMoveLogHeader(timeText(start)),
+        start, BatchMoveLogHeader(LogTimeText(start)),
         [folderOf](const GMyRec& rec) {
             return "Are you sure to move " + FileNameText(rec.fullPath()) + " to " +
                    FileNameText(folderOf(rec) + std::string(rec.name())) + " ?";

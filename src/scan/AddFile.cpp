@@ -11,6 +11,7 @@
 TAddFileForm::TAddFileForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("AddFileForm");
     setWindowTitle(QStringLiteral("Select Folders to Scan Duplicates"));
+    CenterOnScreenAtFirstShow(this);
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QWidget(this);
@@ -29,12 +30,4 @@ void TAddFileForm::FormCreate() {
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(app.SelectFolderForm);
     app.SelectFolderForm->show();
-}
-
-void TAddFileForm::showEvent(QShowEvent* event) {
-    if (!shownBefore) {
-        shownBefore = true;
-        CenterOnScreen(this);
-    }
-    QDialog::showEvent(event);
 }

@@ -14,12 +14,8 @@ public:
 
     QWidget* Panel1;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void FormCreate();
 
     Application& app;
-    bool shownBefore = false;
 };

@@ -4,6 +4,7 @@
 #include "app/Artwork.h"
 #include "app/MainForm.h"
 #include "app/SearchAnimation.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/FileNameText.h"
 
 #include <QCloseEvent>
@@ -111,11 +112,7 @@ TSearchingForm::TSearchingForm(Application& app)
     StopBtn->setAutoDefault(false);
     connect(StopBtn, &QPushButton::clicked, this, &TSearchingForm::StopBtnClick);
 
-    ProgressBar1 = new QProgressBar(client);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    ProgressBar1 = NamedProgressBar("ProgressBar1", client);
     ProgressBar1->setGeometry(4, 104, 596, 16);
 }
 

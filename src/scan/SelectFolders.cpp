@@ -67,13 +67,7 @@ TSelectFolderForm::TSelectFolderForm(Application& app, QWidget* parent)
     buildButtons();
     buildListAndOptions();
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel = new QLabel(StatusBar1);
-    StatusPanel->setObjectName("StatusPanel");
-    StatusPanel->setTextFormat(Qt::PlainText);
-    StatusBar1->addWidget(StatusPanel, 1);
+    StatusBar1 = StatusBarWithPanel(this, &StatusPanel);
     grid->addWidget(StatusBar1, 2, 0, 1, 2);
 
     PopupMenu1 = new QMenu(this);

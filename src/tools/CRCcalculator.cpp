@@ -78,20 +78,10 @@ TCRCcalculatorForm::TCRCcalculatorForm(Application& app)
     SpeedButton5 = Bold(NamedButton("SpeedButton5", "Close", this));
     SpeedButton5->setGeometry(430, 104, 100, 32);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    ProgressBar1 = NamedProgressBar("ProgressBar1", this);
     ProgressBar1->setGeometry(16, 150, 514, 14);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = StatusBarWithPanel(this, &StatusPanel);
     StatusBar1->setGeometry(0, 176, 550, 24);
-    StatusPanel = new QLabel(StatusBar1);
-    StatusPanel->setObjectName("StatusPanel");
-    StatusPanel->setTextFormat(Qt::PlainText);
-    StatusBar1->addWidget(StatusPanel, 1);
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TCRCcalculatorForm::SpeedButton1Click);
     connect(SpeedButton4, &QPushButton::clicked, this, &TCRCcalculatorForm::SpeedButton4Click);

@@ -2,17 +2,15 @@
 
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/WindowPlacement.h"
 #include "results/PieChartView.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLegendMarker>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
-#include <QtCharts/QLegend>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
 #include <algorithm>
@@ -44,22 +42,13 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, Legend legend
     series->setPieStartAngle(reversed ? 360 : 0);
     series->setPieEndAngle(reversed ? 0 : 360);
     series->clear();
-    double sum = 0;
     for (const Coloured& c : pie) {
-        sum += static_cast<double>(std::max<int64_t>(c.slice->value, 0));
         QPieSlice* slice = series->append(QString::fromStdString(c.slice->label),
                                           static_cast<qreal>(c.slice->value));
         slice->setColor(c.colour);
         slice->setBorderColor(QColor(96, 110, 128));
     }
-    const QList<QLegendMarker*> markers = series->chart()->legend()->markers(series);
-    for (qsizetype i = 0; i < markers.size() && i < series->count(); ++i) {
-        const QPieSlice* slice = series->slices().at(i);
-        const double percent = sum > 0 ? slice->value() * 100.0 / sum : 0.0;
-        // The legend draws its labels as rich text.
-        markers[i]->setLabel(slice->label().toHtmlEscaped() + "  " +
-                             QLocale().toString(percent, 'f', 1) + "%");
-    }
+    ShowSharesInLegend(series, PercentPlace::AfterLabel);
 }
 
 } // namespace
@@ -75,10 +64,7 @@ TChart100Form::TChart100Form(Application& app) : QDialog(app.MainForm, kDialogFr
     Chart2 = NewPieChartView(this, "Chart2", "Num of Files", PieSeries1);
     Chart1 = NewPieChartView(this, "Chart1", "Size of Files", Series2);
 
-    LbSpeedButton1 = new QPushButton(QStringLiteral("OK"), this);
-    LbSpeedButton1->setObjectName("LbSpeedButton1");
-    LbSpeedButton1->setMinimumWidth(90);
-    LbSpeedButton1->setAutoDefault(false);
+    LbSpeedButton1 = NamedButton("LbSpeedButton1", "OK", this, 90);
     connect(LbSpeedButton1, &QPushButton::clicked, this, &TChart100Form::LbSpeedButton1Click);
 
     auto* column = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 #include "platform/qt/Trash.h"
 #include "platform/qt/WindowPlacement.h"
 #include "results/ActionLogFile.h"
+#include "results/FileActionNotices.h"
 #include "scan/Searching.h"
 #include "tools/Chart100.h"
 #include "tools/F100Set.h"
@@ -78,16 +79,13 @@ QTreeWidgetItem* newRow(const FileTER& entry) {
     return row;
 }
 
-std::string timeText(const LocalDateTime& now) {
-    return LongTimeText(now).toStdString();
-}
-
 } // namespace
 
 TF100LargestFileForm::TF100LargestFileForm(Application& app)
     : QDialog(app.MainForm, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("F100LargestFileForm");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
+    CenterOnScreenAtFirstShow(this);
 
     ComboBox1 = comboBox(this, "ComboBox1",
                          {"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
@@ -184,12 +182,7 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
             &TF100LargestFileForm::MovetoRecycleBin2Click);
     connect(Button3, &QPushButton::clicked, this, &TF100LargestFileForm::Button3Click);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusPanel = new QLabel(StatusBar1);
-    StatusPanel->setObjectName("StatusPanel");
-    StatusPanel->setTextFormat(Qt::PlainText);
-    StatusBar1->addWidget(StatusPanel, 1);
+    StatusBar1 = StatusBarWithPanel(this, &StatusPanel, true);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(6);
@@ -416,20 +409,13 @@ bool TF100LargestFileForm::toldWhyNot(const std::string& path, const FileOpResul
     if (result.outcome != FileOpResult::Outcome::Changed) {
         return false;
     }
-    tell("Nothing was done to " + FileNameText(path) + ": " +
-         QString::fromStdString(result.reason) + ".");
+    tell(LeftAloneText(path, result));
     return true;
 }
 
 void TF100LargestFileForm::logEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
-    if (!app.state.flags.logFileResolve) {
-        return;
-    }
-    try {
-        AppendActionLogEntry(entry, day);
-    } catch (const std::system_error& e) {
-        tell(QStringLiteral("The action was done, but the action log could not be written:\n") +
-             QString::fromUtf8(e.what()));
+    if (app.state.flags.logFileResolve) {
+        LogDoneAction(entry, day, [this](const QString& text) { tell(text); });
     }
 }
 
@@ -456,7 +442,7 @@ void TF100LargestFileForm::Delete1Click() {
     }
     delete row;
     const LocalDateTime now = app.now();
-    logEntry(DeleteFileLogEntry(path, timeText(now)), now);
+    logEntry(DeleteFileLogEntry(path, LogTimeText(now)), now);
 }
 
 void TF100LargestFileForm::MovetoRecycleBin1Click() {
@@ -478,7 +464,7 @@ void TF100LargestFileForm::MovetoRecycleBin1Click() {
     }
     delete row;
     const LocalDateTime now = app.now();
-    logEntry(RecycleFileLogEntry(path, timeText(now)), now);
+    logEntry(RecycleFileLogEntry(path, LogTimeText(now)), now);
 }
 
 void TF100LargestFileForm::MoveSelected1Click() {
@@ -508,21 +494,19 @@ void TF100LargestFileForm::MoveSelected1Click() {
     }
     setRowPath(row, target);
     const LocalDateTime now = app.now();
-    logEntry(MoveFileLogEntry(path, target, timeText(now)), now);
+    logEntry(MoveFileLogEntry(path, target, LogTimeText(now)), now);
 }
 
 // The log's day file is opened before the first file is touched, so that a log that cannot be
 // written stops the action while nothing is done yet.
 void TF100LargestFileForm::actOnCheckedRows(const std::vector<CheckedRow>& rows,
-                                            const LocalDateTime& day, const std::string& header,
+                                            const LocalDateTime& day, std::string header,
                                             const RowAction& act) {
+    const TellUser tellUser = [this](const QString& text) { tell(text); };
     std::optional<ActionLogBatch> log;
     if (app.state.flags.logFileResolve) {
-        try {
-            log.emplace(day, header);
-        } catch (const std::system_error& e) {
-            tell(QStringLiteral("The action log cannot be written, so nothing was done:\n") +
-                 QString::fromUtf8(e.what()));
+        log = OpenBatchLog(day, std::move(header), tellUser);
+        if (!log) {
             return;
         }
     }
@@ -532,14 +516,8 @@ void TF100LargestFileForm::actOnCheckedRows(const std::vector<CheckedRow>& rows,
             log->add(std::move(*detail));
         }
     }
-    if (!log) {
-        return;
-    }
-    try {
-        log->save();
-    } catch (const std::system_error& e) {
-        tell(QStringLiteral("The action was done, but the action log could not be written:\n") +
-             QString::fromUtf8(e.what()));
+    if (log) {
+        SaveBatchLog(*log, tellUser);
     }
 }
 
@@ -603,7 +581,7 @@ void TF100LargestFileForm::Button3Click() {
     }
     const std::string folder = WithTrailingSlash(*chosen);
     const LocalDateTime now = app.now();
-    actOnCheckedRows(rows, now, BatchMoveLogHeader(timeText(now)),
+    actOnCheckedRows(rows, now, BatchMoveLogHeader(LogTimeText(now)),
                      [&folder](const CheckedRow& row) -> std::optional<std::string> {
                          // A name already taken there gets a number in front.
                          const std::string target = FreeTarget(folder, nameOf(row.path));
@@ -616,10 +594,6 @@ void TF100LargestFileForm::Button3Click() {
 }
 
 void TF100LargestFileForm::showEvent(QShowEvent* event) {
-    if (!shownBefore) {
-        shownBefore = true;
-        CenterOnScreen(this);
-    }
     // Restored from the task bar, the window is not shown anew.
     if (!event->spontaneous()) {
         FormShow();

@@ -108,9 +108,8 @@ private:
     bool toldWhyNot(const std::string& path, const FileOpResult& result);
     void logEntry(const ActionLogEntry& entry, const LocalDateTime& day);
     void actOnCheckedRows(const std::vector<CheckedRow>& rows, const LocalDateTime& day,
-                          const std::string& header, const RowAction& act);
+                          std::string header, const RowAction& act);
     std::optional<std::string> chooseFolder();
 
     Application& app;
-    bool shownBefore = false;
 };

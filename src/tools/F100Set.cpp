@@ -1,6 +1,7 @@
 #include "tools/F100Set.h"
 
 #include "app/Application.h"
+#include "platform/qt/Controls.h"
 #include "platform/qt/WindowPlacement.h"
 #include "tools/F100Largest.h"
 #include "tools/TypeLists.h"
@@ -42,6 +43,7 @@ TF100SetForm::TF100SetForm(Application& app)
     : QDialog(app.F100LargestFileForm, kDialogFrame), app(app) {
     setObjectName("F100SetForm");
     setWindowTitle(QStringLiteral("Edit file types"));
+    CenterOnScreenAtFirstShow(this);
 
     RzPageControl1 = new QTabWidget(this);
     RzPageControl1->setObjectName("RzPageControl1");
@@ -74,16 +76,9 @@ TF100SetForm::TF100SetForm(Application& app)
     // Every tab in sight: the window grows to hold them rather than scroll them.
     RzPageControl1->setUsesScrollButtons(false);
 
-    Button1 = new QPushButton(QStringLiteral("Add New Type"), this);
-    Button1->setObjectName("Button1");
-    Button2 = new QPushButton(QStringLiteral("Delete Type"), this);
-    Button2->setObjectName("Button2");
-    Button4 = new QPushButton(QStringLiteral("Close"), this);
-    Button4->setObjectName("Button4");
-    for (QPushButton* b : {Button1, Button2, Button4}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(100);
-    }
+    Button1 = NamedButton("Button1", "Add New Type", this, 100);
+    Button2 = NamedButton("Button2", "Delete Type", this, 100);
+    Button4 = NamedButton("Button4", "Close", this, 100);
     connect(Button1, &QPushButton::clicked, this, &TF100SetForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TF100SetForm::Button2Click);
     connect(Button4, &QPushButton::clicked, this, &TF100SetForm::Button4Click);
@@ -191,12 +186,4 @@ void TF100SetForm::ListViewMouseDown(QListWidget* listView, const QPoint& global
     if (!listView->selectedItems().isEmpty()) {
         PopupMenu1->popup(globalPos);
     }
-}
-
-void TF100SetForm::showEvent(QShowEvent* event) {
-    if (!shownBefore) {
-        shownBefore = true;
-        CenterOnScreen(this);
-    }
-    QDialog::showEvent(event);
 }

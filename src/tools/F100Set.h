@@ -50,13 +50,9 @@ public:
 
     std::array<QListWidget*, 6> listViews() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QListWidget* activeList() const;
     void addType(QListWidget* listView, const QString& type);
 
     Application& app;
-    bool shownBefore = false;
 };

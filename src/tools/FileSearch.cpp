@@ -60,6 +60,7 @@ QString ModifiedText(int64_t mtime, bool withTime) {
 TFileSearchForm::TFileSearchForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("FileSearchForm");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
+    CenterOnScreenAtFirstShow(this);
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 0);
@@ -167,21 +168,11 @@ void TFileSearchForm::buildResultRows() {
     column->addWidget(ListView1, 1);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TFileSearchForm::ListView1DblClick);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    ProgressBar1 = NamedProgressBar("ProgressBar1", this);
     ProgressBar1->setFixedHeight(14);
     column->addWidget(ProgressBar1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel = new QLabel(StatusBar1);
-    StatusPanel->setObjectName("StatusPanel");
-    StatusPanel->setTextFormat(Qt::PlainText);
-    StatusBar1->addWidget(StatusPanel, 1);
+    StatusBar1 = StatusBarWithPanel(this, &StatusPanel);
     column->addWidget(StatusBar1);
 }
 
@@ -381,14 +372,6 @@ void TFileSearchForm::dragEnterEvent(QDragEnterEvent* event) {
 void TFileSearchForm::dropEvent(QDropEvent* event) {
     HandleDropFiles(event->mimeData()->urls(), childAt(event->position().toPoint()));
     event->acceptProposedAction();
-}
-
-void TFileSearchForm::showEvent(QShowEvent* event) {
-    if (!shownBefore) {
-        shownBefore = true;
-        CenterOnScreen(this);
-    }
-    QDialog::showEvent(event);
 }
 
 // ---- what the walk reports ----------------------------------------------------------------

@@ -69,7 +69,6 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildFileRow();
@@ -91,5 +90,4 @@ private:
     void folderError(const std::string& reason, const std::string& folder) override;
 
     Application& app;
-    bool shownBefore = false;
 };

@@ -13,6 +13,7 @@ TUpgradeInfoForm::TUpgradeInfoForm(Application& app)
     : QDialog(app.MainForm, kDialogFrame), app(app) {
     setObjectName("UpgradeInfoForm");
     setWindowTitle(QStringLiteral("Update"));
+    CenterOnScreenAtFirstShow(this);
     setFixedSize(398, 161);
 
     Image1 = new QLabel(this);
@@ -71,12 +72,4 @@ void TUpgradeInfoForm::XPButton1Click() {
 
 void TUpgradeInfoForm::LaterBtnClick() {
     close();
-}
-
-void TUpgradeInfoForm::showEvent(QShowEvent* event) {
-    if (!shownBefore) {
-        shownBefore = true;
-        CenterOnScreen(this);
-    }
-    QDialog::showEvent(event);
 }

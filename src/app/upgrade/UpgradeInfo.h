@@ -24,12 +24,8 @@ public:
     void XPButton1Click();
     void LaterBtnClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void FormCreate();
 
     Application& app;
-    bool shownBefore = false;
 };

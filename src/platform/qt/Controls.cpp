@@ -1,7 +1,9 @@
 #include "platform/qt/Controls.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <algorithm>
 
 QPushButton* NamedButton(const char* name, const char* caption, QWidget* parent, int minimumWidth) {
@@ -18,6 +20,26 @@ QLabel* NamedLabel(const char* name, const char* caption, QWidget* parent, bool 
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
     label->setObjectName(name);
     return bold ? Bold(label) : label;
+}
+
+QProgressBar* NamedProgressBar(const char* name, QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+QStatusBar* StatusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip) {
+    auto* bar = new QStatusBar(parent);
+    bar->setObjectName("StatusBar1");
+    bar->setSizeGripEnabled(sizeGrip);
+    *panel = new QLabel(bar);
+    (*panel)->setObjectName("StatusPanel");
+    (*panel)->setTextFormat(Qt::PlainText);
+    bar->addWidget(*panel, 1);
+    return bar;
 }
 
 bool IsOrInside(const QWidget* under, const QWidget* control) {

@@ -3,7 +3,9 @@
 #include <QWidget>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QStatusBar;
 
 // Controls carry the member's name as their object name, so tests and styles find them.
 
@@ -14,6 +16,12 @@ QPushButton* NamedButton(const char* name, const char* caption, QWidget* parent,
 
 // A label, bold where the window's design has it.
 QLabel* NamedLabel(const char* name, const char* caption, QWidget* parent, bool bold = false);
+
+// A bar for work in percent, empty, with no text of its own.
+QProgressBar* NamedProgressBar(const char* name, QWidget* parent);
+
+// "StatusBar1" with one panel, "StatusPanel", that fills it and shows plain text.
+QStatusBar* StatusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip = false);
 
 // Gives the control a bold caption; returns it.
 template <typename Control> Control* Bold(Control* control) {

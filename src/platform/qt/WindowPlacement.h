@@ -11,3 +11,6 @@ constexpr Qt::WindowFlags kDialogFrame =
 
 // Centres a window on the screen it is on, as a window "centred on the desktop" first shows.
 void CenterOnScreen(QWidget* window);
+
+// Centres the window when it is first shown; shown again later, it stays where the user left it.
+void CenterOnScreenAtFirstShow(QWidget* window);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "scan/ScanHost.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+// A scan host for runs without windows: the scan's texts and pumps cost nothing.
+class QuietScanHost : public ScanHost {
+public:
+    void setStatusText(const std::string&) override {}
+    void setCountsText(const std::string&) override {}
+    void setProgress(int) override {}
+    void processMessages() override {}
+};
+
+// This process's own peak memory: getrusage would report the launcher's when that was larger.
+inline long PeakRssKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}

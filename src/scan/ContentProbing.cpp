@@ -150,8 +150,12 @@ FileGroups ContentProbing::sharedKeyGroups(uint32_t first) const {
         if (const uint32_t r = index.settledFile(files[keyed[i].second]); r != kNone) {
             groups.files.push_back(r);
         }
+        // A bucket is found by a shorter hash than the key's: its chain may hold other keys.
+        const KeptFile& member = files[keyed[i].second];
         for (uint32_t r = index.bucketHead(keyed[i].first); r != kNone; r = files[r].nextInBucket) {
-            groups.files.push_back(r);
+            if (index.sameKey(files[r], member)) {
+                groups.files.push_back(r);
+            }
         }
         groups.close();
         i = j;

@@ -519,6 +519,33 @@ TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
     }
 }
 
+// 1,114,845 and 1,140,823 share an index slot in mode 4: a later batch's file of one size must
+// not be read with an earlier file of the other. A read shows in the access time, which the
+// system renews where it lies before the modification time.
+TEST_F(FolderWalkTest, FilesOfOtherSizesInAnEarlierBatchAreNotRead) {
+    const auto accessed = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(stat(p.c_str(), &st), 0);
+        return st.st_atim.tv_sec;
+    };
+    const auto accessedLongAgo = [](const fs::path& p) {
+        const timespec times[2] = {{1, 0}, {0, UTIME_OMIT}};
+        EXPECT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    };
+    const fs::path read = write("read", "x");
+    accessedLongAgo(read);
+    ReadWholeFile(read.string());
+    if (accessed(read) == 1) {
+        GTEST_SKIP() << "this file system keeps no access times";
+    }
+    const fs::path earlier = sparse("x/f", 1114845);
+    sparse("y/f", 1140823);
+    accessedLongAgo(earlier);
+    scan(4, {"x", "y"});
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(accessed(earlier), 1);
+}
+
 // Each top folder is a batch of its own: what a batch finds, and what it leaves to later
 // batches, must not depend on where the batches begin.
 TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {

@@ -99,18 +99,21 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
     return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
-bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
+bool ReadFolder(const std::string& path, const FolderParent* parent, FileIdentity& self,
                 std::vector<FolderEntry>& entries) {
     entries.clear();
     // A trailing "/" would make the system follow a link whatever the flags say.
     const std::string bare(WithoutTrailingSlash(path));
-    const int fd = topFolder ? OpenTopFolder(bare) : OpenSubfolder(AT_FDCWD, bare);
+    const int fd = parent ? OpenSubfolder(AT_FDCWD, bare) : OpenTopFolder(bare);
     if (fd < 0) {
         return false;
     }
-    // Below a folder the user named, proc, sysfs and the like hold no files of the user's.
-    const bool read = (topFolder || !OnPseudoFileSystem(fd, MountFacts{})) &&
-                      IdentityOf(fd, self) && ListFolder(fd, entries);
+    // Below a folder the user named, proc, sysfs and the like hold no files of the user's; a
+    // mount begins where the device is not the parent's.
+    const bool read = IdentityOf(fd, self) &&
+                      !(parent && parent->identity.device != self.device &&
+                        OnPseudoFileSystem(fd, parent->mounts)) &&
+                      ListFolder(fd, entries);
     close(fd);
     return read;
 }

@@ -50,9 +50,17 @@ bool IdentityOf(int fd, FileIdentity& id);
 // cannot be read at all.
 bool ListFolder(int folderFd, std::vector<FolderEntry>& entries);
 
-// The same for a folder named by its path. False when the folder cannot be opened (missing,
-// access denied, path too long), and when `topFolder` is false and it is a symbolic link
-// (only a folder the user named may be one) or lies on a pseudo file system such as proc or
-// sysfs. `self` receives the folder's own identity.
-bool ReadFolder(const std::string& path, bool topFolder, FileIdentity& self,
+struct MountFacts;
+
+// A folder below a listed one: where it was met, and the mounts read once for the walk.
+struct FolderParent {
+    FileIdentity identity;
+    const MountFacts& mounts;
+};
+
+// The same for a folder named by its path; `parent` is null for a folder the user named. False
+// when the folder cannot be opened (missing, access denied, path too long), and below a named
+// folder when it is a symbolic link (only a folder the user named may be one) or where a pseudo
+// file system such as proc or sysfs is mounted. `self` receives the folder's own identity.
+bool ReadFolder(const std::string& path, const FolderParent* parent, FileIdentity& self,
                 std::vector<FolderEntry>& entries);

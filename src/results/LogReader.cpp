@@ -214,7 +214,7 @@ std::vector<std::string> ListLogDays(const std::string& folder) {
     std::vector<std::string> days;
     FileIdentity self;
     std::vector<FolderEntry> entries;
-    if (!ReadFolder(folder, true, self, entries)) {
+    if (!ReadFolder(folder, nullptr, self, entries)) {
         return days;
     }
     for (const FolderEntry& entry : entries) {

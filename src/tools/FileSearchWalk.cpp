@@ -65,19 +65,20 @@ FileSearchWalk::FileSearchWalk(int32_t FinderMode, const CopyTarget& target, Crc
                                const std::atomic<bool>& ScanStopped, CopySearchHost& host,
                                FolderReader readFolder)
     : FinderMode(FinderMode), target(target), slot(slot), ScanStopped(ScanStopped), host(host),
-      readFolder(std::move(readFolder)), userTrash(IdentityOfPath(DataHome() + "/Trash")) {}
+      readFolder(std::move(readFolder)), userTrash(IdentityOfPath(DataHome() + "/Trash")),
+      mounts(ReadMounts()) {}
 
 void FileSearchWalk::SearchFolders(const std::vector<std::string>& rows) {
     for (const size_t row : RowsToScan(rows)) {
         try {
-            SearchFile1(rows[row], true);
+            SearchFile1(rows[row], nullptr);
         } catch (const std::exception& e) {
             host.folderError(e.what(), rows[row]);
         }
     }
 }
 
-void FileSearchWalk::SearchFile1(const std::string& folder, bool listed) {
+void FileSearchWalk::SearchFile1(const std::string& folder, const FolderParent* parent) {
     host.processMessages();
     const std::string Dir = WithTrailingSlash(folder);
     if (ScanStopped) {
@@ -85,10 +86,11 @@ void FileSearchWalk::SearchFile1(const std::string& folder, bool listed) {
     }
     FileIdentity self;
     std::vector<FolderEntry> entries;
-    if (!readFolder(Dir, listed, self, entries) || (!listed && self == userTrash) ||
+    if (!readFolder(Dir, parent, self, entries) || (parent && self == userTrash) ||
         !walked.insert(self).second) {
         return;
     }
+    const FolderParent here{self, mounts};
     for (const FolderEntry& entry : entries) {
         if (!entry.isFolder) {
             examine(Dir, entry);
@@ -98,7 +100,7 @@ void FileSearchWalk::SearchFile1(const std::string& folder, bool listed) {
             continue;
         }
         try {
-            SearchFile1(Dir + entry.name, false);
+            SearchFile1(Dir + entry.name, &here);
         } catch (const std::exception& e) {
             host.folderError(e.what(), entry.name);
         }

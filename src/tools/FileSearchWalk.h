@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FolderListing.h"
+#include "platform/Mounts.h"
 #include "scan/ContentHash.h"
 #include "scan/ScanThread.h"
 
@@ -67,8 +68,8 @@ CrcReply ReadTargetContent(CopyTarget& target, const std::string& path, CrcSlot&
                            CopySearchHost& host);
 
 // Lists one folder as ReadFolder does.
-using FolderReader = std::function<bool(const std::string& path, bool topFolder, FileIdentity& self,
-                                        std::vector<FolderEntry>& entries)>;
+using FolderReader = std::function<bool(const std::string& path, const FolderParent* parent,
+                                        FileIdentity& self, std::vector<FolderEntry>& entries)>;
 
 // One search over the listed folders. Only regular files are files; links are not followed
 // inside the trees; every folder is walked once, however many rows or paths lead to it; the
@@ -82,8 +83,9 @@ public:
     // The rows top to bottom; a row inside another row is reached through that one.
     void SearchFolders(const std::vector<std::string>& rows);
 
-    // Walks one folder tree. Stops at the start of a folder once ScanStopped is set.
-    void SearchFile1(const std::string& Dir, bool listed);
+    // Walks one folder tree; `parent` is null for a listed folder. Stops at the start of a
+    // folder once ScanStopped is set.
+    void SearchFile1(const std::string& Dir, const FolderParent* parent);
 
     int64_t FinderFileCount = 0; // file entries met; paces the status
 
@@ -100,6 +102,7 @@ private:
     CopySearchHost& host;
     const FolderReader readFolder;
     const std::optional<FileIdentity> userTrash; // known by what it is, not how it is named
+    const MountFacts mounts;
     std::unordered_set<FileIdentity, FileIdentityHash> walked;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/SizeText.h"
 #include "platform/FolderListing.h"
+#include "platform/Mounts.h"
 #include "platform/PathText.h"
 
 #include <algorithm>
@@ -37,26 +38,29 @@ void LargestScan::ScanFolder(const std::string& dir, ScanHost& host,
                              const std::atomic<bool>& stop) {
     struct Frame {
         std::string folder;
+        FileIdentity self;
         std::vector<FolderEntry> entries;
         size_t next = 0;
     };
+    const MountFacts mounts = ReadMounts();
     std::vector<Frame> stack;
     std::unordered_set<FileIdentity, FileIdentityHash> walked;
-    const auto enter = [&](std::string folder, bool top) {
+    const auto enter = [&](std::string folder, const Frame* above) {
         host.processMessages();
         if (stop.load(std::memory_order_relaxed)) {
             return;
         }
         Frame frame;
-        FileIdentity self;
-        if (!ReadFolder(folder, top, self, frame.entries) || !walked.insert(self).second) {
+        const FolderParent parent{above ? above->self : FileIdentity{}, mounts};
+        if (!ReadFolder(folder, above ? &parent : nullptr, frame.self, frame.entries) ||
+            !walked.insert(frame.self).second) {
             return;
         }
         frame.folder = std::move(folder);
         stack.push_back(std::move(frame));
     };
 
-    enter(WithTrailingSlash(dir), true);
+    enter(WithTrailingSlash(dir), nullptr);
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next == frame.entries.size()) {
@@ -66,7 +70,7 @@ void LargestScan::ScanFolder(const std::string& dir, ScanHost& host,
         const FolderEntry& entry = frame.entries[frame.next++];
         if (entry.isFolder) {
             if (!entry.name.empty() && entry.name[0] != '.') {
-                enter(frame.folder + entry.name + '/', false);
+                enter(frame.folder + entry.name + '/', &frame);
             }
             continue;
         }

@@ -297,12 +297,12 @@ TEST_F(FileSearchToolTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
     write("a/target", "1");
     write("bad/target", "2");
     write("c/target", "3");
-    tool().readFolder = [this](const std::string& path, bool top, FileIdentity& self,
-                               std::vector<FolderEntry>& entries) -> bool {
+    tool().readFolder = [this](const std::string& path, const FolderParent* parent,
+                               FileIdentity& self, std::vector<FolderEntry>& entries) -> bool {
         if (path == dir("bad/")) {
             throw std::system_error(EACCES, std::generic_category());
         }
-        return ReadFolder(path, top, self, entries);
+        return ReadFolder(path, parent, self, entries);
     };
     tool().Edit1->setText("target");
     listFolders({dir("a"), dir("bad"), dir("c")});

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -49,21 +50,35 @@ TEST(Mounts, PseudoFileSystemsAreKnownByTypeAndDevtmpfsByDevice) {
     close(dev);
 }
 
-// The tools' walks read folders by path: below a listed folder, proc and the like are none.
+// The tools' walks read folders by path: below a listed folder, proc and the like are none;
+// devtmpfs is known only by the mounts that the walk read.
 TEST(Mounts, APseudoFileSystemBelowAListedFolderReadsAsNoFolder) {
     const TempFolder temp("ferrowind-mounts");
-    const std::string proc = temp.path() + "/proc";
-    mkdir(proc.c_str(), 0755);
-    const TestMount mount("proc", "proc", proc);
-    if (!mount.mounted()) {
-        GTEST_SKIP() << mount.why();
-    }
-    FileIdentity self;
+    FileIdentity top;
     std::vector<FolderEntry> entries;
-    EXPECT_FALSE(ReadFolder(proc, false, self, entries));
-    EXPECT_TRUE(entries.empty());
-    EXPECT_TRUE(ReadFolder(proc, true, self, entries)); // named by the user: read
-    EXPECT_FALSE(entries.empty());
+    ASSERT_TRUE(ReadFolder(temp.path(), nullptr, top, entries));
+    for (const std::string type : {"proc", "devtmpfs"}) {
+        const std::string at = temp.path() + "/" + type;
+        mkdir(at.c_str(), 0755);
+        const TestMount mount(type, type, at);
+        if (!mount.mounted()) {
+            std::cout << "not tried: " << mount.why() << "\n";
+            continue;
+        }
+        const MountFacts mounts = ReadMounts();
+        const FolderParent parent{top, mounts};
+        FileIdentity self;
+        EXPECT_FALSE(ReadFolder(at, &parent, self, entries)) << type;
+        EXPECT_TRUE(entries.empty()) << type;
+        EXPECT_TRUE(ReadFolder(at, nullptr, self, entries)) << type; // named by the user: read
+        EXPECT_FALSE(entries.empty()) << type;
+    }
+    const std::string plain = temp.path() + "/plain";
+    mkdir(plain.c_str(), 0755);
+    const MountFacts none;
+    const FolderParent parent{top, none};
+    FileIdentity self;
+    EXPECT_TRUE(ReadFolder(plain, &parent, self, entries));
 }
 
 } // namespace

@@ -229,12 +229,13 @@ TEST_F(FileSearchWalkTest, AFolderErrorIsReportedAndTheSearchGoesOn) {
     write("a/sub/target", "2");
     write("a/target", "3");
     write("c/target", "4");
-    const FolderReader failing = [&](const std::string& path, bool top, FileIdentity& self,
+    const FolderReader failing = [&](const std::string& path, const FolderParent* parent,
+                                     FileIdentity& self,
                                      std::vector<FolderEntry>& entries) -> bool {
         if (path == at("bad/") || path == at("a/sub/")) {
             throw std::system_error(EIO, std::generic_category());
         }
-        return ReadFolder(path, top, self, entries);
+        return ReadFolder(path, parent, self, entries);
     };
     EXPECT_EQ(search(3, at("target"), {at("bad"), at("a"), at("c")}, failing),
               (Paths{"a/target", "c/target"}));

@@ -386,7 +386,7 @@ void IniFile::UpdateFile() {
     }
     const size_t slash = target.rfind('/');
     if (!exists && slash != std::string::npos && slash > 0) {
-        if (const int err = CreateFolderWithParents(target.substr(0, slash))) {
+        if (const int err = CreateFolderWithParents(target.substr(0, slash), 0700)) {
             failErrno(path_, err);
         }
     }

@@ -244,7 +244,7 @@ void TMainForm::writeIni() {
 void TMainForm::FormActivate() {
     // The action-log folder, with $XDG_DATA_HOME on a new account; a failure is retried at
     // the next activation.
-    CreateFolderWithParents(getLogPath());
+    CreateFolderWithParents(getLogPath(), 0700);
 }
 
 void TMainForm::StartBtnClick() {
@@ -372,7 +372,7 @@ void TMainForm::ShutDown() {
     try {
         writeIni();
     } catch (const std::exception&) {
-        // The exit goes on; the keys before the failing write are stored.
+        // The exit goes on; the settings file is left as it was.
     }
     exitState = ExitState::Done;
 }

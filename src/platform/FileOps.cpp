@@ -1,12 +1,13 @@
 #include "platform/FileOps.h"
 
 #include "platform/DosDateTime.h"
+#include "platform/PathText.h"
+#include "platform/UserFolders.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <system_error>
@@ -99,16 +100,6 @@ int renameNoReplace(const std::string& from, const std::string& to) {
     return 0;
 }
 
-std::string folderOf(const std::string& path) {
-    return path.substr(0, path.rfind('/') + 1);
-}
-
-int makeFolders(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return error.value();
-}
-
 // 0 or the errno.
 int copyContent(int from, int to) {
     std::vector<char> buffer(1 << 20);
@@ -162,7 +153,7 @@ FileOpResult moveAcross(const std::string& from, const std::string& to,
         return same;
     }
 
-    std::string tempPath = folderOf(to) + ".ferrowind-move-XXXXXX";
+    std::string tempPath = std::string(FolderPart(to)) + ".ferrowind-move-XXXXXX";
     Fd target(::mkostemp(tempPath.data(), O_CLOEXEC));
     if (target.get() < 0) {
         return failed(errno);
@@ -246,7 +237,7 @@ FileOpResult MoveFileNoReplace(const std::string& from, const std::string& to,
     if (FileOpResult same = RecheckFile(from, expected); !same.done()) {
         return same;
     }
-    if (const int error = makeFolders(folderOf(to))) {
+    if (const int error = CreateFolderWithParents(std::string(FolderPart(to)), 0777)) {
         return failed(error);
     }
     const int error = renameNoReplace(from, to);

@@ -24,3 +24,13 @@ std::string_view WithoutTrailingSlash(std::string_view path) {
     }
     return path;
 }
+
+std::string_view FolderPart(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+std::string_view NamePart(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}

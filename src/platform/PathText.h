@@ -12,3 +12,9 @@ std::string_view WithoutTrailingSlash(std::string_view path);
 // The text without leading and trailing characters of code 32 or less, as typed names and
 // filters are taken.
 std::string_view Trimmed(std::string_view text);
+
+// The folder part of a path, up to and including its last "/"; empty when it has none.
+std::string_view FolderPart(std::string_view path);
+
+// The name part of a path: the text after its last "/".
+std::string_view NamePart(std::string_view path);

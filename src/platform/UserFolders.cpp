@@ -47,7 +47,7 @@ std::string DataHome() {
     return xdgFolder("XDG_DATA_HOME", "/.local/share");
 }
 
-int CreateFolderWithParents(const std::string& folder) {
+int CreateFolderWithParents(const std::string& folder, mode_t mode) {
     const std::string path(WithoutTrailingSlash(folder));
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) == 0) {
@@ -58,11 +58,11 @@ int CreateFolderWithParents(const std::string& folder) {
     }
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
-        if (const int err = CreateFolderWithParents(path.substr(0, slash))) {
+        if (const int err = CreateFolderWithParents(path.substr(0, slash), mode)) {
             return err;
         }
     }
-    if (mkdir(path.c_str(), 0700) == 0) {
+    if (mkdir(path.c_str(), mode) == 0) {
         return 0;
     }
     // Another process may have made it meanwhile.

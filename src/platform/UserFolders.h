@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 // The per-user folders of the XDG base directory layout, without a trailing "/".
 // An unset, empty or relative variable falls back to its default under the home folder.
@@ -11,6 +12,7 @@ std::string ConfigHome();
 // $XDG_DATA_HOME, else $HOME/.local/share.
 std::string DataHome();
 
-// Creates a folder and whichever of its parents are missing, each with mode 0700 as the XDG
-// base directory rules ask. Returns 0, or the errno of the first level that could not be made.
-int CreateFolderWithParents(const std::string& folder);
+// Creates a folder and whichever of its parents are missing, each with `mode` less the umask:
+// 0700 for the per-user folders, as the XDG base directory rules ask. Returns 0, or the errno of
+// the first level that could not be made.
+int CreateFolderWithParents(const std::string& folder, mode_t mode);

@@ -58,14 +58,9 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items,
     return box;
 }
 
-// The name part of a full path.
-std::string nameOf(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
 // The name and path columns of a row, and the path's bytes behind them.
 void setRowPath(QTreeWidgetItem* row, const std::string& path) {
-    row->setText(1, FileNameText(nameOf(path)));
+    row->setText(1, FileNameText(NamePart(path)));
     row->setText(kPathColumn, FileNameText(path));
     row->setData(kPathColumn, Qt::UserRole, QByteArray::fromStdString(path));
 }
@@ -483,7 +478,7 @@ void TF100LargestFileForm::MoveSelected1Click() {
         return;
     }
     // A name already taken there gets a number in front: the move never replaces a file.
-    const std::string target = FreeTarget(WithTrailingSlash(*folder), nameOf(path));
+    const std::string target = FreeTarget(WithTrailingSlash(*folder), NamePart(path));
     const FileOpResult result = MoveFileNoReplace(path, target, expectedFile(row));
     if (!result.done()) {
         if (!toldWhyNot(path, result)) {
@@ -584,7 +579,7 @@ void TF100LargestFileForm::Button3Click() {
     actOnCheckedRows(rows, now, BatchMoveLogHeader(LogTimeText(now)),
                      [&folder](const CheckedRow& row) -> std::optional<std::string> {
                          // A name already taken there gets a number in front.
-                         const std::string target = FreeTarget(folder, nameOf(row.path));
+                         const std::string target = FreeTarget(folder, NamePart(row.path));
                          if (!MoveFileNoReplace(row.path, target, expectedFile(row.item)).done()) {
                              return std::nullopt;
                          }

@@ -25,11 +25,6 @@ bool ModeComparesContent(int32_t FinderMode) {
     return FinderMode == 1 || FinderMode == 2;
 }
 
-std::string NamePart(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 CopyTarget TargetOf(const std::string& path) {
     CopyTarget target;
     target.name = NamePart(path);

@@ -24,9 +24,6 @@ std::string FinderModeName(int32_t FinderMode);
 // Modes 1 and 2 compare content, so they need the chosen file's checksum first.
 bool ModeComparesContent(int32_t FinderMode);
 
-// The name part of a path: the text after its last "/".
-std::string NamePart(const std::string& path);
-
 // What a copy is compared with.
 struct CopyTarget {
     std::string name;

@@ -475,14 +475,14 @@ namespace {
 TEST(CreateFolderWithParents, MakesEveryMissingLevelPrivateAndStopsAtAFile) {
     const TempFolder folder("folders-test");
     const std::string deep = folder.path() + "/a/b/c/";
-    EXPECT_EQ(CreateFolderWithParents(deep), 0);
+    EXPECT_EQ(CreateFolderWithParents(deep, 0700), 0);
     for (const char* level : {"/a", "/a/b", "/a/b/c"}) {
         EXPECT_EQ(fs::status(folder.path() + level).permissions(), fs::perms::owner_all) << level;
     }
-    EXPECT_EQ(CreateFolderWithParents(deep), 0); // already there
+    EXPECT_EQ(CreateFolderWithParents(deep, 0700), 0); // already there
     std::ofstream(folder.path() + "/file") << "x";
-    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file"), ENOTDIR);
-    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file/sub"), ENOTDIR);
+    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file", 0700), ENOTDIR);
+    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file/sub", 0700), ENOTDIR);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/FileSearchWalk.h"
 
+#include "platform/PathText.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>
@@ -261,6 +262,9 @@ TEST(FileSearchTexts, ModeNamesNamePartsAndTheFinalCount) {
     EXPECT_EQ(NamePart("/a/b.txt"), "b.txt");
     EXPECT_EQ(NamePart("b.txt"), "b.txt");
     EXPECT_EQ(NamePart("/a/"), "");
+    EXPECT_EQ(FolderPart("/a/b.txt"), "/a/");
+    EXPECT_EQ(FolderPart("/b.txt"), "/");
+    EXPECT_EQ(FolderPart("b.txt"), "");
     EXPECT_EQ(FinishedText(0), "Scan finished , 0 found");
     EXPECT_EQ(FinishedText(3), "Scan finished , 3 found");
     EXPECT_EQ(SearchQuestionA("/a/b/", "/a/"),

@@ -171,7 +171,7 @@ void TUpgradeDownloadForm::Install(ExecutableReplacement& file) {
             WriteSettings(*app.iniFile, app.state);
         }
     } catch (const std::exception&) {
-        // As at the exit: the keys before the failing write are stored.
+        // As at the exit: the settings file is left as it was.
     }
     if (!restartProgram()) {
         tell(QStringLiteral("The update was installed, but the new version could not be "

@@ -1,5 +1,7 @@
 #include "platform/qt/DesktopServices.h"
 
+#include "platform/PathText.h"
+
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,11 +20,6 @@ std::optional<std::string> LocalPathOf(const QUrl& url) {
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 void SystemDesktopServices::openUrl(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
@@ -33,7 +30,7 @@ void SystemDesktopServices::openPath(const std::string& path) {
 
 void SystemDesktopServices::revealFile(const std::string& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const std::string folder = FolderOf(path);
+    const std::string folder(FolderPart(path));
     if (!bus.isConnected()) {
         openPath(folder);
         return;

@@ -24,9 +24,6 @@ QUrl LocalFileUrl(const std::string& path);
 // nothing for any other URL (dropped items can come from anywhere).
 std::optional<std::string> LocalPathOf(const QUrl& url);
 
-// The folder part of a path, up to and including its last "/".
-std::string FolderOf(const std::string& path);
-
 class SystemDesktopServices : public DesktopServices {
 public:
     void openUrl(const QUrl& url) override;

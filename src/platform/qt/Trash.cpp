@@ -1,9 +1,10 @@
 #include "platform/qt/Trash.h"
 
+#include "platform/UserFolders.h"
+
 #include <QFile>
 #include <QStandardPaths>
 #include <cerrno>
-#include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -18,8 +19,7 @@ std::string homeTrashProblem() {
     if (dataHome.empty() || dataHome.front() != '/') {
         return "no folder for the trash is known";
     }
-    std::error_code error;
-    std::filesystem::create_directories(dataHome, error);
+    CreateFolderWithParents(dataHome, 0700);
     const std::string trash = dataHome + "/Trash";
     if (::mkdir(trash.c_str(), 0700) != 0 && errno != EEXIST) {
         const int reason = errno;

@@ -1,14 +1,13 @@
 #include "app/IniFile.h"
 
+#include "platform/ReplacementFile.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <fcntl.h>
-#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -241,81 +240,6 @@ std::string writeTarget(const std::string& path) {
     failErrno(path, ELOOP);
 }
 
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        text.remove_prefix(size_t(n));
-    }
-    return true;
-}
-
-int createTemporary(const std::string& path, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath =
-            path + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-// The rename has reached the disk only once its folder has been synced too.
-void syncFolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes the parts beside the file and renames the result over it, keeping the old file's
-// mode. `name` is the path the user knows the file by.
-void replaceFile(const std::string& name, const std::string& path,
-                 std::initializer_list<std::string_view> parts, std::optional<mode_t> mode) {
-    std::string tempPath;
-    const int fd = createTemporary(path, tempPath);
-    if (fd < 0) {
-        failErrno(name, errno);
-    }
-    int err = 0;
-    if (mode && ::fchmod(fd, *mode) != 0) {
-        err = errno;
-    }
-    for (const std::string_view part : parts) {
-        if (err == 0 && !writeAll(fd, part)) {
-            err = errno;
-        }
-    }
-    if (err == 0 && ::fsync(fd) != 0) {
-        err = errno;
-    }
-    if (::close(fd) != 0 && err == 0) {
-        err = errno;
-    }
-    if (err == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) {
-        err = errno;
-    }
-    if (err != 0) {
-        ::unlink(tempPath.c_str());
-        failErrno(name, err);
-    }
-    syncFolderOf(path);
-}
-
 bool hasLineBreak(const std::string& s) {
     return s.find_first_of("\r\n") != std::string::npos;
 }
@@ -390,7 +314,14 @@ void IniFile::UpdateFile() {
             failErrno(path_, err);
         }
     }
-    replaceFile(path_, target, {byteOrderMark_, text_},
-                exists ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt);
+    try {
+        ReplacementFile file(target);
+        file.write(byteOrderMark_);
+        file.write(text_);
+        // A new file is the user's alone.
+        file.install(exists ? st.st_mode & 07777 : 0600);
+    } catch (const std::system_error& e) {
+        failErrno(path_, e.code().value());
+    }
     changed_ = false;
 }

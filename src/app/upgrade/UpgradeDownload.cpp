@@ -4,8 +4,8 @@
 #include "app/Artwork.h"
 #include "app/MainForm.h"
 #include "app/SettingsFile.h"
-#include "app/upgrade/ExecutableReplacement.h"
 #include "app/upgrade/UpgradeClient.h"
+#include "platform/ReplacementFile.h"
 #include "platform/qt/LocaleText.h"
 #include "platform/qt/WindowPlacement.h"
 
@@ -80,7 +80,7 @@ void TUpgradeDownloadForm::Download() {
     }
     UpgradeClient& client = *app.upgradeClient;
     try {
-        replacement = std::make_unique<ExecutableReplacement>(client.executablePath());
+        replacement = std::make_unique<ReplacementFile>(client.executablePath());
     } catch (const std::system_error& error) {
         tell(QStringLiteral("The update cannot be installed: the program's folder cannot be "
                             "written.\n") +
@@ -139,7 +139,7 @@ void TUpgradeDownloadForm::DownloadFinished() {
     }
     busy.reset();
     // The temporary file goes when this returns, unless it was installed.
-    const std::unique_ptr<ExecutableReplacement> file = std::move(replacement);
+    const std::unique_ptr<ReplacementFile> file = std::move(replacement);
     if (DownloadCancelled || !file) {
         return;
     }
@@ -158,7 +158,7 @@ void TUpgradeDownloadForm::DownloadFinished() {
     }
 }
 
-void TUpgradeDownloadForm::Install(ExecutableReplacement& file) {
+void TUpgradeDownloadForm::Install(ReplacementFile& file) {
     try {
         file.install();
     } catch (const std::system_error& error) {

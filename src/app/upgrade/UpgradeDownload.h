@@ -11,7 +11,7 @@
 
 class Application;
 class BusyGuard;
-class ExecutableReplacement;
+class ReplacementFile;
 class QLabel;
 class QNetworkReply;
 class QProgressBar;
@@ -47,14 +47,14 @@ public:
 private:
     void ReceiveData();
     void DownloadFinished();
-    void Install(ExecutableReplacement& file);
+    void Install(ReplacementFile& file);
     bool restartProgram();
     void tell(const QString& text);
 
     Application& app;
     QPointer<QNetworkReply> reply;
     std::optional<VerifiableDownload> expected;
-    std::unique_ptr<ExecutableReplacement> replacement;
+    std::unique_ptr<ReplacementFile> replacement;
     std::unique_ptr<BusyGuard> busy;
     QCryptographicHash sha256{QCryptographicHash::Sha256};
     int64_t received = 0;

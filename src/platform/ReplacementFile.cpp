@@ -1,4 +1,6 @@
-#include "app/upgrade/ExecutableReplacement.h"
+#include "platform/ReplacementFile.h"
+
+#include "platform/PathText.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,18 +15,11 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The rename lasts only once the folder's entry is on disk; a failure here loses nothing
 // but that guarantee.
-void SyncFolder(const std::string& folder) {
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolderOf(const std::string& path) {
+    const std::string folder(FolderPart(path));
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
@@ -33,19 +28,17 @@ void SyncFolder(const std::string& folder) {
 
 } // namespace
 
-ExecutableReplacement::ExecutableReplacement(std::string executablePath)
-    : executable(std::move(executablePath)) {
-    const size_t slash = executable.rfind('/');
-    const std::string name = slash == std::string::npos ? executable : executable.substr(slash + 1);
-    std::string pattern = FolderOf(executable) + "/." + name + ".new-XXXXXX";
+ReplacementFile::ReplacementFile(std::string targetPath) : target(std::move(targetPath)) {
+    const std::string folder(FolderPart(target));
+    std::string pattern = folder + "." + std::string(NamePart(target)) + ".new-XXXXXX";
     fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        Fail(FolderOf(executable));
+        Fail(folder.empty() ? "." : folder);
     }
     temporary = pattern;
 }
 
-ExecutableReplacement::~ExecutableReplacement() {
+ReplacementFile::~ReplacementFile() {
     if (fd >= 0) {
         close(fd);
     }
@@ -54,7 +47,7 @@ ExecutableReplacement::~ExecutableReplacement() {
     }
 }
 
-void ExecutableReplacement::write(std::string_view bytes) {
+void ReplacementFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -67,15 +60,18 @@ void ExecutableReplacement::write(std::string_view bytes) {
     }
 }
 
-void ExecutableReplacement::install() {
+void ReplacementFile::install(std::optional<mode_t> mode) {
     if (fsync(fd) != 0) {
         Fail(temporary);
     }
-    struct stat old {};
-    if (stat(executable.c_str(), &old) != 0) {
-        Fail(executable);
+    if (!mode) {
+        struct stat old {};
+        if (stat(target.c_str(), &old) != 0) {
+            Fail(target);
+        }
+        mode = old.st_mode & 07777;
     }
-    if (fchmod(fd, old.st_mode & 07777) != 0) {
+    if (fchmod(fd, *mode) != 0) {
         Fail(temporary);
     }
     const int closing = fd;
@@ -83,9 +79,9 @@ void ExecutableReplacement::install() {
     if (close(closing) != 0) {
         Fail(temporary);
     }
-    if (rename(temporary.c_str(), executable.c_str()) != 0) {
-        Fail(executable);
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        Fail(target);
     }
     temporary.clear();
-    SyncFolder(FolderOf(executable));
+    SyncFolderOf(target);
 }

@@ -1,4 +1,4 @@
-#include "app/upgrade/ExecutableReplacement.h"
+#include "platform/ReplacementFile.h"
 
 #include "support/TestFiles.h"
 
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ExecutableReplacementTest : public ::testing::Test {
+class ReplacementFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::ofstream(executable, std::ios::binary) << "old program";
@@ -40,10 +40,10 @@ protected:
     std::string executable = folder.path() + "/ferrowind";
 };
 
-TEST_F(ExecutableReplacementTest, InstallRenamesTheCompleteFileOverTheExecutable) {
+TEST_F(ReplacementFileTest, InstallRenamesTheCompleteFileOverTheExecutable) {
     const ino_t oldInode = inode(executable);
     {
-        ExecutableReplacement replacement(executable);
+        ReplacementFile replacement(executable);
         const std::string temporary = replacement.temporaryPath();
         EXPECT_EQ(fs::path(temporary).parent_path(), folder.path());
         replacement.write("new ");
@@ -60,9 +60,9 @@ TEST_F(ExecutableReplacementTest, InstallRenamesTheCompleteFileOverTheExecutable
     EXPECT_EQ(names(), std::vector<std::string>{"ferrowind"});
 }
 
-TEST_F(ExecutableReplacementTest, NotInstalledLeavesNothingBehind) {
+TEST_F(ReplacementFileTest, NotInstalledLeavesNothingBehind) {
     {
-        ExecutableReplacement replacement(executable);
+        ReplacementFile replacement(executable);
         replacement.write("partial");
         EXPECT_EQ(names().size(), 2u);
     }
@@ -70,21 +70,21 @@ TEST_F(ExecutableReplacementTest, NotInstalledLeavesNothingBehind) {
     EXPECT_EQ(ReadWholeFile(executable), "old program");
 }
 
-TEST_F(ExecutableReplacementTest, AnUnwritableFolderIsRefusedAtOnce) {
+TEST_F(ReplacementFileTest, AnUnwritableFolderIsRefusedAtOnce) {
     // Nobody may create files in /sys, not even root.
-    EXPECT_THROW(ExecutableReplacement("/sys/ferrowind"), std::system_error);
-    EXPECT_THROW(ExecutableReplacement(folder.path() + "/missing/ferrowind"), std::system_error);
+    EXPECT_THROW(ReplacementFile("/sys/ferrowind"), std::system_error);
+    EXPECT_THROW(ReplacementFile(folder.path() + "/missing/ferrowind"), std::system_error);
 }
 
-TEST_F(ExecutableReplacementTest, AFailedWriteThrows) {
-    ExecutableReplacement replacement(executable);
+TEST_F(ReplacementFileTest, AFailedWriteThrows) {
+    ReplacementFile replacement(executable);
     FileSizeLimit limit(4);
     EXPECT_THROW(replacement.write("more than four bytes"), std::system_error);
 }
 
-TEST_F(ExecutableReplacementTest, AVanishedExecutableIsNotRecreated) {
+TEST_F(ReplacementFileTest, AVanishedExecutableIsNotRecreated) {
     {
-        ExecutableReplacement replacement(executable);
+        ReplacementFile replacement(executable);
         replacement.write("new program");
         fs::remove(executable);
         EXPECT_THROW(replacement.install(), std::system_error);

@@ -18,3 +18,7 @@ std::string_view FolderPart(std::string_view path);
 
 // The name part of a path: the text after its last "/".
 std::string_view NamePart(std::string_view path);
+
+// The length of the well-formed UTF-8 character at the start of `s` (1 for ASCII), 0 when there
+// is none: no overlong form, no surrogate, nothing above U+10FFFF.
+size_t Utf8CharLength(std::string_view s);

@@ -1,5 +1,6 @@
 #include "results/ActionLogFile.h"
 
+#include "platform/PathText.h"
 #include "results/LogFolder.h"
 
 #include <cerrno>
@@ -18,37 +19,6 @@ std::string two(int n) {
     char text[4];
     std::snprintf(text, sizeof text, "%02d", n % 100);
     return text;
-}
-
-// The length of the well-formed UTF-8 sequence at the start of `s`, or 0.
-size_t utf8Length(std::string_view s) {
-    const auto byte = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (s.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
 }
 
 void appendEscape(std::string& out, unsigned char byte) {
@@ -158,7 +128,7 @@ std::string LogText(std::string_view bytes) {
         } else if (byte < 0x80) {
             out += static_cast<char>(byte);
             ++i;
-        } else if (const size_t length = utf8Length(bytes.substr(i))) {
+        } else if (const size_t length = Utf8CharLength(bytes.substr(i))) {
             out += bytes.substr(i, length);
             i += length;
         } else {

@@ -1,6 +1,7 @@
 #include "tools/TypeLists.h"
 
 #include "app/SettingsFile.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 
@@ -30,12 +31,6 @@ std::string quotedPiece(std::string_view text, size_t& pos) {
         }
     }
     return piece;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-    return first < last ? std::string(first, last) : std::string();
 }
 
 } // namespace
@@ -121,7 +116,7 @@ std::optional<bool> ReadLog100Resolution(const IniFile& ini) {
 }
 
 NewTypeOutcome CheckNewType(const std::string& typed, const std::vector<std::string>& pageTypes) {
-    if (trimmed(typed).empty()) {
+    if (Trimmed(typed).empty()) {
         return {};
     }
     if (typed.find_first_of("\\/:*?\"<>|") != std::string::npos) {
@@ -133,7 +128,7 @@ NewTypeOutcome CheckNewType(const std::string& typed, const std::vector<std::str
         type = "." + typed;
     } else {
         type = typed.substr(dot);
-        if (trimmed(type).size() < 2) {
+        if (Trimmed(type).size() < 2) {
             return {};
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/ScanHost.h"
+#include "core/scan/ScanHost.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -9,11 +9,11 @@
 // Prints the figures, the ratios, and as its last line:
 //   files=10000 delete_s=.. rm_s=.. trash_s=.. filter_rows=1000000 filter_s=.. rules_s=..
 //   (rules_s: the six rules one after another)
-#include "app/Application.h"
-#include "results/LogFolder.h"
-#include "results/NameFilter.h"
-#include "results/SearchResult.h"
-#include "results/SelectionRules.h"
+#include "gui/main/Application.h"
+#include "core/results/LogFolder.h"
+#include "core/results/NameFilter.h"
+#include "gui/results/SearchResult.h"
+#include "core/results/SelectionRules.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "scan/ContentHash.h"
-#include "scan/Crc32.h"
+#include "core/scan/ContentHash.h"
+#include "core/scan/Crc32.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

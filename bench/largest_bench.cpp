@@ -3,8 +3,8 @@
 //                 [--rows FILE] FOLDER
 // Prints one last line: scanned=.. found=.. total=.. listed=.. seconds=.. peak_rss_kb=..
 #include "QuietScanHost.h"
-#include "tools/LargestFiles.h"
-#include "tools/TypeLists.h"
+#include "core/tools/LargestFiles.h"
+#include "core/tools/TypeLists.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Headless duplicate scan: scan_bench [--mode N] [--speed N] [--groups FILE] FOLDER...
 // Prints one last line: scanned=.. duplicates=.. groups=.. dupsize=.. seconds=.. peak_rss_kb=..
 #include "QuietScanHost.h"
-#include "results/ResultRows.h"
-#include "scan/FolderWalk.h"
-#include "scan/ScanThread.h"
+#include "core/results/ResultRows.h"
+#include "core/scan/FolderWalk.h"
+#include "core/scan/ScanThread.h"
 
 #include <chrono>
 #include <cstdio>

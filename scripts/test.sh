@@ -25,5 +25,5 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 echo "== thread sanitizer: checksum worker"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERROWIND_SANITIZE=thread \
     -DFERROWIND_GUI=OFF -DFERROWIND_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_scan
-TSAN_OPTIONS="halt_on_error=1" build-tsan/test_scan --gtest_filter='*ScanThread*:*FolderWalk*'
+cmake --build build-tsan -j "$jobs" --target test_core_scan
+TSAN_OPTIONS="halt_on_error=1" build-tsan/test_core_scan --gtest_filter='*ScanThread*:*FolderWalk*'

@@ -1,0 +1,79 @@
+#include "core/platform/FileRead.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// 0 for a regular file (as listed, when a listing is given), whose size goes into `size`;
+// else the error that stands for it.
+int RegularFileError(int fd, const ListedFile* listed, int64_t& size) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return errno;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return EISDIR;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return EINVAL;
+    }
+    const FileIdentity id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    if (listed && (id != listed->id || st.st_size != listed->size)) {
+        return ESTALE;
+    }
+    size = st.st_size;
+    return 0;
+}
+
+} // namespace
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path) : fd(open(path.c_str(), kReadFlags)) {
+    check(nullptr);
+}
+
+ReadOnlyFile::ReadOnlyFile(int folderFd, const char* name, const ListedFile& listed)
+    : fd(openat(folderFd, name, kReadFlags | O_NOFOLLOW)) {
+    check(&listed);
+}
+
+void ReadOnlyFile::check(const ListedFile* listed) {
+    if (fd < 0) {
+        failure = errno;
+        return;
+    }
+    failure = RegularFileError(fd, listed, bytes);
+    if (failure != 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (fd >= 0) {
+        close(fd);
+    }
+}
+
+int64_t ReadAt(const ReadOnlyFile& file, void* buffer, int64_t n, int64_t offset) {
+    auto* bytes = static_cast<char*>(buffer);
+    int64_t got = 0;
+    while (got < n) {
+        const ssize_t r = pread(file.fd, bytes + got, size_t(n - got), offset + got);
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r < 0) {
+            return -errno;
+        }
+        if (r == 0) {
+            break;
+        }
+        got += r;
+    }
+    return got;
+}

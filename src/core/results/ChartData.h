@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/scan/ScanState.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One slice of a pie as the chart window adds it.
+struct PieSlice {
+    std::string label;
+    int64_t value = 0;
+
+    bool operator==(const PieSlice&) const = default;
+};
+
+// The text after a name's last "."; the whole name without a "."; empty after a final ".".
+std::string ExtensionOf(std::string_view name);
+
+// The type pie: up to 12 extensions by row count, largest first (ties go to the extension met
+// first in the list), then "Other(r)" for the rest when there are more than 12. Extensions
+// that differ only in the letters a-z count as one, named as first met.
+std::vector<PieSlice> ClassifyExtensions(const TDupList& list, int64_t DuplicateCount);
+
+// The count and size pies; a total of 0 is taken as 1 so that the pie can be drawn.
+std::vector<PieSlice> CountSlices(int64_t ScannedCount, int64_t DuplicateCount);
+std::vector<PieSlice> SizeSlices(int64_t TotalScannedSize, int64_t DuplicateSize);
+
+// The texts under the count and size pies.
+std::string CountsLabelText(int64_t ScannedCount, int64_t DuplicateCount);
+std::string SizesLabelText(int64_t TotalScannedSize, int64_t DuplicateSize, char decimalSeparator);

@@ -1,0 +1,30 @@
+#include "core/results/FileActionRules.h"
+
+std::string TargetFolder(std::string_view chosen, std::string_view rowPath, bool withStructure) {
+    std::string folder(chosen);
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    if (withStructure) {
+        const size_t first = rowPath.find('/');
+        folder += first == std::string_view::npos ? rowPath : rowPath.substr(first + 1);
+    }
+    return folder;
+}
+
+bool IsUsableFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && IsUsablePrefix(name);
+}
+
+bool IsUsablePrefix(std::string_view prefix) {
+    return prefix.find('/') == std::string_view::npos &&
+           prefix.find('\0') == std::string_view::npos;
+}
+
+bool TakesPartInBatch(const GMyRec& rec) {
+    return rec.check && rec.image == 1 && rec.No != -1;
+}
+
+ExpectedFile ExpectedFileOf(const GMyRec& rec) {
+    return {rec.size, static_cast<int32_t>(static_cast<uint32_t>(rec.modified))};
+}

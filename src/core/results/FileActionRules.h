@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/platform/FileOps.h"
+#include "core/scan/ScanState.h"
+
+#include <string>
+#include <string_view>
+
+// Rules of the file actions on result rows that need no window.
+
+// The folder a row's file is moved to: the chosen folder exactly as chosen, with a "/" after
+// it unless it ends with one; with the folder structure, the row's folder below it (the part
+// of the row's path after its first "/"). Ends with "/".
+std::string TargetFolder(std::string_view chosen, std::string_view rowPath, bool withStructure);
+
+// A name the user typed for a file in its folder: not empty, not "." or "..", no "/" or NUL.
+bool IsUsableFileName(std::string_view name);
+
+// A prefix typed for the batch rename: no "/" or NUL, so that prefix and name stay one name.
+bool IsUsablePrefix(std::string_view prefix);
+
+// The batch actions take checked rows that no action has touched and that the filter shows.
+bool TakesPartInBatch(const GMyRec& rec);
+
+// What the list holds of a row's file, for the re-check before acting on it.
+ExpectedFile ExpectedFileOf(const GMyRec& rec);

@@ -1,0 +1,104 @@
+#include "core/results/NameFilter.h"
+
+#include "core/platform/PathText.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Bytes of the character at `pos`: a whole UTF-8 sequence, or one byte that begins none.
+size_t charLength(std::string_view s, size_t pos) {
+    const auto lead = static_cast<unsigned char>(s[pos]);
+    const size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    if (pos + length > s.size()) {
+        return 1;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if (!isContinuation(s[pos + k])) {
+            return 1;
+        }
+    }
+    return length;
+}
+
+void upperAZ(std::string& text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+}
+
+} // namespace
+
+std::string FilterPattern(std::string_view text) {
+    std::string pattern(Trimmed(text));
+    upperAZ(pattern);
+    return pattern;
+}
+
+bool MatchWildcard(std::string_view Name, std::string_view Mask) {
+    size_t i = 0;  // mask position
+    size_t j = 0;  // name position
+    size_t mr = 0; // where the mask starts again after the last "*"
+    size_t nr = 0; // where the name was when it last started again
+    bool star = false;
+    while (i < Mask.size()) {
+        if (Mask[i] == '?') {
+            if (j >= Name.size()) {
+                return false;
+            }
+            ++i;
+            j += charLength(Name, j);
+        } else if (Mask[i] == '*') {
+            ++i;
+            star = true;
+            mr = i;
+            nr = j;
+        } else {
+            const size_t end = std::min(Mask.find_first_of("?*", i), Mask.size());
+            const std::string_view literal = Mask.substr(i, end - i);
+            i = end;
+            const size_t found = Name.find(literal, j);
+            if (found != std::string_view::npos && (star || found == j)) {
+                star = false;
+                j = found + literal.size();
+            } else if (!star) {
+                // Start again one character further on in the name.
+                i = mr;
+                nr += nr < Name.size() ? charLength(Name, nr) : 1;
+                j = nr;
+                star = true;
+            } else {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void FilterRows(TDupList& list, std::string_view pattern, std::vector<GMyRec*>& shown) {
+    shown.clear();
+    std::string upper;
+    int64_t group = 0;
+    const GMyRec* lastShown = nullptr;
+    for (GMyRec& rec : list) {
+        rec.No = -1;
+        upper.assign(rec.name());
+        upperAZ(upper);
+        if (!MatchWildcard(upper, pattern)) {
+            continue;
+        }
+        if (!lastShown || lastShown->groupNum != rec.groupNum) {
+            ++group;
+        }
+        rec.No = static_cast<int64_t>(shown.size());
+        rec.groupNum2 = group;
+        shown.push_back(&rec);
+        lastShown = &rec;
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/scan/ScanState.h"
+
+// The check rules of the result list. They work on every row, shown or hidden, but change
+// only rows in state 0 or 1, setting `check` and `image` together; a group is a run of rows
+// with the same `groupNum`.
+
+void CheckAll(TDupList& list);
+void UncheckAll(TDupList& list);
+void InvertChecks(TDupList& list);
+
+// In each group the first row whose file still exists (state 0, 1, 3 or 4) stays unchecked
+// and every other row is checked, so no group loses its last copy.
+void CheckAllButFirst(TDupList& list);
+
+// In each group only the row with the least (greatest) `modified` is checked; every row
+// takes part in the choice, whatever its state, and of equal times the last one wins.
+void CheckOldest(TDupList& list);
+void CheckNewest(TDupList& list);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/scan/ScanHost.h"
+#include "core/scan/ScanState.h"
+#include "core/scan/ScanThread.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// One duplicate scan's folder walk and comparisons. The driver resets the results (see
+// ResetScanResults), makes one FolderWalk, calls SearchFile2 for each top folder, and
+// destroys the walk, which disposes of the distinct-file list. The options are copied
+// when the walk is made, so a change of settings during a scan does not change its filters.
+class FolderWalk {
+public:
+    // `afterListing` is for tests: it runs on a reading thread right after a folder was
+    // listed (its path is given), before anything in it is opened.
+    FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot& crc, ScanHost& host,
+               std::function<void(const std::string& folder)> afterListing = {});
+    ~FolderWalk();
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
+
+    // Walks one folder tree (with or without a trailing "/") and compares its files.
+    void SearchFile2(const std::string& folder);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// What the driver resets before a scan: the duplicate list, the counters, the stop flag.
+void ResetScanResults(ScanResults& results);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/scan/KeptFiles.h"
+#include "core/scan/ScanState.h"
+
+#include <unordered_map>
+#include <vector>
+
+// Puts matched files into the duplicate list and counts them.
+//
+// Invariant: groups are contiguous, newest group first. A new group's rows are the later
+// file's, then the earlier file's; each later member goes directly behind the group's first
+// row, so files A, B, C, D of one group read B, D, C, A.
+class GroupRows {
+public:
+    GroupRows(int mode, ScanResults& results, const KeptFiles& files);
+
+    // File x matched the distinct file r; fileCrc is what x's row shows as its checksum.
+    void group(const KeptFile& x, KeptFile& r, int64_t fileCrc);
+
+private:
+    GMyRec& fill(GMyRec& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc);
+    const std::string* rowFolder(uint32_t folder);
+
+    const int mode;
+    ScanResults& results;
+    const KeptFiles& files;
+    std::vector<GMyRec*> groupHeads;                             // the first row of each group
+    std::unordered_map<uint32_t, const std::string*> rowFolders; // the list's text of each folder
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/scan/ScanState.h"
+
+#include <chrono>
+#include <string>
+
+// The texts of the progress window that the walk's parts share.
+
+inline constexpr const char* kDuplicatePiece = " Files Duplicate     ";
+inline constexpr const char* kDuplicatePieceBeforeContent = " Files Duplicate       ";
+
+// How often long work refreshes the progress window at most.
+inline constexpr auto kRefreshEvery = std::chrono::milliseconds(40);
+
+inline std::string CountsText(const ScanCounters& c, const char* duplicatePiece) {
+    return std::to_string(c.ScannedCount) + " Files Scanned   " + std::to_string(c.DuplicateCount) +
+           duplicatePiece + c.ElapsedText;
+}

@@ -1,0 +1,96 @@
+#include "core/scan/ScanState.h"
+
+#include <utility>
+
+TDupList& TDupList::operator=(TDupList&& other) noexcept {
+    blocks = std::move(other.blocks);
+    count = std::exchange(other.count, 0);
+    head = std::exchange(other.head, kEnd);
+    tail = std::exchange(other.tail, kEnd);
+    names = std::move(other.names);
+    folders = std::move(other.folders);
+    tagSets = std::move(other.tagSets);
+    other.clear();
+    return *this;
+}
+
+void TDupList::clear() {
+    blocks.clear();
+    count = 0;
+    head = tail = kEnd;
+    names.clear();
+    folders.clear();
+    tagSets.clear();
+}
+
+// Rows are added folder by folder: a folder like the last one shares its text.
+const std::string* TDupList::folder(std::string_view path) {
+    if (folders.empty() || folders.back() != path) {
+        folders.emplace_back(path);
+    }
+    return &folders.back();
+}
+
+GMyRec& TDupList::add(const std::string* folder, std::string_view name) {
+    if (count == UINT32_MAX - 1) {
+        throw std::length_error("too many duplicate rows");
+    }
+    if ((count & (kBlockRows - 1)) == 0) {
+        blocks.push_back(std::make_unique<GMyRec[]>(kBlockRows));
+    }
+    GMyRec& rec = at(count++);
+    storeName(rec, name, nullptr);
+    rec.path_ = folder;
+    return rec;
+}
+
+void TDupList::storeName(GMyRec& rec, std::string_view name, const Mp3Tags* tags) {
+    rec.hasTags_ = tags != nullptr;
+    if (!tags) {
+        rec.name_ = names.at(names.store(name));
+        return;
+    }
+    std::string entry(sizeof tags, '\0');
+    std::memcpy(entry.data(), &tags, sizeof tags);
+    entry += name;
+    rec.name_ = names.at(names.store(entry)) + sizeof tags;
+}
+
+GMyRec& TDupList::push_front(const std::string* folder, std::string_view name) {
+    GMyRec& rec = add(folder, name);
+    rec.next_ = head;
+    head = count - 1;
+    if (tail == kEnd) {
+        tail = head;
+    }
+    return rec;
+}
+
+GMyRec& TDupList::insert_after(GMyRec& pos, const std::string* folder, std::string_view name) {
+    GMyRec& rec = add(folder, name);
+    rec.next_ = pos.next_;
+    pos.next_ = count - 1;
+    if (rec.next_ == kEnd) {
+        tail = count - 1;
+    }
+    return rec;
+}
+
+GMyRec& TDupList::push_back(std::string_view folder, std::string_view name) {
+    GMyRec& rec = add(this->folder(folder), name);
+    rec.next_ = kEnd;
+    if (tail == kEnd) {
+        head = count - 1;
+    } else {
+        at(tail).next_ = count - 1;
+    }
+    tail = count - 1;
+    return rec;
+}
+
+void TDupList::setTags(GMyRec& rec, std::shared_ptr<const Mp3Tags> tags) {
+    storeName(rec, rec.name_, tags.get());
+    if (tags) {
+        tagSets.push_back(std::move(tags));
+    }
+}

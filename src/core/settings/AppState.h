@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/upgrade/UpgradeDescriptor.h"
+#include "core/scan/ScanState.h"
+#include "core/scan/ScanThread.h"
+#include "core/tools/TypeLists.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// Flags of the main window that the settings file keeps.
+struct AppFlags {
+    bool showChart = true;
+    bool logScanResult = false;
+    bool logFileResolve = false;
+    bool moveWithFolderStructure = false;
+    bool checkUpgradWhenStart = true;
+    int32_t SkinIndex = 0;
+};
+
+// The settings dialog's own stored fields.
+struct SettingFields {
+    std::string minEditText;
+    std::string maxEditText;
+    int64_t minScopeType = 0;
+    int64_t maxScopeType = 0;
+};
+
+// All program-wide state, owned by one object that the windows get by reference.
+struct AppState {
+    ScanOptions options;
+    ScanResults scan;
+    AppFlags flags;
+    SettingFields settingFields;
+    CrcSlot crc;
+    UpgradeState upgrade;
+    std::atomic<bool> LargestStop{false}; // stop request of the largest-files scan
+    TypeLists typeLists;                  // the largest-files remover's file types
+};

@@ -1,0 +1,165 @@
+#include "core/settings/SettingsFile.h"
+
+#include "core/platform/UserFolders.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace {
+
+std::string value(const IniFile& ini, const char* key) {
+    return ini.ReadString(key, key);
+}
+
+// A whole decimal number that fits the type; a value written by hand may be anything.
+template <typename T> std::optional<T> number(const IniFile& ini, const char* key) {
+    const std::string text = value(ini, key);
+    T n{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+bool boolText(const IniFile& ini, const char* key, bool absent) {
+    return ParseBoolText(value(ini, key)).value_or(absent);
+}
+
+int32_t speed(const IniFile& ini) {
+    const std::string text = value(ini, "speedControl");
+    return text == "1" ? 1 : text == "0" ? 0 : 2;
+}
+
+std::string flag(bool on) {
+    return on ? "YES" : "NO";
+}
+
+std::string boolean(bool on) {
+    return on ? "-1" : "0";
+}
+
+bool equalsIgnoringCase(const std::string& text, const char* word) {
+    const std::string_view w(word);
+    return text.size() == w.size() &&
+           std::equal(text.begin(), text.end(), w.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; });
+}
+
+} // namespace
+
+std::string SettingsFilePath() {
+    return ConfigHome() + "/Ferrowind/programSet.ini";
+}
+
+std::optional<bool> ParseBoolText(const std::string& text) {
+    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() > digits && std::all_of(text.begin() + long(digits), text.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; })) {
+        return text.find_first_not_of("-0") != std::string::npos;
+    }
+    if (equalsIgnoringCase(text, "true")) {
+        return true;
+    }
+    if (equalsIgnoringCase(text, "false")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+void ReadSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
+    ScanOptions& o = state.options;
+    AppFlags& f = state.flags;
+    SettingFields& s = state.settingFields;
+
+    o.DoNotSearchSys = value(ini, "DoNotSearchSys") != "NO";
+    o.DoNotSearchHiddenFiles = value(ini, "DoNotSearchHiddenFiles") != "NO";
+    o.doNotSearchZeroFile = value(ini, "doNotSearchZeroFile") == "YES";
+    o.FileDateScope = value(ini, "FileDateScope") == "YES";
+    o.Date1 = number<int32_t>(ini, "Date1").value_or(nowDosDateTime);
+    o.Date2 = number<int32_t>(ini, "Date2").value_or(nowDosDateTime);
+    // A mode the program does not have would compare files by nothing but their size.
+    const int32_t mode = number<int32_t>(ini, "cmpMode").value_or(3);
+    o.cmpMode = mode >= 1 && mode <= 7 ? mode : 3;
+    o.SizeScope = value(ini, "SizeScope") == "YES";
+    f.moveWithFolderStructure = value(ini, "moveWithFolderStructure") == "YES";
+
+    if (std::string text = value(ini, "minEditText"); !text.empty()) {
+        s.minEditText = std::move(text);
+    }
+    if (std::string text = value(ini, "maxEditText"); !text.empty()) {
+        s.maxEditText = std::move(text);
+    }
+    s.minScopeType = number<int32_t>(ini, "minScopeType").value_or(s.minScopeType);
+    s.maxScopeType = number<int32_t>(ini, "maxScopeType").value_or(s.maxScopeType);
+    o.minSize = number<int64_t>(ini, "minSize").value_or(o.minSize);
+    o.maxSize = number<int64_t>(ini, "maxSize").value_or(o.maxSize);
+
+    if (std::string text = value(ini, "excludeTypeStr"); !text.empty()) {
+        o.excludeTypeStr = std::move(text);
+    }
+    o.ExcludeType = value(ini, "ExcludeType") == "YES";
+    if (std::string text = value(ini, "includeTypeStr"); !text.empty()) {
+        o.includeTypeStr = std::move(text);
+    }
+    o.includeType = value(ini, "includeType") == "YES";
+
+    f.showChart = value(ini, "showChart") != "NO";
+    f.logScanResult = false;
+    f.logFileResolve = value(ini, "logFileResolve") == "YES";
+    o.speedControl = speed(ini);
+    o.sameMp3Title = boolText(ini, "sameMp3Title", true);
+    o.sameMP3Artist = boolText(ini, "sameMP3Artist", false);
+    o.sameMp3Album = boolText(ini, "sameMp3Album", false);
+    f.SkinIndex = number<int32_t>(ini, "SkinIndex").value_or(0);
+}
+
+void WriteSettings(IniFile& ini, const AppState& state) {
+    const ScanOptions& o = state.options;
+    const AppFlags& f = state.flags;
+    const SettingFields& s = state.settingFields;
+    const std::pair<const char*, std::string> keys[] = {
+        {"DoNotSearchSys", flag(o.DoNotSearchSys)},
+        {"DoNotSearchHiddenFiles", flag(o.DoNotSearchHiddenFiles)},
+        {"doNotSearchZeroFile", flag(o.doNotSearchZeroFile)},
+        {"FileDateScope", flag(o.FileDateScope)},
+        {"Date1", std::to_string(o.Date1)},
+        {"Date2", std::to_string(o.Date2)},
+        {"cmpMode", std::to_string(o.cmpMode)},
+        {"SizeScope", flag(o.SizeScope)},
+        {"moveWithFolderStructure", flag(f.moveWithFolderStructure)},
+        {"cmpMode", std::to_string(o.cmpMode)},
+        {"minEditText", s.minEditText},
+        {"maxEditText", s.maxEditText},
+        {"minScopeType", std::to_string(s.minScopeType)},
+        {"maxScopeType", std::to_string(s.maxScopeType)},
+        {"minSize", std::to_string(o.minSize)},
+        {"maxSize", std::to_string(o.maxSize)},
+        {"excludeTypeStr", o.excludeTypeStr},
+        {"ExcludeType", flag(o.ExcludeType)},
+        {"includeTypeStr", o.includeTypeStr},
+        {"includeType", flag(o.includeType)},
+        {"showChart", flag(f.showChart)},
+        {"logScanResult", flag(f.logScanResult)},
+        {"logFileResolve", flag(f.logFileResolve)},
+        {"checkUpgradWhenStart", flag(f.checkUpgradWhenStart)},
+        {"speedControl", std::to_string(o.speedControl)},
+        {"sameMp3Title", boolean(o.sameMp3Title)},
+        {"sameMP3Artist", boolean(o.sameMP3Artist)},
+        {"sameMp3Album", boolean(o.sameMp3Album)},
+    };
+    for (const auto& [key, text] : keys) {
+        try {
+            ini.WriteString(key, key, text);
+        } catch (const IniWriteError&) {
+            // This key keeps what the file held; the others are still stored.
+        }
+    }
+    ini.UpdateFile();
+}
+
+void WriteSkinIndex(IniFile& ini, int32_t skinIndex) {
+    ini.WriteString("SkinIndex", "SkinIndex", std::to_string(skinIndex));
+    ini.UpdateFile();
+}

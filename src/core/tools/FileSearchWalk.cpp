@@ -1,0 +1,161 @@
+#include "core/tools/FileSearchWalk.h"
+
+#include "core/platform/PathText.h"
+#include "core/platform/UserFolders.h"
+#include "core/scan/FolderRules.h"
+#include "core/scan/ScanFilters.h"
+#include "core/tools/ToolFiles.h"
+
+#include <array>
+#include <exception>
+
+namespace {
+
+constexpr int64_t kStatusEvery = 300;
+
+} // namespace
+
+std::string FinderModeName(int32_t FinderMode) {
+    static const std::array<const char*, 5> names = {"CRC", "Name+CRC", "Name", "Size",
+                                                     "Name+Size"};
+    return FinderMode >= 1 && FinderMode <= 5 ? names[size_t(FinderMode - 1)] : "";
+}
+
+bool ModeComparesContent(int32_t FinderMode) {
+    return FinderMode == 1 || FinderMode == 2;
+}
+
+CopyTarget TargetOf(const std::string& path) {
+    CopyTarget target;
+    target.name = NamePart(path);
+    if (const std::optional<ChosenFile> file = StatChosenFile(path)) {
+        target.TargetSize = file->size;
+        target.identity = file->identity;
+    }
+    return target;
+}
+
+CrcReply getCrc(CrcSlot& slot, const std::string& FileName, int64_t Size, CopySearchHost& host) {
+    CrcWait wait;
+    wait.processMessages = [&host] { host.processMessages(); };
+    wait.progress = [&host, Size](int64_t done) {
+        if (Size > 0) {
+            host.setProgress(CrcProgress(done, Size));
+        }
+    };
+    return RequestCrc(slot, FileName, wait);
+}
+
+CrcReply ReadTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
+                           CopySearchHost& host) {
+    const CrcReply reply = getCrc(slot, path, target.TargetSize, host);
+    if (reply.ok()) {
+        target.TargetCrc = reply.crc;
+        target.TargetDigest = reply.digest;
+    }
+    return reply;
+}
+
+FileSearchWalk::FileSearchWalk(int32_t FinderMode, const CopyTarget& target, CrcSlot& slot,
+                               const std::atomic<bool>& ScanStopped, CopySearchHost& host,
+                               FolderReader readFolder)
+    : FinderMode(FinderMode), target(target), slot(slot), ScanStopped(ScanStopped), host(host),
+      readFolder(std::move(readFolder)), userTrash(IdentityOfPath(DataHome() + "/Trash")),
+      mounts(ReadMounts()) {}
+
+void FileSearchWalk::SearchFolders(const std::vector<std::string>& rows) {
+    for (const size_t row : RowsToScan(rows)) {
+        try {
+            SearchFile1(rows[row], nullptr);
+        } catch (const std::exception& e) {
+            host.folderError(e.what(), rows[row]);
+        }
+    }
+}
+
+void FileSearchWalk::SearchFile1(const std::string& folder, const FolderParent* parent) {
+    host.processMessages();
+    const std::string Dir = WithTrailingSlash(folder);
+    if (ScanStopped) {
+        return;
+    }
+    FileIdentity self;
+    std::vector<FolderEntry> entries;
+    if (!readFolder(Dir, parent, self, entries) || (parent && self == userTrash) ||
+        !walked.insert(self).second) {
+        return;
+    }
+    const FolderParent here{self, mounts};
+    for (const FolderEntry& entry : entries) {
+        if (!entry.isFolder) {
+            examine(Dir, entry);
+            continue;
+        }
+        if (skippedFolder(entry.name)) {
+            continue;
+        }
+        try {
+            SearchFile1(Dir + entry.name, &here);
+        } catch (const std::exception& e) {
+            host.folderError(e.what(), entry.name);
+        }
+    }
+}
+
+bool FileSearchWalk::skippedFolder(const std::string& name) const {
+    return name.empty() || name.front() == '.' || IsSystemFolderName(name);
+}
+
+void FileSearchWalk::examine(const std::string& Dir, const FolderEntry& entry) {
+    if (FinderFileCount % kStatusEvery == 0) {
+        host.showFile(Dir + entry.name);
+    }
+    ++FinderFileCount;
+    host.setProgress(0);
+    if (target.identity && *target.identity == FileIdentity{entry.device, entry.inode}) {
+        return;
+    }
+    if (isCopy(Dir, entry)) {
+        host.hit({Dir, entry.name, entry.size, entry.mtime});
+    }
+}
+
+bool FileSearchWalk::isCopy(const std::string& Dir, const FolderEntry& entry) {
+    const auto sameSize = [&] { return entry.size == target.TargetSize; };
+    const auto sameName = [&] { return entry.name == target.name; };
+    switch (FinderMode) {
+    case 1:
+        return sameSize() && sameContent(Dir + entry.name, entry.size);
+    case 2:
+        return sameSize() && sameName() && sameContent(Dir + entry.name, entry.size);
+    case 3:
+        return sameName();
+    case 4:
+        return sameSize();
+    case 5:
+        return sameName() && sameSize();
+    default:
+        return false;
+    }
+}
+
+// The digest, read in the same pass as the CRC-32, tells apart the files that share one.
+bool FileSearchWalk::sameContent(const std::string& path, int64_t size) {
+    if (!target.TargetCrc) {
+        return false;
+    }
+    host.gettingCrc(path);
+    const CrcReply reply = getCrc(slot, path, size, host);
+    return reply.ok() && reply.crc == *target.TargetCrc && reply.digest == target.TargetDigest;
+}
+
+std::string SearchQuestionA(const std::string& n, const std::string& r) {
+    const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+    return "Folder " + quoted(n) + " exists  in " + quoted(r) +
+           "\r\n ,Are you sure to select Folder " + quoted(n) + " instead of the entine " +
+           quoted(r) + " ?";
+}
+
+std::string FinishedText(int64_t found) {
+    return "Scan finished , " + std::to_string(found) + " found";
+}

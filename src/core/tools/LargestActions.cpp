@@ -1,0 +1,7 @@
+#include "core/tools/LargestActions.h"
+
+#include "core/results/ActionLogFile.h"
+
+std::string LargestBatchDeleteLogDetail(int64_t index, std::string_view full) {
+    return std::to_string(index) + "Delete: " + LogText(full);
+}

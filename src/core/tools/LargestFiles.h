@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/results/ChartData.h"
+#include "core/scan/ScanHost.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One entry of the table of largest files; empty while its name is empty.
+struct FileTER {
+    int64_t FileSize = 0;
+    std::string FileName; // the full path, folder and name
+};
+
+// The table sizes the window offers, by item of its size box.
+inline constexpr std::array<int32_t, 5> kLargestTopNChoices = {10, 50, 100, 200, 500};
+inline constexpr size_t kTopFilesSlots = 501;
+
+// The largest-files scan: the fixed table of the largest files met, the walk that offers
+// files to it, and the counters the list and the charts show.
+class LargestScan {
+public:
+    int32_t LargestTopN = 0; // table size: slots 0 to LargestTopN - 1 are used
+    std::vector<std::string> LargestExtList;
+    bool LargestAllTypes = false;
+    int64_t LargestScanned = 0;    // files met, of every type
+    int64_t LargestTotalSize = 0;  // bytes of every file met
+    int64_t LargestListedSize = 0; // bytes of the listed files
+    int32_t LargestFound = 0;      // listed files
+
+    // Counters to zero and every slot emptied; the table takes the current LargestTopN.
+    void Reset();
+
+    // Walks the folder tree: folders whose name begins with "." are left out, symbolic links
+    // are never followed, a folder that cannot be read is skipped, and each folder is walked
+    // once. Events are processed, and the stop flag tested, at the start of every folder;
+    // every 100th file met is shown with the count.
+    void ScanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop);
+
+    // Offers a file: it takes the slot of the smallest entry (the lowest such slot) when it is
+    // strictly larger, so that among equal sizes the file met first keeps its place.
+    void foundFile(std::string_view folder, std::string_view name, int64_t FileSize);
+
+    // The filled slots from slot 0, largest first, equal sizes in slot order; sets
+    // LargestFound and adds their sizes to LargestListedSize.
+    std::vector<FileTER> FillTopList();
+
+    const std::array<FileTER, kTopFilesSlots>& TopFiles() const { return TopFiles_; }
+
+private:
+    bool offered(std::string_view name) const;
+    void findSmallest();
+
+    std::array<FileTER, kTopFilesSlots> TopFiles_;
+    size_t tableSize = 0;
+    size_t smallest = 0; // the slot foundFile would replace
+};
+
+// "1000 files scaned"
+std::string ScannedText(int64_t LargestScanned);
+
+// The extension the type test takes: from the last "." of the name, the dot included;
+// empty for a name without one.
+std::string_view LargestExtensionOf(std::string_view name);
+
+// The two pies of the chart window: "Other" first, then "Largest".
+struct LargestCharts {
+    std::vector<PieSlice> count; // "Num of Files"
+    std::vector<PieSlice> size;  // "Size of Files"
+};
+
+LargestCharts LargestChartSlices(const LargestScan& scan, char decimalSeparator);

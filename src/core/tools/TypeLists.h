@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/settings/IniFile.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The six file types of the largest-files remover, each a run of extensions with their
+// leading "." and each followed by "|" (".doc|.txt|"); an empty list is "".
+struct TypeLists {
+    std::string DocumentFileStr = ".doc|.txt|.xls|.pdf|.ppt|.rtf|";
+    std::string PictureFileStr = ".jpeg|.jpg|.gif|.bmp|.png|.ico|";
+    std::string CompressedFileStr = ".zip|.rar|.cab|.ace|.z|.arj|.lzh|.tar|.uue|";
+    std::string VideoFileStr = ".mpg|.mpeg|.avi|.rm|.rmvb|.mov|.wmv|.asf|.3gp|";
+    std::string MusicFileStr = ".mp3|.wma|.ram|.wav|.mid|.midi|.rmi|.m3u|.wpl|.cda|";
+    std::string UserDefinedStr;
+
+    // The lists in tab order: Documents, Pictures, Compressed Files, Videos, Music,
+    // User-defined.
+    std::array<std::string*, 6> inTabOrder() {
+        return {&DocumentFileStr, &PictureFileStr, &CompressedFileStr,
+                &VideoFileStr,    &MusicFileStr,   &UserDefinedStr};
+    }
+    std::array<const std::string*, 6> inTabOrder() const {
+        return {&DocumentFileStr, &PictureFileStr, &CompressedFileStr,
+                &VideoFileStr,    &MusicFileStr,   &UserDefinedStr};
+    }
+};
+
+inline constexpr int kTypeListCount = 6;
+
+// The settings keys of the lists, in tab order.
+extern const std::array<const char*, kTypeListCount> kTypeListKeys;
+
+// A "|"-separated text split into pieces: leading blanks and control characters are skipped;
+// a piece ends at "|" or at a blank or control character, and those after it are skipped; a
+// final "|" yields one more, empty piece; a piece that begins with a double quote runs to the
+// closing one, two double quotes inside standing for one.
+std::vector<std::string> SplitTypeText(std::string_view text);
+
+// The extensions a list shows: every piece but the last, so a list without its final "|"
+// does not show its last extension.
+std::vector<std::string> ShownTypes(std::string_view list);
+
+// The list form of extensions: each followed by "|".
+std::string JoinTypes(const std::vector<std::string>& types);
+
+// Takes the six lists from section "LargestFileType" when its "Default" is exactly "NO" (a
+// missing key is an empty list); otherwise leaves them as they are.
+void LoadTypeLists(const IniFile& ini, TypeLists& lists);
+
+// Writes "Default" = "NO", then the six lists in tab order, and stores the file at once;
+// throws IniWriteError when it cannot.
+void SaveTypeLists(IniFile& ini, const TypeLists& lists);
+
+// The resolution-logging switch from key "Log100Resolution" of the section of that name:
+// True when absent or empty; nothing when the value is no boolean text.
+std::optional<bool> ReadLog100Resolution(const IniFile& ini);
+
+// What "Add New Type" does with a typed text: the type to append, or the message to show;
+// neither when nothing is to happen.
+struct NewTypeOutcome {
+    std::optional<std::string> type;
+    std::string message;
+};
+
+NewTypeOutcome CheckNewType(const std::string& typed, const std::vector<std::string>& pageTypes);

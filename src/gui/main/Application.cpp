@@ -1,0 +1,109 @@
+#include "gui/main/Application.h"
+
+#include "gui/main/About.h"
+#include "gui/main/MainForm.h"
+#include "gui/main/Setting.h"
+#include "gui/upgrade/UpgradeClient.h"
+#include "gui/upgrade/UpgradeDownload.h"
+#include "gui/upgrade/UpgradeInfo.h"
+#include "core/platform/DosDateTime.h"
+#include "gui/results/ChartShow.h"
+#include "gui/results/Log.h"
+#include "gui/results/MoveToFolder.h"
+#include "gui/results/RenameFiles.h"
+#include "gui/results/SearchResult.h"
+#include "gui/results/Solve.h"
+#include "gui/scan/AddFile.h"
+#include "gui/scan/ExcludeFile.h"
+#include "gui/scan/Searching.h"
+#include "gui/tools/CRCcalculator.h"
+#include "gui/tools/Chart100.h"
+#include "gui/tools/F100Largest.h"
+#include "gui/tools/F100Set.h"
+#include "gui/tools/FileSearch.h"
+
+#include <QTimer>
+#include <cassert>
+#include <ctime>
+
+int32_t CurrentDosDateTime() {
+    return DosDateTimeOfFileTime(std::time(nullptr));
+}
+
+LocalDateTime CurrentLocalDateTime() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
+                         std::function<int32_t()> nowDosDateTime,
+                         std::function<LocalDateTime()> nowLocal)
+    : upgradeClient(std::make_unique<UpgradeClient>()), dialogs_(std::move(dialogs)),
+      desktop_(std::move(desktop)), nowDosDateTime_(std::move(nowDosDateTime)),
+      nowLocal_(std::move(nowLocal)) {}
+
+Application::~Application() {
+    // Later windows may be children of earlier ones; a child deleted first leaves its parent.
+    while (!windows.empty()) {
+        windows.pop_back();
+    }
+}
+
+template <typename Form> Form* Application::create() {
+    auto form = std::make_unique<Form>(*this);
+    Form* raw = form.get();
+    creationOrder.push_back(raw);
+    windows.push_back(std::move(form));
+    return raw;
+}
+
+void Application::CreateWindows() {
+    MainForm = create<TMainForm>();
+    ExcludeFileForm = create<TExcludeFileForm>();
+    SearchResultForm = create<TSearchResultForm>();
+    SearchResultForm->setObjectName("SearchResultForm");
+    SettingForm = create<TSettingForm>();
+    AddFileForm = create<TAddFileForm>();
+    SolveForm = create<TSolveForm>();
+    ChartForm = create<TChartForm>();
+    CRCcalculatorForm = create<TCRCcalculatorForm>();
+    logForm = create<TlogForm>();
+    FileSearchForm = create<TFileSearchForm>();
+    MoveToFolderForm = create<TMoveToFolderForm>();
+    RenameFilesForm = create<TRenameFilesForm>();
+    UpgradeInfoForm = create<TUpgradeInfoForm>();
+    UpgradeDownloadForm = create<TUpgradeDownloadForm>();
+    SearchingForm = create<TSearchingForm>();
+    AboutForm = create<TAboutForm>();
+    Chart100Form = create<TChart100Form>();
+    F100LargestFileForm = create<TF100LargestFileForm>();
+    F100SetForm = create<TF100SetForm>();
+}
+
+void Application::StopSearches() {
+    state.LargestStop = true;
+    {
+        std::lock_guard lock(state.crc.mutex);
+        state.crc.CrcRequest.store(false, std::memory_order_release);
+    }
+    state.crc.changed.notify_all();
+    state.scan.ScanStopped = true;
+    if (UpgradeDownloadForm) {
+        UpgradeDownloadForm->CancelDownload();
+    }
+}
+
+BusyGuard::BusyGuard(Application& app) : app(app) {
+    assert(!app.busy_);
+    app.busy_ = true;
+}
+
+BusyGuard::~BusyGuard() {
+    app.busy_ = false;
+    if (app.MainForm && app.MainForm->exitPending()) {
+        TMainForm* form = app.MainForm;
+        QTimer::singleShot(0, form, [form] { form->FinishExit(); });
+    }
+}

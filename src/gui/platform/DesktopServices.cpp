@@ -1,0 +1,50 @@
+#include "gui/platform/DesktopServices.h"
+
+#include "core/platform/PathText.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+
+QUrl LocalFileUrl(const std::string& path) {
+    const QByteArray encoded = QByteArray::fromStdString(path).toPercentEncoding("/");
+    return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
+}
+
+std::optional<std::string> LocalPathOf(const QUrl& url) {
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost")) {
+        return std::nullopt;
+    }
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+void SystemDesktopServices::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
+
+void SystemDesktopServices::openPath(const std::string& path) {
+    QDesktopServices::openUrl(LocalFileUrl(path));
+}
+
+void SystemDesktopServices::revealFile(const std::string& path) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const std::string folder(FolderPart(path));
+    if (!bus.isConnected()) {
+        openPath(folder);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1",
+                                                       "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{QString::fromLatin1(LocalFileUrl(path).toEncoded())} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), &pendingCalls);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &pendingCalls,
+                     [this, folder](QDBusPendingCallWatcher* done) {
+                         if (done->isError()) {
+                             openPath(folder);
+                         }
+                         done->deleteLater();
+                     });
+}

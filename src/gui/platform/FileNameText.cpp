@@ -1,0 +1,29 @@
+#include "gui/platform/FileNameText.h"
+
+namespace {
+
+// Characters that show nothing, or move or reorder the text around them.
+bool invisible(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+} // namespace
+
+QString FileNameText(std::string_view bytes) {
+    return FileNameText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+QString FileNameText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (invisible(c.unicode())) {
+            shown +=
+                QStringLiteral("<U+%1>").arg(int(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}

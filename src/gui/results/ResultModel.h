@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gui/results/SearchResult.h"
+
+#include <QAbstractTableModel>
+
+// The result list's model: holds no rows, asks the window for a row's texts when the view
+// paints it.
+class ResultModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    ResultModel(const TSearchResultForm& form, QObject* parent);
+
+    void setRowCount(int64_t count);
+    void rowChanged(int row);
+    void allRowsChanged();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const ListItem& item(int row) const;
+
+    const TSearchResultForm& form;
+    int rows = 0;
+    // The view asks for one row's columns and roles one after another.
+    mutable ListItem cached;
+    mutable bool cacheValid = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/scan/ScanHost.h"
+
+#include <QDialog>
+
+class Application;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+
+// The "Scanning" window, shown while a long search runs: what is being read, the counts and
+// time, the progress of a worker checksum, and the Stop button every search obeys.
+class TSearchingForm : public QDialog, public ScanHost {
+    Q_OBJECT
+
+public:
+    explicit TSearchingForm(Application& app);
+    ~TSearchingForm() override;
+
+    QLabel* Caption; // the window's own title bar
+    QWidget* Animate1;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel; // the status bar's one panel
+    QLabel* Label3;
+    QLabel* Label2;
+    QPushButton* StopBtn;
+    QProgressBar* ProgressBar1;
+
+    void StopBtnClick();
+
+    void setStatusText(const std::string& text) override;
+    void setCountsText(const std::string& text) override;
+    void setProgress(int percent) override;
+    void processMessages() override;
+    void debugTrace(const std::string& text) override;
+
+    // The window has no close box, and Escape does not close it either: only Stop and the
+    // searches hide it.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Application& app;
+};

@@ -1,0 +1,108 @@
+#include "gui/tools/Chart100.h"
+
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "gui/platform/Controls.h"
+#include "gui/platform/WindowPlacement.h"
+#include "gui/results/PieChartView.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+#include <algorithm>
+
+namespace {
+
+const QColor kOtherColour(192, 220, 192);
+const QColor kLargestColour(166, 202, 240);
+
+enum class Legend { InPieOrder, Reversed };
+
+// "Other" and "Largest", the larger first going clockwise from the top; the legend gives each
+// one's share of the pie. A legend lists the series in its order: for a reversed legend the
+// series runs the other way round and the pie is drawn counter-clockwise, so that the pie
+// looks the same.
+void fill(QPieSeries* series, const std::vector<PieSlice>& slices, Legend legend) {
+    struct Coloured {
+        const PieSlice* slice;
+        QColor colour;
+    };
+    std::vector<Coloured> pie = {{&slices.at(0), kOtherColour}, {&slices.at(1), kLargestColour}};
+    std::stable_sort(pie.begin(), pie.end(), [](const Coloured& a, const Coloured& b) {
+        return a.slice->value > b.slice->value;
+    });
+    const bool reversed = legend == Legend::Reversed;
+    if (reversed) {
+        std::reverse(pie.begin(), pie.end());
+    }
+    series->setPieStartAngle(reversed ? 360 : 0);
+    series->setPieEndAngle(reversed ? 0 : 360);
+    series->clear();
+    for (const Coloured& c : pie) {
+        QPieSlice* slice = series->append(QString::fromStdString(c.slice->label),
+                                          static_cast<qreal>(c.slice->value));
+        slice->setColor(c.colour);
+        slice->setBorderColor(QColor(96, 110, 128));
+    }
+    ShowSharesInLegend(series, PercentPlace::AfterLabel);
+}
+
+} // namespace
+
+TChart100Form::TChart100Form(Application& app) : QDialog(app.MainForm, kDialogFrame) {
+    setObjectName("Chart100Form");
+    setWindowTitle(QStringLiteral("Charts"));
+
+    PieSeries1 = new QPieSeries(this);
+    PieSeries1->setObjectName("PieSeries1");
+    Series2 = new QPieSeries(this);
+    Series2->setObjectName("Series2");
+    Chart2 = NewPieChartView(this, "Chart2", "Num of Files", PieSeries1);
+    Chart1 = NewPieChartView(this, "Chart1", "Size of Files", Series2);
+
+    LbSpeedButton1 = NamedButton("LbSpeedButton1", "OK", this, 90);
+    connect(LbSpeedButton1, &QPushButton::clicked, this, &TChart100Form::LbSpeedButton1Click);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    auto* pies = new QHBoxLayout;
+    pies->addWidget(Chart2);
+    pies->addWidget(Chart1);
+    column->addLayout(pies, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(LbSpeedButton1);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    setFixedSize(600, 320);
+}
+
+TChart100Form::~TChart100Form() = default;
+
+void TChart100Form::setCharts(const LargestCharts& charts) {
+    fill(PieSeries1, charts.count, Legend::Reversed);
+    fill(Series2, charts.size, Legend::InPieOrder);
+    Chart2->relayout();
+    Chart1->relayout();
+}
+
+void TChart100Form::FormKeyPress(QChar key) {
+    if (key == u'\r') {
+        close();
+    }
+}
+
+void TChart100Form::LbSpeedButton1Click() {
+    close();
+}
+
+void TChart100Form::keyPressEvent(QKeyEvent* event) {
+    if (!event->text().isEmpty()) {
+        FormKeyPress(event->text().front());
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/tools/FileSearchWalk.h"
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class Application;
+class PathEdit;
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolButton;
+class QTreeWidget;
+class QUrl;
+
+// "Duplicate File Search Tool": the copies of one chosen file in the listed folders.
+class TFileSearchForm : public QDialog, private CopySearchHost {
+    Q_OBJECT
+
+public:
+    explicit TFileSearchForm(Application& app);
+    ~TFileSearchForm() override;
+
+    QLabel* Label2;
+    PathEdit* Edit1; // the chosen file
+    QToolButton* SelectFileBtn;
+    QLabel* Label3;
+    QTreeWidget* ListView2; // folders to search; each row holds its path's bytes
+    QPushButton* AddFolderBtn;
+    QPushButton* DeteteBtn;
+    QPushButton* ClearBtn;
+    QLabel* Label1;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QRadioButton* RadioButton3;
+    QRadioButton* RadioButton4;
+    QRadioButton* RadioButton5;
+    QPushButton* StartBtn;
+    QTreeWidget* ListView1; // hits; each row holds its file's path bytes
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel; // the status bar's one panel
+    QProgressBar* ProgressBar1;
+
+    int32_t FinderMode = 0; // of the current or last search; 0 before the first
+
+    // Where the search lists its folders; a test may put a failing listing in its place.
+    FolderReader readFolder = ReadFolder;
+
+    // The listed folders as the file system's bytes, in list order.
+    std::vector<std::string> folderRows() const;
+
+    void StartBtnClick();
+    void AddFolderBtnClick();
+    void AddSearchFolder();
+    void DeteteBtnClick();
+    void ClearBtnClick();
+    void SelectFileBtnClick();
+    // Files go to the file field, folders to the folder list, as `under` (the child under the
+    // pointer, or null) decides.
+    void HandleDropFiles(const QList<QUrl>& urls, const QWidget* under);
+    void ListView1DblClick();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildFileRow();
+    void buildFolderRows();
+    void buildModeRow();
+    void buildResultRows();
+    int32_t checkedMode() const;
+    void appendFolderRow(const std::string& folder);
+    void setControlsEnabled(bool enabled);
+    void runSearch(const std::string& target);
+    bool ask(const std::string& question);
+    void say(const QString& text);
+
+    void processMessages() override;
+    void showFile(const std::string& path) override;
+    void gettingCrc(const std::string& path) override;
+    void setProgress(int percent) override;
+    void hit(const CopyHit& hit) override;
+    void folderError(const std::string& reason, const std::string& folder) override;
+
+    Application& app;
+};

@@ -1,0 +1,66 @@
+// The main window's upgrade check: once shortly after the first show, and from the Help menu.
+
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "core/upgrade/ProgramInfo.h"
+#include "gui/upgrade/UpgradeClient.h"
+#include "core/upgrade/UpgradeDescriptor.h"
+#include "gui/upgrade/UpgradeInfo.h"
+#include "core/platform/Memory.h"
+
+#include <QLabel>
+#include <QNetworkReply>
+#include <QTimer>
+
+void TMainForm::CheckUpdateTimerTimer() {
+    CheckUpdateTimer->stop();
+    CheckForUpgrade();
+}
+
+void TMainForm::Update1Click() {
+    CheckForUpgrade([this] {
+        if (isNewestVersion) {
+            app.dialogs().message(this, QStringLiteral("Ferrowind"),
+                                  QStringLiteral("You are using the newest version"),
+                                  Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        }
+    });
+}
+
+void TMainForm::CheckForUpgrade(std::function<void()> ended) {
+    UpgradeClient& client = *app.upgradeClient;
+    if (client.running()) {
+        return;
+    }
+    QNetworkReply* reply = client.get(client.descriptorUrl());
+    if (!reply) { // an address other than https is never asked: a failed check
+        if (ended) {
+            ended();
+        }
+        return;
+    }
+    connect(reply, &QNetworkReply::finished, this, [this, reply, ended] {
+        reply->deleteLater();
+        // A check that fails changes nothing and says nothing.
+        if (UpgradeClient::succeeded(*reply)) {
+            Offer(ParseUpgradeDescriptor(reply->readAll().toStdString()));
+        }
+        if (ended) {
+            ended();
+        }
+    });
+}
+
+void TMainForm::Offer(const UpgradeDescriptor& descriptor) {
+    app.state.upgrade = {descriptor.url, descriptor.sha256, descriptor.size};
+    isNewestVersion = descriptor.version == VersionStr;
+    if (!isNewestVersion) {
+        TUpgradeInfoForm& info = *app.UpgradeInfoForm;
+        info.show();
+        info.raise();
+        info.activateWindow();
+        info.Label3->setText(QString::fromStdString(descriptor.message));
+        app.state.flags.checkUpgradWhenStart = false;
+    }
+    TrimMemory();
+}

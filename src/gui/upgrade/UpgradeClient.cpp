@@ -1,0 +1,46 @@
+#include "gui/upgrade/UpgradeClient.h"
+
+#include "core/upgrade/ProgramInfo.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+UpgradeClient::UpgradeClient()
+    : serverAddress(QString::fromLatin1(ServerAddress)),
+      ssl(QSslConfiguration::defaultConfiguration()),
+      executable(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()) {
+    manager.setProxy(QNetworkProxy::NoProxy);
+}
+
+QUrl UpgradeClient::descriptorUrl() const {
+    return QUrl(serverAddress + QStringLiteral("/Update/Upgrade.inf"), QUrl::StrictMode);
+}
+
+bool UpgradeClient::running() const {
+    return current && current->isRunning();
+}
+
+QNetworkReply* UpgradeClient::get(const QUrl& url) {
+    if (running() || !url.isValid() || url.scheme() != QStringLiteral("https") ||
+        url.host().isEmpty()) {
+        return nullptr;
+    }
+    QNetworkRequest request(url);
+    request.setSslConfiguration(ssl);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(static_cast<int>(stallTimeout.count()));
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+    current = manager.get(request);
+    return current;
+}
+
+bool UpgradeClient::succeeded(const QNetworkReply& reply) {
+    return reply.error() == QNetworkReply::NoError &&
+           reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+}

@@ -1,0 +1,220 @@
+#include "gui/upgrade/UpgradeDownload.h"
+
+#include "gui/main/Application.h"
+#include "gui/platform/Artwork.h"
+#include "gui/main/MainForm.h"
+#include "core/settings/SettingsFile.h"
+#include "gui/upgrade/UpgradeClient.h"
+#include "core/platform/ReplacementFile.h"
+#include "gui/platform/LocaleText.h"
+#include "gui/platform/WindowPlacement.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <system_error>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Ferrowind");
+const QString kUnverified =
+    QStringLiteral("The update cannot be verified, so it was not installed.");
+
+QString ErrorText(const std::system_error& error) {
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+TUpgradeDownloadForm::TUpgradeDownloadForm(Application& app)
+    : QDialog(app.MainForm, kDialogFrame), app(app) {
+    setObjectName("UpgradeDownloadForm");
+    setWindowTitle(QStringLiteral("Download"));
+    setFixedSize(525, 116);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(12, 18, 81, 80);
+    Image1->setPixmap(ProgramPicture(81, 80));
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(108, 16, 405, 18);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setValue(0);
+
+    Label1 = new QLabel(QStringLiteral("Total Size:"), this);
+    Label1->setObjectName("Label1");
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setGeometry(108, 42, 290, 36);
+
+    DownCancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    DownCancelBtn->setObjectName("DownCancelBtn");
+    DownCancelBtn->setGeometry(420, 78, 93, 27);
+    connect(DownCancelBtn, &QPushButton::clicked, this, &TUpgradeDownloadForm::DownCancelBtnClick);
+}
+
+TUpgradeDownloadForm::~TUpgradeDownloadForm() = default;
+
+bool TUpgradeDownloadForm::canDownload() const {
+    return !app.busy() && !app.upgradeClient->running();
+}
+
+void TUpgradeDownloadForm::Download() {
+    if (!canDownload()) {
+        return;
+    }
+    DownloadCancelled = false;
+    const UpgradeState& offer = app.state.upgrade;
+    expected = Verifiable(offer.DownloadURL, offer.DownloadSha256, offer.DownloadSize);
+    const QUrl url =
+        expected ? QUrl(QString::fromStdString(expected->url), QUrl::StrictMode) : QUrl();
+    if (!url.isValid()) {
+        tell(kUnverified);
+        return;
+    }
+    UpgradeClient& client = *app.upgradeClient;
+    try {
+        replacement = std::make_unique<ReplacementFile>(client.executablePath());
+    } catch (const std::system_error& error) {
+        tell(QStringLiteral("The update cannot be installed: the program's folder cannot be "
+                            "written.\n") +
+             ErrorText(error));
+        return;
+    }
+    reply = client.get(url);
+    if (!reply) {
+        replacement.reset();
+        tell(kUnverified);
+        return;
+    }
+    busy = std::make_unique<BusyGuard>(app);
+    sha256.reset();
+    received = 0;
+    writeError.clear();
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
+            IdHTTP1WorkBegin(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &TUpgradeDownloadForm::ReceiveData);
+    // Queued: an abort inside a handler must not end the download under that handler.
+    connect(reply, &QNetworkReply::finished, this, &TUpgradeDownloadForm::DownloadFinished,
+            Qt::QueuedConnection);
+}
+
+void TUpgradeDownloadForm::ReceiveData() {
+    if (!reply || !reply->isOpen() || !replacement || !writeError.isEmpty() ||
+        received > expected->size) {
+        return;
+    }
+    const QByteArray chunk = reply->readAll();
+    received += chunk.size();
+    if (received > expected->size) {
+        // Longer than announced: it cannot be the program, so nothing more is fetched.
+        reply->abort();
+        return;
+    }
+    sha256.addData(chunk);
+    try {
+        replacement->write(std::string_view(chunk.constData(), chunk.size()));
+    } catch (const std::system_error& error) {
+        writeError = ErrorText(error);
+        reply->abort();
+        return;
+    }
+    IdHTTP1Work(received);
+}
+
+void TUpgradeDownloadForm::DownloadFinished() {
+    ReceiveData();
+    const bool transferred = reply && UpgradeClient::succeeded(*reply);
+    if (reply) {
+        reply->deleteLater();
+    }
+    busy.reset();
+    // The temporary file goes when this returns, unless it was installed.
+    const std::unique_ptr<ReplacementFile> file = std::move(replacement);
+    if (DownloadCancelled || !file) {
+        return;
+    }
+    if (!writeError.isEmpty()) {
+        tell(QStringLiteral("The update could not be saved.\n") + writeError);
+        return;
+    }
+    const bool verified =
+        received == expected->size && sha256.result().toHex().toStdString() == expected->sha256;
+    if (received > expected->size || (transferred && !verified)) {
+        tell(kUnverified);
+        return;
+    }
+    if (transferred) {
+        Install(*file);
+    }
+}
+
+void TUpgradeDownloadForm::Install(ReplacementFile& file) {
+    try {
+        file.install();
+    } catch (const std::system_error& error) {
+        tell(QStringLiteral("The update could not be installed.\n") + ErrorText(error));
+        return;
+    }
+    // The new program starts with this session's settings.
+    try {
+        if (app.iniFile) {
+            WriteSettings(*app.iniFile, app.state);
+        }
+    } catch (const std::exception&) {
+        // As at the exit: the settings file is left as it was.
+    }
+    if (!restartProgram()) {
+        tell(QStringLiteral("The update was installed, but the new version could not be "
+                            "started. Please start Ferrowind again."));
+        return;
+    }
+    tell(QStringLiteral("    Update Finished.      "));
+    app.MainForm->closeWithoutAsking = true;
+    app.MainForm->close();
+}
+
+bool TUpgradeDownloadForm::restartProgram() {
+    const QString program = QFile::decodeName(app.upgradeClient->executablePath().c_str());
+    return QProcess::startDetached(program, QCoreApplication::arguments().mid(1));
+}
+
+void TUpgradeDownloadForm::IdHTTP1WorkBegin(int64_t total) {
+    ProgressBar1->setMaximum(static_cast<int>(static_cast<uint32_t>(total)));
+    Label1->setText(LocaleBytesToStr(total));
+    DownloadTotal = total;
+    ProgressBar1->setMinimum(0);
+    ProgressBar1->setValue(0);
+}
+
+void TUpgradeDownloadForm::IdHTTP1Work(int64_t count) {
+    ProgressBar1->setValue(static_cast<int>(static_cast<uint32_t>(count)));
+    Label1->setText(QStringLiteral("Total Size: ") + LocaleBytesToStr(DownloadTotal) +
+                    QStringLiteral("\nDownload : ") + LocaleBytesToStr(count));
+}
+
+void TUpgradeDownloadForm::DownCancelBtnClick() {
+    CancelDownload();
+    hide();
+}
+
+void TUpgradeDownloadForm::CancelDownload() {
+    DownloadCancelled = true;
+    replacement.reset();
+    if (reply) {
+        reply->abort();
+    }
+}
+
+void TUpgradeDownloadForm::tell(const QString& text) {
+    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/upgrade/UpgradeDescriptor.h"
+
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class Application;
+class BusyGuard;
+class ReplacementFile;
+class QLabel;
+class QNetworkReply;
+class QProgressBar;
+class QPushButton;
+
+// The "Download" window: fetches the offered executable with progress and Cancel, and replaces
+// the running program with it only when its size and SHA-256 are the ones the descriptor gave.
+class TUpgradeDownloadForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TUpgradeDownloadForm(Application& app);
+    ~TUpgradeDownloadForm() override;
+
+    QLabel* Image1;
+    QProgressBar* ProgressBar1;
+    QLabel* Label1;
+    QPushButton* DownCancelBtn;
+
+    int64_t DownloadTotal = 0;
+    bool DownloadCancelled = false;
+
+    // No download while a request or another long operation runs.
+    bool canDownload() const;
+    void Download();
+
+    void IdHTTP1WorkBegin(int64_t total);
+    void IdHTTP1Work(int64_t count);
+    void DownCancelBtnClick();
+    // Breaks off a running download and removes what it wrote; the window stays as it is.
+    void CancelDownload();
+
+private:
+    void ReceiveData();
+    void DownloadFinished();
+    void Install(ReplacementFile& file);
+    bool restartProgram();
+    void tell(const QString& text);
+
+    Application& app;
+    QPointer<QNetworkReply> reply;
+    std::optional<VerifiableDownload> expected;
+    std::unique_ptr<ReplacementFile> replacement;
+    std::unique_ptr<BusyGuard> busy;
+    QCryptographicHash sha256{QCryptographicHash::Sha256};
+    int64_t received = 0;
+    QString writeError;
+};

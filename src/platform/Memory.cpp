@@ -1,7 +1,0 @@
-#include "platform/Memory.h"
-
-#include <malloc.h>
-
-void TrimMemory() {
-    malloc_trim(0);
-}

@@ -1,7 +1,0 @@
-#include "tools/LargestActions.h"
-
-#include "results/ActionLogFile.h"
-
-std::string LargestBatchDeleteLogDetail(int64_t index, std::string_view full) {
-    return std::to_string(index) + "Delete: " + LogText(full);
-}

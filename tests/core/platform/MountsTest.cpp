@@ -1,0 +1,84 @@
+#include "core/platform/Mounts.h"
+
+#include "support/TestFiles.h"
+#include "support/TestMounts.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(Mounts, ParseFindsTheMountPointsAndTheDevicesOfDevtmpfs) {
+    const std::string text =
+        "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+        "23 27 0:6 / /dev rw,relatime shared:2 master:1 - devtmpfs devtmpfs rw,mode=755\n"
+        "25 23 0:23 / /dev/shm rw,relatime - tmpfs tmpfs rw\n"
+        "45 27 0:6 / /tmp/a\\040b rw - devtmpfs none rw\n"
+        "garbage\n";
+    const MountTable table = ParseMountInfo(text);
+    EXPECT_EQ(table.devtmpfsDevices, (std::vector<uint64_t>{makedev(0, 6), makedev(0, 6)}));
+    EXPECT_EQ(table.points, (std::vector<std::string>{"/proc", "/dev", "/dev/shm", "/tmp/a b"}));
+}
+
+TEST(Mounts, PseudoFileSystemsAreKnownByTypeAndDevtmpfsByDevice) {
+    const MountFacts mounts = ReadMounts();
+    const TempFolder temp("ferrowind-mounts");
+    struct Case {
+        std::string path;
+        bool pseudo;
+    };
+    const Case cases[] = {{"/proc", true}, {"/sys", true}, {temp.path(), false}};
+    for (const Case& c : cases) {
+        const int fd = open(c.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.path;
+        EXPECT_EQ(OnPseudoFileSystem(fd, mounts), c.pseudo) << c.path;
+        close(fd);
+    }
+    if (mounts.devtmpfsDevices.empty()) {
+        GTEST_SKIP() << "no devtmpfs mounted here";
+    }
+    const int dev = open("/dev", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    ASSERT_EQ(fstat(dev, &st), 0);
+    const bool devIsDevtmpfs = st.st_dev == mounts.devtmpfsDevices.front();
+    EXPECT_EQ(OnPseudoFileSystem(dev, mounts), devIsDevtmpfs);
+    EXPECT_FALSE(OnPseudoFileSystem(dev, {})) << "tmpfs alone is no pseudo file system";
+    close(dev);
+}
+
+// The tools' walks read folders by path: below a listed folder, proc and the like are none;
+// devtmpfs is known only by the mounts that the walk read.
+TEST(Mounts, APseudoFileSystemBelowAListedFolderReadsAsNoFolder) {
+    const TempFolder temp("ferrowind-mounts");
+    FileIdentity top;
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ReadFolder(temp.path(), nullptr, top, entries));
+    for (const std::string type : {"proc", "devtmpfs"}) {
+        const std::string at = temp.path() + "/" + type;
+        mkdir(at.c_str(), 0755);
+        const TestMount mount(type, type, at);
+        if (!mount.mounted()) {
+            std::cout << "not tried: " << mount.why() << "\n";
+            continue;
+        }
+        const MountFacts mounts = ReadMounts();
+        const FolderParent parent{top, mounts};
+        FileIdentity self;
+        EXPECT_FALSE(ReadFolder(at, &parent, self, entries)) << type;
+        EXPECT_TRUE(entries.empty()) << type;
+        EXPECT_TRUE(ReadFolder(at, nullptr, self, entries)) << type; // named by the user: read
+        EXPECT_FALSE(entries.empty()) << type;
+    }
+    const std::string plain = temp.path() + "/plain";
+    mkdir(plain.c_str(), 0755);
+    const MountFacts none;
+    const FolderParent parent{top, none};
+    FileIdentity self;
+    EXPECT_TRUE(ReadFolder(plain, &parent, self, entries));
+}
+
+} // namespace

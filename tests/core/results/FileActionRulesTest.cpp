@@ -1,0 +1,60 @@
+#include "core/results/FileActionRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileActionRules, TargetFolderUsesTheChosenFolderExactly) {
+    struct Case {
+        const char* chosen;
+        bool withStructure;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/keep", false, "/keep/"},
+        {"/keep/", false, "/keep/"},
+        {"/keep ", false, "/keep /"},
+        {" /keep", false, " /keep/"},
+        {"/", false, "/"},
+        {"/keep", true, "/keep/home/u/Music/Old/"},
+        {"/keep/", true, "/keep/home/u/Music/Old/"},
+        {"/", true, "/home/u/Music/Old/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TargetFolder(c.chosen, "/home/u/Music/Old/", c.withStructure), c.folder)
+            << c.chosen << " " << c.withStructure;
+    }
+}
+
+TEST(FileActionRules, TypedNamesAndPrefixes) {
+    using namespace std::string_literals;
+    const std::pair<std::string, bool> names[] = {
+        {"a.txt", true}, {" ", true},   {"...", true},  {".hidden", true}, {"", false},
+        {".", false},    {"..", false}, {"a/b", false}, {"/", false},      {"a\0b"s, false},
+    };
+    for (const auto& [name, usable] : names) {
+        EXPECT_EQ(IsUsableFileName(name), usable) << name;
+    }
+    EXPECT_TRUE(IsUsablePrefix("Copy_"));
+    EXPECT_TRUE(IsUsablePrefix("."));
+    EXPECT_TRUE(IsUsablePrefix("  "));
+    EXPECT_FALSE(IsUsablePrefix("old/"));
+    EXPECT_FALSE(IsUsablePrefix("a\0"s));
+}
+
+TEST(FileActionRules, BatchesTakeCheckedUntouchedShownRows) {
+    TDupList list;
+    GMyRec& rec = list.push_back("/d/", "a");
+    const std::tuple<bool, int32_t, int64_t, bool> cases[] = {
+        {true, 1, 0, true},  {false, 1, 0, false}, {true, 0, 0, false},
+        {true, 6, 0, false}, {true, 1, -1, false}, {true, 1, 7, true},
+    };
+    for (const auto& [check, image, no, takes] : cases) {
+        rec.check = check;
+        rec.image = image;
+        rec.No = no;
+        EXPECT_EQ(TakesPartInBatch(rec), takes) << check << " " << image << " " << no;
+    }
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+#include "core/scan/ContentProbes.h"
+
+#include "core/scan/Crc32.h"
+#include "support/TestFiles.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Outcome = CrcProbe::Outcome;
+
+class ContentProbes : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& content) {
+        const std::string path = dir + "/" + name;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(write(fd, content.data(), content.size()), ssize_t(content.size()));
+        close(fd);
+        return path;
+    }
+
+    // A sparse file of the given size with some bytes written at given offsets.
+    std::string WriteSparse(const std::string& name, int64_t size,
+                            const std::vector<std::pair<int64_t, std::string>>& patches) {
+        const std::string path = dir + "/" + name;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(ftruncate(fd, size), 0);
+        for (const auto& [offset, bytes] : patches) {
+            Patch(fd, offset, bytes);
+        }
+        close(fd);
+        return path;
+    }
+
+    static void Patch(int fd, int64_t offset, const std::string& bytes) {
+        EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), offset), ssize_t(bytes.size()));
+    }
+
+    const TempFolder folder{"ferrowind-probes"};
+    const std::string dir = folder.path();
+    std::atomic<bool> running{false};
+    std::atomic<bool> stopped{true};
+};
+
+// CRC of a sample that begins with the marker and is zero after it.
+uint32_t SampleCrcWithMarker(const std::string& marker) {
+    std::string sample(kSampleSize, '\0');
+    std::copy(marker.begin(), marker.end(), sample.begin());
+    return Crc32(sample.data(), sample.size());
+}
+
+struct Samples {
+    CrcProbe head, middle, tail;
+};
+
+Samples AllSamples(const std::string& path, const std::atomic<bool>& stop) {
+    return {SampleCrcHead(path, stop), SampleCrcMiddle(path, stop), SampleCrcTail(path, stop)};
+}
+
+} // namespace
+
+TEST_F(ContentProbes, WholeFileCrcAndDigest) {
+    const std::vector<std::string> contents = {{}, "123456789", RandomBytes(3 * (1 << 20) + 5, 1)};
+    for (const auto& content : contents) {
+        const CrcProbe probe = FileCrcInMemory(Write("f", content), running);
+        ContentHasher hasher;
+        hasher.update(content.data(), content.size());
+        EXPECT_EQ(probe.outcome, Outcome::Read) << content.size();
+        EXPECT_EQ(probe.crc, Crc32(content.data(), content.size())) << content.size();
+        EXPECT_EQ(probe.digest, hasher.finish()) << content.size();
+    }
+    EXPECT_EQ(FileCrcInMemory(Write("empty", {}), running).crc, 0);
+    EXPECT_EQ(FileCrcInMemory(Write("digits", "123456789"), running).crc, 0xCBF43926);
+}
+
+TEST_F(ContentProbes, EqualContentsMatchAndOtherContentsDoNot) {
+    const std::string content = RandomBytes(5000, 2);
+    std::string other = content;
+    other[4321] ^= 0x40;
+    const CrcProbe a = FileCrcInMemory(Write("a", content), running);
+    EXPECT_EQ(a, FileCrcInMemory(Write("twin", content), running));
+    EXPECT_NE(a, FileCrcInMemory(Write("other", other), running));
+}
+
+// Xoring a multiple of the CRC polynomial into a content keeps its CRC-32: only the digest
+// can tell the two files apart.
+TEST_F(ContentProbes, EqualCrcWithDifferentContentIsNoMatch) {
+    const std::string content = RandomBytes(1000, 3);
+    std::string collision = content;
+    const unsigned char multipleOfPoly[] = {0x01, 0x96, 0x30, 0x07, 0x77};
+    for (size_t i = 0; i < sizeof multipleOfPoly; ++i) {
+        collision[100 + i] ^= multipleOfPoly[i];
+    }
+    ASSERT_EQ(Crc32(content.data(), content.size()), Crc32(collision.data(), collision.size()));
+
+    const CrcProbe a = FileCrcInMemory(Write("a", content), running);
+    const CrcProbe b = FileCrcInMemory(Write("b", collision), running);
+    EXPECT_EQ(a.crc, b.crc);
+    EXPECT_NE(a, b);
+}
+
+// A stopped probe must not even open the file, and never matches anything, itself included.
+TEST_F(ContentProbes, StopFlagReadsNothingAndMatchesNothing) {
+    const std::string paths[] = {Write("f", RandomBytes(30000, 4)), dir + "/missing"};
+    for (const auto& path : paths) {
+        const CrcProbe probes[] = {FileCrcInMemory(path, stopped), SampleCrcHead(path, stopped),
+                                   SampleCrcMiddle(path, stopped), SampleCrcTail(path, stopped)};
+        for (const CrcProbe& probe : probes) {
+            EXPECT_EQ(probe.outcome, Outcome::Stopped) << path;
+            EXPECT_NE(probe, probe);
+        }
+    }
+    const std::string path = paths[0];
+    EXPECT_NE(FileCrcInMemory(path, stopped), FileCrcInMemory(path, stopped));
+    EXPECT_NE(FileCrcInMemory(path, stopped), FileCrcInMemory(path, running));
+}
+
+TEST_F(ContentProbes, UnopenablePathsAreNeverEqual) {
+    const std::string paths[] = {dir + "/missing", dir};
+    for (const auto& path : paths) {
+        const CrcProbe probes[] = {FileCrcInMemory(path, running), SampleCrcHead(path, running),
+                                   SampleCrcMiddle(path, running), SampleCrcTail(path, running)};
+        for (const CrcProbe& probe : probes) {
+            EXPECT_EQ(probe.outcome, Outcome::CouldNotOpen) << path;
+            EXPECT_NE(probe, probe);
+        }
+    }
+}
+
+// A FIFO without a writer: every probe refuses it at once, neither waiting for a writer nor
+// reading it as an empty file.
+TEST_F(ContentProbes, FifoIsRefusedWithoutWaiting) {
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const CrcProbe probes[] = {FileCrcInMemory(fifo, running), FilePrefixCrc(fifo, 65536, running),
+                               SampleCrcHead(fifo, running), SampleCrcMiddle(fifo, running),
+                               SampleCrcTail(fifo, running)};
+    for (const CrcProbe& probe : probes) {
+        EXPECT_EQ(probe.outcome, Outcome::CouldNotOpen);
+    }
+    std::string title = "keep1", artist = "keep2", album = "keep3";
+    EXPECT_FALSE(ReadMp3Tag(fifo, title, artist, album));
+    EXPECT_EQ(title, "keep1");
+}
+
+// Prefixes longer than one read block are read in several.
+TEST_F(ContentProbes, PrefixCoversItsBytesOrTheWholeShorterFile) {
+    const std::string content = RandomBytes(400 * 1024, 11);
+    const std::string path = Write("f", content);
+    for (const int64_t bytes : {64 * 1024, 256 * 1024, 300 * 1024, 500 * 1024}) {
+        const size_t n = std::min(size_t(bytes), content.size());
+        const CrcProbe probe = FilePrefixCrc(path, bytes, running);
+        EXPECT_EQ(probe.outcome, Outcome::Read) << bytes;
+        EXPECT_EQ(probe.crc, Crc32(content.data(), n)) << bytes;
+        EXPECT_EQ(probe.digest, ChunkDigest(content.data(), n)) << bytes;
+    }
+    EXPECT_EQ(FilePrefixCrc(path, 64 * 1024, stopped).outcome, Outcome::Stopped);
+    EXPECT_EQ(FilePrefixCrc(dir + "/missing", 64 * 1024, running).outcome, Outcome::CouldNotOpen);
+}
+
+// A whole-file read stops one byte past the size the file had when opened: a file that turns
+// out longer or shorter has changed, and some files (/proc/self/pagemap: 0 bytes listed, about
+// 256 GiB readable) lie about their size.
+TEST_F(ContentProbes, WholeFileReadsStopOneBytePastTheSizeAtOpen) {
+    const std::string path = Write("f", RandomBytes(100000, 12));
+    const struct {
+        const char* what;
+        int64_t newSize;
+    } changes[] = {{"grew", 100001}, {"grew a lot", 50'000'000}, {"shrank", 99999}};
+    for (const auto& c : changes) {
+        const ReadOnlyFile file(path);
+        ASSERT_EQ(truncate(path.c_str(), c.newSize), 0);
+        EXPECT_EQ(FileCrcInMemory(file, running).outcome, Outcome::ReadError) << c.what;
+        ASSERT_EQ(truncate(path.c_str(), 100000), 0);
+    }
+    EXPECT_EQ(FileCrcInMemory(path, running).outcome, Outcome::Read);
+    EXPECT_EQ(FileCrcInMemory("/proc/self/pagemap", running).outcome, Outcome::ReadError);
+}
+
+TEST_F(ContentProbes, SampleOffsets) {
+    const std::pair<int64_t, int64_t> middles[] = {{10'000'000, 5'000'000},
+                                                   {10'000'001, 5'000'000},
+                                                   {10'000'002, 5'000'001},
+                                                   {10'000'003, 5'000'002},
+                                                   {1, 0},
+                                                   {3, 2},
+                                                   {5, 2},
+                                                   {7, 4}};
+    for (auto [size, middle] : middles) {
+        EXPECT_EQ(SampleMiddleOffset(size), middle) << size;
+    }
+    EXPECT_EQ(SampleTailOffset(10'000'001), 9'977'952);
+    EXPECT_EQ(SampleTailOffset(22049), 0);
+}
+
+// Each sample sees its own marker at its first byte: a sample read one byte off would see it
+// shifted or not at all.
+TEST_F(ContentProbes, SamplesReadAtTheirOffsets) {
+    // Above 4 GiB the offsets no longer fit in 32 bits.
+    const std::pair<int64_t, int64_t> sizes[] = {
+        {10'000'001, 5'000'000}, {10'000'003, 5'000'002}, {5'000'000'007, 2'500'000'004}};
+    for (auto [size, middle] : sizes) {
+        const std::string path =
+            WriteSparse("big", size, {{0, "head"}, {middle, "middle"}, {size - 22049, "tail"}});
+        const Samples s = AllSamples(path, running);
+        EXPECT_EQ(s.head.outcome, Outcome::Read);
+        EXPECT_EQ(s.head.crc, SampleCrcWithMarker("head")) << size;
+        EXPECT_EQ(s.middle.crc, SampleCrcWithMarker("middle")) << size;
+        EXPECT_EQ(s.tail.crc, SampleCrcWithMarker("tail")) << size;
+        EXPECT_EQ(s.tail.digest, ContentDigest{});
+    }
+}
+
+TEST_F(ContentProbes, SamplesIgnoreTheLast11024Bytes) {
+    const int64_t size = 10'000'001;
+    const std::string path = WriteSparse("big", size,
+                                         {{0, RandomBytes(20000, 5)},
+                                          {SampleMiddleOffset(size), RandomBytes(11025, 6)},
+                                          {size - 40000, RandomBytes(40000, 7)}});
+    const Samples original = AllSamples(path, running);
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    auto flip = [fd](int64_t offset) {
+        unsigned char b = 0;
+        ASSERT_EQ(pread(fd, &b, 1, offset), 1);
+        Patch(fd, offset, {static_cast<char>(b ^ 0xFF)});
+    };
+    const std::pair<int64_t, bool> edits[] = {{size - 1, false},
+                                              {size - 11024, false},
+                                              {size - 22049 - 1, false},
+                                              {size - 22049, true},
+                                              {size - 11025, true}};
+    for (auto [offset, changesTail] : edits) {
+        flip(offset);
+        const Samples s = AllSamples(path, running);
+        EXPECT_EQ(s.head, original.head) << offset;
+        EXPECT_EQ(s.middle, original.middle) << offset;
+        EXPECT_EQ(s.tail == original.tail, !changesTail) << offset;
+        flip(offset);
+    }
+    close(fd);
+}
+
+TEST_F(ContentProbes, HeadCoversOnlyTheFirst11025Bytes) {
+    const std::string content = RandomBytes(30000, 8);
+    const CrcProbe head = SampleCrcHead(Write("a", content), running);
+    std::string later = content;
+    later[11025] ^= 1;
+    EXPECT_EQ(head, SampleCrcHead(Write("later", later), running));
+    std::string inside = content;
+    inside[11024] ^= 1;
+    EXPECT_NE(head, SampleCrcHead(Write("inside", inside), running));
+}
+
+TEST_F(ContentProbes, SampleBeyondTheFileIsReadError) {
+    const std::string shortFile = Write("short", RandomBytes(11024, 9));
+    EXPECT_EQ(SampleCrcHead(shortFile, running).outcome, Outcome::ReadError);
+    EXPECT_EQ(SampleCrcTail(shortFile, running).outcome, Outcome::ReadError);
+    EXPECT_EQ(SampleCrcMiddle(shortFile, running).outcome, Outcome::ReadError);
+    EXPECT_EQ(SampleCrcHead(Write("exact", RandomBytes(11025, 9)), running).outcome, Outcome::Read);
+}
+
+namespace {
+
+struct TagCase {
+    const char* what;
+    std::string tagStart; // the first bytes of the last 128, zero after them
+    bool found;
+    std::string title, artist, album;
+};
+
+std::string TagBytes(const std::string& head, const std::string& title, const std::string& artist,
+                     const std::string& album) {
+    std::string tag(128, '\0');
+    std::copy(head.begin(), head.end(), tag.begin());
+    std::copy(title.begin(), title.end(), tag.begin() + 3);
+    std::copy(artist.begin(), artist.end(), tag.begin() + 33);
+    std::copy(album.begin(), album.end(), tag.begin() + 63);
+    std::fill(tag.begin() + 93, tag.end(), 'Y'); // year, comment, genre: never read
+    return tag;
+}
+
+} // namespace
+
+TEST_F(ContentProbes, Mp3Tags) {
+    const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+    const TagCase cases[] = {
+        {"short title", TagBytes("TAG", "ABC", "Artist", "Album"), true, "ABC", "Artist", "Album"},
+        {"full fields", TagBytes("TAG", thirty, thirty, thirty), true, thirty, thirty, thirty},
+        {"blanks kept", TagBytes("TAG", "  Song  ", " ", std::string(30, ' ')), true, "  Song  ",
+         " ", std::string(30, ' ')},
+        {"latin-1", TagBytes("TAG", "Caf\xE9", "\xFF", "\xA0x"), true, "Caf\xC3\xA9", "\xC3\xBF",
+         "\xC2\xA0x"},
+        {"empty fields", TagBytes("TAG", "", "", ""), true, "", "", ""},
+        {"lower case", TagBytes("tag", "ABC", "Artist", "Album"), false, "keep1", "keep2", "keep3"},
+        {"one small letter", TagBytes("tAG", "ABC", "Artist", "Album"), false, "keep1", "keep2",
+         "keep3"},
+        {"zero inside", TagBytes(std::string("TA\0", 3), "ABC", "", ""), false, "keep1", "keep2",
+         "keep3"},
+    };
+    for (const TagCase& c : cases) {
+        for (size_t before : {size_t{0}, size_t{1000}}) {
+            std::string content = RandomBytes(before, 10);
+            content.insert(content.end(), c.tagStart.begin(), c.tagStart.end());
+            std::string title = "keep1", artist = "keep2", album = "keep3";
+            EXPECT_EQ(ReadMp3Tag(Write("t.mp3", content), title, artist, album), c.found) << c.what;
+            EXPECT_EQ(title, c.title) << c.what;
+            EXPECT_EQ(artist, c.artist) << c.what;
+            EXPECT_EQ(album, c.album) << c.what;
+        }
+    }
+}
+
+TEST_F(ContentProbes, Mp3TagNeedsTheLast128Bytes) {
+    std::string notAtEnd = TagBytes("TAG", "ABC", "", "");
+    notAtEnd.push_back('x');
+    std::string tooShort = TagBytes("TAG", "ABC", "", "");
+    tooShort.pop_back();
+    const std::string paths[] = {Write("notAtEnd", notAtEnd), Write("short", tooShort),
+                                 dir + "/missing", dir};
+    for (const auto& path : paths) {
+        std::string title = "keep1", artist = "keep2", album = "keep3";
+        EXPECT_FALSE(ReadMp3Tag(path, title, artist, album)) << path;
+        EXPECT_EQ(title, "keep1");
+        EXPECT_EQ(artist, "keep2");
+        EXPECT_EQ(album, "keep3");
+    }
+}

@@ -1,0 +1,104 @@
+#include "core/scan/FolderTree.h"
+
+#include "support/TestFiles.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderTreeTest : public ::testing::Test {
+protected:
+    // Opens more other folders than the tree keeps open, so that it closes the idle ones.
+    void openManyOthers() {
+        for (size_t i = 0; i < FolderTree::kKeptOpen + 1; ++i) {
+            const std::string name = "s" + std::to_string(i);
+            fs::create_directories(root / name);
+            EXPECT_TRUE(tree.open(tree.addChild(top, name)));
+        }
+    }
+
+    const TempFolder folder{"ferrowind-tree"};
+    const fs::path root = folder.path();
+    FolderTree tree;
+    const uint32_t top = tree.addTop(root.string() + "/");
+};
+
+TEST_F(FolderTreeTest, PathsEndWithASlash) {
+    const uint32_t a = tree.addChild(top, "a");
+    EXPECT_EQ(tree.path(top), root.string() + "/");
+    EXPECT_EQ(tree.path(tree.addChild(a, "b")), root.string() + "/a/b/");
+    EXPECT_EQ(tree.parentOf(a), top);
+    EXPECT_EQ(tree.parentOf(top), FolderTree::kNoFolder);
+}
+
+// Once closed, a folder is opened again through its parent and its name: whatever is found
+// there must be the folder first opened.
+TEST_F(FolderTreeTest, AFolderOpenedAgainMustBeTheOneFirstOpened) {
+    fs::create_directories(root / "a");
+    const uint32_t a = tree.addChild(top, "a");
+    FileIdentity first;
+    EXPECT_FALSE(tree.identity(a, first));
+    ASSERT_TRUE(tree.open(a));
+    ASSERT_TRUE(tree.identity(a, first));
+
+    fs::rename(root / "a", root / "a.old");
+    fs::create_directory_symlink(root / "a.old", root / "a"); // the very folder, through a link
+    openManyOthers();
+    EXPECT_FALSE(tree.open(a));
+
+    fs::remove(root / "a");
+    fs::create_directories(root / "a"); // another folder under the name
+    openManyOthers();
+    EXPECT_FALSE(tree.open(a));
+
+    fs::remove(root / "a");
+    fs::rename(root / "a.old", root / "a");
+    openManyOthers();
+    const FolderTree::Handle back = tree.open(a);
+    ASSERT_TRUE(back);
+    FileIdentity now;
+    ASSERT_TRUE(IdentityOf(back.fd(), now));
+    EXPECT_EQ(now, first);
+}
+
+TEST_F(FolderTreeTest, ADescriptorInUseStaysOpen) {
+    fs::create_directories(root / "a");
+    const uint32_t a = tree.addChild(top, "a");
+    const FolderTree::Handle held = tree.open(a);
+    ASSERT_TRUE(held);
+    FileIdentity before, after;
+    ASSERT_TRUE(tree.identity(a, before));
+    openManyOthers();
+    ASSERT_TRUE(IdentityOf(held.fd(), after));
+    EXPECT_EQ(after, before);
+}
+
+// A top folder is looked up by the path the user gave once: what that path names later does
+// not matter.
+TEST_F(FolderTreeTest, ATopFolderIsNeverLookedUpAgain) {
+    fs::create_directories(root / "t/a");
+    FolderTree own;
+    const uint32_t t = own.addTop((root / "t").string() + "/");
+    const uint32_t a = own.addChild(t, "a");
+    ASSERT_TRUE(own.open(a));
+    fs::rename(root / "t", root / "t.old");
+    fs::create_directories(root / "t/a"); // another folder under the same path
+    for (size_t i = 0; i < FolderTree::kKeptOpen + 1; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        fs::create_directories(root / "t.old" / name);
+        EXPECT_TRUE(own.open(own.addChild(t, name)));
+    }
+    const FolderTree::Handle again = own.open(a);
+    ASSERT_TRUE(again);
+    struct stat st {};
+    ASSERT_EQ(stat((root / "t.old/a").c_str(), &st), 0);
+    FileIdentity now;
+    ASSERT_TRUE(IdentityOf(again.fd(), now));
+    EXPECT_EQ(now.inode, uint64_t(st.st_ino));
+}
+
+} // namespace

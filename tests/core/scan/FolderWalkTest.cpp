@@ -1,0 +1,907 @@
+#include "core/scan/FolderWalk.h"
+
+#include "core/platform/DosDateTime.h"
+#include "core/platform/FolderListing.h"
+#include "core/results/ResultRows.h"
+#include "core/scan/Crc32.h"
+#include "core/scan/ScanThread.h"
+#include "support/TestFiles.h"
+#include "support/TestMounts.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingHost : public ScanHost {
+public:
+    std::vector<std::string> statusTexts;
+    std::vector<std::string> countsTexts;
+    std::function<void()> onPump;
+    std::function<void(const std::string&)> onStatus;
+    std::vector<std::string> traces;
+
+    void setStatusText(const std::string& t) override {
+        statusTexts.push_back(t);
+        if (onStatus) {
+            onStatus(t);
+        }
+    }
+    void setCountsText(const std::string& t) override { countsTexts.push_back(t); }
+    void setProgress(int) override {}
+    void processMessages() override {
+        if (onPump) {
+            onPump();
+        }
+    }
+    void debugTrace(const std::string& t) override { traces.push_back(t); }
+};
+
+class FolderWalkTest : public ::testing::Test {
+protected:
+    const TempFolder folder{"ferrowind-walk"};
+    const fs::path root = folder.path();
+    ScanOptions options;
+    ScanResults results;
+    CrcSlot slot;
+    std::unique_ptr<TScanThread> worker = std::make_unique<TScanThread>(slot);
+    RecordingHost host;
+    std::function<void(const std::string&)> afterListing;
+
+    void SetUp() override {
+        options.DoNotSearchHiddenFiles = true;
+        options.DoNotSearchSys = true;
+    }
+
+    fs::path write(const std::string& rel, const std::string& content) {
+        const fs::path p = root / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
+
+    // A sparse file of the given size whose bytes are zero except `marker` at `at`.
+    fs::path sparse(const std::string& rel, int64_t size, int64_t at = -1,
+                    const std::string& marker = "") {
+        const fs::path p = root / rel;
+        fs::create_directories(p.parent_path());
+        const int fd = open(p.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        EXPECT_EQ(ftruncate(fd, size), 0);
+        if (at >= 0) {
+            EXPECT_EQ(pwrite(fd, marker.data(), marker.size(), at), ssize_t(marker.size()));
+        }
+        close(fd);
+        return p;
+    }
+
+    void scan(int mode, const std::vector<std::string>& folders = {""}) {
+        options.cmpMode = mode;
+        ResetScanResults(results);
+        FolderWalk walk(options, results, slot, host, afterListing);
+        for (const auto& f : folders) {
+            walk.SearchFile2((root / f).string());
+        }
+        NumberRows(results.DupList, true);
+    }
+
+    // Each group's names, sorted, for checks that do not depend on the walk order.
+    std::vector<std::vector<std::string>> groups() const {
+        std::map<int64_t, std::vector<std::string>> byGroup;
+        for (const GMyRec& r : results.DupList) {
+            byGroup[r.groupNum].emplace_back(r.name());
+        }
+        std::vector<std::vector<std::string>> out;
+        for (auto& [group, names] : byGroup) {
+            std::sort(names.begin(), names.end());
+            out.push_back(names);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // The rows as "group:name", in list order.
+    std::vector<std::string> rows() const {
+        std::vector<std::string> out;
+        for (const GMyRec& r : results.DupList) {
+            out.push_back(std::to_string(r.groupNum2) + ":" + std::string(r.name()));
+        }
+        return out;
+    }
+};
+
+using Rows = std::vector<std::string>;
+
+TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
+    const std::string content = RandomBytes(3000, 1);
+    // One top folder each, so that the walk meets them in this order whatever readdir does.
+    for (const char* f : {"1/A", "2/B", "3/C", "4/D"}) {
+        write(f, content);
+    }
+    scan(4, {"1", "2", "3", "4"});
+    EXPECT_EQ(rows(), (Rows{"1:B", "1:D", "1:C", "1:A"}));
+    const ScanCounters& c = results.counters;
+    EXPECT_EQ(c.GroupCount, 1);
+    EXPECT_EQ(c.DuplicateCount, 4);
+    EXPECT_EQ(c.DuplicateSize, 3 * 3000);
+    EXPECT_EQ(c.ScannedCount, 4);
+    EXPECT_EQ(c.FileCounter, 4);
+    EXPECT_EQ(c.TotalScannedSize, 4 * 3000);
+}
+
+TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
+    // Many folders read ahead on several threads: the files are still met depth first, in
+    // each folder's enumeration order.
+    std::mt19937 rng(11);
+    std::vector<std::string> folders = {"tree"};
+    for (int i = 0; i < 150; ++i) {
+        folders.push_back(folders[rng() % folders.size()] + "/d" + std::to_string(i));
+    }
+    for (size_t i = 0; i < folders.size(); ++i) {
+        write(folders[i] + "/f" + std::to_string(i), "same");
+    }
+    std::vector<std::string> order;
+    std::function<void(const std::string&)> dfs = [&](const std::string& path) {
+        std::vector<FolderEntry> entries;
+        const int fd = OpenTopFolder(path);
+        ASSERT_TRUE(ListFolder(fd, entries));
+        close(fd);
+        for (const FolderEntry& e : entries) {
+            if (e.isFolder) {
+                dfs(path + e.name + "/");
+            } else {
+                order.push_back(e.name);
+            }
+        }
+    };
+    dfs((root / "tree").string() + "/");
+    scan(6, {"tree"});
+    // One group: the second file found, the later ones newest first, then the first.
+    Rows want = {"1:" + order[1]};
+    for (size_t i = order.size() - 1; i >= 2; --i) {
+        want.push_back("1:" + order[i]);
+    }
+    want.push_back("1:" + order[0]);
+    EXPECT_EQ(rows(), want);
+}
+
+TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
+    const std::string x = RandomBytes(500, 2);
+    const std::string y = RandomBytes(500, 3); // same size, other content
+    write("a/same.txt", x);
+    write("b/same.txt", x);
+    write("c/same.txt", y);
+    write("d/SAME.txt", x);
+    write("e/other.bin", x + "!");
+    const struct {
+        int mode;
+        Rows rows;
+    } cases[] = {
+        {1, {"1:same.txt", "1:same.txt", "1:same.txt"}},
+        {2, {"1:same.txt", "1:same.txt", "1:same.txt"}},
+        {3, {"1:same.txt", "1:same.txt"}},
+        {4, {"1:SAME.txt", "1:same.txt", "1:same.txt"}},
+        {5, {"1:SAME.txt", "1:same.txt", "1:same.txt"}},
+        {6, {"1:SAME.txt", "1:same.txt", "1:same.txt", "1:same.txt"}},
+    };
+    for (const auto& c : cases) {
+        scan(c.mode, {"a", "b", "c", "d", "e"});
+        Rows got = rows();
+        std::sort(got.begin(), got.end());
+        Rows want = c.rows;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << "mode " << c.mode;
+    }
+}
+
+TEST_F(FolderWalkTest, NamesCompareExactlyAndSizesMatterInModeTwo) {
+    write("a/a.txt", "one");
+    write("b/A.txt", "one");
+    write("c/n.txt", "short");
+    write("d/n.txt", "longer");
+    scan(1, {"a", "b"});
+    EXPECT_TRUE(rows().empty());
+    scan(2, {"c", "d"});
+    EXPECT_TRUE(rows().empty());
+    scan(1, {"c", "d"});
+    EXPECT_EQ(rows(), (Rows{"1:n.txt", "1:n.txt"}));
+}
+
+TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
+    // One group per size class; sparse files with a marker keep big sizes cheap.
+    for (int64_t size : {1000000LL, 1000001LL, 10000000LL}) {
+        const std::string dir = std::to_string(size);
+        sparse(dir + "/x/f", size, size / 3, "marker");
+        sparse(dir + "/y/f", size, size / 3, "marker");
+    }
+    std::string content(1000000, '\0');
+    content.replace(1000000 / 3, 6, "marker");
+    const int64_t crc = Crc32(content.data(), content.size());
+    for (int mode : {3, 4, 5}) {
+        scan(mode, {"1000000", "1000001", "10000000"});
+        ASSERT_EQ(results.DupList.size(), 6u) << mode;
+        for (const GMyRec& r : results.DupList) {
+            const bool shown = mode != 5 && r.size <= 1000000;
+            EXPECT_EQ(r.CRC, shown ? crc : -1) << mode << " " << r.size;
+        }
+    }
+}
+
+TEST_F(FolderWalkTest, SampledFilesWhoseHeadsDifferNeverReachTheWorker) {
+    sparse("x/f", 10000001, 0, "head one");
+    sparse("y/f", 10000001, 0, "head two");
+    scan(4, {"x", "y"});
+    EXPECT_TRUE(rows().empty());
+    std::lock_guard lock(slot.mutex);
+    EXPECT_EQ(slot.jobId, 0u);
+}
+
+TEST_F(FolderWalkTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
+    // Differ only between the samples: the sampling mode calls them equal, the exact one not.
+    sparse("x/f", 30000000, 7000000, "one");
+    sparse("y/f", 30000000, 7000000, "two");
+    sparse("z/f", 30000000, 7000000, "one");
+    scan(5, {"x", "y", "z"});
+    EXPECT_EQ(rows().size(), 3u);
+    scan(4, {"x", "y", "z"});
+    EXPECT_EQ(rows(), (Rows{"1:f", "1:f"}));
+    EXPECT_EQ(results.DupList.front().path().substr(root.string().size()), "/z/");
+}
+
+TEST_F(FolderWalkTest, EqualChecksumsOfDifferentContentAreNoMatch) {
+    // Two files of one size with the same CRC-32 but other bytes: the last four bytes of the
+    // second are solved so that its CRC equals the first's.
+    std::string a = RandomBytes(4000, 7);
+    std::string b = RandomBytes(4000, 8);
+    const uint32_t target = Crc32(a.data(), a.size());
+    auto crcWith = [&](uint32_t tail) {
+        std::memcpy(b.data() + b.size() - 4, &tail, 4);
+        return Crc32(b.data(), b.size());
+    };
+    // The CRC of b is affine in its last 32 bits: solve one column per bit.
+    const uint32_t base = crcWith(0);
+    std::array<uint32_t, 32> column{};
+    for (int i = 0; i < 32; ++i) {
+        column[i] = crcWith(1u << i) ^ base;
+    }
+    uint32_t want = target ^ base, solution = 0;
+    std::array<uint32_t, 32> combo{};
+    for (int i = 0; i < 32; ++i) {
+        combo[i] = 1u << i;
+    }
+    for (int bit = 0, row = 0; bit < 32; ++bit) {
+        int pivot = -1;
+        for (int i = row; i < 32; ++i) {
+            if (column[i] >> bit & 1) {
+                pivot = i;
+                break;
+            }
+        }
+        ASSERT_NE(pivot, -1);
+        std::swap(column[row], column[pivot]);
+        std::swap(combo[row], combo[pivot]);
+        for (int i = 0; i < 32; ++i) {
+            if (i != row && (column[i] >> bit & 1)) {
+                column[i] ^= column[row];
+                combo[i] ^= combo[row];
+            }
+        }
+        ++row;
+    }
+    for (int bit = 0; bit < 32; ++bit) {
+        if (want >> bit & 1) {
+            solution ^= combo[bit];
+        }
+    }
+    ASSERT_EQ(crcWith(solution), target);
+    ASSERT_NE(a, b);
+    write("x/a", a);
+    write("y/b", b);
+    for (int mode : {3, 4, 5}) {
+        if (mode == 3) {
+            fs::rename(root / "y/b", root / "y/a");
+        }
+        scan(mode, {"x", "y"});
+        EXPECT_TRUE(rows().empty()) << "mode " << mode;
+    }
+}
+
+TEST_F(FolderWalkTest, FiltersInTheirOrder) {
+    write("t/x.do", "1");
+    write("t/y.DOC", "1");
+    write("t/doc", "1"); // no dot: the whole name is its extension
+    write("t/readme", "1");
+    write("t/ends.", "1"); // "." occurs in any list with a dot
+    write("t/keep.pdf", "1");
+    write("t/.hidden.pdf", "1");
+    options.ExcludeType = true;
+    options.excludeTypeStr = ".doc.txt";
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.FileCounter, 7);
+    EXPECT_EQ(results.counters.ScannedCount, 2); // keep.pdf, readme
+    options.excludeTypeStr = ".pdf";
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 4); // x.do, y.DOC, doc, readme
+
+    options.ExcludeType = false;
+    options.includeType = true;
+    options.includeTypeStr = "";
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 0);
+    options.includeTypeStr = ".PDF";
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 2); // keep.pdf, ends.
+    options.DoNotSearchHiddenFiles = false;
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 3);
+}
+
+TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
+    write("s/a", std::string(10, 'a'));
+    write("s/b", std::string(20, 'b'));
+    write("s/c", std::string(30, 'c'));
+    options.SizeScope = true;
+    options.minSize = 10;
+    options.maxSize = 20;
+    scan(6, {"s"});
+    EXPECT_EQ(results.counters.ScannedCount, 2);
+    EXPECT_EQ(results.counters.TotalScannedSize, 60);
+
+    options.SizeScope = false;
+    const std::time_t t = 1700000000; // 2023
+    for (const char* f : {"s/a", "s/b", "s/c"}) {
+        const timespec times[2] = {{t, 0}, {t + (f[2] - 'a') * 3600, 0}};
+        utimensat(AT_FDCWD, (root / f).c_str(), times, 0);
+    }
+    options.FileDateScope = true;
+    options.Date1 = DosDateTimeOfFileTime(t);
+    options.Date2 = DosDateTimeOfFileTime(t + 3600);
+    scan(6, {"s"});
+    EXPECT_EQ(results.counters.ScannedCount, 2);
+}
+
+TEST_F(FolderWalkTest, SystemFoldersSkippedByExactName) {
+    const std::string content = "same";
+    write("top/a", content);
+    write("top/WINDOWS/b", content);
+    write("top/windows/c", content);
+    write("top/Temp/d", content);
+    write("top/.Trash-1000/e", content);
+    write("top/Program Files/f", content);
+    options.DoNotSearchHiddenFiles = false;
+    scan(4, {"top"});
+    Rows got = rows();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Rows{"1:a", "1:c"}));
+    options.DoNotSearchSys = false;
+    scan(4, {"top"});
+    EXPECT_EQ(results.DupList.size(), 6u);
+}
+
+TEST_F(FolderWalkTest, FolderWithoutTrailingSlashAndProgressTexts) {
+    for (int i = 0; i < 150; ++i) {
+        write("many/f" + std::to_string(i), std::to_string(i));
+    }
+    scan(1, {"many"});
+    for (const GMyRec& r : results.DupList) {
+        EXPECT_EQ(r.path().back(), '/');
+    }
+    // The 1st and the 101st file entry refresh the texts.
+    ASSERT_EQ(host.statusTexts.size(), 2u);
+    EXPECT_EQ(host.statusTexts[0].rfind(" Scanning: " + (root / "many").string() + "/f", 0), 0u);
+    EXPECT_EQ(host.countsTexts[0], "0 Files Scanned   0 Files Duplicate     0:00:00");
+    EXPECT_EQ(host.countsTexts[1], "100 Files Scanned   0 Files Duplicate     0:00:00");
+}
+
+TEST_F(FolderWalkTest, StopDuringWorkerWaitLeavesRequestLowered) {
+    sparse("x/f", 5000000, 1, "x");
+    sparse("y/f", 5000000, 1, "x");
+    host.onStatus = [&](const std::string& t) {
+        if (t.rfind("Getting CRC: ", 0) == 0) {
+            results.ScanStopped = true;
+        }
+    };
+    scan(4, {"x", "y"});
+    EXPECT_FALSE(slot.CrcRequest.load());
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(results.counters.ScannedCount, 2);
+}
+
+TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
+    write("t/a", "1");
+    write("t/sub/b", "1");
+    int pumps = 0;
+    host.onPump = [&] { results.ScanStopped = ++pumps >= 2; };
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.FileCounter, 1);
+    pumps = -100;
+    host.onPump = [&] { results.ScanStopped = true; };
+    scan(6, {"t"});
+    EXPECT_EQ(results.counters.FileCounter, 0);
+}
+
+TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
+    write("a/a1", "same a");
+    write("a/a2", "same a");
+    write("b/b1", "same b");
+    write("b/b2", "same b");
+    // Stop as soon as the first folder's duplicates are listed: they stay listed.
+    host.onPump = [&] {
+        if (!results.DupList.empty()) {
+            results.ScanStopped = true;
+        }
+    };
+    scan(4, {"a", "b"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a1", "a2"}}));
+    EXPECT_EQ(results.counters.ScannedCount, 2);
+}
+
+// A Stop loses at most about a second's work, however long the walk goes on without
+// finishing a top folder: slow event rounds stand for slow folders.
+TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
+    for (int i = 0; i < 100; ++i) {
+        const std::string pair = "tree/d" + std::to_string(1000 + i) + "/";
+        write(pair + "a", "pair " + std::to_string(i));
+        write(pair + "b", "pair " + std::to_string(i));
+    }
+    int pumps = 0;
+    host.onPump = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (++pumps == 75) { // at least 1.5 seconds in, halfway through the folders
+            results.ScanStopped = true;
+        }
+    };
+    scan(4, {"tree"});
+    ASSERT_GE(pumps, 75);
+    EXPECT_LT(results.counters.ScannedCount, 200);
+    const auto found = groups();
+    EXPECT_FALSE(found.empty());
+    for (const Rows& g : found) {
+        EXPECT_EQ(g, (Rows{"a", "b"}));
+    }
+    // The pairs compared are those of the first folders walked.
+    std::set<std::string> folders;
+    for (const GMyRec& r : results.DupList) {
+        folders.insert(r.path());
+    }
+    EXPECT_EQ(folders.size(), found.size());
+}
+
+TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
+    const std::string content = RandomBytes(2000, 4);
+    const std::string small = RandomBytes(100, 5);
+    write("t/1", content);
+    write("t/2", content);
+    write("t/3", content);
+    write("t/4", small);
+    write("t/5", small);
+    // Listed, then gone before their content is read (as root, permissions would not stop
+    // us): the pump at the first file comes after the folder was listed.
+    int pumps = 0;
+    host.onPump = [&] {
+        if (++pumps == 2) {
+            for (const char* f : {"t/2", "t/4", "t/5"}) {
+                fs::remove(root / f);
+            }
+        }
+    };
+    scan(4, {"t"});
+    EXPECT_EQ(results.counters.ScannedCount, 5);
+    Rows got = rows();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Rows{"1:1", "1:3"}));
+}
+
+TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
+    // Each top folder is compared when its walk ends; a later one must still find the
+    // distinct files of the earlier ones, reading their probes further where needed.
+    const std::string prefix = RandomBytes(70000, 20);
+    write("a/q1", prefix + RandomBytes(130000, 21));
+    write("a/q2", RandomBytes(200000, 22));
+    write("b/q3", ReadWholeFile((root / "a/q1").string()));
+    sparse("a/big1", 20000000, 8000000, "one");  // 8,000,000 lies outside every sample
+    sparse("a/big2", 20000000, 10000000, "two"); // the middle sample differs
+    sparse("b/big3", 20000000, 8000000, "one");
+    for (int mode : {4, 5}) {
+        scan(mode, {"a", "b"});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"big1", "big3"}, {"q1", "q3"}})) << "mode " << mode;
+    }
+}
+
+// 1,114,845 and 1,140,823 share an index slot in mode 4: a later batch's file of one size must
+// not be read with an earlier file of the other. A read shows in the access time, which the
+// system renews where it lies before the modification time.
+TEST_F(FolderWalkTest, FilesOfOtherSizesInAnEarlierBatchAreNotRead) {
+    const auto accessed = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(stat(p.c_str(), &st), 0);
+        return st.st_atim.tv_sec;
+    };
+    const auto accessedLongAgo = [](const fs::path& p) {
+        const timespec times[2] = {{1, 0}, {0, UTIME_OMIT}};
+        EXPECT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    };
+    const fs::path read = write("read", "x");
+    accessedLongAgo(read);
+    ReadWholeFile(read.string());
+    if (accessed(read) == 1) {
+        GTEST_SKIP() << "this file system keeps no access times";
+    }
+    const fs::path earlier = sparse("x/f", 1114845);
+    sparse("y/f", 1140823);
+    accessedLongAgo(earlier);
+    scan(4, {"x", "y"});
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(accessed(earlier), 1);
+}
+
+// Each top folder is a batch of its own: what a batch finds, and what it leaves to later
+// batches, must not depend on where the batches begin.
+TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {
+    std::mt19937 rng(5);
+    std::map<std::string, std::vector<std::string>> byContent;     // expected groups, modes 4, 5
+    std::map<std::string, std::vector<std::string>> byContentName; // mode 3
+    std::vector<std::string> tops;
+    for (int d = 0; d < 12; ++d) {
+        const std::string top = "all/t" + std::to_string(d);
+        tops.push_back(top);
+        for (int f = 0; f < 15; ++f) {
+            const std::string name = "f" + std::to_string(f);
+            const std::string rel = top + "/" + name;
+            const int kind = int(rng() % 4);
+            const std::string variant = std::to_string(rng() % 3);
+            if (kind == 3) { // large: the worker confirms what the samples agree on
+                sparse(rel, 2000000, 1500000, "v" + variant);
+            } else {
+                const uint64_t seed = uint64_t(kind) * 10 + variant[0];
+                write(rel, RandomBytes(size_t(100 + kind * 70000), seed));
+            }
+            const std::string content = std::to_string(kind) + "/" + variant;
+            byContent[content].push_back(rel);
+            byContentName[content + "/" + name].push_back(rel);
+        }
+    }
+    auto expected = [](const std::map<std::string, std::vector<std::string>>& groups) {
+        std::vector<std::set<std::string>> out;
+        for (auto& [content, files] : groups) {
+            if (files.size() > 1) {
+                out.emplace_back(files.begin(), files.end());
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto found = [&] {
+        std::map<int64_t, std::set<std::string>> byGroup;
+        for (const GMyRec& r : results.DupList) {
+            byGroup[r.groupNum].insert(r.fullPath().substr(root.string().size() + 1));
+        }
+        std::vector<std::set<std::string>> out;
+        for (auto& [g, files] : byGroup) {
+            out.push_back(files);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (int mode : {3, 4, 5}) {
+        const auto want = expected(mode == 3 ? byContentName : byContent);
+        scan(mode, tops);
+        EXPECT_EQ(found(), want) << mode;
+        scan(mode, {"all"});
+        EXPECT_EQ(found(), want) << mode;
+    }
+}
+
+TEST_F(FolderWalkTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
+    const std::string content = "content";
+    write("t/a", content);
+    fs::create_directories(root / "t/sub");
+    fs::create_symlink(root / "t", root / "t/sub/loop");
+    fs::create_symlink(root / "t/a", root / "t/sub/link-to-a");
+    ASSERT_EQ(mkfifo((root / "t/sub/fifo").c_str(), 0644), 0);
+    scan(4, {"t"});
+    EXPECT_EQ(results.counters.FileCounter, 1);
+    EXPECT_TRUE(rows().empty());
+    // Listed twice by the user: the folder is walked once.
+    scan(4, {"t", "t/"});
+    EXPECT_EQ(results.counters.FileCounter, 1);
+}
+
+// Two names of one file are two directory entries: removing one loses nothing, so each is a
+// file of its own, whichever folder is walked first.
+TEST_F(FolderWalkTest, HardLinksAreFilesOfTheirOwn) {
+    write("x/report.txt", "report");
+    write("y/report.txt", "other report");
+    fs::create_directories(root / "first");
+    fs::create_hard_link(root / "x/report.txt", root / "first/backup_of_report.txt");
+    scan(1, {"first", "x", "y"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"report.txt", "report.txt"}}));
+    EXPECT_EQ(results.counters.FileCounter, 3);
+    scan(4, {"first", "x", "y"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"backup_of_report.txt", "report.txt"}}));
+}
+
+// Their sizes are not their contents: a scan of "/" would group thousands of "0 Byte"
+// files of /proc.
+TEST_F(FolderWalkTest, PseudoFileSystemsBelowAListedFolderAreNotWalked) {
+    write("tree/a", "x");
+    write("tree/b", "x");
+    for (const char* sub : {"tree/proc", "tree/sys", "tree/tmp"}) {
+        fs::create_directories(root / sub);
+    }
+    const TestMount proc("proc", "proc", (root / "tree/proc").string());
+    const TestMount sys("sysfs", "sysfs", (root / "tree/sys").string());
+    const TestMount tmp("tmpfs", "tmpfs", (root / "tree/tmp").string());
+    for (const TestMount* m : {&proc, &sys, &tmp}) {
+        if (!m->mounted()) {
+            GTEST_SKIP() << m->why();
+        }
+    }
+    write("tree/tmp/c", "x"); // tmpfs holds user files
+    scan(6, {"tree"});
+    EXPECT_EQ(results.counters.FileCounter, 3);
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
+}
+
+TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
+    write("real/a", "same");
+    write("real/sub/b", "same");
+    fs::create_directories(root / "t");
+    fs::create_directory_symlink(root / "real", root / "t/link");
+    fs::create_directory_symlink(root / "real", root / "top-link");
+    const int t = OpenTopFolder((root / "t").string());
+    EXPECT_EQ(OpenSubfolder(t, "link"), -1);
+    close(t);
+    const int link = OpenTopFolder((root / "t/link/").string());
+    EXPECT_GE(link, 0);
+    close(link);
+    scan(6, {"top-link"}); // named by the user: walked
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+TEST_F(FolderWalkTest, AModeTheProgramDoesNotHaveMatchesNothing) {
+    write("t/a", "same");
+    write("t/b", "same");
+    for (int mode : {0, 8, -1}) {
+        scan(mode, {"t"});
+        EXPECT_TRUE(rows().empty()) << mode;
+        EXPECT_EQ(results.counters.ScannedCount, 2) << mode;
+    }
+}
+
+// Folders and files are opened relative to their folder: a path may be longer than the
+// system's limit of 4096 bytes.
+TEST_F(FolderWalkTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
+    write("deep/y", "same");
+    const int levels = 3000; // "/d" each: 6000 bytes below "deep"
+    int fd = open((root / "deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < levels; ++i) {
+        ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+        const int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = sub;
+    }
+    const int file = openat(fd, "x", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_EQ(::write(file, "same", 4), 4);
+    close(file);
+
+    scan(4, {"deep"});
+    EXPECT_EQ(rows().size(), 2u);
+    const size_t deepest =
+        std::max(results.DupList.front().path().size(), results.DupList.back().path().size());
+    EXPECT_EQ(deepest, (root / "deep").string().size() + 2 * levels + 1);
+
+    // Removed bottom-up through descriptors: the paths are too long for the system.
+    ASSERT_EQ(unlinkat(fd, "x", 0), 0);
+    for (int i = 0; i < levels; ++i) {
+        const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = up;
+        ASSERT_EQ(unlinkat(fd, "d", AT_REMOVEDIR), 0);
+    }
+    close(fd);
+}
+
+// A has other content than B and C; once the folder is listed, A is replaced. Whatever is
+// found under A's name then is not the file that was listed, and a group that took it for a
+// copy would let the user delete the only copy of B's content.
+TEST_F(FolderWalkTest, AFileReplacedAfterTheListingIsNeverMatched) {
+    const std::string x = RandomBytes(3000, 30);
+    const std::string y = RandomBytes(3000, 31);
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& a)> replace;
+    } cases[] = {
+        {"link to B",
+         [&](const fs::path& a) {
+             fs::remove(a);
+             fs::create_symlink(root / "t/B", a);
+         }},
+        {"copy of B renamed over it",
+         [&](const fs::path& a) {
+             write("copy", y);
+             fs::rename(root / "copy", a);
+         }},
+        {"FIFO",
+         [&](const fs::path& a) {
+             fs::remove(a);
+             ASSERT_EQ(mkfifo(a.c_str(), 0644), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "t");
+        write("t/A", x);
+        write("t/B", y);
+        write("t/C", y);
+        afterListing = [&](const std::string& folder) {
+            if (folder == (root / "t").string() + "/") {
+                c.replace(root / "t/A");
+            }
+        };
+        scan(4, {"t"});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"B", "C"}})) << c.what;
+        EXPECT_EQ(results.counters.ScannedCount, 3) << c.what;
+    }
+}
+
+// The same for a file the checksum worker reads: replaced after its samples agreed.
+TEST_F(FolderWalkTest, AFileReplacedBeforeTheWorkerReadsItIsNeverMatched) {
+    sparse("1/A", 2000000, 1000, "same");
+    sparse("2/B", 2000000, 1000, "same");
+    host.onStatus = [&](const std::string& t) {
+        if (t == "Getting CRC: " + (root / "1/A").string()) {
+            fs::remove(root / "1/A");
+            fs::create_symlink(root / "2/B", root / "1/A");
+        }
+    };
+    scan(4, {"1", "2"});
+    EXPECT_TRUE(rows().empty());
+}
+
+// A folder replaced by a link after it was listed must not lead out of the tree.
+TEST_F(FolderWalkTest, AFolderReplacedByALinkAfterTheListingLeadsNowhere) {
+    write("t/sub1/p959/inside", "same");
+    write("t/other/q", "same");
+    write("elsewhere/p959/escaped", "same");
+    afterListing = [&](const std::string& folder) {
+        if (folder == (root / "t/sub1").string() + "/") {
+            fs::rename(root / "t/sub1", root / "sub1.old");
+            fs::create_directory_symlink(root / "elsewhere", root / "t/sub1");
+        }
+    };
+    scan(6, {"t"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"inside", "q"}}));
+}
+
+// A file bind-mounted onto another path is one directory entry met twice.
+TEST_F(FolderWalkTest, AFileMountedOntoAnotherPathIsTakenOnce) {
+    write("t/a/x", "content");
+    write("t/b/y", "");
+    write("t/c/z", "content");
+    const TestMount bound("bind", (root / "t/a/x").string(), (root / "t/b/y").string());
+    if (!bound.mounted()) {
+        GTEST_SKIP() << bound.why();
+    }
+    for (int mode : {4, 6}) {
+        scan(mode, {"t/a", "t/b", "t/c"});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"x", "z"}})) << mode;
+        EXPECT_EQ(results.counters.FileCounter, 2) << mode;
+    }
+}
+
+// The user's trash is known by what it is, not by how the path to it is written.
+TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
+    write("xdg/Trash/files/a", "same");
+    write("xdg/keep/b", "same");
+    write("xdg/keep/c", "same");
+    fs::create_directory_symlink(root / "xdg", root / "link-to-xdg");
+    const ScopedEnv dataHome("XDG_DATA_HOME", (root / "xdg").string());
+    for (const std::string top : {"xdg", "./xdg", "xdg//", "link-to-xdg", "xdg/keep/../"}) {
+        scan(6, {top});
+        EXPECT_EQ(groups(), (std::vector<Rows>{{"b", "c"}})) << top;
+    }
+    scan(6, {"xdg/Trash", "xdg/keep"}); // named by the user: walked
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
+    options.DoNotSearchSys = false;
+    scan(6, {"xdg"});
+    EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
+}
+
+// The walk keeps folders open for reuse; when the process runs short of descriptors it
+// closes those it does not use, and no folder or file is lost for it.
+TEST_F(FolderWalkTest, FewDescriptorsLeftLoseNothing) {
+    for (int i = 0; i < 400; ++i) {
+        const std::string pair = "wide/d" + std::to_string(i) + "/";
+        write(pair + "a", "pair " + std::to_string(i));
+        write(pair + "b", "pair " + std::to_string(i));
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 160; // fewer than the walk would keep open
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    scan(4, {"wide"});
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(results.counters.GroupCount, 400);
+    EXPECT_EQ(results.DupList.size(), 800u);
+}
+
+TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
+    write("a/f", "x");
+    write("b/f", "x");
+    const timespec old[2] = {{0, 0}, {86400 * 365, 0}}; // 1971
+    utimensat(AT_FDCWD, (root / "a/f").c_str(), old, 0);
+    scan(1, {"a", "b"});
+    ASSERT_EQ(results.DupList.size(), 2u);
+    EXPECT_EQ(results.DupList.back().modified, PackDosDateTime({1980, 1, 1, 0, 0, 0}));
+}
+
+// Every time the MS-DOS date-time can hold, and the clamping at both of its ends, come out
+// as the system packs them, whatever the walk keeps of the time meanwhile.
+TEST_F(FolderWalkTest, ModifiedTimesArePackedAsTheSystemPacksThem) {
+    const std::time_t times[] = {0,          315532799,  315532800,  1700000007,
+                                 4102444800, 4354819199, 4354819200, 7258118400};
+    for (const std::time_t t : times) {
+        write("a/f", "x");
+        write("b/f", "x");
+        const timespec both[2] = {{t, 0}, {t, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (root / "a/f").c_str(), both, 0), 0);
+        ASSERT_EQ(utimensat(AT_FDCWD, (root / "b/f").c_str(), both, 0), 0);
+        scan(1, {"a", "b"});
+        ASSERT_EQ(results.DupList.size(), 2u);
+        for (const GMyRec& r : results.DupList) {
+            EXPECT_EQ(r.modified, DosDateTimeOfFileTime(t)) << t;
+        }
+    }
+}
+
+std::string id3(const std::string& title, const std::string& artist, const std::string& album) {
+    std::string tag(128, '\0');
+    tag.replace(0, 3, "TAG");
+    tag.replace(3, title.size(), title);
+    tag.replace(33, artist.size(), artist);
+    tag.replace(63, album.size(), album);
+    return RandomBytes(200, title.size() * 31 + artist.size()) + tag;
+}
+
+TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
+    write("m/1/a.mp3", id3("Song", "Band", "One"));
+    write("m/2/b.MP3", id3("Song", "Band", "Two"));
+    write("m/3/c.mp3", id3("Song", "Other", "One"));
+    write("m/4/.d.mp3", id3("Song", "Band", "One")); // hidden
+    write("m/5/e.mp3", RandomBytes(300, 9));         // no tag
+    write("m/6/f.ogg", id3("Song", "Band", "One"));  // not an mp3
+    const struct {
+        bool title, artist, album;
+        size_t rows;
+    } cases[] = {
+        {true, false, false, 3}, {true, true, false, 2},   {true, true, true, 0},
+        {false, false, true, 2}, {false, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        options.sameMp3Title = c.title;
+        options.sameMP3Artist = c.artist;
+        options.sameMp3Album = c.album;
+        scan(7, {"m/1", "m/2", "m/3", "m/4", "m/5", "m/6"});
+        EXPECT_EQ(results.DupList.size(), c.rows) << c.title << c.artist << c.album;
+    }
+    options.sameMp3Title = true;
+    options.sameMP3Artist = options.sameMp3Album = false;
+    host.traces.clear();
+    scan(7, {"m/1"});
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"@@@@Song@@@@@a.mp3@@@@@@@"}));
+    EXPECT_EQ(results.counters.ScannedCount, 1);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "core/scan/ProbePlan.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using Plan = std::vector<Probe>;
+
+// The probes of a file, stage by stage, until the first stage without one; no stage after
+// that has one either.
+Plan PlanOf(int mode, int64_t size) {
+    Plan plan;
+    int stage = 0;
+    for (; ProbeAt(mode, size, stage) != Probe::None; ++stage) {
+        plan.push_back(ProbeAt(mode, size, stage));
+    }
+    for (int later = stage; later < stage + 4; ++later) {
+        EXPECT_EQ(ProbeAt(mode, size, later), Probe::None) << mode << " " << size << " " << later;
+    }
+    return plan;
+}
+
+TEST(ProbePlan, CheapProbesFirstAndWholeFilesOnlyInMemory) {
+    const struct {
+        int mode;
+        int64_t size;
+        Plan plan;
+        bool worker;
+    } cases[] = {
+        {4, 0, {Probe::Whole}, false},
+        {4, 65536, {Probe::Whole}, false},
+        {4, 65537, {Probe::Prefix, Probe::Whole}, false},
+        {4, 1000000, {Probe::Prefix, Probe::Whole}, false},
+        {4, 1000001, {Probe::Prefix}, true},
+        {3, 10000000, {Probe::Prefix}, true},
+        {4, 10000001, {Probe::Head, Probe::Tail}, true},
+        {5, 1000001, {Probe::Prefix, Probe::Whole}, false},
+        {5, 10000000, {Probe::Prefix, Probe::Whole}, false},
+        {5, 10000001, {Probe::Head, Probe::Middle, Probe::Tail}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlanOf(c.mode, c.size), c.plan) << c.mode << " " << c.size;
+        EXPECT_EQ(NeedsWorker(c.mode, c.size), c.worker) << c.mode << " " << c.size;
+    }
+}
+
+} // namespace

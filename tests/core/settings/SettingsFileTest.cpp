@@ -1,0 +1,488 @@
+#include "core/settings/SettingsFile.h"
+
+#include "core/platform/DosDateTime.h"
+#include "core/platform/UserFolders.h"
+#include "support/TestFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kNow = 0x58A37C21; // 2024-05-03 15:33:02
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string content() const { return ReadWholeFile(path); }
+    std::unique_ptr<AppState> readFresh() const {
+        auto state = std::make_unique<AppState>();
+        ReadSettings(IniFile(path), *state, kNow);
+        return state;
+    }
+    std::vector<std::string> sectionOrder() const {
+        std::vector<std::string> sections;
+        std::istringstream lines(content());
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line[0] == '[') {
+                sections.push_back(line.substr(1, line.size() - 2));
+            }
+        }
+        return sections;
+    }
+
+    const TempFolder folder{"settings-test"};
+    const std::string path = folder.path() + "/programSet.ini";
+};
+
+const std::vector<std::string> kWrittenOrder = {
+    "DoNotSearchSys",
+    "DoNotSearchHiddenFiles",
+    "doNotSearchZeroFile",
+    "FileDateScope",
+    "Date1",
+    "Date2",
+    "cmpMode",
+    "SizeScope",
+    "moveWithFolderStructure",
+    "minEditText",
+    "maxEditText",
+    "minScopeType",
+    "maxScopeType",
+    "minSize",
+    "maxSize",
+    "excludeTypeStr",
+    "ExcludeType",
+    "includeTypeStr",
+    "includeType",
+    "showChart",
+    "logScanResult",
+    "logFileResolve",
+    "checkUpgradWhenStart",
+    "speedControl",
+    "sameMp3Title",
+    "sameMP3Artist",
+    "sameMp3Album",
+};
+
+TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
+    AppState state;
+    // Start from the opposite of each default that the reader must set.
+    state.options.DoNotSearchSys = false;
+    state.options.DoNotSearchHiddenFiles = false;
+    state.options.doNotSearchZeroFile = true;
+    state.options.FileDateScope = true;
+    state.options.SizeScope = true;
+    state.options.cmpMode = 5;
+    state.options.ExcludeType = true;
+    state.options.includeType = true;
+    state.options.speedControl = 0;
+    state.options.sameMp3Title = false;
+    state.options.sameMP3Artist = true;
+    state.options.sameMp3Album = true;
+    state.flags.showChart = false;
+    state.flags.logScanResult = true;
+    state.flags.logFileResolve = true;
+    state.flags.moveWithFolderStructure = true;
+    state.flags.SkinIndex = 3;
+    ReadSettings(IniFile(path), state, kNow);
+
+    const ScanOptions& o = state.options;
+    EXPECT_TRUE(o.DoNotSearchSys);
+    EXPECT_TRUE(o.DoNotSearchHiddenFiles);
+    EXPECT_FALSE(o.doNotSearchZeroFile);
+    EXPECT_FALSE(o.FileDateScope);
+    EXPECT_EQ(o.Date1, kNow);
+    EXPECT_EQ(o.Date2, kNow);
+    EXPECT_EQ(o.cmpMode, 3);
+    EXPECT_FALSE(o.SizeScope);
+    EXPECT_EQ(o.minSize, 0);
+    EXPECT_EQ(o.maxSize, 0);
+    EXPECT_FALSE(o.ExcludeType);
+    EXPECT_FALSE(o.includeType);
+    EXPECT_EQ(o.excludeTypeStr, "");
+    EXPECT_EQ(o.includeTypeStr, "");
+    EXPECT_EQ(o.speedControl, 2);
+    EXPECT_TRUE(o.sameMp3Title);
+    EXPECT_FALSE(o.sameMP3Artist);
+    EXPECT_FALSE(o.sameMp3Album);
+    EXPECT_TRUE(state.flags.showChart);
+    EXPECT_FALSE(state.flags.logScanResult);
+    EXPECT_FALSE(state.flags.logFileResolve);
+    EXPECT_FALSE(state.flags.moveWithFolderStructure);
+    EXPECT_TRUE(state.flags.checkUpgradWhenStart);
+    EXPECT_EQ(state.flags.SkinIndex, 0);
+    EXPECT_EQ(state.settingFields.minEditText, "");
+    EXPECT_EQ(state.settingFields.maxEditText, "");
+    EXPECT_EQ(state.settingFields.minScopeType, 0);
+    EXPECT_EQ(state.settingFields.maxScopeType, 0);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SettingsFileTest, AbsentKeysLeaveTheirVariablesAlone) {
+    put("[minEditText]\nminEditText=\n");
+    AppState state;
+    state.settingFields.minEditText = "5";
+    state.settingFields.maxEditText = "10";
+    state.settingFields.minScopeType = 2;
+    state.settingFields.maxScopeType = 3;
+    state.options.minSize = 7;
+    state.options.maxSize = 8;
+    state.options.excludeTypeStr = ".doc";
+    state.options.includeTypeStr = ".txt";
+    state.flags.checkUpgradWhenStart = false;
+    ReadSettings(IniFile(path), state, kNow);
+    EXPECT_EQ(state.settingFields.minEditText, "5");
+    EXPECT_EQ(state.settingFields.maxEditText, "10");
+    EXPECT_EQ(state.settingFields.minScopeType, 2);
+    EXPECT_EQ(state.settingFields.maxScopeType, 3);
+    EXPECT_EQ(state.options.minSize, 7);
+    EXPECT_EQ(state.options.maxSize, 8);
+    EXPECT_EQ(state.options.excludeTypeStr, ".doc");
+    EXPECT_EQ(state.options.includeTypeStr, ".txt");
+    EXPECT_FALSE(state.flags.checkUpgradWhenStart);
+}
+
+TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
+    using Get = std::function<int64_t(const AppState&)>;
+    const Get dateScope = [](const AppState& s) { return s.options.FileDateScope; };
+    const Get showChart = [](const AppState& s) { return s.flags.showChart; };
+    const Get sys = [](const AppState& s) { return s.options.DoNotSearchSys; };
+    const Get hidden = [](const AppState& s) { return s.options.DoNotSearchHiddenFiles; };
+    const Get speed = [](const AppState& s) { return s.options.speedControl; };
+    const Get mode = [](const AppState& s) { return s.options.cmpMode; };
+    const Get logScan = [](const AppState& s) { return s.flags.logScanResult; };
+    const Get upgrade = [](const AppState& s) { return s.flags.checkUpgradWhenStart; };
+    const Get title = [](const AppState& s) { return s.options.sameMp3Title; };
+    const Get artist = [](const AppState& s) { return s.options.sameMP3Artist; };
+    const Get album = [](const AppState& s) { return s.options.sameMp3Album; };
+    const Get date1 = [](const AppState& s) { return s.options.Date1; };
+    const Get minType = [](const AppState& s) { return s.settingFields.minScopeType; };
+    const Get maxSize = [](const AppState& s) { return s.options.maxSize; };
+    const Get skin = [](const AppState& s) { return s.flags.SkinIndex; };
+    const Get log = [](const AppState& s) { return s.flags.logFileResolve; };
+    const struct {
+        const char* key;
+        const char* value;
+        Get get;
+        int64_t expected;
+    } cases[] = {
+        {"FileDateScope", "YES", dateScope, 1},
+        {"FileDateScope", "yes", dateScope, 0},
+        {"logFileResolve", "Yes", log, 0},
+        {"showChart", "NO", showChart, 0},
+        {"showChart", "no", showChart, 1},
+        {"DoNotSearchSys", "NO", sys, 0},
+        {"DoNotSearchSys", "N", sys, 1},
+        {"DoNotSearchHiddenFiles", "NO", hidden, 0},
+        {"speedControl", "0", speed, 0},
+        {"speedControl", "1", speed, 1},
+        {"speedControl", "3", speed, 2},
+        {"speedControl", "01", speed, 2},
+        {"cmpMode", "7", mode, 7},
+        {"cmpMode", "0", mode, 3},
+        {"cmpMode", "8", mode, 3},
+        {"cmpMode", "seven", mode, 3},
+        {"cmpMode", "7.5", mode, 3},
+        {"cmpMode", "4294967297", mode, 3},
+        {"logScanResult", "YES", logScan, 0},
+        {"checkUpgradWhenStart", "NO", upgrade, 1},
+        {"sameMP3Artist", "1", artist, 1},
+        {"sameMP3Artist", "true", artist, 1},
+        {"sameMP3Artist", "TRUE", artist, 1},
+        {"sameMP3Artist", "-1", artist, 1},
+        {"sameMP3Artist", "yes", artist, 0},
+        {"sameMp3Title", "0", title, 0},
+        {"sameMp3Title", "False", title, 0},
+        {"sameMp3Title", "-0", title, 0},
+        {"sameMp3Title", "maybe", title, 1},
+        {"sameMp3Title", "-", title, 1},
+        {"sameMp3Album", "12", album, 1},
+        {"sameMp3Album", "99999999999999999999", album, 1},
+        {"Date1", "-5", date1, -5},
+        {"Date1", "garbage", date1, kNow},
+        {"Date1", "2147483648", date1, kNow},
+        {"minScopeType", "2", minType, 2},
+        {"minScopeType", "4294967296", minType, 0},
+        {"maxSize", "3145728000", maxSize, 3145728000},
+        {"maxSize", "9223372036854775807", maxSize, INT64_MAX},
+        {"maxSize", "9223372036854775808", maxSize, 0},
+        {"maxSize", "1e6", maxSize, 0},
+        {"SkinIndex", "-1", skin, -1},
+        {"SkinIndex", "5", skin, 5},
+        {"SkinIndex", "x", skin, 0},
+    };
+    for (const auto& c : cases) {
+        put("[" + std::string(c.key) + "]\n" + c.key + "=" + c.value + "\n");
+        AppState state;
+        state.flags.logScanResult = true;
+        ReadSettings(IniFile(path), state, kNow);
+        EXPECT_EQ(c.get(state), c.expected) << c.key << "=" << c.value;
+    }
+}
+
+TEST_F(SettingsFileTest, TextsReadAsStored) {
+    put("[minEditText]\nminEditText=12\n[excludeTypeStr]\nexcludeTypeStr=.doc.txt\n"
+        "[includeTypeStr]\nincludeTypeStr=.my doc\n");
+    const auto state = readFresh();
+    EXPECT_EQ(state->settingFields.minEditText, "12");
+    EXPECT_EQ(state->options.excludeTypeStr, ".doc.txt");
+    EXPECT_EQ(state->options.includeTypeStr, ".my doc");
+}
+
+TEST_F(SettingsFileTest, WrittenFileOfDefaultsInKeyOrder) {
+    AppState state;
+    state.options.Date1 = 100;
+    state.options.Date2 = -200;
+    IniFile ini(path);
+    WriteSettings(ini, state);
+    const std::pair<const char*, const char*> lines[] = {
+        {"DoNotSearchSys", "YES"},
+        {"DoNotSearchHiddenFiles", "YES"},
+        {"doNotSearchZeroFile", "NO"},
+        {"FileDateScope", "NO"},
+        {"Date1", "100"},
+        {"Date2", "-200"},
+        {"cmpMode", "3"},
+        {"SizeScope", "NO"},
+        {"moveWithFolderStructure", "NO"},
+        {"minEditText", ""},
+        {"maxEditText", ""},
+        {"minScopeType", "0"},
+        {"maxScopeType", "0"},
+        {"minSize", "0"},
+        {"maxSize", "0"},
+        {"excludeTypeStr", ""},
+        {"ExcludeType", "NO"},
+        {"includeTypeStr", ""},
+        {"includeType", "NO"},
+        {"showChart", "YES"},
+        {"logScanResult", "NO"},
+        {"logFileResolve", "NO"},
+        {"checkUpgradWhenStart", "YES"},
+        {"speedControl", "2"},
+        {"sameMp3Title", "-1"},
+        {"sameMP3Artist", "0"},
+        {"sameMp3Album", "0"},
+    };
+    std::string expected;
+    for (const auto& [key, value] : lines) {
+        expected += "[" + std::string(key) + "]\n" + key + "=" + value + "\n";
+    }
+    EXPECT_EQ(content(), expected);
+    EXPECT_EQ(sectionOrder(), kWrittenOrder);
+}
+
+TEST_F(SettingsFileTest, SkinIndexWrittenFirstStaysFirst) {
+    IniFile ini(path);
+    WriteSkinIndex(ini, 4);
+    AppState state;
+    state.options.cmpMode = 6;
+    WriteSettings(ini, state);
+    std::vector<std::string> expected = {"SkinIndex"};
+    expected.insert(expected.end(), kWrittenOrder.begin(), kWrittenOrder.end());
+    EXPECT_EQ(sectionOrder(), expected);
+    const std::string text = content();
+    EXPECT_EQ(text.find("cmpMode=6"), text.rfind("cmpMode=6"));
+    EXPECT_EQ(readFresh()->flags.SkinIndex, 4);
+    WriteSkinIndex(ini, -1);
+    EXPECT_EQ(sectionOrder(), expected);
+    EXPECT_EQ(readFresh()->flags.SkinIndex, -1);
+}
+
+TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
+    AppState state;
+    ScanOptions& o = state.options;
+    o.DoNotSearchSys = false;
+    o.DoNotSearchHiddenFiles = false;
+    o.doNotSearchZeroFile = true;
+    o.FileDateScope = true;
+    o.Date1 = PackDosDateTime({2024, 2, 29, 23, 59, 58});
+    o.Date2 = PackDosDateTime({2100, 12, 31, 0, 0, 0}); // negative as 32 bits
+    ASSERT_LT(o.Date2, 0);
+    o.cmpMode = 7;
+    o.SizeScope = true;
+    o.minSize = 5368709120;
+    o.maxSize = 3145728000;
+    o.ExcludeType = true;
+    o.excludeTypeStr = ".doc.txt";
+    o.includeType = true;
+    o.includeTypeStr = ".my doc";
+    o.speedControl = 1;
+    o.sameMp3Title = false;
+    o.sameMP3Artist = true;
+    o.sameMp3Album = true;
+    state.flags.showChart = false;
+    state.flags.logFileResolve = true;
+    state.flags.moveWithFolderStructure = true;
+    state.settingFields = {"5", "3000", 3, 2};
+    IniFile ini(path);
+    WriteSettings(ini, state);
+
+    const auto fresh = readFresh();
+    const AppState& back = *fresh;
+    const ScanOptions& b = back.options;
+    EXPECT_FALSE(b.DoNotSearchSys);
+    EXPECT_FALSE(b.DoNotSearchHiddenFiles);
+    EXPECT_TRUE(b.doNotSearchZeroFile);
+    EXPECT_TRUE(b.FileDateScope);
+    EXPECT_EQ(b.Date1, o.Date1);
+    EXPECT_EQ(b.Date2, o.Date2);
+    EXPECT_EQ(b.cmpMode, 7);
+    EXPECT_TRUE(b.SizeScope);
+    EXPECT_EQ(b.minSize, 5368709120);
+    EXPECT_EQ(b.maxSize, 3145728000);
+    EXPECT_TRUE(b.ExcludeType);
+    EXPECT_EQ(b.excludeTypeStr, ".doc.txt");
+    EXPECT_TRUE(b.includeType);
+    EXPECT_EQ(b.includeTypeStr, ".my doc");
+    EXPECT_EQ(b.speedControl, 1);
+    EXPECT_FALSE(b.sameMp3Title);
+    EXPECT_TRUE(b.sameMP3Artist);
+    EXPECT_TRUE(b.sameMp3Album);
+    EXPECT_FALSE(back.flags.showChart);
+    EXPECT_TRUE(back.flags.logFileResolve);
+    EXPECT_TRUE(back.flags.moveWithFolderStructure);
+    EXPECT_EQ(back.settingFields.minEditText, "5");
+    EXPECT_EQ(back.settingFields.maxEditText, "3000");
+    EXPECT_EQ(back.settingFields.minScopeType, 3);
+    EXPECT_EQ(back.settingFields.maxScopeType, 2);
+
+    // A second exit rewrites in place: same sections, new values.
+    state.options.cmpMode = 1;
+    WriteSettings(ini, state);
+    EXPECT_EQ(sectionOrder(), kWrittenOrder);
+    EXPECT_EQ(readFresh()->options.cmpMode, 1);
+}
+
+TEST_F(SettingsFileTest, BooleanTextReadIsWrittenBackAsMinusOne) {
+    put("[sameMP3Artist]\nsameMP3Artist=true\n");
+    IniFile ini(path);
+    AppState state;
+    ReadSettings(ini, state, kNow);
+    WriteSettings(ini, state);
+    EXPECT_EQ(ini.ReadString("sameMP3Artist", "sameMP3Artist"), "-1");
+}
+
+TEST_F(SettingsFileTest, OtherSectionsAreLeftUntouched) {
+    const std::string largest = "[LargestFileType]\r\n"
+                                "Default=NO\r\n"
+                                "DocumentFileStr=.doc|.txt|\r\n"
+                                "\r\n"
+                                "[Log100Resolution]\r\n"
+                                "Log100Resolution=0\r\n";
+    put(largest);
+    IniFile ini(path);
+    AppState state;
+    ReadSettings(ini, state, kNow);
+    WriteSettings(ini, state);
+    EXPECT_EQ(content().substr(0, largest.size()), largest);
+    EXPECT_EQ(ini.ReadString("LargestFileType", "DocumentFileStr"), ".doc|.txt|");
+    EXPECT_EQ(readFresh()->options.cmpMode, 3);
+}
+
+TEST_F(SettingsFileTest, AFailingStoreLeavesTheOldFileWhole) {
+    put("[cmpMode]\ncmpMode=5\n");
+    IniFile ini(path);
+    AppState state;
+    {
+        const FileSizeLimit limit(200);
+        EXPECT_THROW(WriteSettings(ini, state), IniWriteError);
+    }
+    EXPECT_EQ(content(), "[cmpMode]\ncmpMode=5\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFileTest, ACarriageReturnInAValueNoLongerStopsTheKeysAfterIt) {
+    // As an older writer or an editor left it: a lone CR inside a value ends its line.
+    put("[minEditText]\nminEditText=12\r34\n[showChart]\nshowChart=NO\n");
+    IniFile ini(path);
+    AppState state;
+    ReadSettings(ini, state, kNow);
+    EXPECT_EQ(state.settingFields.minEditText, "12");
+    EXPECT_FALSE(state.flags.showChart);
+    WriteSettings(ini, state);
+    std::vector<std::string> sections = sectionOrder();
+    EXPECT_EQ(sections.front(), "minEditText");
+    EXPECT_EQ(sections.size(), kWrittenOrder.size());
+    EXPECT_EQ(readFresh()->options.sameMp3Title, true);
+    EXPECT_EQ(IniFile(path).ReadString("sameMp3Album", "sameMp3Album"), "0");
+}
+
+TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenNeverStopsTheKeysAfterIt) {
+    put("[maxEditText]\nmaxEditText=7\n");
+    IniFile ini(path);
+    AppState state;
+    state.settingFields.maxEditText = "1\n[cmpMode]\ncmpMode=1";
+    state.options.cmpMode = 6;
+    WriteSettings(ini, state);
+    const IniFile back(path);
+    EXPECT_EQ(back.ReadString("maxEditText", "maxEditText"), "7");
+    EXPECT_EQ(back.ReadString("cmpMode", "cmpMode"), "6");
+    EXPECT_EQ(back.ReadString("sameMp3Album", "sameMp3Album"), "0");
+}
+
+class UserFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        setenv("HOME", "/home/someone", 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(UserFoldersTest, XdgVariablesWithHomeFallbacks) {
+    setenv("XDG_CONFIG_HOME", "/tmp/conf", 1);
+    setenv("XDG_DATA_HOME", "/tmp/data/", 1);
+    EXPECT_EQ(SettingsFilePath(), "/tmp/conf/Ferrowind/programSet.ini");
+    EXPECT_EQ(DataHome(), "/tmp/data");
+
+    setenv("XDG_CONFIG_HOME", "", 1);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(SettingsFilePath(), "/home/someone/.config/Ferrowind/programSet.ini");
+    EXPECT_EQ(DataHome(), "/home/someone/.local/share");
+
+    // Relative paths are invalid in these variables.
+    setenv("XDG_CONFIG_HOME", "conf", 1);
+    setenv("XDG_DATA_HOME", "data", 1);
+    EXPECT_EQ(ConfigHome(), "/home/someone/.config");
+    EXPECT_EQ(DataHome(), "/home/someone/.local/share");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CreateFolderWithParents, MakesEveryMissingLevelPrivateAndStopsAtAFile) {
+    const TempFolder folder("folders-test");
+    const std::string deep = folder.path() + "/a/b/c/";
+    EXPECT_EQ(CreateFolderWithParents(deep, 0700), 0);
+    for (const char* level : {"/a", "/a/b", "/a/b/c"}) {
+        EXPECT_EQ(fs::status(folder.path() + level).permissions(), fs::perms::owner_all) << level;
+    }
+    EXPECT_EQ(CreateFolderWithParents(deep, 0700), 0); // already there
+    std::ofstream(folder.path() + "/file") << "x";
+    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file", 0700), ENOTDIR);
+    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file/sub", 0700), ENOTDIR);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "core/tools/CrcCompare.h"
+
+#include "core/tools/ToolFiles.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <system_error>
+
+namespace {
+
+CrcReply Done(uint32_t crc, int64_t bytes, uint64_t digest) {
+    return {CrcOutcome::Done, crc, bytes, 0, {digest, ~digest}};
+}
+
+TEST(CrcCompare, SameOnlyWhenBothJobsCompletedAndAgreeInEverything) {
+    const CrcReply a = Done(7, 10, 1);
+    CrcReply unread = a;
+    unread.outcome = CrcOutcome::CouldNotOpen;
+    CrcReply failed = a;
+    failed.outcome = CrcOutcome::ReadError;
+    CrcReply aborted = a;
+    aborted.outcome = CrcOutcome::Aborted;
+    EXPECT_TRUE(SameContent(a, Done(7, 10, 1)));
+    EXPECT_FALSE(SameContent(a, Done(7, 10, 2))); // one CRC-32, other bytes
+    EXPECT_FALSE(SameContent(a, Done(8, 10, 1)));
+    EXPECT_FALSE(SameContent(a, Done(7, 11, 1)));
+    for (const CrcReply& broken : {unread, failed, aborted}) {
+        EXPECT_FALSE(SameContent(a, broken));
+        EXPECT_FALSE(SameContent(broken, a));
+        EXPECT_FALSE(SameContent(broken, broken)); // two unreadable files are not "Same"
+    }
+}
+
+TEST(CrcCompare, ResultTextShowsTheBytesReadAndUnsignedChecksums) {
+    EXPECT_EQ(CompareResultText(4294967295u, 1152, Done(4294967295u, 1152, 1), true),
+              "File1      CRC: 4294967295, Size: 1.13 KB \n\n"
+              "File2      CRC: 4294967295, Size: 1.13 KB \n\n"
+              "Comparison Result: Same");
+    EXPECT_EQ(CompareResultText(0, 0, Done(0, 0, 0), true),
+              "File1      CRC: 0, Size: 0 Byte \n\nFile2      CRC: 0, Size: 0 Byte \n\n"
+              "Comparison Result: Same");
+    EXPECT_EQ(CompareResultText(1, 1536, Done(2, 1536, 1), false, ','),
+              "File1      CRC: 1, Size: 1,50 KB \n\nFile2      CRC: 2, Size: 1,50 KB \n\n"
+              "Comparison Result: Not the same");
+}
+
+TEST(CrcCompare, UnreadableTextNamesTheFileAndTheReason) {
+    CrcReply reply;
+    reply.outcome = CrcOutcome::CouldNotOpen;
+    reply.ioResult = ENOENT;
+    EXPECT_EQ(UnreadableText(1, reply),
+              "File1 could not be read: " + std::generic_category().message(ENOENT));
+    reply.ioResult = 0;
+    EXPECT_EQ(UnreadableText(2, reply), "File2 could not be read");
+}
+
+TEST(ToolFiles, ChosenFilesAreRegularFilesWithALinkFollowed) {
+    EXPECT_FALSE(StatChosenFile(""));
+    EXPECT_FALSE(StatChosenFile("/"));
+    EXPECT_FALSE(StatChosenFile("/no/such/file"));
+    EXPECT_FALSE(StatChosenFile("/dev/null"));
+    EXPECT_TRUE(StatChosenFile("/proc/self/exe")); // a link to the running program
+    EXPECT_EQ(CrcProgress(50, 200), 25);
+    EXPECT_EQ(CrcProgress(500, 200), 100);
+}
+
+} // namespace

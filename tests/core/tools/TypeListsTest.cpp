@@ -1,0 +1,137 @@
+#include "core/tools/TypeLists.h"
+
+#include "support/TestFiles.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Pieces = std::vector<std::string>;
+
+TEST(TypeListsTest, SplitFollowsTheDelimitedTextRules) {
+    const struct {
+        const char* text;
+        Pieces pieces;
+    } cases[] = {
+        {"", {}},
+        {".doc|.txt|", {".doc", ".txt", ""}},
+        {".doc|.txt", {".doc", ".txt"}},
+        {"  .doc | .txt|", {".doc", ".txt", ""}},
+        {".my ext|", {".my", "ext", ""}},
+        {"|.doc|", {"", ".doc", ""}},
+        {"\".a b\"|.c|", {".a b", ".c", ""}},
+        {"\"say \"\"hi\"\"\"|", {"say \"hi\"", ""}},
+        {".x\t.y|", {".x", ".y", ""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitTypeText(c.text), c.pieces) << c.text;
+    }
+}
+
+TEST(TypeListsTest, ShownTypesLeaveOutTheLastPiece) {
+    EXPECT_EQ(ShownTypes(".doc|.txt|"), (Pieces{".doc", ".txt"}));
+    EXPECT_EQ(ShownTypes(".doc|.txt"), (Pieces{".doc"}));
+    EXPECT_EQ(ShownTypes(".my ext|"), (Pieces{".my", "ext"}));
+    EXPECT_EQ(ShownTypes(""), Pieces{});
+    EXPECT_EQ(JoinTypes({".doc", ".my ext"}), ".doc|.my ext|");
+    EXPECT_EQ(JoinTypes({}), "");
+}
+
+TEST(TypeListsTest, NewTypeChecks) {
+    const Pieces videos = {".mkv", ".avi"};
+    const struct {
+        const char* typed;
+        std::optional<std::string> type;
+        const char* message;
+    } cases[] = {
+        {"", std::nullopt, ""},
+        {"   ", std::nullopt, ""},
+        {"webm", ".webm", ""},
+        {".MKV", ".MKV", ""},
+        {"mkv", std::nullopt, "File type .mkv already exists."},
+        {"*.mkv", std::nullopt, "'*.mkv' is not the correct file type"},
+        {"a/b", std::nullopt, "'a/b' is not the correct file type"},
+        {"x|y", std::nullopt, "'x|y' is not the correct file type"},
+        {"archive.tar.gz", ".tar.gz", ""},
+        {"abc.", std::nullopt, ""},
+        {"abc. ", std::nullopt, ""},
+        {"my ext", ".my ext", ""},
+        {" ogg ", ". ogg ", ""},
+    };
+    for (const auto& c : cases) {
+        const NewTypeOutcome outcome = CheckNewType(c.typed, videos);
+        EXPECT_EQ(outcome.type, c.type) << c.typed;
+        EXPECT_EQ(outcome.message, c.message) << c.typed;
+    }
+}
+
+class TypeListsFileTest : public ::testing::Test {
+protected:
+    const TempFolder folder{"ferrowind-types"};
+    IniFile ini{folder.path() + "/programSet.ini"};
+};
+
+TEST_F(TypeListsFileTest, BuiltInListsUnlessDefaultIsExactlyNO) {
+    for (const char* value : {"", "no", "No", "YES"}) {
+        ini.WriteString("LargestFileType", "Default", value);
+        ini.WriteString("LargestFileType", "DocumentFileStr", ".odt|");
+        TypeLists lists;
+        LoadTypeLists(ini, lists);
+        EXPECT_EQ(lists.DocumentFileStr, ".doc|.txt|.xls|.pdf|.ppt|.rtf|") << value;
+        EXPECT_EQ(lists.UserDefinedStr, "") << value;
+    }
+}
+
+TEST_F(TypeListsFileTest, ListsRoundTripInKeyOrder) {
+    TypeLists lists;
+    lists.VideoFileStr += ".mkv|";
+    lists.UserDefinedStr = ".iso|.my ext|";
+    SaveTypeLists(ini, lists);
+    EXPECT_EQ(ReadWholeFile(ini.FileName()),
+              "[LargestFileType]\n"
+              "Default=NO\n"
+              "DocumentFileStr=.doc|.txt|.xls|.pdf|.ppt|.rtf|\n"
+              "PictureFileStr=.jpeg|.jpg|.gif|.bmp|.png|.ico|\n"
+              "CompressedFileStr=.zip|.rar|.cab|.ace|.z|.arj|.lzh|.tar|.uue|\n"
+              "VideoFileStr=.mpg|.mpeg|.avi|.rm|.rmvb|.mov|.wmv|.asf|.3gp|.mkv|\n"
+              "MusicFileStr=.mp3|.wma|.ram|.wav|.mid|.midi|.rmi|.m3u|.wpl|.cda|\n"
+              "UserDefinedStr=.iso|.my ext|\n");
+    TypeLists loaded;
+    loaded.DocumentFileStr.clear();
+    LoadTypeLists(ini, loaded);
+    EXPECT_EQ(loaded.DocumentFileStr, lists.DocumentFileStr);
+    EXPECT_EQ(loaded.VideoFileStr, lists.VideoFileStr);
+    EXPECT_EQ(loaded.UserDefinedStr, lists.UserDefinedStr);
+    EXPECT_EQ(ShownTypes(loaded.UserDefinedStr), (Pieces{".iso", ".my", "ext"}));
+}
+
+TEST_F(TypeListsFileTest, AMissingKeyReadsAsAnEmptyListAndLongValuesAreCut) {
+    ini.WriteString("LargestFileType", "Default", "NO");
+    std::string longList;
+    while (longList.size() < 2100) {
+        longList += ".abcdefgh|";
+    }
+    ini.WriteString("LargestFileType", "MusicFileStr", longList);
+    TypeLists lists;
+    LoadTypeLists(ini, lists);
+    EXPECT_EQ(lists.DocumentFileStr, "");
+    EXPECT_EQ(lists.MusicFileStr.size(), 2047u);
+    // 204 whole entries and a cut one, which is not shown.
+    EXPECT_EQ(ShownTypes(lists.MusicFileStr).size(), 204u);
+}
+
+TEST_F(TypeListsFileTest, Log100Resolution) {
+    EXPECT_EQ(ReadLog100Resolution(ini), true);
+    const struct {
+        const char* value;
+        std::optional<bool> on;
+    } cases[] = {{"0", false}, {"false", false}, {"1", true},
+                 {"2", true},  {"TRUE", true},   {"maybe", std::nullopt}};
+    for (const auto& c : cases) {
+        ini.WriteString("Log100Resolution", "Log100Resolution", c.value);
+        EXPECT_EQ(ReadLog100Resolution(ini), c.on) << c.value;
+    }
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "gui/support/AppFixture.h"
+#include "gui/main/MainForm.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QToolButton>
+#include <fstream>
+
+namespace {
+
+using Button = Dialogs::Button;
+
+class ExitTest : public AppFixture {
+protected:
+    void startShown() {
+        start();
+        app->MainForm->show();
+    }
+};
+
+TEST_F(ExitTest, PromptAnsweredNoKeepsEverything) {
+    startShown();
+    int closed = 0;
+    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    dialogs->answers = {Button::No};
+    EXPECT_FALSE(app->MainForm->close());
+    EXPECT_EQ(closed, 0);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].text, "Are you sure to exit? ");
+    EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(dialogs->shown[0].icon, Dialogs::Icon::Question);
+    EXPECT_TRUE(app->MainForm->isVisible());
+    EXPECT_NE(app->CrcWorker, nullptr);
+    EXPECT_NE(app->iniFile, nullptr);
+    EXPECT_EQ(stored("cmpMode"), "");
+
+    // A later confirmed exit writes everything.
+    app->state.options.cmpMode = 5;
+    dialogs->answers = {Button::Yes};
+    EXPECT_TRUE(app->MainForm->close());
+    EXPECT_EQ(stored("cmpMode"), "5");
+}
+
+TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
+    startShown();
+    app->state.scan.ScanStopped = false;
+    app->state.options.cmpMode = 6;
+    app->state.flags.moveWithFolderStructure = true;
+    int closed = 0;
+    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    dialogs->answers = {Button::Yes};
+    app->MainForm->ExitBtn->click();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(app->MainForm->isVisible());
+    EXPECT_TRUE(app->state.scan.ScanStopped);
+    EXPECT_TRUE(app->state.LargestStop);
+    EXPECT_FALSE(app->state.crc.CrcRequest);
+    EXPECT_EQ(app->CrcWorker, nullptr);
+    EXPECT_TRUE(app->state.crc.terminated);
+    EXPECT_EQ(app->iniFile, nullptr);
+    EXPECT_EQ(stored("cmpMode"), "6");
+    EXPECT_EQ(stored("moveWithFolderStructure"), "YES");
+    EXPECT_EQ(stored("sameMp3Album"), "0");
+}
+
+TEST_F(ExitTest, ExitMenuItemAsksToo) {
+    startShown();
+    dialogs->answers = {Button::No};
+    app->MainForm->Exit1->trigger();
+    EXPECT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(app->MainForm->isVisible());
+}
+
+TEST_F(ExitTest, AFailedSettingsWriteAtExitIsIgnored) {
+    startShown();
+    std::filesystem::remove_all(root / "config" / "Ferrowind");
+    std::ofstream(root / "config" / "Ferrowind") << "not a folder";
+    dialogs->answers = {Button::Yes};
+    EXPECT_TRUE(app->MainForm->close());
+    EXPECT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(app->CrcWorker, nullptr);
+}
+
+TEST_F(ExitTest, CloseAfterADownloadNeitherAsksNorSaves) {
+    startShown();
+    app->MainForm->closeWithoutAsking = true;
+    app->state.options.cmpMode = 1;
+    EXPECT_TRUE(app->MainForm->close());
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(stored("cmpMode"), "");
+    EXPECT_NE(app->CrcWorker, nullptr); // lives until the program ends
+}
+
+TEST_F(ExitTest, CloseDuringALongOperationQuitsOnlyAfterItUnwinds) {
+    startShown();
+    dialogs->answers = {Button::Yes};
+    {
+        BusyGuard operation(*app);
+        app->state.scan.ScanStopped = false;
+        // The operation pumps events in a loop of its own until it is told to stop.
+        QEventLoop loop;
+        QTimer::singleShot(0, app->MainForm, [this] { app->MainForm->close(); });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (app->state.scan.ScanStopped) {
+                loop.quit();
+            }
+        });
+        poll.start(1);
+        loop.exec();
+
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_TRUE(app->state.LargestStop);
+        EXPECT_FALSE(app->state.crc.CrcRequest);
+        // Nothing is ended or written while the operation is still on the stack.
+        EXPECT_TRUE(app->MainForm->isVisible());
+        EXPECT_NE(app->CrcWorker, nullptr);
+        EXPECT_NE(app->iniFile, nullptr);
+        EXPECT_EQ(stored("cmpMode"), "");
+        // Closing again meanwhile asks nothing more.
+        EXPECT_FALSE(app->MainForm->close());
+        EXPECT_EQ(dialogs->shown.size(), 1u);
+        QCoreApplication::processEvents();
+        EXPECT_NE(app->CrcWorker, nullptr);
+    }
+    EXPECT_TRUE(processUntil([this] { return !app->MainForm->isVisible(); }));
+    EXPECT_EQ(app->CrcWorker, nullptr);
+    EXPECT_EQ(stored("cmpMode"), "3");
+    EXPECT_EQ(dialogs->shown.size(), 1u);
+}
+
+TEST_F(ExitTest, NoDuringALongOperationLeavesItRunning) {
+    startShown();
+    dialogs->answers = {Button::No};
+    {
+        BusyGuard operation(*app);
+        app->state.scan.ScanStopped = false;
+        EXPECT_FALSE(app->MainForm->close());
+        EXPECT_FALSE(app->state.scan.ScanStopped);
+        EXPECT_FALSE(app->state.LargestStop);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app->MainForm->isVisible());
+    EXPECT_NE(app->CrcWorker, nullptr);
+}
+
+} // namespace

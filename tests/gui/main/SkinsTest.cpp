@@ -1,0 +1,143 @@
+#include "gui/platform/Skins.h"
+
+#include "gui/support/Contrast.h"
+#include "gui/support/WindowsFixture.h"
+#include "gui/results/SearchResult.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class SkinsTest : public WindowsFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        startScripted();
+        app->MainForm->SkinCommand(GetParam());
+    }
+
+    void fillResultList() {
+        for (int group = 1; group <= 3; ++group) {
+            for (const char* name : {"a.txt", "b.txt"}) {
+                addRow(name, "/data/" + std::to_string(group) + "/", group);
+            }
+        }
+        app->state.scan.counters.DuplicateCount = 6;
+        app->EmbeddedResultForm->ArrangeScanResult2();
+    }
+
+    // Skin None is the platform's own palette, whatever that makes of it.
+    static void expectLegible(QWidget* window) {
+        if (GetParam() < 0) {
+            return;
+        }
+        const std::vector<ColourFinding> findings = LowContrastTexts(window);
+        EXPECT_TRUE(findings.empty()) << Describe(findings).toStdString();
+    }
+    static void expectDisabledLook(QWidget* window) {
+        const std::vector<ColourFinding> findings = SameLookWhenDisabled(window);
+        EXPECT_TRUE(findings.empty()) << Describe(findings).toStdString();
+    }
+};
+
+TEST_P(SkinsTest, MainWindowIsLegibleAndShowsWhatIsDisabled) {
+    fillResultList();
+    expectLegible(app->MainForm);
+    expectDisabledLook(app->MainForm);
+}
+
+TEST_P(SkinsTest, FolderPageIsLegibleAndShowsWhatIsDisabled) {
+    openFolderPage();
+    boxes->folders.push_back(QString::fromStdString(dir("")));
+    page().BtnAddClick();
+    expectLegible(app->AddFileForm);
+    expectDisabledLook(app->AddFileForm);
+}
+
+TEST_P(SkinsTest, SettingsDialogIsLegibleAndShowsWhatIsDisabled) {
+    openSettings();
+    expectDisabledLook(&settings()); // both scopes off: pickers and size fields disabled
+    settings().CheckBox3->setChecked(true);
+    settings().CheckBox3MouseUp();
+    settings().CheckBox4->setChecked(true);
+    settings().CheckBox4MouseUp();
+    expectLegible(&settings());
+}
+
+TEST_P(SkinsTest, EveryWindowIsLegible) {
+    for (QWidget* window : app->windowsInCreationOrder()) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        expectLegible(window);
+    }
+}
+
+// The menu bar draws its items itself: a disabled one must look different.
+TEST_P(SkinsTest, DisabledMenusLookDisabled) {
+    QMenuBar* bar = app->MainForm->menuBar();
+    QAction* file = app->MainForm->File1->menuAction();
+    const QRect item = bar->actionGeometry(file);
+    const QImage enabled = bar->grab(item).toImage();
+    file->setEnabled(false);
+    const QImage disabled = bar->grab(item).toImage();
+    EXPECT_NE(enabled, disabled);
+}
+
+// At the default size every toolbar button shows; none hides behind an overflow arrow.
+TEST_P(SkinsTest, EveryToolbarButtonShowsAtTheDefaultSize) {
+    QCoreApplication::processEvents();
+    const auto* extension = app->MainForm->ToolBar1->findChild<QToolButton*>(
+        "qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(extension, nullptr);
+    EXPECT_FALSE(extension->isVisible());
+    for (const QToolButton* b :
+         {app->MainForm->StartBtn, app->MainForm->SettingBtn, app->MainForm->ChartBtn,
+          app->MainForm->LogBtn, app->MainForm->ExitBtn}) {
+        EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+    }
+}
+
+// An empty check box or radio button must show where it is: some pixel of its indicator
+// stands at least 3:1 against the window, as a control's outline should.
+TEST_P(SkinsTest, EmptyCheckBoxesAndRadioButtonsShow) {
+    QWidget window;
+    auto* check = new QCheckBox(&window);
+    auto* radio = new QRadioButton(&window);
+    radio->move(0, 30);
+    window.resize(60, 60);
+    const QImage image = window.grab().toImage();
+    const QColor background = window.palette().color(QPalette::Window);
+    for (const QAbstractButton* button :
+         {static_cast<QAbstractButton*>(check), static_cast<QAbstractButton*>(radio)}) {
+        double best = 1;
+        const QRect area = button->geometry();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                best = std::max(best, ContrastRatio(image.pixelColor(x, y), background));
+            }
+        }
+        EXPECT_GE(best, 3.0) << button->metaObject()->className();
+    }
+}
+
+std::string skinName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const names[] = {"None", "Purple", "Black", "Blue", "White", "Green", "Red"};
+    return names[info.param + 1];
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySkin, SkinsTest, ::testing::Values(-1, 0, 1, 2, 3, 4, 5), skinName);
+
+TEST(ContrastRatio, FollowsTheWcagFormula) {
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::white, Qt::white), 1.0);
+    EXPECT_NEAR(ContrastRatio(QColor("#777777"), Qt::white), 4.48, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor("#e8e8ea"), Qt::white), 1.23, 0.01);
+}
+
+} // namespace

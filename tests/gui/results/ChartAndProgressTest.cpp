@@ -1,0 +1,219 @@
+#include "gui/support/AppFixture.h"
+#include "gui/main/MainForm.h"
+#include "gui/results/ChartShow.h"
+#include "gui/scan/Searching.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLoggingCategory>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+
+namespace {
+
+struct Slice {
+    QString label;
+    qreal value;
+    bool operator==(const Slice&) const = default;
+};
+
+std::vector<Slice> slicesOf(const QPieSeries* series) {
+    std::vector<Slice> slices;
+    for (const QPieSlice* s : series->slices()) {
+        slices.push_back({s->label(), s->value()});
+    }
+    return slices;
+}
+
+QStringList legendOf(QPieSeries* series) {
+    QStringList labels;
+    for (const QLegendMarker* marker : series->chart()->legend()->markers(series)) {
+        labels << marker->label();
+    }
+    return labels;
+}
+
+class ChartTest : public AppFixture {
+protected:
+    void addDuplicates(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            addRow(name, "/d/");
+        }
+        app->state.scan.counters.DuplicateCount = static_cast<int64_t>(names.size());
+    }
+    TChartForm& charts() { return *app->ChartForm; }
+};
+
+TEST_F(ChartTest, AScanOfNothing) {
+    start();
+    charts().setChart(0, 0, 0, 0);
+    EXPECT_EQ(charts().Label1->text(), "0 files scanned\r\n0 files duplicate");
+    EXPECT_EQ(charts().Label2->text(), "0 Byte filse scanned \r\n0 Byte files duplicate");
+    EXPECT_EQ(slicesOf(charts().Series1),
+              (std::vector<Slice>{{"Duplicate Files", 0}, {"Not Duplicate Files", 1}}));
+    EXPECT_EQ(slicesOf(charts().PieSeries1),
+              (std::vector<Slice>{{"Duplicate Files", 0}, {"Not Duplicate Files", 1}}));
+    EXPECT_EQ(slicesOf(charts().Series2), (std::vector<Slice>{{"No duplicate file", 0}}));
+    EXPECT_EQ(legendOf(charts().Series1),
+              (QStringList{"0.0%  Duplicate Files", "100.0%  Not Duplicate Files"}));
+    EXPECT_EQ(legendOf(charts().Series2), (QStringList{"No duplicate file  0.0%"}));
+}
+
+TEST_F(ChartTest, CountsSizesColoursAndTheLargestSlicePulledOut) {
+    start();
+    addDuplicates({"a.TXT", "b.txt", "c.Txt"});
+    charts().setChart(10, 3, 1610612736, 0);
+    EXPECT_EQ(charts().Label1->text(), "10 files scanned\r\n3 files duplicate");
+    EXPECT_EQ(charts().Label2->text(), "1.50 GB filse scanned \r\n0 Byte files duplicate");
+    const QList<QPieSlice*> count = charts().Series1->slices();
+    EXPECT_EQ(slicesOf(charts().Series1),
+              (std::vector<Slice>{{"Duplicate Files", 3}, {"Not Duplicate Files", 7}}));
+    EXPECT_EQ(count[0]->color(), QColor(192, 220, 192));
+    EXPECT_EQ(count[1]->color(), QColor(166, 202, 240));
+    EXPECT_FALSE(count[0]->isExploded());
+    EXPECT_TRUE(count[1]->isExploded());
+    EXPECT_EQ(legendOf(charts().Series1),
+              (QStringList{"30.0%  Duplicate Files", "70.0%  Not Duplicate Files"}));
+    EXPECT_EQ(slicesOf(charts().Series2), (std::vector<Slice>{{"TXT(3)", 3}}));
+    EXPECT_EQ(legendOf(charts().Series2), (QStringList{"TXT(3)  100.0%"}));
+    for (const QPieSlice* slice : charts().Series2->slices()) {
+        EXPECT_FALSE(slice->isLabelVisible());
+    }
+}
+
+TEST_F(ChartTest, TypeSlicesLargestFirstWithOther) {
+    start();
+    std::vector<std::string> names;
+    for (int i = 0; i < 14; ++i) {
+        for (int n = 0; n < (i == 13 ? 30 : 14 - i); ++n) {
+            names.push_back("f." + std::string(1, static_cast<char>('a' + i)));
+        }
+    }
+    addDuplicates(names);
+    charts().setChart(200, static_cast<int64_t>(names.size()), 0, 0);
+    const std::vector<Slice> slices = slicesOf(charts().Series2);
+    ASSERT_EQ(slices.size(), 13u);
+    // "n", met last, has the most rows; "l" and "m" (3 and 2 rows) go to Other, which takes
+    // its place by value after "j" (5 rows, added before it) and before "k" (4 rows).
+    EXPECT_EQ(slices[0], (Slice{"n(30)", 30}));
+    EXPECT_EQ(slices[1], (Slice{"a(14)", 14}));
+    EXPECT_EQ(slices[2], (Slice{"b(13)", 13}));
+    EXPECT_EQ(slices[10], (Slice{"j(5)", 5}));
+    EXPECT_EQ(slices[11], (Slice{"Other(5)", 5}));
+    EXPECT_EQ(slices[12], (Slice{"k(4)", 4}));
+}
+
+TEST_F(ChartTest, LegendShowsFileTypesAsTyped) {
+    start();
+    addDuplicates({"a.<b>x", "b.<b>x"});
+    charts().setChart(2, 2, 0, 0);
+    ASSERT_EQ(legendOf(charts().Series2).size(), 1);
+    // The legend draws rich text: the markup must arrive escaped.
+    EXPECT_TRUE(legendOf(charts().Series2)[0].startsWith("&lt;b&gt;x(2)"));
+    // A line break in a name's extension shows instead of breaking the legend's line.
+    addDuplicates({"c.new\nline", "d.new\nline", "e.new\nline"});
+    charts().setChart(5, 5, 0, 0);
+    EXPECT_TRUE(legendOf(charts().Series2)[0].startsWith("new&lt;U+000A&gt;line(3)"));
+}
+
+TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
+    start();
+    charts().setChart(1, 0, 1, 0);
+    ASSERT_TRUE(app->state.flags.showChart);
+    charts().show(); // offscreen: shown, never activated
+    charts().LbSpeedButton1->click();
+    EXPECT_TRUE(app->state.flags.showChart);
+}
+
+TEST_F(ChartTest, CloseTakesTheHiddenCheckBoxIntoShowChart) {
+    start();
+    charts().setChart(1, 0, 1, 0);
+    app->SearchingForm->show();
+    charts().show();
+    charts().FormActivate();
+    EXPECT_FALSE(charts().CheckBox1->isVisible());
+    EXPECT_TRUE(charts().CheckBox1->isChecked());
+    app->state.flags.showChart = false; // turned off in the settings meanwhile
+    charts().LbSpeedButton1->click();
+    EXPECT_TRUE(app->state.flags.showChart);
+    EXPECT_FALSE(charts().isVisible());
+    EXPECT_FALSE(app->SearchingForm->isVisible());
+}
+
+class ProgressTest : public AppFixture {};
+
+TEST_F(ProgressTest, WindowAndHostTexts) {
+    start();
+    TSearchingForm& progress = *app->SearchingForm;
+    EXPECT_EQ(progress.windowTitle(), "Scanning");
+    EXPECT_EQ(progress.parentWidget(), app->MainForm);
+    // No frame from the window manager, which could add a close button; its own title bar.
+    EXPECT_TRUE(progress.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(
+        progress.windowFlags() &
+        (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(progress.Caption->text(), "Scanning");
+    EXPECT_EQ(progress.Caption->geometry().top(), 1);
+    EXPECT_EQ(progress.StopBtn->parentWidget()->size(), QSize(604, 124));
+    EXPECT_EQ(progress.StopBtn->text(), "Stop");
+    EXPECT_EQ(progress.ProgressBar1->minimum(), 0);
+    EXPECT_EQ(progress.ProgressBar1->maximum(), 100);
+    ScanHost& host = progress;
+    host.setStatusText("Scanning /data/\xff<i>x</i>\n");
+    host.setCountsText("12 files");
+    host.setProgress(40);
+    EXPECT_EQ(progress.StatusPanel->text(),
+              QString::fromUtf8("Scanning /data/\xEF\xBF\xBD<i>x</i><U+000A>"));
+    EXPECT_EQ(progress.StatusPanel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(progress.Label2->text(), "12 files");
+    EXPECT_EQ(progress.ProgressBar1->value(), 40);
+}
+
+TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
+    start();
+    TSearchingForm& progress = *app->SearchingForm;
+    app->state.scan.ScanStopped = false;
+    progress.show();
+    progress.StopBtn->click();
+    EXPECT_TRUE(app->state.LargestStop);
+    EXPECT_FALSE(app->state.crc.CrcRequest);
+    EXPECT_TRUE(app->state.scan.ScanStopped);
+    EXPECT_FALSE(progress.isVisible());
+    progress.StopBtnClick(); // twice is once
+    EXPECT_TRUE(app->state.scan.ScanStopped);
+    EXPECT_FALSE(app->state.crc.CrcRequest);
+    // Only Stop hides it: closing and Escape do not.
+    progress.show();
+    EXPECT_FALSE(progress.close());
+    progress.reject();
+    EXPECT_TRUE(progress.isVisible());
+}
+
+QStringList traced;
+
+void recordTrace(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (QByteArray(context.category) == "ferrowind.scan") {
+        traced << text;
+    }
+}
+
+TEST_F(ProgressTest, DebugTraceIsSilentUnlessEnabled) {
+    start();
+    ScanHost& host = *app->SearchingForm;
+    traced.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
+    host.debugTrace("@@@@Song@@@@@a.mp3@@@@@@@");
+    EXPECT_TRUE(traced.isEmpty());
+    QLoggingCategory::setFilterRules("ferrowind.scan.debug=true");
+    host.debugTrace("@@@@Song@@@@@a.mp3@@@@@@@");
+    QLoggingCategory::setFilterRules("");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(traced, QStringList{"@@@@Song@@@@@a.mp3@@@@@@@"});
+}
+
+} // namespace

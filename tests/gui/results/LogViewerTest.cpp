@@ -1,0 +1,440 @@
+#include "gui/support/WindowsFixture.h"
+#include "gui/results/Log.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QColor kBlue(166, 202, 240);
+const QColor kGreen(192, 220, 192);
+
+// One day of each kind of entry; two batches share the date stamp.
+const std::string kJan2 = "Sorrelwick Action:Batch Delete (26-01-02)\r\n"
+                          "1 Delete: /d/first.txt\r\n"
+                          "Sorrelwick Action:Delete File :  /d/a (1).txt(09:00:01)\r\n"
+                          "1 Delete File: /d/a (1).txt\r\n"
+                          "Sorrelwick Action:Batch Delete (26-01-02)\r\n"
+                          "1 Delete: /d/second.txt\r\n"
+                          "2 Delete: /d/third.txt\r\n";
+
+class LogViewerTest : public WindowsFixture {
+protected:
+    TlogForm& form() { return *app->logForm; }
+    fs::path logFolder() const { return root / "data" / "FerrowindLog"; }
+
+    void writeDay(const std::string& day, const std::string& bytes) const {
+        fs::create_directories(logFolder());
+        std::ofstream(logFolder() / (day + ".txt"), std::ios::binary) << bytes;
+    }
+    // Puts a folder in the place of a listed day's file: it can be neither read nor deleted.
+    void spoil(const std::string& day) const {
+        fs::remove(logFolder() / (day + ".txt"));
+        fs::create_directories(logFolder() / (day + ".txt") / "inside");
+    }
+
+    // Opens the window from the main window's button and waits for the fill.
+    void open() {
+        startScripted();
+        showWindow();
+    }
+    void showWindow() {
+        showAndActivate(&TMainForm::LogBtnClick, app->logForm);
+        ASSERT_TRUE(processUntil([this] { return !form().Timer1->isActive(); }));
+    }
+
+    QStringList days() {
+        QStringList texts;
+        for (int i = 0; i < form().ListBox1->count(); ++i) {
+            texts << form().ListBox1->item(i)->text();
+        }
+        return texts;
+    }
+    QString selectedDay() {
+        const QList<QListWidgetItem*> selected = form().ListBox1->selectedItems();
+        return selected.isEmpty() ? QString() : selected.front()->text();
+    }
+    static QStringList column(const QTableView* view, int c) {
+        QStringList texts;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            texts << view->model()->index(row, c).data().toString();
+        }
+        return texts;
+    }
+    QStringList times() { return column(form().ListView1, 0); }
+    QStringList actionTexts() { return column(form().ListView1, 1); }
+    QStringList details() { return column(form().ListView2, 0); }
+    int selectedAction() {
+        const QModelIndexList rows = form().ListView1->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.front().row();
+    }
+
+    static void mouse(QAbstractItemView* view, QEvent::Type type, const QPoint& pos,
+                      Qt::MouseButton button) {
+        QWidget* viewport = view->viewport();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+    void pressAction(int row) {
+        QTableView* view = form().ListView1;
+        const QRect cell = view->visualRect(view->model()->index(row, 1));
+        const QPoint pos(cell.left() + 20, cell.center().y()); // where the user sees the text
+        mouse(view, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        mouse(view, QEvent::MouseButtonRelease, pos, Qt::LeftButton);
+    }
+    void clickDay(int row) {
+        mouse(form().ListBox1, QEvent::MouseButtonPress, onDay(row), Qt::LeftButton);
+        mouse(form().ListBox1, QEvent::MouseButtonRelease, onDay(row), Qt::LeftButton);
+    }
+    void rightClickDay(const QPoint& pos) {
+        mouse(form().ListBox1, QEvent::MouseButtonPress, pos, Qt::RightButton);
+        mouse(form().ListBox1, QEvent::MouseButtonRelease, pos, Qt::RightButton);
+    }
+    QPoint onDay(int row) {
+        return form().ListBox1->visualItemRect(form().ListBox1->item(row)).center();
+    }
+    static void key(QWidget* widget, int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+};
+
+TEST_F(LogViewerTest, ControlsCaptionsAndColumns) {
+    startScripted();
+    TlogForm& f = form();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), "Application Log");
+    EXPECT_EQ(f.Label1->text(), "Date:");
+    EXPECT_EQ(f.Label3->text(), "Actions:");
+    EXPECT_TRUE(f.Label1->font().bold());
+    EXPECT_TRUE(f.Label3->font().bold());
+    EXPECT_EQ(f.cxButton2->text(), "Delete All Log");
+    EXPECT_EQ(f.CheckBox11->text(), "Log Resolutions(Delete,Rename,Move)");
+    EXPECT_EQ(f.LbSpeedButton1->text(), "Close");
+    EXPECT_EQ(f.Delete1->text(), "Delete");
+    EXPECT_EQ(f.PopupMenu1->actions(), QList<QAction*>{f.Delete1});
+    EXPECT_EQ(f.Timer1->interval(), 10);
+    EXPECT_TRUE(f.Timer1->isSingleShot());
+    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_EQ(f.size(), QSize(634, 463));
+    EXPECT_EQ(f.minimumSize(), QSize(625, 450));
+    EXPECT_EQ(f.ListView1->model()->headerData(0, Qt::Horizontal).toString(), "Time");
+    EXPECT_EQ(f.ListView1->model()->headerData(1, Qt::Horizontal).toString(), "Action");
+    EXPECT_EQ(f.ListView1->columnWidth(0), 70);
+    EXPECT_EQ(f.ListView1->columnWidth(1), 1300);
+    EXPECT_EQ(f.ListView2->model()->columnCount(), 1);
+    EXPECT_EQ(f.ListView2->model()->headerData(0, Qt::Horizontal).toString(), "Details");
+    EXPECT_EQ(f.ListView2->columnWidth(0), 1500);
+    EXPECT_EQ(f.ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(f.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(f.ListView2->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(TlogForm::getLogPath(), (logFolder()).string());
+}
+
+TEST_F(LogViewerTest, ButtonAndMenuItemShowTheWindowModeless) {
+    open();
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(form().isModal());
+    form().LbSpeedButton1->click();
+    EXPECT_FALSE(form().isVisible());
+    app->MainForm->Logging1->trigger();
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(app->MainForm->Logging1->text(), "Application Log");
+}
+
+TEST_F(LogViewerTest, AnEmptyFolderGivesAnEmptyWindow) {
+    open();
+    EXPECT_TRUE(fs::is_directory(logFolder())); // made by the main window's activation
+    EXPECT_EQ(days(), QStringList());
+    EXPECT_EQ(times(), QStringList());
+    EXPECT_EQ(details(), QStringList());
+    form().cxButton2->click(); // asks nothing
+    EXPECT_TRUE(boxes->shown.empty());
+}
+
+TEST_F(LogViewerTest, ActivationSelectsTheLastDayAndItsLastAction) {
+    writeDay("26-01-02", kJan2);
+    writeDay("25-12-31", "Sorrelwick Action:Batch Rename File (25-12-31)\r\n");
+    writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n1 Delete: /d/x\r\n");
+    open();
+    EXPECT_EQ(days(), (QStringList{"25-12-31", "26-01-01", "26-01-02"}));
+    EXPECT_EQ(selectedDay(), "26-01-02");
+    EXPECT_EQ(times(), (QStringList{"26-01-02", "09:00:01", "26-01-02"}));
+    EXPECT_EQ(actionTexts(),
+              (QStringList{"Batch Delete ", "Delete File :  /d/a (1).txt", "Batch Delete "}));
+    EXPECT_EQ(selectedAction(), 2);
+    EXPECT_TRUE(form().ListView1->hasFocus());
+    EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
+}
+
+TEST_F(LogViewerTest, EachActionShowsItsOwnDetailsThoughItsStampRecurs) {
+    writeDay("26-01-02", kJan2);
+    open();
+    pressAction(0);
+    EXPECT_EQ(selectedAction(), 0);
+    EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"});
+    // The wide Action column stays at its start, also when the view scrolls to the pressed
+    // row once the time for a double click has passed.
+    const int waited = QApplication::doubleClickInterval() + 300;
+    processUntil([deadline = QDeadlineTimer(waited)] { return deadline.hasExpired(); });
+    EXPECT_EQ(form().ListView1->horizontalScrollBar()->value(), 0);
+    pressAction(2);
+    EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
+    pressAction(1);
+    EXPECT_EQ(details(), QStringList{"1 Delete File: /d/a (1).txt"});
+}
+
+TEST_F(LogViewerTest, KeyboardMovesTheDayButNotTheDetails) {
+    writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n1 Delete: /d/x\r\n");
+    writeDay("26-01-02", kJan2);
+    open();
+    key(form().ListView1, Qt::Key_Up);
+    EXPECT_EQ(selectedAction(), 1);
+    EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
+
+    form().ListBox1->setFocus();
+    key(form().ListBox1, Qt::Key_Up);
+    EXPECT_EQ(selectedDay(), "26-01-01");
+    EXPECT_EQ(times(), QStringList{"26-01-01"});
+}
+
+TEST_F(LogViewerTest, DetailRowsAreColouredByTheParityOfTheirNumber) {
+    std::string day = "Sorrelwick Action:Batch Delete (26-01-02)\r\n";
+    for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 101, 109}) {
+        day += std::to_string(k) + " Delete: /d/f\r\n";
+    }
+    day += " Move to Recycle Bin: /d/g\r\n";
+    writeDay("26-01-02", day);
+    open();
+    const QAbstractItemModel* model = form().ListView2->model();
+    ASSERT_EQ(model->rowCount(), 13);
+    const QColor expected[] = {kBlue,  kGreen, kBlue,  kGreen, kBlue,  kGreen,   kBlue,
+                               kGreen, kBlue,  kGreen, kGreen, kGreen, Qt::white};
+    for (int row = 0; row < 13; ++row) {
+        EXPECT_EQ(model->index(row, 0).data(Qt::BackgroundRole).value<QColor>(), expected[row])
+            << model->index(row, 0).data().toString().toStdString();
+    }
+}
+
+TEST_F(LogViewerTest, ForeignEntriesAreNeitherListedNorDeleted) {
+    writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n");
+    writeDay("26-01-02", kJan2);
+    writeDay("notes", "mine");
+    writeDay(".26-01-03", "hidden");
+    fs::create_directories(logFolder() / "26-01-04.txt");
+    fs::create_directories(logFolder() / "sub");
+    open();
+    EXPECT_EQ(days(), (QStringList{"26-01-01", "26-01-02"}));
+
+    boxes->answers = {Dialogs::Button::Yes};
+    form().cxButton2->click();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "Are you sure to delete all logs?");
+    EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::YesCancel);
+    EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Question);
+    EXPECT_EQ(days(), QStringList());
+    EXPECT_EQ(times(), QStringList());
+    EXPECT_EQ(details(), QStringList());
+    std::set<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logFolder())) {
+        left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"notes.txt", ".26-01-03.txt", "26-01-04.txt", "sub"}));
+}
+
+TEST_F(LogViewerTest, DeleteAllKeepsAndReportsTheDaysThatCouldNotBeDeleted) {
+    for (const char* day : {"26-01-01", "26-01-02", "26-01-03", "26-01-04"}) {
+        writeDay(day, "Sorrelwick Action:Batch Delete (" + std::string(day) + ")\r\n");
+    }
+    open();
+    boxes->answers = {Dialogs::Button::Cancel};
+    form().cxButton2->click();
+    EXPECT_EQ(days().size(), 4);
+    EXPECT_TRUE(fs::exists(logFolder() / "26-01-01.txt"));
+
+    spoil("26-01-02");
+    spoil("26-01-04");
+    boxes->answers = {Dialogs::Button::Yes, Dialogs::Button::Ok};
+    form().cxButton2->click();
+    EXPECT_EQ(days(), (QStringList{"26-01-02", "26-01-04"}));
+    EXPECT_FALSE(fs::exists(logFolder() / "26-01-01.txt"));
+    EXPECT_FALSE(fs::exists(logFolder() / "26-01-03.txt"));
+    EXPECT_EQ(times(), QStringList());
+    EXPECT_EQ(details(), QStringList());
+    ASSERT_EQ(boxes->shown.size(), 3u);
+    EXPECT_EQ(boxes->shown[2].text, "These logs could not be deleted:\n"
+                                    "26-01-02: Is a directory\n"
+                                    "26-01-04: Is a directory");
+    EXPECT_EQ(boxes->shown[2].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(boxes->shown[2].icon, Dialogs::Icon::Warning);
+}
+
+TEST_F(LogViewerTest, DeletingOneDayFromItsMenu) {
+    writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n");
+    writeDay("26-01-02", kJan2);
+    open();
+    rightClickDay(onDay(1));
+    EXPECT_TRUE(form().PopupMenu1->isVisible());
+    form().PopupMenu1->hide();
+    EXPECT_EQ(selectedDay(), "26-01-02");
+
+    boxes->answers = {Dialogs::Button::Cancel};
+    form().Delete1->trigger();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "Are you sure to delete 26-01-02 log");
+    EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::YesCancel);
+    EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Question);
+    EXPECT_TRUE(fs::exists(logFolder() / "26-01-02.txt"));
+
+    boxes->answers = {Dialogs::Button::Yes};
+    form().Delete1->trigger();
+    EXPECT_FALSE(fs::exists(logFolder() / "26-01-02.txt"));
+    EXPECT_EQ(days(), QStringList{"26-01-01"});
+    // The deleted day's actions stay shown until the next activation.
+    EXPECT_EQ(times().size(), 3);
+    EXPECT_EQ(details().size(), 2);
+}
+
+TEST_F(LogViewerTest, AClickLoadsTheDayOnceAlsoWhenTheRightButtonChoseIt) {
+    writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n1 Delete: /d/x\r\n");
+    writeDay("26-01-02", kJan2);
+    open();
+    rightClickDay(onDay(0));
+    form().PopupMenu1->hide();
+    EXPECT_EQ(selectedDay(), "26-01-01");
+    EXPECT_EQ(times().size(), 3); // chosen for the menu, not loaded
+    clickDay(0);
+    EXPECT_EQ(times(), QStringList{"26-01-01"});
+
+    spoil("26-01-02");
+    boxes->answers = {Dialogs::Button::Ok};
+    clickDay(1);
+    EXPECT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(times(), QStringList{"26-01-01"});
+}
+
+TEST_F(LogViewerTest, RightClickBesideTheDaysSelectsNoneAndDeleteDoesNothing) {
+    writeDay("26-01-02", kJan2);
+    open();
+    rightClickDay(QPoint(5, form().ListBox1->viewport()->height() - 3));
+    form().PopupMenu1->hide();
+    EXPECT_EQ(selectedDay(), QString());
+    form().Delete1->trigger();
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_EQ(times().size(), 3); // the shown day stays
+}
+
+TEST_F(LogViewerTest, AFailedSingleDeleteIsReportedAndTheDayStays) {
+    writeDay("26-01-02", kJan2);
+    open();
+    spoil("26-01-02");
+    rightClickDay(onDay(0));
+    form().PopupMenu1->hide();
+    boxes->answers = {Dialogs::Button::Yes, Dialogs::Button::Ok};
+    form().Delete1->trigger();
+    ASSERT_EQ(boxes->shown.size(), 2u);
+    EXPECT_EQ(boxes->shown[1].text, "These logs could not be deleted:\n26-01-02: Is a directory");
+    EXPECT_EQ(days(), QStringList{"26-01-02"});
+}
+
+TEST_F(LogViewerTest, AnUnreadableDayIsReportedOnceAndTheListsStay) {
+    writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n1 Delete: /d/x\r\n");
+    writeDay("26-01-02", kJan2);
+    open();
+    spoil("26-01-01");
+    boxes->answers = {Dialogs::Button::Ok};
+    form().ListBox1->setCurrentRow(0);
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "The log file could not be read:\n" +
+                                        QString::fromStdString(logFolder() / "26-01-01.txt") +
+                                        "\nIs a directory");
+    EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(times().size(), 3);
+    EXPECT_EQ(details().size(), 2);
+
+    form().ListBox1->setCurrentRow(1); // still usable
+    EXPECT_EQ(times().size(), 3);
+    pressAction(0);
+    EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"});
+    EXPECT_EQ(boxes->shown.size(), 1u);
+}
+
+TEST_F(LogViewerTest, TheLatestDayUnreadableAtActivationWarnsOnce) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads a file without read permission";
+    }
+    writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n");
+    writeDay("26-01-02", "x");
+    fs::permissions(logFolder() / "26-01-02.txt", fs::perms::none);
+    startScripted();
+    boxes->answers = {Dialogs::Button::Ok};
+    showWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_TRUE(boxes->shown[0].text.endsWith("\nPermission denied"));
+    EXPECT_EQ(days(), (QStringList{"26-01-01", "26-01-02"}));
+    form().ListBox1->setCurrentRow(0);
+    EXPECT_EQ(times(), QStringList{"26-01-01"});
+}
+
+TEST_F(LogViewerTest, TheCheckBoxFollowsTheKeyboardAndActivationResetsIt) {
+    startScripted();
+    app->state.flags.logFileResolve = true;
+    showWindow();
+    EXPECT_TRUE(form().CheckBox11->isChecked());
+    form().CheckBox11->setFocus();
+    key(form().CheckBox11, Qt::Key_Space);
+    EXPECT_FALSE(form().CheckBox11->isChecked());
+    EXPECT_FALSE(app->state.flags.logFileResolve);
+    key(form().CheckBox11, Qt::Key_Space);
+    EXPECT_TRUE(app->state.flags.logFileResolve);
+
+    activateMainWindow();
+    app->state.flags.logFileResolve = false;
+    showWindow();
+    EXPECT_FALSE(form().CheckBox11->isChecked());
+}
+
+TEST_F(LogViewerTest, AnotherActivationRebuildsTheLists) {
+    writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n");
+    open();
+    activateMainWindow();
+    writeDay("26-01-02", "\xEF\xBB\xBFSorrelwick Action:Delete File :  /d/caf\xC3\xA9(10:00:00)\r"
+                         "1 Delete File: /d/caf\xC3\xA9\r");
+    writeDay("26-01-03", "Sorrelwick Action:Delete File :  /d/caf\xE9(11:00:00)\n"
+                         "1 Delete File: /d/caf\xE9\n");
+    fs::remove(logFolder() / "26-01-01.txt");
+    showWindow();
+    EXPECT_EQ(days(), (QStringList{"26-01-02", "26-01-03"}));
+    EXPECT_EQ(actionTexts(), QStringList{QString::fromUtf8("Delete File :  /d/café")});
+    EXPECT_EQ(details(), QStringList{QString::fromUtf8("1 Delete File: /d/café")});
+    form().ListBox1->setCurrentRow(0);
+    EXPECT_EQ(times(), QStringList{"10:00:00"});
+
+    activateMainWindow();
+    fs::remove(logFolder() / "26-01-02.txt");
+    fs::remove(logFolder() / "26-01-03.txt");
+    showWindow();
+    EXPECT_EQ(days(), QStringList());
+    EXPECT_EQ(times(), QStringList());
+    EXPECT_EQ(details(), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "gui/support/AppFixture.h"
+#include "gui/main/MainForm.h"
+#include "gui/results/SearchResult.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+
+namespace {
+
+const QString kHint = QString::fromLatin1(kFilterHint);
+
+class NameFilterAndRulesTest : public AppFixture {
+protected:
+    // Groups in list order: A (a1.mp3, a2.txt), C (c1.txt, c2.txt), B (b1.mp3, b2.mp3).
+    void startWithRows() {
+        start();
+        app->MainForm->show();
+        for (const auto& [name, group] :
+             std::vector<std::pair<std::string, int64_t>>{{"a1.mp3", 5},
+                                                          {"a2.txt", 5},
+                                                          {"c1.txt", 3},
+                                                          {"c2.txt", 3},
+                                                          {"b1.mp3", 9},
+                                                          {"b2.mp3", 9}}) {
+            addRow(name, "/music/", group);
+        }
+        app->state.scan.counters.DuplicateCount = 6;
+        form().ArrangeScanResult2();
+        form().Edit2->show();
+    }
+
+    TSearchResultForm& form() { return *app->EmbeddedResultForm; }
+    QLineEdit& edit() { return *form().Edit2; }
+    QAbstractItemModel& model() { return *form().ListView1->model(); }
+    QString text(int row, int column) { return model().index(row, column).data().toString(); }
+    QStringList shownNames() {
+        QStringList names;
+        for (int row = 0; row < model().rowCount(); ++row) {
+            names << text(row, 1);
+        }
+        return names;
+    }
+    QImage stateImage(int row) {
+        return model().index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    }
+    QImage image(int index) { return form().ImageList1[static_cast<size_t>(index)].toImage(); }
+    GMyRec& rec(size_t i) { return *std::next(app->state.scan.DupList.begin(), i); }
+    QString status() { return app->MainForm->statusText(); }
+
+    void clickEdit2() {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), edit().mapToGlobal(QPoint(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit(), &press);
+    }
+    QColor textColour() {
+        edit().ensurePolished();
+        return edit().palette().color(QPalette::Text);
+    }
+};
+
+const QStringList kAll = {"a1.mp3", "a2.txt", "c1.txt", "c2.txt", "b1.mp3", "b2.mp3"};
+
+TEST_F(NameFilterAndRulesTest, HintAtCreationInGrey) {
+    start();
+    EXPECT_EQ(edit().text(), kHint);
+    EXPECT_EQ(textColour(), QColor(0x80, 0x80, 0x80));
+    EXPECT_FALSE(edit().isVisibleTo(&form()));
+}
+
+TEST_F(NameFilterAndRulesTest, TextsThatCountAsNoFilterShowEveryRow) {
+    startWithRows();
+    for (const QString& typed :
+         {QString("*"), QString("   "), QString(" \t"), kHint, "  " + kHint + " ", QString()}) {
+        edit().setText("mp3");
+        ASSERT_EQ(model().rowCount(), 3);
+        edit().setText(typed);
+        EXPECT_EQ(shownNames(), kAll) << typed.toStdString();
+        EXPECT_EQ(status(), "6 Objects");
+        EXPECT_EQ(text(5, 0), "3");
+    }
+}
+
+TEST_F(NameFilterAndRulesTest, ShownRowsNumberedAndGroupedAfresh) {
+    startWithRows();
+    edit().setText(" MP3 ");
+    EXPECT_EQ(shownNames(), (QStringList{"a1.mp3", "b1.mp3", "b2.mp3"}));
+    EXPECT_EQ(status(), "3 Objects");
+    EXPECT_EQ(text(0, 0), "1");
+    EXPECT_EQ(text(1, 0), "2");
+    EXPECT_EQ(text(2, 0), "2");
+    const auto background = [this](int row) {
+        return model().index(row, 1).data(Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(background(0), QColor(166, 202, 240));
+    EXPECT_EQ(background(1), QColor(192, 220, 192));
+    EXPECT_EQ(rec(1).No, -1);
+    EXPECT_EQ(rec(4).No, 1);
+    // The row under a click is the shown row's record.
+    EXPECT_EQ(form().recordOfRow(1), &rec(4));
+
+    edit().setText("zzz");
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_EQ(status(), "0 Objects");
+}
+
+TEST_F(NameFilterAndRulesTest, ClickIntoTheFilter) {
+    startWithRows();
+    edit().setText("txt");
+    clickEdit2();
+    EXPECT_EQ(edit().text(), "txt") << "the user's text stays";
+    EXPECT_EQ(model().rowCount(), 3);
+
+    edit().setText(kHint);
+    edit().setStyleSheet(QStringLiteral("color: #808080;"));
+    clickEdit2();
+    EXPECT_TRUE(edit().text().isEmpty());
+    // Typed text in the skin's text colour, which black would be lost in on a dark skin.
+    EXPECT_EQ(textColour(), QApplication::palette().color(QPalette::Text));
+    EXPECT_NE(textColour(), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(model().rowCount(), 6);
+}
+
+TEST_F(NameFilterAndRulesTest, StatesSurviveHiding) {
+    startWithRows();
+    form().selectAllExceptFirst();
+    rec(3).image = 6; // c2.txt deleted while shown
+    edit().setText("1.");
+    EXPECT_EQ(shownNames(), (QStringList{"a1.mp3", "c1.txt", "b1.mp3"}));
+    edit().setText("");
+    EXPECT_EQ(stateImage(1), image(1)) << "a2.txt checked while hidden";
+    EXPECT_EQ(stateImage(3), image(6));
+    EXPECT_EQ(stateImage(5), image(1));
+    EXPECT_TRUE(rec(1).check);
+}
+
+TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
+    startWithRows();
+    edit().setText("?1");
+    ASSERT_EQ(model().rowCount(), 3);
+    EXPECT_EQ(stateImage(0), image(0)); // the model has this row's texts at hand now
+    form().selectAll();
+    EXPECT_EQ(stateImage(0), image(1));
+    EXPECT_EQ(rec(1).image, 1) << "hidden rows change too";
+
+    form().unselect();
+    EXPECT_EQ(stateImage(0), image(0));
+    form().inverse();
+    EXPECT_EQ(stateImage(0), image(1));
+    form().selectAllExceptFirst();
+    EXPECT_EQ(stateImage(0), image(0));
+    EXPECT_EQ(rec(1).image, 1);
+
+    rec(0).modified = 10;
+    rec(1).modified = 5;
+    form().SelectOldestFolders();
+    EXPECT_EQ(stateImage(0), image(0));
+    EXPECT_EQ(rec(1).image, 1) << "the hidden oldest row is checked";
+    form().SelectNewestFolders();
+    EXPECT_EQ(stateImage(0), image(1));
+    EXPECT_EQ(rec(1).image, 0);
+}
+
+TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
+    startWithRows();
+    BusyGuard operation(*app);
+    form().selectAll();
+    for (const GMyRec& r : app->state.scan.DupList) {
+        EXPECT_EQ(r.image, 0);
+    }
+}
+
+TEST_F(NameFilterAndRulesTest, RulesOnAnEmptyList) {
+    start();
+    app->MainForm->show();
+    form().selectAll();
+    form().selectAllExceptFirst();
+    form().SelectOldestFolders();
+    EXPECT_EQ(model().rowCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "gui/support/AppFixture.h"
+#include "gui/main/MainForm.h"
+#include "core/platform/DosDateTime.h"
+#include "gui/platform/LocaleText.h"
+#include "gui/results/ResultModel.h"
+#include "gui/results/SearchResult.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+const QColor kBlue(166, 202, 240);
+const QColor kGreen(192, 220, 192);
+
+int32_t dos(int year, int month, int day, int hour, int minute, int second) {
+    return PackDosDateTime({year, month, day, hour, minute, second});
+}
+
+class ResultListTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+    void TearDown() override {
+        QLocale::setDefault(QLocale::system());
+        AppFixture::TearDown();
+    }
+
+    // Two groups of two, as a scan leaves them: group numbers as the walk gave them.
+    void fillTwoGroups() {
+        const std::string folder = "/data/music/";
+        const std::string other = "/data/\xff old/";
+        const auto add = [this](const std::string& name, const std::string& path, int64_t size,
+                                int64_t crc, int32_t modified, int64_t groupNum) {
+            GMyRec& rec = addRow(name, path, groupNum);
+            rec.size = size;
+            rec.CRC = crc;
+            rec.modified = modified;
+            return &rec;
+        };
+        add("a.txt", folder, 1536, -1, dos(2023, 6, 15, 9, 30, 0), 7)->image = 1;
+        add("<b>a\xff.txt", other, 1536, 0, dos(2023, 6, 15, 0, 0, 0), 7);
+        add("b.doc", folder, 10, 4294967295, (13 << 21) | (1 << 16), 2);
+        add("c.doc", other, 10, 17, dos(2020, 2, 29, 23, 59, 58), 2);
+        app->state.scan.counters.DuplicateCount = 4;
+        form().ArrangeScanResult2();
+    }
+
+    TSearchResultForm& form() { return *app->EmbeddedResultForm; }
+    QTableView& list() { return *form().ListView1; }
+    QString text(int row, int column) {
+        return list().model()->index(row, column).data().toString();
+    }
+    GMyRec& record(int row) { return *form().recordOfRow(row); }
+
+    void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget* viewport = list().viewport();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+    void click(const QPoint& pos) {
+        mouse(QEvent::MouseButtonPress, pos);
+        mouse(QEvent::MouseButtonRelease, pos);
+    }
+    QPoint onStateImage(int row) { return form().stateImageRect(row).center(); }
+    QPoint onText(int row) { return list().visualRect(list().model()->index(row, 1)).center(); }
+
+    void startWithRows() {
+        start();
+        app->MainForm->show();
+        fillTwoGroups();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ResultListTest, NumbersGroupsColoursAndStatusAfterAScan) {
+    startWithRows();
+    EXPECT_EQ(list().model()->rowCount(), 4);
+    const QColor colours[] = {kBlue, kBlue, kGreen, kGreen};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(record(row).No, row);
+        EXPECT_EQ(record(row).image, 0) << "every row unchecked after a scan";
+        EXPECT_EQ(text(row, 0), QString::number(row < 2 ? 1 : 2));
+        EXPECT_EQ(list().model()->index(row, 3).data(Qt::BackgroundRole).value<QColor>(),
+                  colours[row]);
+    }
+    EXPECT_EQ(app->MainForm->statusText(), "4 Objects");
+}
+
+TEST_F(ResultListTest, RenumberingKeepsStatesAndFollowsTheList) {
+    startWithRows();
+    record(3).image = 6;
+    record(0).image = 1;
+    addRow("e.txt", "/d/", 9);
+    app->state.scan.counters.DuplicateCount = 5;
+    form().ArrangeScanResult();
+    EXPECT_EQ(text(2, 1), "b.doc");
+    EXPECT_EQ(text(4, 0), "3");
+    EXPECT_EQ(text(4, 1), "e.txt");
+    EXPECT_EQ(record(3).image, 6);
+    EXPECT_EQ(record(0).image, 1);
+    EXPECT_EQ(app->MainForm->statusText(), "5 Objects");
+}
+
+TEST_F(ResultListTest, RowTexts) {
+    startWithRows();
+    EXPECT_EQ(text(0, 1), "a.txt");
+    EXPECT_EQ(text(0, 2), "/data/music/");
+    EXPECT_EQ(text(0, 3), "1.50 KB ");
+    EXPECT_EQ(text(0, 4), "15/06/2023 09:30:00");
+    EXPECT_EQ(text(0, 5), "-");
+    // Names are bytes: invalid UTF-8 shows as replacement characters, markup as typed.
+    EXPECT_EQ(text(1, 1), QString::fromUtf8("<b>a\xEF\xBF\xBD.txt"));
+    EXPECT_EQ(text(1, 2), QString::fromUtf8("/data/\xEF\xBF\xBD old/"));
+    EXPECT_EQ(text(1, 4), "15/06/2023") << "midnight shows the date alone";
+    // A line break in a name shows instead of cutting the name short.
+    app->state.scan.DupList.setName(record(2), "new\nname.doc");
+    EXPECT_EQ(form().model->index(2, 1).data().toString(), "new<U+000A>name.doc");
+    EXPECT_EQ(text(1, 5), "0");
+    EXPECT_EQ(text(2, 3), "10 Byte ");
+    EXPECT_EQ(text(2, 4), "") << "no valid DOS date-time";
+    EXPECT_EQ(text(2, 5), "4294967295");
+    EXPECT_EQ(text(3, 4), "29/02/2020 23:59:58");
+    EXPECT_EQ(text(0, 6), "");
+    EXPECT_EQ(list().model()->headerData(4, Qt::Horizontal).toString(), "Modified");
+    EXPECT_TRUE(list().model()->index(0, 0).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(list().model()->index(0, 1).data(Qt::DecorationRole).isValid());
+}
+
+TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
+    start();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto tags = std::make_shared<const Mp3Tags>(Mp3Tags{"Title", "Artist", "Album"});
+    GMyRec& rec = addRow("x.mp3", "/m/");
+    rec.size = 1152;
+    app->state.scan.DupList.setTags(rec, tags);
+    app->state.scan.counters.DuplicateCount = 1;
+    form().ArrangeScanResult2();
+    EXPECT_EQ(text(0, 3), "1,13 KB ");
+    EXPECT_EQ(text(0, 6), "Title");
+    EXPECT_EQ(text(0, 7), "Artist");
+    EXPECT_EQ(text(0, 8), "Album");
+}
+
+TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
+    startWithRows();
+    mouse(QEvent::MouseButtonPress, onStateImage(1));
+    EXPECT_EQ(record(1).image, 0) << "nothing happens on the press";
+    mouse(QEvent::MouseButtonRelease, onStateImage(1));
+    EXPECT_EQ(record(1).image, 1);
+    EXPECT_TRUE(record(1).check);
+    EXPECT_EQ(form().selectedRecord(), &record(1));
+    click(onStateImage(1));
+    EXPECT_EQ(record(1).image, 0);
+    EXPECT_FALSE(record(1).check);
+    EXPECT_EQ(list().model()->index(1, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
+              form().ImageList1[0].toImage());
+
+    const struct {
+        QPoint press;
+        QPoint release;
+        const char* what;
+    } noClicks[] = {
+        {onText(2), onText(2), "a click on the text"},
+        {onStateImage(2), onText(2), "released off the image"},
+        {onText(2), onStateImage(2), "pressed off the image"},
+        {onStateImage(2), onStateImage(3), "released over another row's image"},
+    };
+    for (const auto& c : noClicks) {
+        mouse(QEvent::MouseButtonPress, c.press);
+        mouse(QEvent::MouseButtonRelease, c.release);
+        EXPECT_EQ(record(2).image, 0) << c.what;
+        EXPECT_EQ(record(3).image, 0) << c.what;
+    }
+
+    record(3).image = 3;
+    click(onStateImage(3));
+    EXPECT_EQ(record(3).image, 3);
+    EXPECT_EQ(form().selectedRecord(), &record(3));
+}
+
+TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
+    startWithRows();
+    BusyGuard operation(*app);
+    click(onStateImage(0));
+    EXPECT_EQ(record(0).image, 0);
+}
+
+TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
+    startWithRows();
+    record(0).image = 3;
+    app->state.scan.DupList.setName(record(0), "renamed.txt");
+    record(1).image = 6;
+    record(2).image = 2;
+    for (int row : {0, 1, 2, 3}) {
+        list().selectRow(row);
+        mouse(QEvent::MouseButtonDblClick, onText(row));
+    }
+    EXPECT_EQ(desktop->openedPaths,
+              (std::vector<std::string>{"/data/music/renamed.txt", "/data/\xff old/c.doc"}));
+}
+
+TEST_F(ResultListTest, RowMenusFitTheRowsState) {
+    startWithRows();
+    mouse(QEvent::MouseButtonPress, onText(1), Qt::RightButton);
+    EXPECT_TRUE(form().PopupMenu1->isVisible());
+    EXPECT_EQ(form().selectedRecord(), &record(1));
+    form().PopupMenu1->hide();
+    form().OpenPath1->trigger();
+    EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{"/data/\xff old/<b>a\xff.txt"}));
+
+    record(2).image = 4;
+    mouse(QEvent::MouseButtonPress, onText(2), Qt::RightButton);
+    EXPECT_TRUE(form().PopupMenu2->isVisible());
+    form().PopupMenu2->hide();
+    ASSERT_EQ(form().PopupMenu2->actions().size(), 1);
+    EXPECT_EQ(form().OpenFolder1->text(), "Open Folder");
+    form().OpenFolder1->trigger();
+    EXPECT_EQ(desktop->openedPaths, (std::vector<std::string>{"/data/music/"}));
+
+    // Revealing a deleted file does nothing.
+    record(2).image = 6;
+    form().OpenPath1Click();
+    EXPECT_EQ(desktop->revealedFiles.size(), 1u);
+}
+
+TEST_F(ResultListTest, PathColumnFollowsTheListWidth) {
+    start();
+    app->MainForm->show();
+    const std::pair<int, int> cases[] = {{1550, 600}, {1001, 270}, {717, 100}, {600, 100}};
+    for (const auto& [width, pathWidth] : cases) {
+        list().resize(width, 300);
+        EXPECT_EQ(list().columnWidth(kPathColumn), pathWidth) << width;
+    }
+    // The window's layout sizes the list too.
+    app->MainForm->resize(1400, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list().columnWidth(kPathColumn),
+              std::max(100, static_cast<int>((list().width() - 550) * 0.6)));
+}
+
+TEST_F(ResultListTest, ModifiedColumnFitsTheLocalesWidestDateAndTime) {
+    // M/d/yy and h:mm:ss AP: wider than the designed 120 pixels in most fonts.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    start();
+    const QFontMetrics metrics(list().font());
+    for (int month = 1; month <= 12; ++month) {
+        const QString shown = DosDateTimeText(dos(2030, month, 28, 23, 58, 58));
+        EXPECT_GT(list().columnWidth(kModifiedColumn), metrics.horizontalAdvance(shown) + 8)
+            << shown.toStdString();
+    }
+    EXPECT_GE(list().columnWidth(kModifiedColumn), 120);
+}
+
+TEST_F(ResultListTest, ScanTimeInTheLocalesLongTimeFormat) {
+    start();
+    QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland)); // H.mm.ss
+    const std::pair<int32_t, const char*> cases[] = {{0, "0.00.00"},      {65, "0.01.05"},
+                                                     {86399, "23.59.59"}, {86400, "0.00.00"},
+                                                     {86465, "0.01.05"},  {-65, "0.01.05"}};
+    for (const auto& [seconds, expected] : cases) {
+        EXPECT_EQ(TSearchResultForm::SecondsToTimeText(seconds), expected) << seconds;
+    }
+    ScanCounters& counters = app->state.scan.counters;
+    counters.ElapsedSeconds = 64;
+    form().Timer1Timer();
+    EXPECT_EQ(counters.ElapsedSeconds, 65);
+    EXPECT_EQ(counters.ElapsedText, "0.01.05");
+    EXPECT_EQ(form().Timer1->interval(), 1000);
+    EXPECT_FALSE(form().Timer1->isActive());
+}
+
+} // namespace

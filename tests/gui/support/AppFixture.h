@@ -1,0 +1,95 @@
+#pragma once
+
+#include "gui/support/TestDoubles.h"
+#include "gui/main/Application.h"
+#include "core/settings/IniFile.h"
+#include "gui/upgrade/UpgradeClient.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A start-up as the program block does it, with the user's folders in a temporary folder,
+// scripted dialogs, a recording desktop and a fixed clock.
+class AppFixture : public ::testing::Test {
+protected:
+    static constexpr int32_t kNow = (45 << 25) | (6 << 21) | (15 << 16) | (9 << 11) | (30 << 5);
+    static constexpr LocalDateTime kNowLocal{2025, 6, 15, 9, 30, 5};
+
+    void SetUp() override {
+        char folder[] = "/tmp/ferrowind-gui-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        root = folder;
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        std::filesystem::create_directories(root / "config");
+        std::filesystem::create_directories(root / "data");
+    }
+
+    void TearDown() override {
+        app.reset();
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+        std::filesystem::remove_all(root);
+    }
+
+    void start() { launch(std::make_unique<ScriptedDialogs>()); }
+
+    // Creates the program's windows with these dialogs, a recording desktop and a fixed clock.
+    void launch(std::unique_ptr<ScriptedDialogs> scripted) {
+        auto recording = std::make_unique<RecordingDesktop>();
+        dialogs = scripted.get();
+        desktop = recording.get();
+        app = std::make_unique<Application>(
+            std::move(scripted), std::move(recording), [] { return kNow; },
+            [] { return kNowLocal; });
+        // The check a second after the first show must not go out to the network.
+        app->upgradeClient->setServerAddress(QStringLiteral("https://127.0.0.1:1"));
+        app->CreateWindows();
+    }
+
+    std::filesystem::path settingsPath() const {
+        return root / "config" / "Ferrowind" / "programSet.ini";
+    }
+    std::string stored(const std::string& key) const {
+        return IniFile(settingsPath()).ReadString(key, key);
+    }
+    void store(const std::string& key, const std::string& value) { store(key, key, value); }
+    // Once the program runs, through its own settings object: it reads the file only at start.
+    void store(const std::string& section, const std::string& key, const std::string& value) {
+        if (app && app->iniFile) {
+            app->iniFile->WriteString(section, key, value);
+            app->iniFile->UpdateFile();
+            return;
+        }
+        IniFile ini(settingsPath());
+        ini.WriteString(section, key, value);
+        ini.UpdateFile();
+    }
+
+    // Appends a duplicate row; the caller sets any further fields.
+    GMyRec& addRow(const std::string& name, const std::string& folder, int64_t groupNum = 0) {
+        GMyRec& rec = app->state.scan.DupList.push_back(folder, name);
+        rec.groupNum = groupNum;
+        return rec;
+    }
+
+    // Runs the event loop until `done` holds or two seconds have passed.
+    static bool processUntil(const std::function<bool()>& done) {
+        QDeadlineTimer deadline(2000);
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
+    }
+
+    std::filesystem::path root;
+    std::unique_ptr<Application> app;
+    ScriptedDialogs* dialogs = nullptr;
+    RecordingDesktop* desktop = nullptr;
+};

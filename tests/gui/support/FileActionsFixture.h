@@ -1,0 +1,72 @@
+#pragma once
+
+#include "gui/support/WindowsFixture.h"
+#include "core/platform/DosDateTime.h"
+#include "core/results/LogFolder.h"
+#include "gui/results/SearchResult.h"
+#include "support/TestFiles.h"
+
+#include <QLocale>
+#include <QTableView>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A started program whose result list holds rows for real files of a small tree, with the
+// action log on and the locale fixed.
+class FileActionsFixture : public WindowsFixture {
+protected:
+    using Button = Dialogs::Button;
+
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        startScripted();
+        std::filesystem::create_directories(getLogPath());
+        app->state.flags.logFileResolve = true;
+    }
+    void TearDown() override {
+        QLocale::setDefault(QLocale::system());
+        WindowsFixture::TearDown();
+    }
+
+    // Writes a file of the tree and lists it as a scan would.
+    GMyRec& addFile(const std::string& relative, const std::string& content, int64_t group = 0) {
+        write(relative, content);
+        const std::string path = dir(relative);
+        struct stat st {};
+        EXPECT_EQ(lstat(path.c_str(), &st), 0);
+        const size_t slash = path.rfind('/');
+        GMyRec& rec = addRow(path.substr(slash + 1), path.substr(0, slash + 1), group);
+        rec.size = st.st_size;
+        rec.modified = DosDateTimeOfFileTime(st.st_mtim.tv_sec);
+        return rec;
+    }
+    // Numbers the rows as the end of a scan does.
+    void listed() {
+        app->state.scan.counters.DuplicateCount =
+            static_cast<int64_t>(app->state.scan.DupList.size());
+        form().ArrangeScanResult2();
+    }
+    void check(GMyRec& rec) {
+        rec.check = true;
+        rec.image = 1;
+    }
+    void select(const GMyRec& rec) { form().ListView1->selectRow(static_cast<int>(rec.No)); }
+
+    TSearchResultForm& form() { return *app->EmbeddedResultForm; }
+    std::string dayFile() const { return getLogPath() + "/25-06-15.txt"; }
+    std::string log() const { return ReadWholeFile(dayFile()); }
+    bool exists(const std::string& path) const { return std::filesystem::exists(path); }
+    std::string trashed(const std::string& name) const {
+        return (root / "data" / "Trash" / "files" / name).string();
+    }
+
+    std::vector<QString> texts() const {
+        std::vector<QString> shown;
+        for (const ScriptedDialogs::Box& box : boxes->shown) {
+            shown.push_back(box.text);
+        }
+        return shown;
+    }
+};

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "gui/support/AppFixture.h"
+#include "gui/main/MainForm.h"
+#include "gui/main/Setting.h"
+#include "gui/scan/AddFile.h"
+#include "gui/scan/SelectFolders.h"
+
+#include <QKeyEvent>
+#include <QTreeWidget>
+#include <fstream>
+#include <optional>
+
+// The scripted dialogs, answering the folder browser, the input box and the open-file dialog
+// from queues too.
+class ScriptedBrowsing : public ScriptedDialogs {
+public:
+    struct Prompt {
+        QString title;
+        QString prompt;
+        QString text;
+    };
+
+    std::deque<std::optional<QString>> folders; // nothing: the browser is cancelled
+    std::deque<std::optional<QString>> inputs;  // nothing: the input box is cancelled
+    std::deque<std::optional<QString>> files;   // nothing: the open-file dialog is cancelled
+    std::vector<QString> browserTitles;
+    std::vector<QString> fileTitles;
+    std::vector<Prompt> prompts;
+
+    std::optional<QString> inputBox(QWidget*, const QString& title, const QString& prompt,
+                                    const QString& text) override {
+        prompts.push_back({title, prompt, text});
+        if (inputs.empty()) {
+            ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+            return std::nullopt;
+        }
+        std::optional<QString> answer;
+        answer.swap(inputs.front()); // a copy here trips GCC 12's uninitialised-use warning
+        inputs.pop_front();
+        return answer;
+    }
+    std::optional<QString> browseFolder(QWidget*, const QString& title) override {
+        browserTitles.push_back(title);
+        if (folders.empty()) {
+            ADD_FAILURE() << "unexpected folder browser: " << title.toStdString();
+            return std::nullopt;
+        }
+        std::optional<QString> answer;
+        answer.swap(folders.front()); // a copy here trips GCC 12's uninitialised-use warning
+        folders.pop_front();
+        return answer;
+    }
+    std::optional<QString> openFile(QWidget*, const QString& title, const QStringList&) override {
+        fileTitles.push_back(title);
+        if (files.empty()) {
+            ADD_FAILURE() << "unexpected open-file dialog: " << title.toStdString();
+            return std::nullopt;
+        }
+        std::optional<QString> answer;
+        answer.swap(files.front());
+        files.pop_front();
+        return answer;
+    }
+};
+
+// A started program with scripted boxes and browser, and a folder tree to scan.
+class WindowsFixture : public AppFixture {
+protected:
+    void startScripted() {
+        auto scripted = std::make_unique<ScriptedBrowsing>();
+        boxes = scripted.get();
+        launch(std::move(scripted));
+        app->MainForm->show();
+        ASSERT_TRUE(processUntil([this] { return app->MainForm->isActiveWindow(); }));
+    }
+
+    TSelectFolderForm& page() { return *app->SelectFolderForm; }
+    TSettingForm& settings() { return *app->SettingForm; }
+
+    // Shows a window as its command does and waits until it is active, so that its
+    // activation handler has run before the test goes on.
+    void showAndActivate(void (TMainForm::*command)(), QWidget* window) {
+        (app->MainForm->*command)();
+        ASSERT_TRUE(processUntil([window] { return window->isActiveWindow(); }));
+    }
+    // What the window manager does when a window closes: another one becomes active.
+    void activateMainWindow() {
+        app->MainForm->activateWindow();
+        ASSERT_TRUE(processUntil([this] { return app->MainForm->isActiveWindow(); }));
+    }
+    void openFolderPage() { showAndActivate(&TMainForm::StartBtnClick, app->AddFileForm); }
+    void openSettings() { showAndActivate(&TMainForm::SettingBtnClick, app->SettingForm); }
+
+    std::string dir(const std::string& relative) const {
+        return (root / "tree" / relative).string();
+    }
+    void write(const std::string& relative, const std::string& content) const {
+        const std::filesystem::path file = root / "tree" / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+    }
+
+    QStringList rowTexts() const {
+        QStringList texts;
+        const QTreeWidget* list = app->SelectFolderForm->ListView1;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            texts << list->topLevelItem(i)->text(0);
+        }
+        return texts;
+    }
+
+    // Types a text key by key, as the user would.
+    static void typeInto(QWidget* widget, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(widget, &press);
+            QCoreApplication::sendEvent(widget, &release);
+        }
+    }
+
+    ScriptedBrowsing* boxes = nullptr;
+};

@@ -1,0 +1,284 @@
+#include "gui/support/ToolsFixture.h"
+#include "gui/platform/PathEdit.h"
+#include "core/scan/Crc32.h"
+#include "support/TestFiles.h"
+#include "gui/tools/CRCcalculator.h"
+#include "gui/tools/FileSearch.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <system_error>
+
+namespace {
+
+using Button = Dialogs::Button;
+
+uint32_t Crc32Of(const std::string& content) {
+    return Crc32(content.data(), content.size());
+}
+
+// The CRC-32 of n zero bytes.
+uint32_t Crc32OfZeros(int64_t n) {
+    const std::string block(1 << 20, '\0');
+    uint32_t reg = 0xFFFFFFFF;
+    for (int64_t done = 0; done < n; done += int64_t(block.size())) {
+        reg = Crc32Fold(reg, block.data(), size_t(std::min<int64_t>(n - done, block.size())));
+    }
+    return ~reg;
+}
+
+class CrcCompareToolTest : public ToolsFixture {
+protected:
+    void SetUp() override {
+        ToolsFixture::SetUp();
+        startTools();
+        showAndActivate(&TMainForm::CRCCalculator1Click, &tool());
+    }
+
+    TCRCcalculatorForm& tool() { return *app->CRCcalculatorForm; }
+    uint64_t jobs() const { return app->state.crc.jobId; }
+
+    // Compares two files and returns the one message shown.
+    QString compare(const std::string& path1, const std::string& path2) {
+        tool().Edit1->setPath(path1);
+        tool().Edit2->setPath(path2);
+        files->shown.clear();
+        files->answers = {Button::Ok};
+        tool().SpeedButton1->click();
+        EXPECT_EQ(files->shown.size(), 1u);
+        return files->shown.empty() ? QString() : files->shown.back().text;
+    }
+    void expectIdle() {
+        TCRCcalculatorForm& t = tool();
+        EXPECT_FALSE(app->busy());
+        for (const QWidget* w :
+             std::initializer_list<const QWidget*>{t.Edit1, t.Edit2, t.Folder1Btn, t.Folder2Btn,
+                                                   t.SpeedButton1, app->MainForm->StartBtn}) {
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        }
+        EXPECT_FALSE(t.SpeedButton4->isEnabled());
+        EXPECT_FALSE(t.Animate1->isVisible());
+        EXPECT_EQ(t.ProgressBar1->value(), 0);
+        EXPECT_TRUE(t.StatusPanel->text().isEmpty());
+    }
+    static QString sameText(uint32_t crc, const char* size, bool same) {
+        return QString("File1      CRC: %1, Size: %2\n\nFile2      CRC: %1, Size: %2\n\n"
+                       "Comparison Result: %3")
+            .arg(crc)
+            .arg(size)
+            .arg(same ? "Same" : "Not the same");
+    }
+};
+
+TEST_F(CrcCompareToolTest, WindowControls) {
+    TCRCcalculatorForm& t = tool();
+    EXPECT_EQ(t.windowTitle(), "File CRC Compare Tool");
+    EXPECT_EQ(t.size(), QSize(550, 200));
+    EXPECT_EQ(t.Label1->text(), "File1:");
+    EXPECT_EQ(t.Label2->text(), "File2:");
+    EXPECT_EQ(t.SpeedButton1->text(), "Compare");
+    EXPECT_EQ(t.SpeedButton4->text(), "Stop");
+    EXPECT_EQ(t.SpeedButton5->text(), "Close");
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             t.Label1, t.Label2, t.SpeedButton1, t.SpeedButton4, t.SpeedButton5}) {
+        EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
+    }
+    EXPECT_FALSE(t.Folder1Btn->icon().isNull());
+    expectIdle();
+    t.SpeedButton5->click();
+    EXPECT_FALSE(t.isVisible());
+}
+
+TEST_F(CrcCompareToolTest, ValidationMessagesInTheirOrder) {
+    write("a", "abc");
+    write("b", "abcd");
+    const std::string a = dir("a");
+    const std::vector<std::pair<std::pair<std::string, std::string>, QString>> cases = {
+        {{"", ""}, "Please select file1"}, {{a, ""}, "Please select file2"},
+        {{"  ", a}, "File1 not exits"}, // blanks are no empty text, and no file
+        {{dir(""), a}, "File1 not exits"}, {{a, dir("missing")}, "File2 not exits"},
+        {{a, dir("b")}, "Not the same!"},
+    };
+    for (const auto& [paths, text] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const uint64_t before = jobs();
+        EXPECT_EQ(compare(paths.first, paths.second), text);
+        EXPECT_EQ(jobs(), before); // no checksum
+        expectIdle();
+    }
+}
+
+TEST_F(CrcCompareToolTest, ResultTexts) {
+    const std::string content = RandomBytes(1536, 1);
+    write("a", content);
+    write("copy", content);
+    write("other", RandomBytes(1536, 2));
+    write("twin", CrcTwin(content, 7)); // one CRC-32, other bytes
+    write("empty1", "");
+    write("empty2", "");
+    const uint32_t crc = Crc32Of(content);
+
+    EXPECT_EQ(compare(dir("a"), dir("a")), sameText(crc, "1.50 KB ", true));
+    expectIdle();
+    EXPECT_EQ(app->state.crc.SavedCrc, crc);
+    EXPECT_EQ(app->state.crc.SavedCrcBytes, 1536);
+    EXPECT_EQ(compare(dir("a"), dir("copy")), sameText(crc, "1.50 KB ", true));
+    EXPECT_EQ(compare(dir("a"), dir("twin")), sameText(crc, "1.50 KB ", false));
+    EXPECT_EQ(compare(dir("empty1"), dir("empty2")), sameText(0, "0 Byte ", true));
+    EXPECT_EQ(compare(dir("a"), dir("other")),
+              QString("File1      CRC: %1, Size: 1.50 KB \n\nFile2      CRC: %2, Size: 1.50 KB "
+                      "\n\nComparison Result: Not the same")
+                  .arg(crc)
+                  .arg(Crc32Of(RandomBytes(1536, 2))));
+    expectIdle();
+}
+
+TEST_F(CrcCompareToolTest, AFileThatCannotBeReadIsNamedAndNeverSame) {
+    write("empty", "");
+    const QString reason = QString::fromStdString(std::generic_category().message(EIO));
+    // Sizes agree (0), and a failed read leaves the checksum of nothing, 0: never "Same".
+    uint64_t before = jobs();
+    EXPECT_EQ(compare("/proc/self/mem", dir("empty")), "File1 could not be read: " + reason);
+    EXPECT_EQ(jobs() - before, 1u); // file 2 is not read
+    before = jobs();
+    EXPECT_EQ(compare(dir("empty"), "/proc/self/mem"), "File2 could not be read: " + reason);
+    EXPECT_EQ(jobs() - before, 2u);
+    EXPECT_EQ(compare("/proc/self/mem", "/proc/self/mem"), "File1 could not be read: " + reason);
+    expectIdle();
+}
+
+TEST_F(CrcCompareToolTest, StopDuringFile1EndsWithoutFile2AndWithoutAResult) {
+    sparse("big1", int64_t(256) << 20);
+    sparse("big2", int64_t(256) << 20);
+    tool().Edit1->setPath(dir("big1"));
+    tool().Edit2->setPath(dir("big2"));
+    whileRunning(&tool(), [this] {
+        if (tool().StatusPanel->text() != "Scanning File1") {
+            return false;
+        }
+        tool().SpeedButton4->click();
+        return true;
+    });
+    const uint64_t before = jobs();
+    tool().SpeedButton1->click();
+    EXPECT_TRUE(files->shown.empty());
+    EXPECT_EQ(jobs() - before, 1u);
+    EXPECT_FALSE(tool().CompareRunning);
+    expectIdle();
+}
+
+TEST_F(CrcCompareToolTest, AnExitConfirmedDuringACompareEndsItWithoutAResult) {
+    sparse("big1", int64_t(256) << 20);
+    sparse("big2", int64_t(256) << 20);
+    tool().Edit1->setPath(dir("big1"));
+    tool().Edit2->setPath(dir("big2"));
+    int closed = 0;
+    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    files->answers = {Button::Yes};
+    whileRunning(&tool(), [&] {
+        if (tool().StatusPanel->text() != "Scanning File1") {
+            return false;
+        }
+        app->MainForm->close();
+        EXPECT_EQ(closed, 0);
+        return true;
+    });
+    tool().SpeedButton1->click();
+    EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
+    EXPECT_TRUE(processUntil([&closed] { return closed == 1; }));
+    EXPECT_EQ(app->CrcWorker, nullptr);
+}
+
+TEST_F(CrcCompareToolTest, ActivationDuringACompareChangesNothing) {
+    sparse("big1", int64_t(256) << 20);
+    sparse("big2", int64_t(256) << 20);
+    whileRunning(&tool(), [this] {
+        if (tool().StatusPanel->text() != "Scanning File1") {
+            return false;
+        }
+        EXPECT_TRUE(app->busy());
+        EXPECT_FALSE(app->MainForm->StartBtn->isEnabled());
+        EXPECT_FALSE(tool().SpeedButton1->isEnabled());
+        for (const QWidget* w : std::initializer_list<const QWidget*>{
+                 tool().Edit1, tool().Edit2, tool().Folder1Btn, tool().Folder2Btn}) {
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        }
+        tool().FormActivate(); // what coming back from another window of the program runs
+        EXPECT_EQ(tool().Edit2->path(), dir("big2"));
+        EXPECT_TRUE(tool().SpeedButton4->isEnabled());
+        EXPECT_TRUE(tool().Animate1->isVisible());
+        // Changed meanwhile, the edit does not change the compare.
+        tool().Edit2->setPath(dir("missing"));
+        return true;
+    });
+    EXPECT_EQ(compare(dir("big1"), dir("big2")),
+              QString("File1      CRC: %1, Size: 256.00 MB \n\nFile2      CRC: %1, Size: 256.00 "
+                      "MB \n\nComparison Result: Same")
+                  .arg(Crc32OfZeros(int64_t(256) << 20)));
+
+    // Idle, an activation empties both edits.
+    tool().Edit1->setPath(dir("big1"));
+    activateMainWindow();
+    tool().activateWindow();
+    ASSERT_TRUE(processUntil([this] { return tool().isActiveWindow(); }));
+    EXPECT_TRUE(tool().Edit1->text().isEmpty());
+    EXPECT_TRUE(tool().Edit2->text().isEmpty());
+    expectIdle();
+}
+
+TEST_F(CrcCompareToolTest, FileDialogsAndDrops) {
+    write("a", "1");
+    write("b", "2");
+    write("c", "3");
+    TCRCcalculatorForm& t = tool();
+    files->files = {QString::fromStdString(dir("a")), std::nullopt,
+                    QString::fromStdString(dir("b")), std::nullopt};
+    t.Folder1BtnClick();
+    t.Folder1BtnClick(); // cancelled: the edit keeps its path
+    t.Folder2BtnClick();
+    t.Folder2BtnClick();
+    EXPECT_EQ(t.Edit1->path(), dir("a"));
+    EXPECT_EQ(t.Edit2->path(), dir("b"));
+
+    dropOnto(&t, t.Edit2, {dir("c"), dir(""), dir("a")}); // a folder is ignored; the last stays
+    EXPECT_EQ(t.Edit2->path(), dir("a"));
+    dropOnto(&t, t.Edit1, {dir("c")});
+    EXPECT_EQ(t.Edit1->path(), dir("c"));
+    dropOnto(&t, t.SpeedButton1, {dir("b")});
+    dropOnto(&t, t.Label2, {dir("b")});
+    EXPECT_EQ(t.Edit1->path(), dir("c"));
+    EXPECT_EQ(t.Edit2->path(), dir("a"));
+    EXPECT_TRUE(files->shown.empty());
+}
+
+TEST_F(CrcCompareToolTest, ACompareDoesNotStartInsideAnotherOperation) {
+    write("a", "1");
+    tool().Edit1->setPath(dir("a"));
+    tool().Edit2->setPath(dir("a"));
+    {
+        BusyGuard other(*app);
+        tool().SpeedButton1->click();
+    }
+    EXPECT_TRUE(files->shown.empty());
+    EXPECT_TRUE(app->MainForm->StartBtn->isEnabled());
+    // Nor does the copy search start inside a compare.
+    app->FileSearchForm->Edit1->setPath(dir("a"));
+    sparse("big1", int64_t(256) << 20);
+    tool().Edit1->setPath(dir("big1"));
+    tool().Edit2->setPath(dir("big1"));
+    whileRunning(&tool(), [this] {
+        if (!tool().StatusPanel->text().startsWith("Scanning File")) {
+            return false;
+        }
+        app->FileSearchForm->StartBtn->click();
+        return true;
+    });
+    files->answers = {Button::Ok};
+    tool().SpeedButton1->click();
+    ASSERT_EQ(files->shown.size(), 1u);
+    EXPECT_TRUE(files->shown[0].text.endsWith("Comparison Result: Same"));
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+#include "gui/support/WindowsFixture.h"
+#include "core/results/LogFolder.h"
+#include "support/TestFiles.h"
+#include "gui/tools/F100Largest.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QTreeWidget>
+#include <filesystem>
+
+namespace {
+
+using Button = Dialogs::Button;
+namespace fs = std::filesystem;
+
+// The remover's list after a scan of a small tree, with the action log on and the locale fixed.
+class LargestActionsTest : public WindowsFixture {
+protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        startScripted();
+        fs::create_directories(getLogPath());
+    }
+    void TearDown() override {
+        QLocale::setDefault(QLocale::system());
+        WindowsFixture::TearDown();
+    }
+
+    TF100LargestFileForm& form() { return *app->F100LargestFileForm; }
+
+    // Files of the given sizes, largest first, listed as rows 0, 1, 2, ... by a scan.
+    void listFiles(const std::vector<std::pair<std::string, size_t>>& files) {
+        for (const auto& [relative, size] : files) {
+            write(relative, std::string(size, 'x'));
+        }
+        app->MainForm->Largest1->trigger();
+        boxes->folders.push_back(QString::fromStdString(dir("")));
+        form().Button1Click();
+        ASSERT_EQ(form().ListView1->topLevelItemCount(), static_cast<int>(files.size()));
+        for (size_t i = 0; i < files.size(); ++i) {
+            ASSERT_EQ(path(static_cast<int>(i)), dir(files[i].first));
+        }
+    }
+
+    std::string path(int row) { return TF100LargestFileForm::rowPath(item(row)); }
+    QTreeWidgetItem* item(int row) { return form().ListView1->topLevelItem(row); }
+    int rowCount() { return form().ListView1->topLevelItemCount(); }
+    void select(int row) { form().ListView1->setCurrentItem(item(row)); }
+    void check(int row) { item(row)->setCheckState(0, Qt::Checked); }
+    bool checked(int row) { return item(row)->checkState(0) == Qt::Checked; }
+
+    std::string dayFile() const { return getLogPath() + "/25-06-15.txt"; }
+    std::string log() const { return ReadWholeFile(dayFile()); }
+    std::string trashed(const std::string& name) const {
+        return (root / "data" / "Trash" / "files" / name).string();
+    }
+    std::string outside(const std::string& relative) const { return (root / relative).string(); }
+
+    const ScriptedDialogs::Box& lastBox() const { return boxes->shown.back(); }
+};
+
+TEST_F(LargestActionsTest, RowDeleteAsksRemovesTheFileAndItsRowAndLogs) {
+    listFiles({{"big.dat", 300}, {"mid.dat", 200}, {"small.dat", 100}});
+    const std::string mid = dir("mid.dat");
+    select(1);
+    boxes->answers = {Button::No};
+    form().Delete1Click();
+    EXPECT_TRUE(fs::exists(mid));
+    EXPECT_EQ(rowCount(), 3);
+
+    boxes->answers = {Button::Yes};
+    form().Delete1Click();
+    ASSERT_EQ(boxes->shown.size(), 2u);
+    EXPECT_EQ(lastBox().title, "Confirm");
+    EXPECT_EQ(lastBox().text.toStdString(), "Are you sure to delete file" + mid + " ? ");
+    EXPECT_EQ(lastBox().buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(lastBox().icon, Dialogs::Icon::Question);
+    EXPECT_FALSE(fs::exists(mid));
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(path(1), dir("small.dat"));
+    EXPECT_EQ(form().StatusPanel->text(), "2 Objects");
+    EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + mid +
+                         "(09:30:05)\r\n1 Delete File: " + mid + "\r\n");
+    EXPECT_FALSE(fs::exists(trashed("mid.dat"))); // gone for good
+}
+
+TEST_F(LargestActionsTest, AFileThatChangedSinceTheWalkIsLeftWithItsRow) {
+    listFiles({{"grown.dat", 300}, {"gone.dat", 200}, {"link.dat", 100}});
+    write("grown.dat", std::string(301, 'x'));
+    fs::remove(dir("gone.dat"));
+    fs::remove(dir("link.dat"));
+    fs::create_symlink(dir("grown.dat"), dir("link.dat"));
+
+    const struct {
+        int row;
+        void (TF100LargestFileForm::*action)();
+        const char* reason;
+    } cases[] = {
+        {0, &TF100LargestFileForm::Delete1Click, "its size has changed since it was listed"},
+        {1, &TF100LargestFileForm::MovetoRecycleBin1Click, "it no longer exists"},
+        {2, &TF100LargestFileForm::Delete1Click, "it is no longer a regular file"}};
+    for (const auto& c : cases) {
+        select(c.row);
+        boxes->answers = {Button::Yes, Button::Ok};
+        (form().*c.action)();
+        EXPECT_EQ(lastBox().text.toStdString(),
+                  "Nothing was done to " + path(c.row) + ": " + c.reason + ".");
+    }
+    EXPECT_EQ(rowCount(), 3);
+    EXPECT_EQ(fs::file_size(dir("grown.dat")), 301u);
+    EXPECT_TRUE(fs::is_symlink(dir("link.dat")));
+    EXPECT_FALSE(fs::exists(dayFile()));
+}
+
+TEST_F(LargestActionsTest, RowRecycleMovesTheFileToTheTrash) {
+    listFiles({{"big.dat", 300}, {"mid.dat", 200}});
+    const std::string big = dir("big.dat");
+    select(0);
+    boxes->answers = {Button::Yes};
+    form().MovetoRecycleBin1Click();
+    EXPECT_EQ(lastBox().text.toStdString(),
+              "Are you sure to move file" + big + " to recycle bin ? ");
+    EXPECT_FALSE(fs::exists(big));
+    EXPECT_EQ(fs::file_size(trashed("big.dat")), 300u);
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(log(), "Sorrelwick Action: Move to Recycle Bin :  " + big +
+                         "(09:30:05)\r\n Move to Recycle Bin: " + big + "\r\n");
+}
+
+TEST_F(LargestActionsTest, WithLoggingOffNoDayFileIsMade) {
+    store("Log100Resolution", "false");
+    listFiles({{"big.dat", 300}, {"mid.dat", 200}});
+    EXPECT_FALSE(app->state.flags.logFileResolve);
+    select(0);
+    boxes->answers = {Button::Yes};
+    form().Delete1Click();
+    check(0);
+    boxes->answers = {Button::Yes};
+    form().Delete2Click();
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_FALSE(fs::exists(dayFile()));
+}
+
+TEST_F(LargestActionsTest, RowMoveNeverReplacesAFileOfTheSameName) {
+    listFiles({{"big.dat", 300}, {"mid.dat", 200}});
+    const std::string mid = dir("mid.dat");
+    const std::string dest = outside("dest");
+    fs::create_directories(dest);
+    std::ofstream(dest + "/mid.dat") << "keep";
+    select(1);
+    check(1);
+    boxes->folders.push_back(QString::fromStdString(dest));
+    boxes->answers = {Button::Yes};
+    form().MoveSelected1Click();
+    EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
+    EXPECT_EQ(lastBox().text.toStdString(),
+              "Are you sure to move file " + mid + " to folder " + dest + "? ");
+    EXPECT_EQ(ReadWholeFile(dest + "/mid.dat"), "keep");
+    EXPECT_EQ(fs::file_size(dest + "/1mid.dat"), 200u);
+    EXPECT_FALSE(fs::exists(mid));
+    // The row stays, checked, and shows where the file went.
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(path(1), dest + "/1mid.dat");
+    EXPECT_EQ(item(1)->text(1), "1mid.dat");
+    EXPECT_EQ(item(1)->text(0), "200 Byte ");
+    EXPECT_TRUE(checked(1));
+    EXPECT_EQ(log(), "Sorrelwick Action:Change file directory  Source Directory: " + mid +
+                         "  Object Directory: " + dest + "/1mid.dat(09:30:05)\r\n" +
+                         "1 Change file directory:   Source Directory:  " + mid +
+                         " Object Directory:  " + dest + "/1mid.dat\r\n");
+
+    // A later action acts on the file's new place; a folder ending in "/" gets no second one.
+    boxes->folders.push_back(QString::fromStdString(outside("")));
+    boxes->answers = {Button::Yes};
+    form().MoveSelected1Click();
+    EXPECT_EQ(path(1), outside("1mid.dat"));
+    EXPECT_TRUE(fs::exists(outside("1mid.dat")));
+
+    boxes->folders.push_back(std::nullopt);
+    form().MoveSelected1Click(); // cancelled: nothing asked, nothing moved
+    EXPECT_EQ(path(1), outside("1mid.dat"));
+}
+
+TEST_F(LargestActionsTest, CheckedDeleteGoesFromTheLastRowAndLeavesAFailedOneChecked) {
+    listFiles({{"f0.dat", 600},
+               {"f1.dat", 500},
+               {"f2.dat", 400},
+               {"f3.dat", 300},
+               {"f4.dat", 200},
+               {"f5.dat", 100}});
+    for (const int row : {0, 2, 5}) {
+        check(row);
+    }
+    write("f2.dat", std::string(401, 'x')); // changed since the walk: not touched
+    boxes->answers = {Button::Yes};
+    form().Delete2Click();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(lastBox().text, "Are you sure to delete the files below ?");
+    EXPECT_EQ(lastBox().details.toStdString(),
+              dir("f0.dat") + "\n" + dir("f2.dat") + "\n" + dir("f5.dat") + "\n");
+    EXPECT_EQ(lastBox().buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n5Delete: " + dir("f5.dat") +
+                         "\r\n0Delete: " + dir("f0.dat") + "\r\n");
+    EXPECT_FALSE(fs::exists(dir("f0.dat")));
+    EXPECT_FALSE(fs::exists(dir("f5.dat")));
+    EXPECT_TRUE(fs::exists(dir("f2.dat")));
+    ASSERT_EQ(rowCount(), 4);
+    EXPECT_EQ(path(1), dir("f2.dat"));
+    EXPECT_TRUE(checked(1));
+    EXPECT_FALSE(checked(0));
+}
+
+TEST_F(LargestActionsTest, WithoutCheckedRowsTheCheckedActionsDoNothing) {
+    listFiles({{"big.dat", 300}});
+    form().Delete2Click();
+    form().MovetoRecycleBin2Click();
+    EXPECT_TRUE(boxes->shown.empty());
+    boxes->folders.push_back(QString::fromStdString(outside("")));
+    form().Button3Click(); // the folder browser first, then nothing
+    EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_TRUE(fs::exists(dir("big.dat")));
+    EXPECT_FALSE(fs::exists(dayFile()));
+
+    // Answered No: nothing at all.
+    check(0);
+    boxes->answers = {Button::No};
+    form().Delete2Click();
+    EXPECT_TRUE(fs::exists(dir("big.dat")));
+    EXPECT_FALSE(fs::exists(dayFile()));
+
+    // Every file failing still leaves the header.
+    fs::remove(dir("big.dat"));
+    boxes->answers = {Button::Yes};
+    form().Delete2Click();
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n");
+    EXPECT_EQ(rowCount(), 1);
+}
+
+TEST_F(LargestActionsTest, CheckedRecycleTrashesFromTheLastRow) {
+    listFiles({{"a.dat", 300}, {"b.dat", 200}, {"c.dat", 100}});
+    check(0);
+    check(2);
+    boxes->answers = {Button::Yes};
+    form().MovetoRecycleBin2Click();
+    EXPECT_EQ(lastBox().text, "Are you sure to move the files below to Recycle Bin ?");
+    EXPECT_EQ(lastBox().details.toStdString(), dir("a.dat") + "\n" + dir("c.dat") + "\n");
+    EXPECT_TRUE(fs::exists(trashed("a.dat")));
+    EXPECT_TRUE(fs::exists(trashed("c.dat")));
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(path(0), dir("b.dat"));
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n" +
+                         ("2 Move to Recycle Bin: " + dir("c.dat")) + "\r\n" +
+                         ("0 Move to Recycle Bin: " + dir("a.dat")) + "\r\n");
+}
+
+TEST_F(LargestActionsTest, CheckedMoveNumbersNamesTakenInTheTargetFolder) {
+    listFiles({{"one/x.dat", 300}, {"two/x.dat", 200}, {"three/y.dat", 100}});
+    const std::string dest = outside("dest");
+    fs::create_directories(dest);
+    std::ofstream(dest + "/x.dat") << "keep";
+    check(0);
+    check(1);
+    boxes->folders.push_back(QString::fromStdString(dest));
+    boxes->answers = {Button::Yes};
+    form().Button3Click();
+    EXPECT_EQ(lastBox().text.toStdString(),
+              "Are you sure to move the files below to " + dest + " ?");
+    EXPECT_EQ(ReadWholeFile(dest + "/x.dat"), "keep");
+    // The last row goes first and takes the first free name.
+    EXPECT_EQ(fs::file_size(dest + "/1x.dat"), 200u);
+    EXPECT_EQ(fs::file_size(dest + "/2x.dat"), 300u);
+    ASSERT_EQ(rowCount(), 3);
+    EXPECT_EQ(path(0), dest + "/2x.dat");
+    EXPECT_EQ(path(1), dest + "/1x.dat");
+    EXPECT_EQ(item(0)->text(1), "2x.dat");
+    EXPECT_TRUE(checked(0));
+    EXPECT_TRUE(checked(1));
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch change files directory (09:30:05)\r\n" +
+                         ("1 Source directory: " + dir("two/x.dat") +
+                          "       Object directory:  " + dest + "/1x.dat\r\n") +
+                         ("0 Source directory: " + dir("one/x.dat") +
+                          "       Object directory:  " + dest + "/2x.dat\r\n"));
+}
+
+TEST_F(LargestActionsTest, ALogThatCannotBeWrittenIsToldOnce) {
+    listFiles({{"a.dat", 300}, {"b.dat", 200}});
+    fs::remove_all(getLogPath());
+    std::ofstream(getLogPath()) << "a file where the log folder should be";
+
+    // Checked rows: the log is opened first, so nothing is touched.
+    check(0);
+    boxes->answers = {Button::Yes, Button::Ok};
+    form().Delete2Click();
+    EXPECT_TRUE(
+        lastBox().text.startsWith("The action log cannot be written, so nothing was done:\n"));
+    EXPECT_TRUE(fs::exists(dir("a.dat")));
+    EXPECT_EQ(rowCount(), 2);
+
+    // A row action: the file is gone and its row with it, and the user hears of the log once.
+    select(1);
+    boxes->answers = {Button::Yes, Button::Ok};
+    form().Delete1Click();
+    EXPECT_EQ(boxes->shown.size(), 4u);
+    EXPECT_TRUE(lastBox().text.startsWith(
+        "The action was done, but the action log could not be written:\n"));
+    EXPECT_FALSE(fs::exists(dir("b.dat")));
+    EXPECT_EQ(rowCount(), 1);
+}
+
+TEST_F(LargestActionsTest, RowActionsNeedASelectedRowAndAnIdleProgram) {
+    listFiles({{"a.dat", 300}});
+    form().Delete1Click();
+    form().MovetoRecycleBin1Click();
+    form().MoveSelected1Click();
+    select(0);
+    {
+        BusyGuard operation(*app);
+        form().Delete1Click();
+        form().Delete2Click();
+    }
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_EQ(boxes->browserTitles.size(), 1u); // the scan's
+    EXPECT_TRUE(fs::exists(dir("a.dat")));
+}
+
+TEST_F(LargestActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
+    // The trash records names as text; a name that is not UTF-8 cannot be recorded.
+    const std::string name = "caf\xe9.dat";
+    listFiles({{name, 300}});
+    select(0);
+    boxes->answers = {Button::Yes, Button::Ok};
+    form().MovetoRecycleBin1Click();
+    EXPECT_EQ(lastBox().text, "Can not move " + item(0)->text(2) + " to recycle bin");
+    EXPECT_TRUE(fs::exists(dir(name)));
+    EXPECT_EQ(rowCount(), 1);
+
+    check(0);
+    boxes->answers = {Button::Yes};
+    form().MovetoRecycleBin2Click();
+    EXPECT_TRUE(fs::exists(dir(name)));
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_TRUE(checked(0));
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n");
+}
+
+} // namespace

@@ -1,0 +1,557 @@
+#include "gui/upgrade/TestServer.h"
+#include "gui/main/MainForm.h"
+#include "gui/upgrade/UpgradeClient.h"
+#include "gui/upgrade/UpgradeDownload.h"
+#include "gui/upgrade/UpgradeInfo.h"
+#include "gui/support/AppFixture.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Button = Dialogs::Button;
+
+const QString kDescriptorPath = QStringLiteral("/Update/Upgrade.inf");
+const QString kProgramPath = QStringLiteral("/files/ferrowind");
+const QString kUnverified =
+    QStringLiteral("The update cannot be verified, so it was not installed.");
+const std::string kOldProgram = "#!/bin/sh\nexit 0\n";
+
+QByteArray Descriptor(const QByteArray& version, const QByteArray& message, const QString& url,
+                      const QByteArray& body) {
+    return "#version_Begin" + version + "#version_End\r\n#message_Begin" + message +
+           "#message_End\r\n#URL_Begin" + url.toLatin1() + "#URL_End\r\n#sha256_Begin" +
+           QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() +
+           "#sha256_End\r\n#size_Begin" + QByteArray::number(body.size()) + "#size_End\r\n";
+}
+
+class UpgradeTest : public AppFixture {
+protected:
+    static void SetUpTestSuite() { certificate = new TestCertificate(TestCertificate::Make()); }
+    static void TearDownTestSuite() { delete certificate; }
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        server = std::make_unique<TestServer>(*certificate);
+        start();
+        fs::create_directories(root / "program");
+        std::ofstream(executable(), std::ios::binary) << kOldProgram;
+        chmod(executable().c_str(), 0750);
+        client().setServerAddress(server->address());
+        client().setSslConfiguration(trusting());
+        client().setExecutablePath(executable());
+    }
+
+    void TearDown() override {
+        app.reset();
+        server.reset();
+        AppFixture::TearDown();
+    }
+
+    UpgradeClient& client() { return *app->upgradeClient; }
+    TMainForm& main() { return *app->MainForm; }
+    TUpgradeInfoForm& info() { return *app->UpgradeInfoForm; }
+    TUpgradeDownloadForm& download() { return *app->UpgradeDownloadForm; }
+    std::string executable() const { return (root / "program" / "ferrowind").string(); }
+
+    static QSslConfiguration trusting() {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates({certificate->certificate});
+        return configuration;
+    }
+
+    // Runs the event loop until `done` holds or ten seconds have passed.
+    static bool waitFor(const std::function<bool()>& done) {
+        QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
+    }
+
+    // A check from start to end, as the Help menu runs it but without its message.
+    void check() {
+        bool ended = false;
+        main().CheckForUpgrade([&ended] { ended = true; });
+        ASSERT_TRUE(waitFor([&ended] { return ended; }));
+    }
+
+    // A check that offers `body` as version 2.0.0 at kProgramPath.
+    void offer(const QByteArray& body, TestServer::Pace pace = TestServer::Pace::Whole) {
+        server->route(kDescriptorPath,
+                      {200, Descriptor("2.0.0", "", server->url(kProgramPath), body)});
+        server->route(kProgramPath, {200, body, pace});
+        check();
+        ASSERT_TRUE(info().isVisible());
+    }
+
+    // "Yes" in the Update window, then waits until the download has ended.
+    void acceptAndWait() {
+        info().XPButton1->click();
+        ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    }
+
+    // The first half of a held transfer is in.
+    bool halfArrived() { return download().ProgressBar1->value() == 1572864 / 2; }
+
+    std::vector<std::string> programFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root / "program")) {
+            names.push_back(entry.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void expectProgramUntouched() {
+        EXPECT_EQ(ReadWholeFile(executable()), kOldProgram);
+        EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
+        EXPECT_FALSE(main().closeWithoutAsking);
+    }
+
+    static inline TestCertificate* certificate = nullptr;
+    std::unique_ptr<TestServer> server;
+};
+
+// A program that records how it was started, padded to one and a half megabytes.
+QByteArray RecordingProgram(const fs::path& record) {
+    const QByteArray file = QByteArray::fromStdString(record.string());
+    QByteArray script = "#!/bin/sh\n{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf '%s\\n' "
+                        "\"$a\"; done; } > '" +
+                        file + ".part' && mv '" + file + ".part' '" + file + "'\nexit 0\n#";
+    script += QByteArray(1572864 - script.size() - 1, 'x') + "\n";
+    return script;
+}
+
+TEST_F(UpgradeTest, DescriptorCasesThroughTheServer) {
+    const QString url = server->url(kProgramPath);
+    const struct {
+        QByteArray body;
+        bool offered;
+        QString message;
+        std::string downloadUrl;
+    } cases[] = {
+        {"#version_Begin1.5.9#version_End#message_BeginHello#message_End#URL_Begin" +
+             url.toLatin1() + "#URL_End",
+         false, "", url.toStdString()},
+        {"#version_Begin1.5.9\r\n#version_End#message_BeginLine one\nLine two#message_End", true,
+         "Line one\nLine two", ""},
+        {"#version_Begin1.5.8#version_End#message_BeginOlder#message_End", true, "Older", ""},
+        {"<html><body>It works</body></html>", true, "", ""},
+        {"#version_Begin1.5.9#version_End#URL_End" + url.toLatin1() + "#URL_Begin", false, "", ""},
+        {"0123456789abcdef#URL_End#version_Begin1.5.9#version_End", false, "", "9abcdef"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        info().hide();
+        main().isNewestVersion = !c.offered;
+        app->state.flags.checkUpgradWhenStart = true;
+        server->route(kDescriptorPath, {200, c.body});
+        check();
+        EXPECT_EQ(info().isVisible(), c.offered);
+        EXPECT_EQ(main().isNewestVersion, !c.offered);
+        EXPECT_EQ(app->state.flags.checkUpgradWhenStart, !c.offered);
+        EXPECT_EQ(app->state.upgrade.DownloadURL, c.downloadUrl);
+        if (c.offered) {
+            EXPECT_EQ(info().Label3->text(), c.message);
+        }
+    }
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(UpgradeTest, TheServersMessageShowsAsTyped) {
+    server->route(kDescriptorPath, {200, "#version_Begin2#version_End#message_Begin<b>New</b> "
+                                         "&amp; better#message_End"});
+    check();
+    EXPECT_EQ(info().Label3->text(), "<b>New</b> &amp; better");
+    EXPECT_EQ(info().Label3->textFormat(), Qt::PlainText);
+}
+
+TEST_F(UpgradeTest, OneSilentCheckASecondAfterTheFirstShow) {
+    server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
+    // The start-up check runs whatever the setting says.
+    app->state.flags.checkUpgradWhenStart = false;
+    EXPECT_FALSE(main().CheckUpdateTimer->isActive());
+    QElapsedTimer shown;
+    shown.start();
+    main().show();
+    EXPECT_TRUE(main().CheckUpdateTimer->isActive());
+    EXPECT_EQ(main().CheckUpdateTimer->interval(), 1000);
+    ASSERT_TRUE(waitFor([this] { return info().isVisible(); }));
+    EXPECT_GE(shown.elapsed(), 900);
+    EXPECT_FALSE(main().CheckUpdateTimer->isActive());
+    EXPECT_EQ(server->requested, QStringList{kDescriptorPath});
+
+    // Showing the window again starts no second check.
+    main().hide();
+    main().show();
+    EXPECT_FALSE(main().CheckUpdateTimer->isActive());
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(UpgradeTest, ManualCheckSaysSoOnlyAfterACheckThatReachedTheServer) {
+    const auto manualCheck = [this] {
+        const size_t before = server->requested.size() + dialogs->shown.size();
+        main().Update1->trigger();
+        // Each case below either asks the server or shows a box.
+        ASSERT_TRUE(waitFor([&] {
+            return !client().running() && server->requested.size() + dialogs->shown.size() > before;
+        }));
+        QCoreApplication::processEvents();
+    };
+
+    // Nothing has reached the server yet: a failing check says nothing.
+    server->route(kDescriptorPath, {500, "Server Error"});
+    main().Update1->trigger();
+    ASSERT_TRUE(waitFor([this] { return server->requested.size() == 1 && !client().running(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_FALSE(main().isNewestVersion);
+
+    server->route(kDescriptorPath, {200, "#version_Begin1.5.9#version_End#URL_Beginkept#URL_End"});
+    dialogs->answers = {Button::Ok};
+    manualCheck();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].text, "You are using the newest version");
+    EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(dialogs->shown[0].icon, Dialogs::Icon::None);
+
+    // Failing checks keep what the last good one found.
+    for (const TestServer::Response& failure :
+         {TestServer::Response{500, "#version_Begin2#version_End"},
+          TestServer::Response{302, "#version_Begin2#version_End", TestServer::Pace::Whole,
+                               server->url("/elsewhere").toLatin1()}}) {
+        dialogs->answers = {Button::Ok};
+        server->route(kDescriptorPath, failure);
+        const size_t boxes = dialogs->shown.size();
+        main().Update1->trigger();
+        ASSERT_TRUE(waitFor([&] { return dialogs->shown.size() > boxes; }));
+        EXPECT_EQ(dialogs->shown.back().text, "You are using the newest version");
+        EXPECT_TRUE(main().isNewestVersion);
+        EXPECT_EQ(app->state.upgrade.DownloadURL, "kept");
+        EXPECT_FALSE(info().isVisible());
+    }
+    EXPECT_FALSE(server->requested.contains("/elsewhere"));
+
+    // An offer says nothing beyond the Update window.
+    server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
+    const size_t boxes = dialogs->shown.size();
+    main().Update1->trigger();
+    ASSERT_TRUE(waitFor([this] { return info().isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->shown.size(), boxes);
+    EXPECT_FALSE(main().isNewestVersion);
+}
+
+TEST_F(UpgradeTest, CheckForUpdatesIsTheFirstHelpItemAndDoesNothingWhileACheckRuns) {
+    const QList<QAction*> items = main().Help1->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[0], main().Update1);
+    EXPECT_EQ(main().Update1->text(), "Check for Updates");
+    EXPECT_EQ(main().Update1->objectName(), "Update1");
+    EXPECT_TRUE(items[1]->isSeparator());
+
+    server->route(kDescriptorPath,
+                  {200, "#version_Begin1.5.9#version_End", TestServer::Pace::Hold});
+    dialogs->answers = {Button::Ok};
+    main().Update1->trigger();
+    ASSERT_TRUE(waitFor([this] { return server->requested.size() == 1; }));
+    main().Update1->trigger();
+    main().CheckForUpgrade();
+    server->release();
+    ASSERT_TRUE(waitFor([this] { return !dialogs->shown.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server->requested.size(), 1);
+    EXPECT_EQ(dialogs->shown.size(), 1u);
+}
+
+TEST_F(UpgradeTest, OnlyACertifiedHttpsServerIsAsked) {
+    server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
+    // A server whose certificate nobody vouches for.
+    client().setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    check();
+    EXPECT_FALSE(info().isVisible());
+    EXPECT_FALSE(main().isNewestVersion);
+
+    // Plain http is never asked at all.
+    ListeningCounter plain;
+    client().setServerAddress(plain.address("http"));
+    check();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_FALSE(plain.called());
+    EXPECT_FALSE(info().isVisible());
+    EXPECT_TRUE(app->state.upgrade.DownloadURL.empty());
+}
+
+TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
+    TUpgradeInfoForm& update = info();
+    EXPECT_EQ(update.windowTitle(), "Update");
+    EXPECT_EQ(update.size(), QSize(398, 161));
+    EXPECT_EQ(update.minimumSize(), update.maximumSize());
+    EXPECT_EQ(update.parentWidget(), app->MainForm);
+    EXPECT_EQ(update.Image1->size(), QSize(33, 33));
+    EXPECT_EQ(update.Label1->text(), "A newer version of Ferrowind  was released.");
+    EXPECT_EQ(update.Label2->text(), "Do you want to update your version with the latest one?");
+    EXPECT_EQ(update.XPButton1->text(), "Yes");
+    EXPECT_EQ(update.LaterBtn->text(), "No");
+    for (const QLabel* label : {update.Label1, update.Label2, update.Label3}) {
+        EXPECT_EQ(label->font().pixelSize(), 12);
+        EXPECT_EQ(label->font().styleHint(), QFont::Serif);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    }
+
+    TUpgradeDownloadForm& down = download();
+    EXPECT_EQ(down.windowTitle(), "Download");
+    EXPECT_EQ(down.size(), QSize(525, 116));
+    EXPECT_EQ(down.minimumSize(), down.maximumSize());
+    EXPECT_EQ(down.parentWidget(), app->MainForm);
+    EXPECT_EQ(down.Image1->size(), QSize(81, 80));
+    EXPECT_EQ(down.Label1->text(), "Total Size:");
+    EXPECT_EQ(down.DownCancelBtn->text(), "Cancel");
+
+    // "No" closes the offer and nothing is fetched.
+    server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
+    check();
+    update.LaterBtn->click();
+    EXPECT_FALSE(update.isVisible());
+    EXPECT_FALSE(down.isVisible());
+    EXPECT_EQ(server->requested, QStringList{kDescriptorPath});
+}
+
+TEST_F(UpgradeTest, ProgressLabelForOneAndAHalfMegabytes) {
+    TUpgradeDownloadForm& down = download();
+    down.IdHTTP1WorkBegin(1572864);
+    EXPECT_EQ(down.Label1->text(), "1.50 MB ");
+    EXPECT_EQ(down.DownloadTotal, 1572864);
+    EXPECT_EQ(down.ProgressBar1->maximum(), 1572864);
+    EXPECT_EQ(down.ProgressBar1->value(), 0);
+    down.IdHTTP1Work(1048576);
+    EXPECT_EQ(down.Label1->text(), "Total Size: 1.50 MB \nDownload : 1.00 MB ");
+    EXPECT_EQ(down.ProgressBar1->value(), 1048576);
+}
+
+TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
+    const fs::path record = root / "started";
+    const QByteArray program = RecordingProgram(record);
+    offer(program);
+    app->state.options.cmpMode = 6;
+    int closed = 0;
+    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    struct stat before {};
+    stat(executable().c_str(), &before);
+    dialogs->answers = {Button::Ok};
+
+    info().XPButton1->click();
+    EXPECT_FALSE(info().isVisible());
+    EXPECT_TRUE(download().isVisible());
+    EXPECT_TRUE(app->busy());
+    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+
+    EXPECT_EQ(QByteArray::fromStdString(ReadWholeFile(executable())), program);
+    struct stat after {};
+    stat(executable().c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino); // renamed into place, never rewritten in place
+    EXPECT_EQ(after.st_mode & 07777, 0750u);
+    EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
+    EXPECT_EQ(download().Label1->text(), "Total Size: 1.50 MB \nDownload : 1.50 MB ");
+    EXPECT_EQ(download().ProgressBar1->value(), 1572864);
+    EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
+
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].text, "    Update Finished.      ");
+    EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(stored("cmpMode"), "6");
+    EXPECT_TRUE(main().closeWithoutAsking);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(main().isVisible());
+
+    // The new program ran with this one's arguments, passed as they are.
+    ASSERT_TRUE(waitFor([&record] { return fs::exists(record); }));
+    QStringList expected{QString::fromStdString(executable())};
+    expected += QCoreApplication::arguments().mid(1);
+    EXPECT_TRUE(expected.contains("two words; $HOME"));
+    EXPECT_EQ(QString::fromStdString(ReadWholeFile(record)).split('\n', Qt::SkipEmptyParts),
+              expected);
+}
+
+TEST_F(UpgradeTest, AnythingButTheAnnouncedFileIsRefused) {
+    const QByteArray program = RecordingProgram(root / "started");
+    QByteArray altered = program;
+    altered[100] = static_cast<char>(altered[100] ^ 1); // the script holds a random folder name
+    const QString good = server->url(kProgramPath);
+    const struct {
+        const char* name;
+        QByteArray descriptor;
+        TestServer::Response response;
+        bool told; // a transfer that fails says nothing, as a failed check does
+    } cases[] = {
+        {"other bytes", Descriptor("2", "", good, program), {200, altered}, true},
+        {"shorter", Descriptor("2", "", good, program), {200, program.left(1000)}, true},
+        {"longer", Descriptor("2", "", good, program), {200, program + "tail"}, true},
+        {"an error page", Descriptor("2", "", good, program), {200, "<html>Oops</html>"}, true},
+        {"redirected",
+         Descriptor("2", "", good, program),
+         {302, program, TestServer::Pace::Whole, server->url("/other").toLatin1()},
+         false},
+        {"not found", Descriptor("2", "", good, program), {404, program}, false},
+        {"no checksum",
+         "#version_Begin2#version_End#URL_Begin" + good.toLatin1() + "#URL_End",
+         {200, program},
+         true},
+        {"plain http", Descriptor("2", "", "http" + good.mid(5), program), {200, program}, true},
+        {"no address", Descriptor("2", "", "", program), {200, program}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->requested.clear();
+        server->route(kDescriptorPath, {200, c.descriptor});
+        server->route(kProgramPath, c.response);
+        server->route("/other", {200, program});
+        check();
+        ASSERT_TRUE(info().isVisible());
+        const size_t boxes = dialogs->shown.size();
+        dialogs->answers = {Button::Ok};
+        acceptAndWait();
+        QCoreApplication::processEvents();
+        if (c.told) {
+            ASSERT_EQ(dialogs->shown.size(), boxes + 1);
+            EXPECT_EQ(dialogs->shown.back().text, kUnverified);
+        } else {
+            EXPECT_EQ(dialogs->shown.size(), boxes);
+            dialogs->answers.clear();
+        }
+        EXPECT_FALSE(server->requested.contains("/other"));
+        expectProgramUntouched();
+        EXPECT_FALSE(fs::exists(root / "started"));
+        download().hide();
+    }
+}
+
+TEST_F(UpgradeTest, CancelDuringATransferLeavesNoFile) {
+    offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
+    info().XPButton1->click();
+    // Half of it has arrived in a temporary file beside the program, which is still whole.
+    ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
+    EXPECT_EQ(programFolder().size(), 2u);
+    EXPECT_EQ(ReadWholeFile(executable()), kOldProgram);
+
+    download().DownCancelBtn->click();
+    EXPECT_TRUE(download().DownloadCancelled);
+    EXPECT_FALSE(download().isVisible());
+    EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
+    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    server->release();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    expectProgramUntouched();
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(UpgradeTest, AStalledTransferEnds) {
+    offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
+    // Short, but only for the held transfer: the check before it must not stall out.
+    client().setStallTimeout(std::chrono::milliseconds(1000));
+    acceptAndWait();
+    expectProgramUntouched();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_TRUE(download().isVisible()); // a failed transfer leaves the window to the user
+}
+
+TEST_F(UpgradeTest, AnUnwritableProgramFolderIsToldAndNothingIsFetched) {
+    offer(RecordingProgram(root / "started"));
+    client().setExecutablePath("/sys/ferrowind"); // nobody may create files there
+    dialogs->answers = {Button::Ok};
+    acceptAndWait();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->shown[0].text.startsWith(
+        "The update cannot be installed: the program's folder cannot be written.\n"));
+    EXPECT_EQ(server->requested, QStringList{kDescriptorPath});
+    EXPECT_FALSE(main().closeWithoutAsking);
+}
+
+TEST_F(UpgradeTest, FailuresAfterTheTransferAreToldAndTheProgramGoesOn) {
+    // The disk fills up while the file is written.
+    {
+        offer(RecordingProgram(root / "started"));
+        FileSizeLimit limit(4096);
+        dialogs->answers = {Button::Ok};
+        acceptAndWait();
+    }
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_TRUE(dialogs->shown[0].text.startsWith("The update could not be saved.\n"));
+    expectProgramUntouched();
+
+    // The program file went away during the transfer: nothing is put in its place.
+    offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
+    info().XPButton1->click();
+    ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
+    fs::remove(executable());
+    dialogs->answers = {Button::Ok};
+    server->release();
+    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_TRUE(dialogs->shown[1].text.startsWith("The update could not be installed.\n"));
+    EXPECT_TRUE(programFolder().empty());
+
+    // A verified file that is no program is installed but cannot start: no "Update Finished".
+    std::ofstream(executable(), std::ios::binary) << kOldProgram;
+    offer(QByteArray(5000, '\0'));
+    dialogs->answers = {Button::Ok};
+    acceptAndWait();
+    ASSERT_EQ(dialogs->shown.size(), 3u);
+    EXPECT_EQ(dialogs->shown[2].text, "The update was installed, but the new version could not be "
+                                      "started. Please start Ferrowind again.");
+    EXPECT_FALSE(main().closeWithoutAsking);
+}
+
+TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
+    offer(RecordingProgram(root / "started"));
+    {
+        BusyGuard scan(*app);
+        info().XPButton1->click();
+        EXPECT_TRUE(info().isVisible());
+        EXPECT_FALSE(download().isVisible());
+        download().Download();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        EXPECT_EQ(server->requested, QStringList{kDescriptorPath});
+    }
+    // A running download blocks every other long operation and any further check.
+    server->route(kProgramPath, {200, RecordingProgram(root / "started"), TestServer::Pace::Hold});
+    info().XPButton1->click();
+    EXPECT_TRUE(app->busy());
+    main().CheckForUpgrade();
+    ASSERT_TRUE(waitFor([this] { return server->requested.size() == 2; }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
+    download().DownCancelBtn->click();
+    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+}
+
+TEST_F(UpgradeTest, ExitDuringADownloadBreaksItOffAndNothingIsInstalled) {
+    offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
+    main().show();
+    info().XPButton1->click();
+    ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
+    int closed = 0;
+    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    dialogs->answers = {Button::Yes};
+    main().close();
+    ASSERT_TRUE(waitFor([&closed] { return closed == 1; }));
+    server->release();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    expectProgramUntouched();
+    EXPECT_EQ(dialogs->shown.size(), 1u); // the exit question alone
+}
+
+} // namespace

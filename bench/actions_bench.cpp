@@ -85,21 +85,21 @@ std::vector<std::string> makeFiles(const std::string& root) {
 
 // Lists the files as a scan would and checks every row.
 void listChecked(Application& app, const std::vector<std::string>& paths) {
-    TDupList& list = app.state.scan.DupList;
-    app.EmbeddedResultForm->ClearList();
+    DuplicateList& list = app.state.scan.duplicates;
+    app.resultWindow->clearRows();
     list.clear();
     for (size_t i = 0; i < paths.size(); ++i) {
         const size_t slash = paths[i].rfind('/');
         struct stat st {};
         ::lstat(paths[i].c_str(), &st);
-        GMyRec& rec = list.push_back(paths[i].substr(0, slash + 1), paths[i].substr(slash + 1));
-        rec.groupNum = static_cast<int64_t>(i / 2);
+        DuplicateRow& rec = list.push_back(paths[i].substr(0, slash + 1), paths[i].substr(slash + 1));
+        rec.groupId = static_cast<int64_t>(i / 2);
         rec.size = st.st_size;
         rec.modified = DosDateTimeOfFileTime(st.st_mtim.tv_sec);
     }
     app.state.scan.counters.DuplicateCount = static_cast<int64_t>(list.size());
-    app.EmbeddedResultForm->ArrangeScanResult2();
-    app.EmbeddedResultForm->selectAll();
+    app.resultWindow->showNewScanResult();
+    app.resultWindow->checkAll();
 }
 
 size_t leftOf(const std::vector<std::string>& paths) {
@@ -108,11 +108,11 @@ size_t leftOf(const std::vector<std::string>& paths) {
     }));
 }
 
-double timeBatch(Application& app, const std::string& root, void (TSearchResultForm::*batch)()) {
+double timeBatch(Application& app, const std::string& root, void (ResultWindow::*batch)()) {
     const std::vector<std::string> paths = makeFiles(root);
     listChecked(app, paths);
     const auto start = std::chrono::steady_clock::now();
-    (app.EmbeddedResultForm->*batch)();
+    (app.resultWindow->*batch)();
     const double seconds = secondsSince(start);
     if (leftOf(paths) != 0) {
         std::fprintf(stderr, "batch left %zu files\n", leftOf(paths));
@@ -169,18 +169,18 @@ ActionFigures measureActions(int& argc, char** argv) {
         QApplication qt(argc, argv);
         Application app(std::make_unique<YesToAllDialogs>(), std::make_unique<NoDesktop>());
         app.CreateWindows();
-        std::filesystem::create_directories(getLogPath());
+        std::filesystem::create_directories(actionLogFolder());
         app.state.flags.logFileResolve = true;
         for (int k = 0; k < kActionRepeats; ++k) {
             figures.deleteSeconds =
                 std::min(figures.deleteSeconds,
-                         timeBatch(app, root + "/files", &TSearchResultForm::BatchDelete));
+                         timeBatch(app, root + "/files", &ResultWindow::deleteChecked));
             figures.rmSeconds = std::min(figures.rmSeconds, timeRm(root + "/files"));
             figures.trashSeconds =
                 std::min(figures.trashSeconds,
-                         timeBatch(app, root + "/files", &TSearchResultForm::moveToRecycle));
+                         timeBatch(app, root + "/files", &ResultWindow::moveCheckedToTrash));
         }
-        app.EmbeddedResultForm->ClearList();
+        app.resultWindow->clearRows();
     }
     std::filesystem::remove_all(root);
     std::printf("files=%d delete_s=%.4f (%.1f us/file) rm_s=%.4f (%.1f us/file) trash_s=%.4f "
@@ -198,23 +198,23 @@ constexpr int kRepeats = 7;
 
 struct Rule {
     const char* name;
-    void (*apply)(TDupList&);
+    void (*apply)(DuplicateList&);
 };
 // Named as the result window's methods that run them.
-constexpr Rule kRules[] = {{"selectAll", CheckAll},
-                           {"unselect", UncheckAll},
-                           {"inverse", InvertChecks},
-                           {"selectAllExceptFirst", CheckAllButFirst},
-                           {"SelectOldestFolders", CheckOldest},
-                           {"SelectNewestFolders", CheckNewest}};
+constexpr Rule kRules[] = {{"selectAll", checkEveryRow},
+                           {"unselect", uncheckEveryRow},
+                           {"inverse", invertEveryCheck},
+                           {"selectAllExceptFirst", checkAllButFirstOfEachGroup},
+                           {"SelectOldestFolders", checkOldestOfEachGroup},
+                           {"SelectNewestFolders", checkNewestOfEachGroup}};
 constexpr size_t kRuleCount = std::size(kRules);
 
 // A list as a content scan leaves it: groups of two to five rows, a few hundred rows per
 // folder, camera-style names of several types, modification times over twenty years.
-TDupList makeList(size_t rows) {
+DuplicateList makeList(size_t rows) {
     static const char* const kTypes[] = {".jpg", ".mp3", ".pdf", ".docx", ".txt", ".mkv"};
     std::mt19937_64 random(1);
-    TDupList list;
+    DuplicateList list;
     std::string folder;
     int64_t group = 0;
     size_t left = 0;
@@ -229,10 +229,10 @@ TDupList makeList(size_t rows) {
         --left;
         const std::string name = "IMG_" + std::to_string(20000000 + random() % 9999999) + "_" +
                                  std::to_string(i) + kTypes[random() % std::size(kTypes)];
-        GMyRec& rec = list.push_back(folder, name);
-        rec.groupNum = group;
+        DuplicateRow& rec = list.push_back(folder, name);
+        rec.groupId = group;
         rec.modified = static_cast<int32_t>(random()); // years 1980 to 2107, some negative
-        rec.image = random() % 10 == 0 ? 6 : 0;
+        rec.state = random() % 10 == 0 ? 6 : 0;
     }
     return list;
 }
@@ -271,8 +271,8 @@ struct Figures {
     }
 };
 
-Figures measure(TDupList& list, bool cold) {
-    std::vector<GMyRec*> shown;
+Figures measure(DuplicateList& list, bool cold) {
+    std::vector<DuplicateRow*> shown;
     const std::string pattern = FilterPattern("img_2?1*.mp3");
     Figures figures;
     figures.filter = bestSeconds([&] { FilterRows(list, pattern, shown); }, cold);
@@ -300,10 +300,10 @@ void printRatios(const char* caches, const Figures& small, const Figures& large)
 
 int main(int argc, char** argv) {
     const ActionFigures actions = measureActions(argc, argv);
-    TDupList smallList = makeList(100'000);
+    DuplicateList smallList = makeList(100'000);
     const Figures small = measure(smallList, false);
     const Figures smallCold = measure(smallList, true);
-    TDupList largeList = makeList(1'000'000);
+    DuplicateList largeList = makeList(1'000'000);
     const Figures large = measure(largeList, false);
     const Figures largeCold = measure(largeList, true);
     printRatios("warm", small, large);

@@ -51,14 +51,14 @@ int main(int argc, char** argv) {
             paths.emplace_back(argv[i]);
         }
     }
-    if (paths.size() < 2 || FinderModeName(mode).empty()) {
+    if (paths.size() < 2 || searchModeName(mode).empty()) {
         return usage();
     }
     const std::string target = paths.front();
     const std::vector<std::string> folders(paths.begin() + 1, paths.end());
 
     CrcSlot slot;
-    TScanThread worker(slot);
+    ChecksumWorker worker(slot);
     QuietHost host;
     std::atomic<bool> stopped{false};
     const auto start = std::chrono::steady_clock::now();
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s could not be read\n", target.c_str());
         return 1;
     }
-    FileSearchWalk walk(mode, copyTarget, slot, stopped, host);
+    CopySearchWalk walk(mode, copyTarget, slot, stopped, host);
     walk.SearchFolders(folders);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
             out << hit << '\n';
         }
     }
-    std::printf("scanned=%lld hits=%zu seconds=%.3f\n", (long long)walk.FinderFileCount,
+    std::printf("scanned=%lld hits=%zu seconds=%.3f\n", (long long)walk.filesMet,
                 host.hits.size(), seconds);
     return 0;
 }

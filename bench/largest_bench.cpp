@@ -39,14 +39,14 @@ std::optional<std::string> typeList(const std::string& type) {
 
 int main(int argc, char** argv) {
     LargestScan scan;
-    scan.LargestTopN = 50;
+    scan.topN = 50;
     std::string type = "any";
     std::string rowsFile;
     std::string folder;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--top") == 0 && hasValue) {
-            scan.LargestTopN = std::atoi(argv[++i]);
+            scan.topN = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--type") == 0 && hasValue) {
             type = argv[++i];
         } else if (std::strcmp(argv[i], "--rows") == 0 && hasValue) {
@@ -58,13 +58,13 @@ int main(int argc, char** argv) {
         }
     }
     const std::optional<std::string> list = typeList(type);
-    if (folder.empty() || scan.LargestTopN < 0 || scan.LargestTopN > 500 ||
+    if (folder.empty() || scan.topN < 0 || scan.topN > 500 ||
         (!list && type != "any")) {
         return usage();
     }
-    scan.LargestAllTypes = !list;
+    scan.allTypes = !list;
     if (list) {
-        scan.LargestExtList = SplitTypeText(*list);
+        scan.extensions = SplitTypeText(*list);
     }
 
     QuietScanHost host;
@@ -72,18 +72,18 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     scan.Reset();
     scan.ScanFolder(folder, host, stop);
-    const std::vector<FileTER> rows = scan.FillTopList();
+    const std::vector<LargestFileEntry> rows = scan.FillTopList();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
     if (!rowsFile.empty()) {
         std::ofstream out(rowsFile, std::ios::binary);
-        for (const FileTER& row : rows) {
-            out << row.FileSize << '\t' << row.FileName << '\n';
+        for (const LargestFileEntry& row : rows) {
+            out << row.size << '\t' << row.path << '\n';
         }
     }
     std::printf("scanned=%lld found=%d total=%lld listed=%lld seconds=%.3f peak_rss_kb=%ld\n",
-                static_cast<long long>(scan.LargestScanned), scan.LargestFound,
-                static_cast<long long>(scan.LargestTotalSize),
-                static_cast<long long>(scan.LargestListedSize), seconds.count(), PeakRssKb());
+                static_cast<long long>(scan.filesScanned), scan.filesListed,
+                static_cast<long long>(scan.totalSize),
+                static_cast<long long>(scan.listedSize), seconds.count(), PeakRssKb());
     return 0;
 }

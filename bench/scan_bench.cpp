@@ -20,12 +20,12 @@ int usage() {
     return 2;
 }
 
-void writeGroups(const TDupList& list, const std::string& file) {
+void writeGroups(const DuplicateList& list, const std::string& file) {
     std::ofstream out(file, std::ios::binary);
     for (auto it = list.begin(); it != list.end(); ++it) {
         out << it->fullPath() << '\n';
         const auto next = std::next(it);
-        if (next == list.end() || next->groupNum != it->groupNum) {
+        if (next == list.end() || next->groupId != it->groupId) {
             out << '\n';
         }
     }
@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--mode") == 0 && hasValue) {
-            options.cmpMode = std::atoi(argv[++i]);
+            options.compareMode = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--speed") == 0 && hasValue) {
-            options.speedControl = std::atoi(argv[++i]);
+            options.scanSpeed = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--groups") == 0 && hasValue) {
             groupsFile = argv[++i];
         } else if (argv[i][0] == '-') {
@@ -51,28 +51,28 @@ int main(int argc, char** argv) {
             folders.emplace_back(argv[i]);
         }
     }
-    if (folders.empty() || options.cmpMode < 1 || options.cmpMode > 7) {
+    if (folders.empty() || options.compareMode < 1 || options.compareMode > 7) {
         return usage();
     }
 
     ScanResults results;
     CrcSlot slot;
-    TScanThread worker(slot);
+    ChecksumWorker worker(slot);
     QuietScanHost host;
     const auto start = std::chrono::steady_clock::now();
     ResetScanResults(results);
     {
         FolderWalk walk(options, results, slot, host);
         for (const std::string& folder : folders) {
-            walk.SearchFile2(folder);
+            walk.scanTopFolder(folder);
         }
     }
-    NumberRows(results.DupList, true);
+    NumberRows(results.duplicates, true);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     if (!groupsFile.empty()) {
-        writeGroups(results.DupList, groupsFile);
+        writeGroups(results.duplicates, groupsFile);
     }
     const ScanCounters& c = results.counters;
     std::printf(

@@ -111,7 +111,7 @@ std::string DateStamp(const LocalDateTime& day) {
 }
 
 std::string DayFilePath(const LocalDateTime& day) {
-    return DayFilePath(getLogPath(), DateStamp(day));
+    return DayFilePath(actionLogFolder(), DateStamp(day));
 }
 
 std::string LogText(std::string_view bytes) {

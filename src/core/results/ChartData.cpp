@@ -25,10 +25,10 @@ struct ExtEntry {
 
 // Entries in the order their extensions were first met; the index finds an entry without a
 // walk over the table, which a scan with many distinct extensions would make slow.
-std::vector<ExtEntry> countExtensions(const TDupList& list) {
+std::vector<ExtEntry> countExtensions(const DuplicateList& list) {
     std::vector<ExtEntry> table;
     std::unordered_map<std::string, size_t> index;
-    for (const GMyRec& rec : list) {
+    for (const DuplicateRow& rec : list) {
         std::string ext = ExtensionOf(rec.name());
         const auto [it, added] = index.try_emplace(foldedAtoZ(ext), table.size());
         if (added) {
@@ -47,7 +47,7 @@ std::string ExtensionOf(std::string_view name) {
     return std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
 }
 
-std::vector<PieSlice> ClassifyExtensions(const TDupList& list, int64_t DuplicateCount) {
+std::vector<PieSlice> typeSlices(const DuplicateList& list, int64_t DuplicateCount) {
     std::vector<ExtEntry> table = countExtensions(list);
     if (table.empty()) {
         return {{"No duplicate file", 0}};
@@ -85,6 +85,6 @@ std::string CountsLabelText(int64_t ScannedCount, int64_t DuplicateCount) {
 }
 
 std::string SizesLabelText(int64_t TotalScannedSize, int64_t DuplicateSize, char decimalSeparator) {
-    return BytesToStr(TotalScannedSize, decimalSeparator) + "filse scanned \r\n" +
-           BytesToStr(DuplicateSize, decimalSeparator) + "files duplicate";
+    return sizeText(TotalScannedSize, decimalSeparator) + "filse scanned \r\n" +
+           sizeText(DuplicateSize, decimalSeparator) + "files duplicate";
 }

@@ -21,7 +21,7 @@ std::string ExtensionOf(std::string_view name);
 // The type pie: up to 12 extensions by row count, largest first (ties go to the extension met
 // first in the list), then "Other(r)" for the rest when there are more than 12. Extensions
 // that differ only in the letters a-z count as one, named as first met.
-std::vector<PieSlice> ClassifyExtensions(const TDupList& list, int64_t DuplicateCount);
+std::vector<PieSlice> typeSlices(const DuplicateList& list, int64_t DuplicateCount);
 
 // The count and size pies; a total of 0 is taken as 1 so that the pie can be drawn.
 std::vector<PieSlice> CountSlices(int64_t ScannedCount, int64_t DuplicateCount);

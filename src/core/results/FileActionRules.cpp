@@ -21,10 +21,10 @@ bool IsUsablePrefix(std::string_view prefix) {
            prefix.find('\0') == std::string_view::npos;
 }
 
-bool TakesPartInBatch(const GMyRec& rec) {
-    return rec.check && rec.image == 1 && rec.No != -1;
+bool TakesPartInBatch(const DuplicateRow& rec) {
+    return rec.checked && rec.state == 1 && rec.listRow != -1;
 }
 
-ExpectedFile ExpectedFileOf(const GMyRec& rec) {
+ExpectedFile ExpectedFileOf(const DuplicateRow& rec) {
     return {rec.size, static_cast<int32_t>(static_cast<uint32_t>(rec.modified))};
 }

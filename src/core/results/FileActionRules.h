@@ -20,7 +20,7 @@ bool IsUsableFileName(std::string_view name);
 bool IsUsablePrefix(std::string_view prefix);
 
 // The batch actions take checked rows that no action has touched and that the filter shows.
-bool TakesPartInBatch(const GMyRec& rec);
+bool TakesPartInBatch(const DuplicateRow& rec);
 
 // What the list holds of a row's file, for the re-check before acting on it.
-ExpectedFile ExpectedFileOf(const GMyRec& rec);
+ExpectedFile ExpectedFileOf(const DuplicateRow& rec);

@@ -2,7 +2,7 @@
 
 #include "core/platform/UserFolders.h"
 
-std::string getLogPath() {
+std::string actionLogFolder() {
     return DataHome() + "/FerrowindLog";
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 // The action-log folder, without a trailing "/": every writer and the viewer use it.
-std::string getLogPath();
+std::string actionLogFolder();
 
 // The file of one day ("yy-mm-dd") in the log folder.
 std::string DayFilePath(const std::string& folder, const std::string& day);

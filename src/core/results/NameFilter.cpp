@@ -81,23 +81,23 @@ bool MatchWildcard(std::string_view Name, std::string_view Mask) {
     return true;
 }
 
-void FilterRows(TDupList& list, std::string_view pattern, std::vector<GMyRec*>& shown) {
+void FilterRows(DuplicateList& list, std::string_view pattern, std::vector<DuplicateRow*>& shown) {
     shown.clear();
     std::string upper;
     int64_t group = 0;
-    const GMyRec* lastShown = nullptr;
-    for (GMyRec& rec : list) {
-        rec.No = -1;
+    const DuplicateRow* lastShown = nullptr;
+    for (DuplicateRow& rec : list) {
+        rec.listRow = -1;
         upper.assign(rec.name());
         upperAZ(upper);
         if (!MatchWildcard(upper, pattern)) {
             continue;
         }
-        if (!lastShown || lastShown->groupNum != rec.groupNum) {
+        if (!lastShown || lastShown->groupId != rec.groupId) {
             ++group;
         }
-        rec.No = static_cast<int64_t>(shown.size());
-        rec.groupNum2 = group;
+        rec.listRow = static_cast<int64_t>(shown.size());
+        rec.shownGroup = group;
         shown.push_back(&rec);
         lastShown = &rec;
     }

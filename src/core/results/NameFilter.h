@@ -17,4 +17,4 @@ bool MatchWildcard(std::string_view Name, std::string_view Mask);
 // Shows the rows whose upper-cased name matches the pattern: they are numbered from 0 and
 // their groups get display numbers from 1; every other row is hidden (`No` -1) and keeps
 // its display number. `shown` receives the shown rows in list order.
-void FilterRows(TDupList& list, std::string_view pattern, std::vector<GMyRec*>& shown);
+void FilterRows(DuplicateList& list, std::string_view pattern, std::vector<DuplicateRow*>& shown);

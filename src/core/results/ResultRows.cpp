@@ -1,16 +1,16 @@
 #include "core/results/ResultRows.h"
 
-void NumberRows(TDupList& list, bool resetStates) {
+void NumberRows(DuplicateList& list, bool resetStates) {
     int64_t row = 0;
     int64_t group = 1;
     for (auto it = list.begin(); it != list.end(); ++it) {
-        it->No = row++;
+        it->listRow = row++;
         if (resetStates) {
-            it->image = 0;
+            it->state = 0;
         }
-        it->groupNum2 = group;
+        it->shownGroup = group;
         const auto next = std::next(it);
-        if (next != list.end() && next->groupNum != it->groupNum) {
+        if (next != list.end() && next->groupId != it->groupId) {
             ++group;
         }
     }

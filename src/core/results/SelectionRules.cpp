@@ -4,19 +4,19 @@
 
 namespace {
 
-using Row = TDupList::iterator;
+using Row = DuplicateList::iterator;
 
-void setCheck(GMyRec& rec, bool check) {
-    if (rec.image == 0 || rec.image == 1) {
-        rec.check = check;
-        rec.image = check ? 1 : 0;
+void setCheck(DuplicateRow& rec, bool check) {
+    if (rec.state == 0 || rec.state == 1) {
+        rec.checked = check;
+        rec.state = check ? 1 : 0;
     }
 }
 
-template <typename Fn> void forEachGroup(TDupList& list, Fn fn) {
+template <typename Fn> void forEachGroup(DuplicateList& list, Fn fn) {
     for (Row first = list.begin(); first != list.end();) {
         Row last = std::next(first);
-        while (last != list.end() && last->groupNum == first->groupNum) {
+        while (last != list.end() && last->groupId == first->groupId) {
             ++last;
         }
         fn(first, last);
@@ -24,8 +24,8 @@ template <typename Fn> void forEachGroup(TDupList& list, Fn fn) {
     }
 }
 
-bool fileExists(const GMyRec& rec) {
-    return rec.image == 0 || rec.image == 1 || rec.image == 3 || rec.image == 4;
+bool fileExists(const DuplicateRow& rec) {
+    return rec.state == 0 || rec.state == 1 || rec.state == 3 || rec.state == 4;
 }
 
 // Of equal times the row further down wins.
@@ -39,7 +39,7 @@ Row oldestOrNewest(Row first, Row last, bool oldest) {
     return chosen;
 }
 
-void checkOnly(TDupList& list, bool oldest) {
+void checkOnly(DuplicateList& list, bool oldest) {
     forEachGroup(list, [oldest](Row first, Row last) {
         const Row chosen = oldestOrNewest(first, last, oldest);
         for (Row it = first; it != last; ++it) {
@@ -50,25 +50,25 @@ void checkOnly(TDupList& list, bool oldest) {
 
 } // namespace
 
-void CheckAll(TDupList& list) {
-    for (GMyRec& rec : list) {
+void checkEveryRow(DuplicateList& list) {
+    for (DuplicateRow& rec : list) {
         setCheck(rec, true);
     }
 }
 
-void UncheckAll(TDupList& list) {
-    for (GMyRec& rec : list) {
+void uncheckEveryRow(DuplicateList& list) {
+    for (DuplicateRow& rec : list) {
         setCheck(rec, false);
     }
 }
 
-void InvertChecks(TDupList& list) {
-    for (GMyRec& rec : list) {
-        setCheck(rec, !rec.check);
+void invertEveryCheck(DuplicateList& list) {
+    for (DuplicateRow& rec : list) {
+        setCheck(rec, !rec.checked);
     }
 }
 
-void CheckAllButFirst(TDupList& list) {
+void checkAllButFirstOfEachGroup(DuplicateList& list) {
     forEachGroup(list, [](Row first, Row last) {
         // A group whose files are all gone has no row left in state 0 or 1 to check.
         const Row kept = std::find_if(first, last, fileExists);
@@ -78,10 +78,10 @@ void CheckAllButFirst(TDupList& list) {
     });
 }
 
-void CheckOldest(TDupList& list) {
+void checkOldestOfEachGroup(DuplicateList& list) {
     checkOnly(list, true);
 }
 
-void CheckNewest(TDupList& list) {
+void checkNewestOfEachGroup(DuplicateList& list) {
     checkOnly(list, false);
 }

@@ -6,15 +6,15 @@
 // only rows in state 0 or 1, setting `check` and `image` together; a group is a run of rows
 // with the same `groupNum`.
 
-void CheckAll(TDupList& list);
-void UncheckAll(TDupList& list);
-void InvertChecks(TDupList& list);
+void checkEveryRow(DuplicateList& list);
+void uncheckEveryRow(DuplicateList& list);
+void invertEveryCheck(DuplicateList& list);
 
 // In each group the first row whose file still exists (state 0, 1, 3 or 4) stays unchecked
 // and every other row is checked, so no group loses its last copy.
-void CheckAllButFirst(TDupList& list);
+void checkAllButFirstOfEachGroup(DuplicateList& list);
 
 // In each group only the row with the least (greatest) `modified` is checked; every row
 // takes part in the choice, whatever its state, and of equal times the last one wins.
-void CheckOldest(TDupList& list);
-void CheckNewest(TDupList& list);
+void checkOldestOfEachGroup(DuplicateList& list);
+void checkNewestOfEachGroup(DuplicateList& list);

@@ -15,13 +15,13 @@ uint64_t hashText(uint64_t h, std::string_view s) {
 }
 
 bool anyTag(const ScanOptions& o) {
-    return o.sameMp3Title || o.sameMP3Artist || o.sameMp3Album;
+    return o.sameMp3Title || o.sameMp3Artist || o.sameMp3Album;
 }
 
 } // namespace
 
 CandidateIndex::CandidateIndex(const ScanOptions& o, KeptFiles& f)
-    : options(o), files(f), mode(o.cmpMode),
+    : options(o), files(f), mode(o.compareMode),
       canMatch(mode >= 1 && mode <= 7 && (mode != 7 || anyTag(o))) {}
 
 uint64_t CandidateIndex::keyHash(const KeptFile& r) const {
@@ -34,9 +34,9 @@ uint64_t CandidateIndex::keyHash(const KeptFile& r) const {
         return hashText(mix(h, uint64_t(r.size)), files.name(r));
     case 7: {
         const Mp3Tags& t = files.tagsOf(r);
-        h = options.sameMp3Title ? hashText(h, t.Mp3Title) : h;
-        h = options.sameMP3Artist ? hashText(h, t.Mp3Artist) : h;
-        return options.sameMp3Album ? hashText(h, t.Mp3Album) : h;
+        h = options.sameMp3Title ? hashText(h, t.title) : h;
+        h = options.sameMp3Artist ? hashText(h, t.artist) : h;
+        return options.sameMp3Album ? hashText(h, t.album) : h;
     }
     case 4:
     case 5:
@@ -80,9 +80,9 @@ bool CandidateIndex::sameName(const KeptFile& a, const KeptFile& b) const {
 
 // Every enabled tag must match.
 bool CandidateIndex::sameTags(const Mp3Tags& a, const Mp3Tags& b) const {
-    return (!options.sameMp3Title || a.Mp3Title == b.Mp3Title) &&
-           (!options.sameMP3Artist || a.Mp3Artist == b.Mp3Artist) &&
-           (!options.sameMp3Album || a.Mp3Album == b.Mp3Album);
+    return (!options.sameMp3Title || a.title == b.title) &&
+           (!options.sameMp3Artist || a.artist == b.artist) &&
+           (!options.sameMp3Album || a.album == b.album);
 }
 
 bool CandidateIndex::sameProbes(const KeptFile& a, const KeptFile& b) const {

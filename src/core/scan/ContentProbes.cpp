@@ -12,41 +12,41 @@ constexpr int64_t kTagSize = 128;
 constexpr int64_t kTailDistance = 22049;
 static_assert(kSampleSize <= kReadBlock);
 
-CrcProbe Outcome(CrcProbe::Outcome outcome) {
-    CrcProbe probe;
+ProbeResult Outcome(ProbeResult::Outcome outcome) {
+    ProbeResult probe;
     probe.outcome = outcome;
     return probe;
 }
 
-CrcProbe ReadResult(uint32_t crc, const ContentDigest& digest = {}) {
-    CrcProbe probe = Outcome(CrcProbe::Outcome::Read);
+ProbeResult ReadResult(uint32_t crc, const ContentDigest& digest = {}) {
+    ProbeResult probe = Outcome(ProbeResult::Outcome::Read);
     probe.crc = crc;
     probe.digest = digest;
     return probe;
 }
 
-CrcProbe SampleCrcAt(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped,
+ProbeResult SampleCrcAt(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped,
                      int64_t (*offsetOf)(int64_t)) {
     if (ScanStopped) {
-        return Outcome(CrcProbe::Outcome::Stopped);
+        return Outcome(ProbeResult::Outcome::Stopped);
     }
     const int64_t offset = offsetOf(file.size());
     unsigned char* sample = ThreadReadBuffer();
     if (offset < 0 || ReadAt(file, sample, kSampleSize, offset) != kSampleSize) {
-        return Outcome(CrcProbe::Outcome::ReadError);
+        return Outcome(ProbeResult::Outcome::ReadError);
     }
     return ReadResult(Crc32(sample, kSampleSize));
 }
 
 // The path form of a probe: nothing is opened once the stop flag is set.
 template <typename Probe>
-CrcProbe OnPath(const std::string& path, const std::atomic<bool>& ScanStopped, Probe probe) {
+ProbeResult OnPath(const std::string& path, const std::atomic<bool>& ScanStopped, Probe probe) {
     if (ScanStopped) {
-        return Outcome(CrcProbe::Outcome::Stopped);
+        return Outcome(ProbeResult::Outcome::Stopped);
     }
     const ReadOnlyFile file(path);
     if (!file.isOpen()) {
-        return Outcome(CrcProbe::Outcome::CouldNotOpen);
+        return Outcome(ProbeResult::Outcome::CouldNotOpen);
     }
     return probe(file);
 }
@@ -75,65 +75,65 @@ std::string TagField(const unsigned char* field) {
 
 } // namespace
 
-CrcProbe FileCrcInMemory(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
+ProbeResult wholeFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
     if (ScanStopped) {
-        return Outcome(CrcProbe::Outcome::Stopped);
+        return Outcome(ProbeResult::Outcome::Stopped);
     }
     const FileChecksum sum = ChecksumToEnd(file, [&] { return ScanStopped.load(); }, {});
     if (sum.end != FileChecksum::End::Complete) {
-        return Outcome(sum.end == FileChecksum::End::Stopped ? CrcProbe::Outcome::Stopped
-                                                             : CrcProbe::Outcome::ReadError);
+        return Outcome(sum.end == FileChecksum::End::Stopped ? ProbeResult::Outcome::Stopped
+                                                             : ProbeResult::Outcome::ReadError);
     }
     return ReadResult(sum.crc, sum.digest);
 }
 
-CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanStopped) {
+ProbeResult wholeFileCrc(const std::string& path, const std::atomic<bool>& ScanStopped) {
     return OnPath(path, ScanStopped,
-                  [&](const ReadOnlyFile& f) { return FileCrcInMemory(f, ScanStopped); });
+                  [&](const ReadOnlyFile& f) { return wholeFileCrc(f, ScanStopped); });
 }
 
-CrcProbe FilePrefixCrc(const ReadOnlyFile& file, int64_t bytes,
+ProbeResult FilePrefixCrc(const ReadOnlyFile& file, int64_t bytes,
                        const std::atomic<bool>& ScanStopped) {
     if (ScanStopped) {
-        return Outcome(CrcProbe::Outcome::Stopped);
+        return Outcome(ProbeResult::Outcome::Stopped);
     }
     const int64_t length = std::min(bytes, file.size());
     const RangeChecksum sum = ChecksumRange(file, 0, length);
     if (sum.error != 0 || sum.bytes < length) {
-        return Outcome(CrcProbe::Outcome::ReadError);
+        return Outcome(ProbeResult::Outcome::ReadError);
     }
     return ReadResult(sum.crc, sum.digest);
 }
 
-CrcProbe FilePrefixCrc(const std::string& path, int64_t bytes,
+ProbeResult FilePrefixCrc(const std::string& path, int64_t bytes,
                        const std::atomic<bool>& ScanStopped) {
     return OnPath(path, ScanStopped,
                   [&](const ReadOnlyFile& f) { return FilePrefixCrc(f, bytes, ScanStopped); });
 }
 
-CrcProbe SampleCrcHead(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
+ProbeResult SampleCrcHead(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
     return SampleCrcAt(file, ScanStopped, HeadOffset);
 }
 
-CrcProbe SampleCrcMiddle(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
+ProbeResult SampleCrcMiddle(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
     return SampleCrcAt(file, ScanStopped, SampleMiddleOffset);
 }
 
-CrcProbe SampleCrcTail(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
+ProbeResult SampleCrcTail(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
     return SampleCrcAt(file, ScanStopped, SampleTailOffset);
 }
 
-CrcProbe SampleCrcHead(const std::string& path, const std::atomic<bool>& ScanStopped) {
+ProbeResult SampleCrcHead(const std::string& path, const std::atomic<bool>& ScanStopped) {
     return OnPath(path, ScanStopped,
                   [&](const ReadOnlyFile& f) { return SampleCrcHead(f, ScanStopped); });
 }
 
-CrcProbe SampleCrcMiddle(const std::string& path, const std::atomic<bool>& ScanStopped) {
+ProbeResult SampleCrcMiddle(const std::string& path, const std::atomic<bool>& ScanStopped) {
     return OnPath(path, ScanStopped,
                   [&](const ReadOnlyFile& f) { return SampleCrcMiddle(f, ScanStopped); });
 }
 
-CrcProbe SampleCrcTail(const std::string& path, const std::atomic<bool>& ScanStopped) {
+ProbeResult SampleCrcTail(const std::string& path, const std::atomic<bool>& ScanStopped) {
     return OnPath(path, ScanStopped,
                   [&](const ReadOnlyFile& f) { return SampleCrcTail(f, ScanStopped); });
 }
@@ -148,7 +148,7 @@ int64_t SampleTailOffset(int64_t size) {
     return size - kTailDistance;
 }
 
-bool ReadMp3Tag(const ReadOnlyFile& file, std::string& title, std::string& artist,
+bool readMp3Tags(const ReadOnlyFile& file, std::string& title, std::string& artist,
                 std::string& album) {
     unsigned char tag[kTagSize];
     if (!file.isOpen() || file.size() < kTagSize ||
@@ -164,7 +164,7 @@ bool ReadMp3Tag(const ReadOnlyFile& file, std::string& title, std::string& artis
     return true;
 }
 
-bool ReadMp3Tag(const std::string& path, std::string& title, std::string& artist,
+bool readMp3Tags(const std::string& path, std::string& title, std::string& artist,
                 std::string& album) {
-    return ReadMp3Tag(ReadOnlyFile(path), title, artist, album);
+    return readMp3Tags(ReadOnlyFile(path), title, artist, album);
 }

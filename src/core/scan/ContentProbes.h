@@ -10,15 +10,15 @@
 // The result of a content probe. A probe that read nothing (the stop flag was set) or
 // failed is never equal to any other probe's result, so an unreadable or skipped file can
 // never be taken for a duplicate.
-struct CrcProbe {
+struct ProbeResult {
     enum class Outcome : uint8_t { Read, Stopped, CouldNotOpen, ReadError };
 
     Outcome outcome = Outcome::Stopped;
     int64_t crc = 0;      // the CRC-32 in the low half
-    ContentDigest digest; // FileCrcInMemory only
+    ContentDigest digest; // wholeFileCrc only
 
     bool ok() const { return outcome == Outcome::Read; }
-    friend bool operator==(const CrcProbe& a, const CrcProbe& b) {
+    friend bool operator==(const ProbeResult& a, const ProbeResult& b) {
         return a.ok() && b.ok() && a.crc == b.crc && a.digest == b.digest;
     }
 };
@@ -30,24 +30,24 @@ inline constexpr int64_t kSampleSize = 11025;
 // listed, as listed), and on a path, which is opened only when the stop flag is not set.
 
 // CRC-32 and content digest of a whole file, read to its end.
-CrcProbe FileCrcInMemory(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
-CrcProbe FileCrcInMemory(const std::string& path, const std::atomic<bool>& ScanStopped);
+ProbeResult wholeFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
+ProbeResult wholeFileCrc(const std::string& path, const std::atomic<bool>& ScanStopped);
 
 // CRC-32 and content digest of the file's first `bytes` bytes (all of a shorter file):
 // a prefix that differs proves the content differs.
-CrcProbe FilePrefixCrc(const ReadOnlyFile& file, int64_t bytes,
+ProbeResult FilePrefixCrc(const ReadOnlyFile& file, int64_t bytes,
                        const std::atomic<bool>& ScanStopped);
-CrcProbe FilePrefixCrc(const std::string& path, int64_t bytes,
+ProbeResult FilePrefixCrc(const std::string& path, int64_t bytes,
                        const std::atomic<bool>& ScanStopped);
 
 // CRC-32 of the 11025 bytes at offset 0, at size / 2 (halves rounded to even) and at
 // size - 22049. The size is the opened file's own.
-CrcProbe SampleCrcHead(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
-CrcProbe SampleCrcMiddle(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
-CrcProbe SampleCrcTail(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
-CrcProbe SampleCrcHead(const std::string& path, const std::atomic<bool>& ScanStopped);
-CrcProbe SampleCrcMiddle(const std::string& path, const std::atomic<bool>& ScanStopped);
-CrcProbe SampleCrcTail(const std::string& path, const std::atomic<bool>& ScanStopped);
+ProbeResult SampleCrcHead(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
+ProbeResult SampleCrcMiddle(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
+ProbeResult SampleCrcTail(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped);
+ProbeResult SampleCrcHead(const std::string& path, const std::atomic<bool>& ScanStopped);
+ProbeResult SampleCrcMiddle(const std::string& path, const std::atomic<bool>& ScanStopped);
+ProbeResult SampleCrcTail(const std::string& path, const std::atomic<bool>& ScanStopped);
 
 // Offsets of the middle and tail samples in a file of the given size.
 int64_t SampleMiddleOffset(int64_t size);
@@ -57,7 +57,7 @@ int64_t SampleTailOffset(int64_t size);
 // and album fields (up to their first zero byte) are then decoded from Latin-1 into UTF-8.
 // Otherwise, and for a file shorter than 128 bytes or one that cannot be read, False and
 // the three texts are left as they were.
-bool ReadMp3Tag(const ReadOnlyFile& file, std::string& title, std::string& artist,
+bool readMp3Tags(const ReadOnlyFile& file, std::string& title, std::string& artist,
                 std::string& album);
-bool ReadMp3Tag(const std::string& path, std::string& title, std::string& artist,
+bool readMp3Tags(const std::string& path, std::string& title, std::string& artist,
                 std::string& album);

@@ -17,10 +17,10 @@ constexpr int64_t kPrefixBytes = 64 * 1024;
 // folder seldom, short enough to share a large folder among the threads.
 constexpr size_t kRunLength = 64;
 
-CrcProbe runProbe(Probe kind, const ReadOnlyFile& file, const std::atomic<bool>& stop) {
+ProbeResult runProbe(Probe kind, const ReadOnlyFile& file, const std::atomic<bool>& stop) {
     switch (kind) {
     case Probe::Whole:
-        return FileCrcInMemory(file, stop);
+        return wholeFileCrc(file, stop);
     case Probe::Prefix:
         return FilePrefixCrc(file, kPrefixBytes, stop);
     case Probe::Head:
@@ -36,22 +36,22 @@ CrcProbe runProbe(Probe kind, const ReadOnlyFile& file, const std::atomic<bool>&
 }
 
 // Opens the file as its folder's listing saw it; nothing is opened once the scan stops.
-CrcProbe probeFile(Probe kind, const KeptFiles& files, const FolderTree::Handle& folder,
+ProbeResult probeFile(Probe kind, const KeptFiles& files, const FolderTree::Handle& folder,
                    const KeptFile& r, const std::atomic<bool>& stop) {
     if (stop) {
         return {};
     }
     const auto file = files.folders.openFile(folder, files.name(r), files.listed(r));
     if (!file->isOpen()) {
-        CrcProbe unopened;
-        unopened.outcome = CrcProbe::Outcome::CouldNotOpen;
+        ProbeResult unopened;
+        unopened.outcome = ProbeResult::Outcome::CouldNotOpen;
         return unopened;
     }
     return runProbe(kind, *file, stop);
 }
 
 // Adds one probe's result to a file's fingerprint.
-void fold(ProbeSet& p, Probe kind, const CrcProbe& probe) {
+void fold(ProbeSet& p, Probe kind, const ProbeResult& probe) {
     if (!probe.ok()) {
         p.ok = false;
         return;
@@ -69,7 +69,7 @@ Probe ProbeAt(int mode, int64_t size, int stage) {
         return stage == 0 ? Probe::Whole : Probe::None;
     }
     if (size <= kSampledAbove) {
-        const bool wholeInMemory = mode == 5 || size <= kInMemoryMax;
+        const bool wholeInMemory = mode == 5 || size <= kWholeProbeMax;
         if (stage == 0) {
             return Probe::Prefix;
         }
@@ -84,10 +84,10 @@ Probe ProbeAt(int mode, int64_t size, int stage) {
 }
 
 bool NeedsWorker(int mode, int64_t size) {
-    return mode != 5 && size > kInMemoryMax;
+    return mode != 5 && size > kWholeProbeMax;
 }
 
-ContentProbing::ContentProbing(int m, KeptFiles& f, CandidateIndex& i, ScanHost& h,
+BatchProbeRunner::BatchProbeRunner(int m, KeptFiles& f, CandidateIndex& i, ScanHost& h,
                                const ScanCounters& c, const std::atomic<bool>& s)
     : mode(m), files(f), index(i), host(h), counters(c), stop(s) {}
 
@@ -100,7 +100,7 @@ void FileGroups::close() {
     }
 }
 
-void ContentProbing::probeSharedKeys(uint32_t first) {
+void BatchProbeRunner::probeSharedKeys(uint32_t first) {
     FileGroups groups = sharedKeyGroups(first);
     for (int stage = 0; stage < 3 && !groups.empty(); ++stage) {
         FileGroups probed;
@@ -134,7 +134,7 @@ void ContentProbing::probeSharedKeys(uint32_t first) {
     relinked.clear();
 }
 
-FileGroups ContentProbing::sharedKeyGroups(uint32_t first) const {
+FileGroups BatchProbeRunner::sharedKeyGroups(uint32_t first) const {
     std::vector<std::pair<uint64_t, uint32_t>> keyed;
     keyed.reserve(files.count() - first);
     for (uint32_t r = first; r < files.count(); ++r) {
@@ -165,24 +165,24 @@ FileGroups ContentProbing::sharedKeyGroups(uint32_t first) const {
 
 // A distinct file of an earlier batch whose probes go deeper is found under another index
 // hash afterwards.
-void ContentProbing::plan(uint32_t rec, int stage) {
+void BatchProbeRunner::plan(uint32_t rec, int stage) {
     KeptFile& r = files[rec];
     if (r.distinct && !r.relinked) {
         r.relinked = true;
         relinked.emplace_back(rec, index.indexHash(r));
     }
-    if (r.extra == kNone) {
-        r.extra = static_cast<uint32_t>(files.probeSets.size());
+    if (r.probesOrTags == kNone) {
+        r.probesOrTags = static_cast<uint32_t>(files.probeSets.size());
         files.probeSets.emplace_back();
         files.newProbeOwners.push_back(rec);
     }
-    files.probeSets[r.extra].planned = static_cast<uint8_t>(stage + 1);
+    files.probeSets[r.probesOrTags].planned = static_cast<uint8_t>(stage + 1);
 }
 
 // Splits each group into runs of files whose probes so far were read and agree. A file
 // of an earlier batch whose probes already go deeper keeps its whole group together
 // until the others have caught up with it, since its fingerprint holds more probes.
-FileGroups ContentProbing::agreeingGroups(const FileGroups& groups, int stage) const {
+FileGroups BatchProbeRunner::agreeingGroups(const FileGroups& groups, int stage) const {
     FileGroups next;
     // Half of each fingerprint tells the runs apart; the rare run that the other half would
     // split only reads more probes, since a match compares whole fingerprints.
@@ -215,7 +215,7 @@ FileGroups ContentProbing::agreeingGroups(const FileGroups& groups, int stage) c
 // The tasks come folder by folder; a thread takes a run of them in one folder at a time, and
 // opens that folder once for the run. The records and probe sets do not move meanwhile:
 // nothing is added to them until the threads are done.
-void ContentProbing::runProbes(const std::vector<uint32_t>& tasks, int stage) {
+void BatchProbeRunner::runProbes(const std::vector<uint32_t>& tasks, int stage) {
     if (tasks.empty()) {
         return;
     }
@@ -238,7 +238,7 @@ void ContentProbing::runProbes(const std::vector<uint32_t>& tasks, int stage) {
             for (size_t i = runs[run]; i < runs[run + 1]; ++i) {
                 const KeptFile& r = files[tasks[i]];
                 const Probe kind = ProbeAt(mode, r.size, stage);
-                fold(files.probeSets[r.extra], kind, probeFile(kind, files, folder, r, stop));
+                fold(files.probeSets[r.probesOrTags], kind, probeFile(kind, files, folder, r, stop));
                 if (done.fetch_add(1) + 1 == tasks.size()) {
                     std::lock_guard lock(mutex);
                     allDone.notify_all();
@@ -260,7 +260,7 @@ void ContentProbing::runProbes(const std::vector<uint32_t>& tasks, int stage) {
     }
 }
 
-void ContentProbing::reportProgress(const std::vector<uint32_t>& tasks, size_t done) {
+void BatchProbeRunner::reportProgress(const std::vector<uint32_t>& tasks, size_t done) {
     host.processMessages();
     if (done < tasks.size()) {
         host.setStatusText(" Scanning: " + files.fullPath(files[tasks[done]]));

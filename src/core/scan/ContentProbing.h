@@ -35,9 +35,9 @@ struct FileGroups {
 // Invariant: each probe of a file is read at most once in a scan, and only while the file's
 // probes so far agree with another file's; a distinct file whose probes go deeper is moved
 // to its new index chain.
-class ContentProbing {
+class BatchProbeRunner {
 public:
-    ContentProbing(int mode, KeptFiles& files, CandidateIndex& index, ScanHost& host,
+    BatchProbeRunner(int mode, KeptFiles& files, CandidateIndex& index, ScanHost& host,
                    const ScanCounters& counters, const std::atomic<bool>& stop);
 
     // The batch: the kept files from `first` on.

@@ -6,8 +6,8 @@
 
 FileComparer::FileComparer(const ScanOptions& options, FolderTree& folders, ScanResults& r,
                            CrcSlot& c, ScanHost& h)
-    : mode(options.cmpMode), results(r), crc(c), host(h), files(folders), index(options, files),
-      probing(mode, files, index, host, r.counters, r.ScanStopped), rows(mode, r, files) {}
+    : mode(options.compareMode), results(r), crc(c), host(h), files(folders), index(options, files),
+      probeRunner(mode, files, index, host, r.counters, r.ScanStopped), rows(mode, r, files) {}
 
 void FileComparer::add(const KeptFile& file) {
     const uint32_t rec = files.count();
@@ -56,10 +56,10 @@ void FileComparer::comparePending() {
     if (batchDecided) {
         index.keepBuckets();
     }
-    probing.probeSharedKeys(first);
+    probeRunner.probeSharedKeys(first);
     for (uint32_t rec = first; rec < files.count(); ++rec) {
         const KeptFile& x = files[rec];
-        if (x.extra != kNone) {
+        if (x.probesOrTags != kNone) {
             refreshBeforeContentTest(x);
         }
         decide(rec, shownCrc(x));
@@ -103,7 +103,7 @@ template <typename Renumber> void FileComparer::dropUnownedProbes(Renumber renum
     for (uint32_t set = first; set < files.probeSets.size(); ++set) {
         if (const uint32_t owner = renumber(files.newProbeOwners[set - first]); owner != kNone) {
             files.probeSets[to] = files.probeSets[set];
-            files[owner].extra = to++;
+            files[owner].probesOrTags = to++;
         }
     }
     files.probeSets.resize(to);

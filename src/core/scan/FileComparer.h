@@ -51,7 +51,7 @@ private:
     ScanHost& host;
     KeptFiles files;
     CandidateIndex index;
-    ContentProbing probing;
+    BatchProbeRunner probeRunner;
     GroupRows rows;
     uint32_t batchFirst = 0; // content modes: the first file kept since the last batch
     bool batchDecided = false;

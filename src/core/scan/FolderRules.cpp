@@ -46,13 +46,13 @@ BrowsedFolderPlan PlanBrowsedFolder(const std::vector<std::string>& rows, const 
     return plan;
 }
 
-std::string QuestionA(const std::string& n, const std::string& r) {
+std::string insideFolderQuestion(const std::string& n, const std::string& r) {
     return "Folder " + quoted(n) + " exists  in " + quoted(r) +
            "\r\n ,Are you sure to select Folder " + quoted(n) + " instead of the entire " +
            quoted(r) + " ?";
 }
 
-std::string QuestionB(const std::string& j, const std::string& n) {
+std::string coversFoldersQuestion(const std::string& j, const std::string& n) {
     return "Folder " + quoted(j) + " exists  in " + quoted(n) +
            "\r\n ,Are you sure to select Folder " + quoted(n) + " instead of the  " + quoted(j) +
            " ?";

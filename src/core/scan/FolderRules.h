@@ -30,10 +30,10 @@ struct BrowsedFolderPlan {
 BrowsedFolderPlan PlanBrowsedFolder(const std::vector<std::string>& rows, const std::string& n);
 
 // Question A: N lies inside the listed folder R.
-std::string QuestionA(const std::string& n, const std::string& r);
+std::string insideFolderQuestion(const std::string& n, const std::string& r);
 
 // Question B: the listed folders J (joined by ", ") lie inside N.
-std::string QuestionB(const std::string& j, const std::string& n);
+std::string coversFoldersQuestion(const std::string& j, const std::string& n);
 
 // The covered rows' texts joined by ", ".
 std::string JoinRows(const std::vector<std::string>& rows, const std::vector<size_t>& indexes);

@@ -67,11 +67,11 @@ struct FolderWalk::Impl {
 
     Impl(const ScanOptions& o, ScanResults& r, CrcSlot& c, ScanHost& h,
          std::function<void(const std::string&)> afterListing)
-        : options(o), results(r), counters(r.counters), host(h), mode(o.cmpMode),
+        : options(o), results(r), counters(r.counters), host(h), mode(o.compareMode),
           comparer(options, tree, r, c, h), files(comparer.kept()),
           prefetch(tree,
                    {[this](const std::string& name) {
-                        return options.DoNotSearchSys && IsSystemFolderName(name);
+                        return options.skipSystemFolders && IsSystemFolderName(name);
                     },
                     [this](uint32_t folder, int fd) { return skippedOnceOpen(folder, fd); },
                     std::move(afterListing)},
@@ -86,7 +86,7 @@ struct FolderWalk::Impl {
             !tree.identity(parent, above)) {
             return false;
         }
-        return (options.DoNotSearchSys && userTrash == self) ||
+        return (options.skipSystemFolders && userTrash == self) ||
                (above.device != self.device && OnPseudoFileSystem(fd, mounts));
     }
 
@@ -138,8 +138,8 @@ struct FolderWalk::Impl {
     }
 
     void pauseBySpeed() const {
-        const bool pause = options.speedControl == 0 ||
-                           (options.speedControl == 1 && counters.FileCounter % 5 == 0);
+        const bool pause = options.scanSpeed == 0 ||
+                           (options.scanSpeed == 1 && counters.filesSeen % 5 == 0);
         if (pause) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -153,17 +153,17 @@ struct FolderWalk::Impl {
             !mountedFilesTaken.insert(id).second) {
             return;
         }
-        counters.TotalScannedSize += entry.size;
-        if (counters.FileCounter % 100 == 0) {
+        counters.bytesSeen += entry.size;
+        if (counters.filesSeen % 100 == 0) {
             compareWhenDue();
             host.setStatusText(" Scanning: " + tree.path(folder) + entry.name);
             host.setCountsText(CountsText(counters, kDuplicatePiece));
             host.processMessages();
-            if (counters.FileCounter > 99999 && counters.FileCounter % 100000 == 0) {
+            if (counters.filesSeen > 99999 && counters.filesSeen % 100000 == 0) {
                 TrimMemory();
             }
         }
-        ++counters.FileCounter;
+        ++counters.filesSeen;
         if (!PassesFilters(options, {entry.name, entry.size, entry.mtime})) {
             return;
         }
@@ -178,7 +178,7 @@ struct FolderWalk::Impl {
         file.name = files.names.store(entry.name);
         file.folder = folder;
         file.mtime = CompactTime(entry.mtime);
-        file.extra = tags;
+        file.probesOrTags = tags;
         file.device = files.deviceIndex(entry.device);
         comparer.add(file);
         pendingCount += contentMode() ? 1 : 0;
@@ -207,16 +207,16 @@ struct FolderWalk::Impl {
             const FolderTree::Handle handle = tree.open(folder);
             const auto file = tree.openFile(handle, entry.name.c_str(),
                                             {{entry.device, entry.inode}, entry.size});
-            ReadMp3Tag(*file, tags.Mp3Title, tags.Mp3Artist, tags.Mp3Album);
+            readMp3Tags(*file, tags.title, tags.artist, tags.album);
         }
-        const bool missing = (options.sameMp3Title && tags.Mp3Title.empty()) ||
-                             (options.sameMP3Artist && tags.Mp3Artist.empty()) ||
-                             (options.sameMp3Album && tags.Mp3Album.empty());
+        const bool missing = (options.sameMp3Title && tags.title.empty()) ||
+                             (options.sameMp3Artist && tags.artist.empty()) ||
+                             (options.sameMp3Album && tags.album.empty());
         if (missing) {
             return kNone;
         }
         if (options.sameMp3Title) {
-            host.debugTrace("@@@@" + tags.Mp3Title + "@@@@@" + entry.name + "@@@@@@@");
+            host.debugTrace("@@@@" + tags.title + "@@@@@" + entry.name + "@@@@@@@");
         }
         files.tagSets.push_back(std::make_shared<const Mp3Tags>(std::move(tags)));
         return static_cast<uint32_t>(files.tagSets.size() - 1);
@@ -229,12 +229,12 @@ FolderWalk::FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot
 
 FolderWalk::~FolderWalk() = default;
 
-void FolderWalk::SearchFile2(const std::string& folder) {
+void FolderWalk::scanTopFolder(const std::string& folder) {
     impl->walk(folder);
 }
 
 void ResetScanResults(ScanResults& results) {
-    results.DupList.clear();
+    results.duplicates.clear();
     results.counters = ScanCounters{};
     results.ScanStopped = false;
 }

@@ -23,7 +23,7 @@ public:
     FolderWalk& operator=(const FolderWalk&) = delete;
 
     // Walks one folder tree (with or without a trailing "/") and compares its files.
-    void SearchFile2(const std::string& folder);
+    void scanTopFolder(const std::string& folder);
 
 private:
     struct Impl;

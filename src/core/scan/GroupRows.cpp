@@ -7,36 +7,36 @@ GroupRows::GroupRows(int m, ScanResults& r, const KeptFiles& f) : mode(m), resul
 void GroupRows::group(const KeptFile& x, KeptFile& r, int64_t fileCrc) {
     ScanCounters& counters = results.counters;
     counters.DuplicateSize += x.size;
-    TDupList& list = results.DupList;
-    if (r.groupNum == -1) {
+    DuplicateList& list = results.duplicates;
+    if (r.groupId == -1) {
         ++counters.GroupCount;
-        r.groupNum = static_cast<int32_t>(counters.GroupCount);
-        fill(list.push_front(rowFolder(r.folder), files.name(r)), r, r.groupNum, fileCrc);
+        r.groupId = static_cast<int32_t>(counters.GroupCount);
+        fill(list.push_front(rowFolder(r.folder), files.name(r)), r, r.groupId, fileCrc);
         groupHeads.push_back(
-            &fill(list.push_front(rowFolder(x.folder), files.name(x)), x, r.groupNum, fileCrc));
+            &fill(list.push_front(rowFolder(x.folder), files.name(x)), x, r.groupId, fileCrc));
         counters.DuplicateCount += 2;
     } else {
-        GMyRec& head = *groupHeads[static_cast<size_t>(r.groupNum - 1)];
-        fill(list.insert_after(head, rowFolder(x.folder), files.name(x)), x, r.groupNum, fileCrc);
+        DuplicateRow& head = *groupHeads[static_cast<size_t>(r.groupId - 1)];
+        fill(list.insert_after(head, rowFolder(x.folder), files.name(x)), x, r.groupId, fileCrc);
         ++counters.DuplicateCount;
     }
 }
 
-GMyRec& GroupRows::fill(GMyRec& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc) {
+DuplicateRow& GroupRows::fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc) {
     g.size = f.size;
     g.CRC = fileCrc;
     if (mode == 7) {
-        results.DupList.setTags(g, files.tagSets[f.extra]);
+        results.duplicates.setTags(g, files.tagSets[f.probesOrTags]);
     }
     g.modified = DosDateTimeOfFileTime(FullTime(f.mtime));
-    g.groupNum = groupNum;
+    g.groupId = groupNum;
     return g;
 }
 
 const std::string* GroupRows::rowFolder(uint32_t folder) {
     const std::string*& path = rowFolders[folder];
     if (!path) {
-        path = results.DupList.folder(files.folders.path(folder));
+        path = results.duplicates.folder(files.folders.path(folder));
     }
     return path;
 }

@@ -19,12 +19,12 @@ public:
     void group(const KeptFile& x, KeptFile& r, int64_t fileCrc);
 
 private:
-    GMyRec& fill(GMyRec& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc);
+    DuplicateRow& fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc);
     const std::string* rowFolder(uint32_t folder);
 
     const int mode;
     ScanResults& results;
     const KeptFiles& files;
-    std::vector<GMyRec*> groupHeads;                             // the first row of each group
+    std::vector<DuplicateRow*> groupHeads;                             // the first row of each group
     std::unordered_map<uint32_t, const std::string*> rowFolders; // the list's text of each folder
 };

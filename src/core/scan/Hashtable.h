@@ -7,13 +7,13 @@
 
 // A string map with a fixed number of buckets and chained entries. A second Put of a
 // key shadows the first: Get, Modify and Remove act on the newest entry.
-class THashTable {
+class StringHashTable {
 public:
     // Throws std::invalid_argument when Size is below 1.
-    explicit THashTable(int32_t Size);
-    virtual ~THashTable();
-    THashTable(const THashTable&) = delete;
-    THashTable& operator=(const THashTable&) = delete;
+    explicit StringHashTable(int32_t Size);
+    virtual ~StringHashTable();
+    StringHashTable(const StringHashTable&) = delete;
+    StringHashTable& operator=(const StringHashTable&) = delete;
 
     void Put(const std::u16string& Key, const std::u16string& Value);
     std::u16string Get(const std::u16string& Key) const;
@@ -24,15 +24,15 @@ public:
     virtual uint32_t HashOf(const std::u16string& Key) const;
 
 private:
-    struct THashItem {
-        std::unique_ptr<THashItem> Next;
+    struct Entry {
+        std::unique_ptr<Entry> Next;
         std::u16string Key;
         std::u16string Value;
     };
-    using PHashItem = std::unique_ptr<THashItem>;
+    using Link = std::unique_ptr<Entry>;
 
-    PHashItem& Bucket(const std::u16string& Key);
-    PHashItem* Find(const std::u16string& Key);
+    Link& Bucket(const std::u16string& Key);
+    Link* Find(const std::u16string& Key);
 
-    std::vector<PHashItem> Buckets;
+    std::vector<Link> Buckets;
 };

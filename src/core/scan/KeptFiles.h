@@ -41,10 +41,10 @@ struct KeptFile {
     NameArena::Ref name = 0;
     uint32_t folder = 0;
     uint32_t mtime = 0;            // CompactTime of the modification time
-    int32_t groupNum = -1;         // the group formed round this file; -1 while none
+    int32_t groupId = -1;         // the group formed round this file; -1 while none
     uint32_t next = kNone;         // the next older distinct file under the same index hash
     uint32_t nextInBucket = kNone; // content modes: the next older distinct file of its key
-    uint32_t extra = kNone;        // content modes: its probe set, once planned; mode 7: its tags
+    uint32_t probesOrTags = kNone;        // content modes: its probe set, once planned; mode 7: its tags
     uint16_t device = 0;           // in the table of devices
     bool distinct = false;
     bool relinked = false; // its probes go deeper: it moves to another index chain afterwards
@@ -103,7 +103,7 @@ struct KeptFiles {
 
     // Content modes only: mode 7 keeps the index of the file's tags in the same place.
     const ProbeSet* probesOf(const KeptFile& r) const {
-        return r.extra == kNone ? nullptr : &probeSets[r.extra];
+        return r.probesOrTags == kNone ? nullptr : &probeSets[r.probesOrTags];
     }
-    const Mp3Tags& tagsOf(const KeptFile& r) const { return *tagSets[r.extra]; }
+    const Mp3Tags& tagsOf(const KeptFile& r) const { return *tagSets[r.probesOrTags]; }
 };

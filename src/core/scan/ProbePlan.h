@@ -8,7 +8,7 @@
 // samples only where the cheaper probes agree.
 enum class Probe : uint8_t { None, Whole, Prefix, Head, Middle, Tail };
 
-inline constexpr int64_t kInMemoryMax = 1000000; // modes 3 and 4: the worker reads larger files
+inline constexpr int64_t kWholeProbeMax = 1000000; // modes 3 and 4: the worker reads larger files
 inline constexpr int64_t kSampledAbove = 10000000;
 
 Probe ProbeAt(int mode, int64_t size, int stage);

@@ -49,22 +49,22 @@ bool IsSystemFolderName(const std::string& name) {
 }
 
 bool PassesFilters(const ScanOptions& o, const FileFacts& f) {
-    if (o.DoNotSearchHiddenFiles && isHidden(f.name)) {
+    if (o.skipHiddenFiles && isHidden(f.name)) {
         return false;
     }
-    if (o.FileDateScope) {
+    if (o.filterByDate) {
         const int32_t dos = DosDateTimeOfFileTime(f.mtime);
-        if (dos < o.Date1 || dos > o.Date2) {
+        if (dos < o.dateFrom || dos > o.dateTo) {
             return false;
         }
     }
-    if (o.SizeScope && (f.size < o.minSize || f.size > o.maxSize)) {
+    if (o.filterBySize && (f.size < o.minSize || f.size > o.maxSize)) {
         return false;
     }
-    if (o.ExcludeType && TypeListHas(o.excludeTypeStr, FileExtension(f.name))) {
+    if (o.skipTypes && TypeListHas(o.skipTypeList, FileExtension(f.name))) {
         return false;
     }
-    if (o.includeType && !TypeListHas(o.includeTypeStr, FileExtension(f.name))) {
+    if (o.onlyTypes && !TypeListHas(o.onlyTypeList, FileExtension(f.name))) {
         return false;
     }
     return true;

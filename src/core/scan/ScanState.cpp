@@ -2,7 +2,7 @@
 
 #include <utility>
 
-TDupList& TDupList::operator=(TDupList&& other) noexcept {
+DuplicateList& DuplicateList::operator=(DuplicateList&& other) noexcept {
     blocks = std::move(other.blocks);
     count = std::exchange(other.count, 0);
     head = std::exchange(other.head, kEnd);
@@ -14,7 +14,7 @@ TDupList& TDupList::operator=(TDupList&& other) noexcept {
     return *this;
 }
 
-void TDupList::clear() {
+void DuplicateList::clear() {
     blocks.clear();
     count = 0;
     head = tail = kEnd;
@@ -24,27 +24,27 @@ void TDupList::clear() {
 }
 
 // Rows are added folder by folder: a folder like the last one shares its text.
-const std::string* TDupList::folder(std::string_view path) {
+const std::string* DuplicateList::folder(std::string_view path) {
     if (folders.empty() || folders.back() != path) {
         folders.emplace_back(path);
     }
     return &folders.back();
 }
 
-GMyRec& TDupList::add(const std::string* folder, std::string_view name) {
+DuplicateRow& DuplicateList::add(const std::string* folder, std::string_view name) {
     if (count == UINT32_MAX - 1) {
         throw std::length_error("too many duplicate rows");
     }
     if ((count & (kBlockRows - 1)) == 0) {
-        blocks.push_back(std::make_unique<GMyRec[]>(kBlockRows));
+        blocks.push_back(std::make_unique<DuplicateRow[]>(kBlockRows));
     }
-    GMyRec& rec = at(count++);
+    DuplicateRow& rec = at(count++);
     storeName(rec, name, nullptr);
     rec.path_ = folder;
     return rec;
 }
 
-void TDupList::storeName(GMyRec& rec, std::string_view name, const Mp3Tags* tags) {
+void DuplicateList::storeName(DuplicateRow& rec, std::string_view name, const Mp3Tags* tags) {
     rec.hasTags_ = tags != nullptr;
     if (!tags) {
         rec.name_ = names.at(names.store(name));
@@ -56,8 +56,8 @@ void TDupList::storeName(GMyRec& rec, std::string_view name, const Mp3Tags* tags
     rec.name_ = names.at(names.store(entry)) + sizeof tags;
 }
 
-GMyRec& TDupList::push_front(const std::string* folder, std::string_view name) {
-    GMyRec& rec = add(folder, name);
+DuplicateRow& DuplicateList::push_front(const std::string* folder, std::string_view name) {
+    DuplicateRow& rec = add(folder, name);
     rec.next_ = head;
     head = count - 1;
     if (tail == kEnd) {
@@ -66,8 +66,8 @@ GMyRec& TDupList::push_front(const std::string* folder, std::string_view name) {
     return rec;
 }
 
-GMyRec& TDupList::insert_after(GMyRec& pos, const std::string* folder, std::string_view name) {
-    GMyRec& rec = add(folder, name);
+DuplicateRow& DuplicateList::insert_after(DuplicateRow& pos, const std::string* folder, std::string_view name) {
+    DuplicateRow& rec = add(folder, name);
     rec.next_ = pos.next_;
     pos.next_ = count - 1;
     if (rec.next_ == kEnd) {
@@ -76,8 +76,8 @@ GMyRec& TDupList::insert_after(GMyRec& pos, const std::string* folder, std::stri
     return rec;
 }
 
-GMyRec& TDupList::push_back(std::string_view folder, std::string_view name) {
-    GMyRec& rec = add(this->folder(folder), name);
+DuplicateRow& DuplicateList::push_back(std::string_view folder, std::string_view name) {
+    DuplicateRow& rec = add(this->folder(folder), name);
     rec.next_ = kEnd;
     if (tail == kEnd) {
         head = count - 1;
@@ -88,7 +88,7 @@ GMyRec& TDupList::push_back(std::string_view folder, std::string_view name) {
     return rec;
 }
 
-void TDupList::setTags(GMyRec& rec, std::shared_ptr<const Mp3Tags> tags) {
+void DuplicateList::setTags(DuplicateRow& rec, std::shared_ptr<const Mp3Tags> tags) {
     storeName(rec, rec.name_, tags.get());
     if (tags) {
         tagSets.push_back(std::move(tags));

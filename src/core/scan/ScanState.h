@@ -14,33 +14,33 @@
 
 // The ID3v1 fields of a file; only the MP3 tag mode reads them.
 struct Mp3Tags {
-    std::string Mp3Title;
-    std::string Mp3Artist;
-    std::string Mp3Album;
+    std::string title;
+    std::string artist;
+    std::string album;
 };
 
 // One listed duplicate: a row of the result list. Name, folder and tags are kept by the
 // list that holds the row; a file action changes them through that list. Kept small: a scan
 // of many files makes one row per duplicate.
-struct GMyRec {
+struct DuplicateRow {
     int64_t size = 0;
     int64_t CRC = -1;     // -1: the row shows "-"
     int32_t modified = 0; // MS-DOS date-time
-    int32_t groupNum = 0;
-    int32_t groupNum2 = 0;
-    int32_t No = 0;    // row in the result list, -1 while the name filter hides it
-    int16_t image = 0; // 0 unchecked, 1 checked, 2 recycled, 3 renamed, 4 moved, 6 deleted
-    bool check = false;
+    int32_t groupId = 0;
+    int32_t shownGroup = 0;
+    int32_t listRow = 0;    // row in the result list, -1 while the name filter hides it
+    int16_t state = 0; // 0 unchecked, 1 checked, 2 recycled, 3 renamed, 4 moved, 6 deleted
+    bool checked = false;
 
     std::string_view name() const { return name_; }
     const std::string& path() const { return *path_; } // ends with "/"
     std::string fullPath() const { return *path_ + name_; }
-    std::string_view Mp3Title() const { return hasTags_ ? tags()->Mp3Title : std::string_view(); }
-    std::string_view Mp3Artist() const { return hasTags_ ? tags()->Mp3Artist : std::string_view(); }
-    std::string_view Mp3Album() const { return hasTags_ ? tags()->Mp3Album : std::string_view(); }
+    std::string_view Mp3Title() const { return hasTags_ ? tags()->title : std::string_view(); }
+    std::string_view Mp3Artist() const { return hasTags_ ? tags()->artist : std::string_view(); }
+    std::string_view Mp3Album() const { return hasTags_ ? tags()->album : std::string_view(); }
 
 private:
-    friend class TDupList;
+    friend class DuplicateList;
 
     // Only the MP3 tag mode has tags: a row that has them keeps the address of its tags just
     // before its name, so that the other rows need no room for it.
@@ -55,19 +55,19 @@ private:
     const char* name_ = "";             // in the list's names
     const std::string* path_ = nullptr; // in the list's folders
 };
-static_assert(sizeof(GMyRec) <= 56);
+static_assert(sizeof(DuplicateRow) <= 56);
 
 // The duplicate list: groups are contiguous, newest group first; see GroupRows for the
 // insertion rule. Rows live in large blocks and are linked in list order by their number;
 // names, folders and tags live in tables of the list. References to rows stay valid until
 // the list is cleared.
-class TDupList {
+class DuplicateList {
     static constexpr uint32_t kEnd = UINT32_MAX;
 
     template <typename List, typename Row> class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = GMyRec;
+        using value_type = DuplicateRow;
         using difference_type = std::ptrdiff_t;
         using pointer = Row*;
         using reference = Row&;
@@ -93,15 +93,15 @@ class TDupList {
     };
 
 public:
-    using iterator = Iterator<TDupList, GMyRec>;
-    using const_iterator = Iterator<const TDupList, const GMyRec>;
+    using iterator = Iterator<DuplicateList, DuplicateRow>;
+    using const_iterator = Iterator<const DuplicateList, const DuplicateRow>;
 
     // A copy's rows would point into the original's tables; a move keeps them where they are.
-    TDupList() = default;
-    TDupList(const TDupList&) = delete;
-    TDupList& operator=(const TDupList&) = delete;
-    TDupList(TDupList&& other) noexcept { *this = std::move(other); }
-    TDupList& operator=(TDupList&& other) noexcept;
+    DuplicateList() = default;
+    DuplicateList(const DuplicateList&) = delete;
+    DuplicateList& operator=(const DuplicateList&) = delete;
+    DuplicateList(DuplicateList&& other) noexcept { *this = std::move(other); }
+    DuplicateList& operator=(DuplicateList&& other) noexcept;
 
     iterator begin() { return {this, head}; }
     iterator end() { return {this, kEnd}; }
@@ -109,40 +109,40 @@ public:
     const_iterator end() const { return {this, kEnd}; }
     size_t size() const { return count; }
     bool empty() const { return count == 0; }
-    GMyRec& front() { return at(head); }
-    const GMyRec& front() const { return at(head); }
-    GMyRec& back() { return at(tail); }
-    const GMyRec& back() const { return at(tail); }
+    DuplicateRow& front() { return at(head); }
+    const DuplicateRow& front() const { return at(head); }
+    DuplicateRow& back() { return at(tail); }
+    const DuplicateRow& back() const { return at(tail); }
     void clear();
 
     // The text of a folder (ending with "/") for the rows of that folder to share.
     const std::string* folder(std::string_view path);
 
     // Adds a row at the head, directly behind `pos`, or at the end.
-    GMyRec& push_front(const std::string* folder, std::string_view name);
-    GMyRec& insert_after(GMyRec& pos, const std::string* folder, std::string_view name);
-    GMyRec& push_back(std::string_view folder, std::string_view name);
+    DuplicateRow& push_front(const std::string* folder, std::string_view name);
+    DuplicateRow& insert_after(DuplicateRow& pos, const std::string* folder, std::string_view name);
+    DuplicateRow& push_back(std::string_view folder, std::string_view name);
 
     // A file action renamed or moved the row's file.
-    void setName(GMyRec& rec, std::string_view name) {
+    void setName(DuplicateRow& rec, std::string_view name) {
         storeName(rec, name, rec.hasTags_ ? rec.tags() : nullptr);
     }
-    void setPath(GMyRec& rec, std::string_view folder) { rec.path_ = this->folder(folder); }
-    void setTags(GMyRec& rec, std::shared_ptr<const Mp3Tags> tags);
+    void setPath(DuplicateRow& rec, std::string_view folder) { rec.path_ = this->folder(folder); }
+    void setTags(DuplicateRow& rec, std::shared_ptr<const Mp3Tags> tags);
 
 private:
     static constexpr unsigned kBlockBits = 12;
     static constexpr uint32_t kBlockRows = 1u << kBlockBits;
 
-    GMyRec& at(uint32_t row) { return blocks[row >> kBlockBits][row & (kBlockRows - 1)]; }
-    const GMyRec& at(uint32_t row) const {
+    DuplicateRow& at(uint32_t row) { return blocks[row >> kBlockBits][row & (kBlockRows - 1)]; }
+    const DuplicateRow& at(uint32_t row) const {
         return blocks[row >> kBlockBits][row & (kBlockRows - 1)];
     }
     // A new row, not yet linked; its number is count - 1.
-    GMyRec& add(const std::string* folder, std::string_view name);
-    void storeName(GMyRec& rec, std::string_view name, const Mp3Tags* tags);
+    DuplicateRow& add(const std::string* folder, std::string_view name);
+    void storeName(DuplicateRow& rec, std::string_view name, const Mp3Tags* tags);
 
-    std::vector<std::unique_ptr<GMyRec[]>> blocks;
+    std::vector<std::unique_ptr<DuplicateRow[]>> blocks;
     uint32_t count = 0;
     uint32_t head = kEnd;
     uint32_t tail = kEnd;
@@ -152,29 +152,29 @@ private:
 };
 
 struct ScanOptions {
-    int32_t cmpMode = 3;
-    int32_t speedControl = 2;
-    bool DoNotSearchSys = true;
-    bool DoNotSearchHiddenFiles = true;
-    bool FileDateScope = false;
-    int32_t Date1 = 0;
-    int32_t Date2 = 0;
-    bool SizeScope = false;
+    int32_t compareMode = 3;
+    int32_t scanSpeed = 2;
+    bool skipSystemFolders = true;
+    bool skipHiddenFiles = true;
+    bool filterByDate = false;
+    int32_t dateFrom = 0;
+    int32_t dateTo = 0;
+    bool filterBySize = false;
     int64_t minSize = 0;
     int64_t maxSize = 0;
-    bool ExcludeType = false;
-    std::string excludeTypeStr;
-    bool includeType = false;
-    std::string includeTypeStr;
+    bool skipTypes = false;
+    std::string skipTypeList;
+    bool onlyTypes = false;
+    std::string onlyTypeList;
     bool sameMp3Title = true;
-    bool sameMP3Artist = false;
+    bool sameMp3Artist = false;
     bool sameMp3Album = false;
-    bool doNotSearchZeroFile = false; // stored and edited; the scan does not read it
+    bool skipEmptyFiles = false; // stored and edited; the scan does not read it
 };
 
 struct ScanCounters {
-    int64_t FileCounter = 0;
-    int64_t TotalScannedSize = 0;
+    int64_t filesSeen = 0;
+    int64_t bytesSeen = 0;
     int64_t ScannedCount = 0;
     int64_t DuplicateCount = 0;
     int64_t DuplicateSize = 0;
@@ -186,7 +186,7 @@ struct ScanCounters {
 // The duplicate list and the stop flag. The flag is atomic because the scan's reading
 // threads look at it too.
 struct ScanResults {
-    TDupList DupList;
+    DuplicateList duplicates;
     ScanCounters counters;
     std::atomic<bool> ScanStopped{true};
 };

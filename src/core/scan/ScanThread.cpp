@@ -181,7 +181,7 @@ CrcReply TakeReply(CrcSlot& slot, uint64_t id) {
 CrcReply Abandon(CrcSlot& slot, uint64_t id) {
     slot.replies.erase(id);
     if (slot.doneJobId < id) {
-        slot.CrcRequest.store(false, std::memory_order_release);
+        slot.requestRaised.store(false, std::memory_order_release);
         slot.changed.notify_all();
     }
     return {};
@@ -192,7 +192,7 @@ void Publish(CrcSlot& slot, uint64_t id, const CrcReply& result) {
     if (const auto reply = slot.replies.find(id); reply != slot.replies.end()) {
         reply->second = result;
     }
-    slot.CrcRequest.store(false, std::memory_order_release);
+    slot.requestRaised.store(false, std::memory_order_release);
     slot.changed.notify_all();
 }
 
@@ -279,12 +279,12 @@ void ChunkTeam::helperLoop() {
     }
 }
 
-CrcReply CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
+CrcReply runChecksumJob(const std::string& path, const std::atomic<bool>& CrcRequest,
                      std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
-    return CalcFileCrc(ReadOnlyFile(path), CrcRequest, CrcBytesDone, team);
+    return runChecksumJob(ReadOnlyFile(path), CrcRequest, CrcBytesDone, team);
 }
 
-CrcReply CalcFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
+CrcReply runChecksumJob(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
                      std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
     if (!file.isOpen()) {
         return Unopened(file.error());
@@ -297,18 +297,18 @@ CrcReply CalcFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& CrcReque
     return ReadSequential(file, CrcRequest, CrcBytesDone);
 }
 
-TScanThread::TScanThread(CrcSlot& slot)
-    : slot(slot), team(MakeTeam()), thread([this] { Execute(); }) {}
+ChecksumWorker::ChecksumWorker(CrcSlot& slot)
+    : slot(slot), team(MakeTeam()), thread([this] { run(); }) {}
 
-TScanThread::~TScanThread() {
+ChecksumWorker::~ChecksumWorker() {
     Terminate();
 }
 
-void TScanThread::Terminate() {
+void ChecksumWorker::Terminate() {
     {
         std::lock_guard lock(slot.mutex);
         slot.terminated = true;
-        slot.CrcRequest.store(false, std::memory_order_release);
+        slot.requestRaised.store(false, std::memory_order_release);
     }
     slot.changed.notify_all();
     if (thread.joinable()) {
@@ -318,7 +318,7 @@ void TScanThread::Terminate() {
 
 // Every job raised is finished exactly once, also one aborted before the worker saw it:
 // the slot is idle again only when the worker has reported the last job id done.
-void TScanThread::Execute() {
+void ChecksumWorker::run() {
     std::unique_lock lock(slot.mutex);
     for (;;) {
         slot.changed.wait(lock, [&] { return slot.terminated || !Idle(slot); });
@@ -326,14 +326,14 @@ void TScanThread::Execute() {
             return;
         }
         const uint64_t id = slot.jobId;
-        const std::string path = slot.CrcRequestPath;
-        const std::shared_ptr<const ReadOnlyFile> file = std::move(slot.CrcRequestFile);
-        slot.CrcRequestFile.reset();
+        const std::string path = slot.requestPath;
+        const std::shared_ptr<const ReadOnlyFile> file = std::move(slot.requestFile);
+        slot.requestFile.reset();
         lock.unlock();
         CrcReply result;
         try {
-            result = file ? CalcFileCrc(*file, slot.CrcRequest, slot.CrcBytesDone, team.get())
-                          : CalcFileCrc(path, slot.CrcRequest, slot.CrcBytesDone, team.get());
+            result = file ? runChecksumJob(*file, slot.requestRaised, slot.bytesDone, team.get())
+                          : runChecksumJob(path, slot.requestRaised, slot.bytesDone, team.get());
         } catch (const std::bad_alloc&) {
             result = {CrcOutcome::ReadError, 0, 0, ENOMEM, {}};
         }
@@ -350,15 +350,15 @@ CrcReply Request(CrcSlot& slot, const std::string& path, std::shared_ptr<const R
     if (!WaitUntilIdle(slot, lock, wait)) {
         return {};
     }
-    slot.CrcRequestPath = path;
-    slot.CrcRequestFile = std::move(file);
+    slot.requestPath = path;
+    slot.requestFile = std::move(file);
     const uint64_t id = ++slot.jobId;
     slot.replies[id] = {};
-    slot.CrcRequest.store(true, std::memory_order_release);
+    slot.requestRaised.store(true, std::memory_order_release);
     slot.changed.notify_all();
     const auto settled = [&] {
         return slot.doneJobId >= id || slot.terminated ||
-               !slot.CrcRequest.load(std::memory_order_acquire);
+               !slot.requestRaised.load(std::memory_order_acquire);
     };
     bool stop = false;
     for (;;) {
@@ -366,12 +366,12 @@ CrcReply Request(CrcSlot& slot, const std::string& path, std::shared_ptr<const R
         if (slot.doneJobId >= id && !stop) {
             return TakeReply(slot, id);
         }
-        if (stop || slot.terminated || !slot.CrcRequest.load(std::memory_order_acquire)) {
+        if (stop || slot.terminated || !slot.requestRaised.load(std::memory_order_acquire)) {
             return Abandon(slot, id);
         }
         lock.unlock();
         if (wait.progress) {
-            wait.progress(slot.CrcBytesDone.load());
+            wait.progress(slot.bytesDone.load());
         }
         stop = Stopped(wait);
         if (!stop) {

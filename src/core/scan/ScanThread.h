@@ -32,11 +32,11 @@ struct CrcReply {
 // worker thread. CrcRequest is the handshake: a requester raises it after writing the path,
 // the worker lowers it when the job is done, and a requester lowers it to abort the job.
 struct CrcSlot {
-    std::atomic<bool> CrcRequest{false};
-    std::string CrcRequestPath;
+    std::atomic<bool> requestRaised{false};
+    std::string requestPath;
     // A file the requester opened itself, read in place of CrcRequestPath.
-    std::shared_ptr<const ReadOnlyFile> CrcRequestFile;
-    std::atomic<int64_t> CrcBytesDone{0}; // of the running job, for progress only
+    std::shared_ptr<const ReadOnlyFile> requestFile;
+    std::atomic<int64_t> bytesDone{0}; // of the running job, for progress only
     // Where the CRC compare tool parks the first file's checksum and size while it asks for
     // the second's.
     uint32_t SavedCrc = 0;
@@ -76,17 +76,17 @@ class ChunkTeam;
 // The checksum worker: computes the CRC-32 and content digest of the requested file. Lives
 // from main-window creation to the confirmed exit; destroying it ends a running job and the
 // thread without hanging.
-class TScanThread {
+class ChecksumWorker {
 public:
-    explicit TScanThread(CrcSlot& slot);
-    ~TScanThread();
-    TScanThread(const TScanThread&) = delete;
-    TScanThread& operator=(const TScanThread&) = delete;
+    explicit ChecksumWorker(CrcSlot& slot);
+    ~ChecksumWorker();
+    ChecksumWorker(const ChecksumWorker&) = delete;
+    ChecksumWorker& operator=(const ChecksumWorker&) = delete;
 
     void Terminate();
 
 private:
-    void Execute();
+    void run();
 
     CrcSlot& slot;
     std::unique_ptr<ChunkTeam> team; // none on a single processor
@@ -97,7 +97,7 @@ private:
 // or until `CrcRequest` is lowered (outcome Aborted); a file whose length is no longer the
 // size it had when opened has changed (ReadError, ESTALE). With a team, a large file is read
 // in chunks on all its threads at once; the results are the same.
-CrcReply CalcFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
+CrcReply runChecksumJob(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
                      std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);
-CrcReply CalcFileCrc(const std::string& path, const std::atomic<bool>& CrcRequest,
+CrcReply runChecksumJob(const std::string& path, const std::atomic<bool>& CrcRequest,
                      std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);

@@ -15,16 +15,16 @@ struct AppFlags {
     bool logScanResult = false;
     bool logFileResolve = false;
     bool moveWithFolderStructure = false;
-    bool checkUpgradWhenStart = true;
+    bool checkUpgradeAtStart = true;
     int32_t SkinIndex = 0;
 };
 
 // The settings dialog's own stored fields.
-struct SettingFields {
-    std::string minEditText;
-    std::string maxEditText;
-    int64_t minScopeType = 0;
-    int64_t maxScopeType = 0;
+struct SizeScopeFields {
+    std::string minSizeText;
+    std::string maxSizeText;
+    int64_t minSizeUnit = 0;
+    int64_t maxSizeUnit = 0;
 };
 
 // All program-wide state, owned by one object that the windows get by reference.
@@ -32,9 +32,9 @@ struct AppState {
     ScanOptions options;
     ScanResults scan;
     AppFlags flags;
-    SettingFields settingFields;
+    SizeScopeFields sizeScopeFields;
     CrcSlot crc;
-    UpgradeState upgrade;
-    std::atomic<bool> LargestStop{false}; // stop request of the largest-files scan
+    UpgradeOffer upgradeOffer;
+    std::atomic<bool> largestScanStopRequested{false}; // stop request of the largest-files scan
     TypeLists typeLists;                  // the largest-files remover's file types
 };

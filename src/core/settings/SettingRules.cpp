@@ -101,7 +101,7 @@ SizeBound sizeInBytes(const std::string& text, int unitIndex, int64_t fallback,
 
 } // namespace
 
-SaveOutcome CheckSave(const SaveInput& in) {
+ScopeOutcome checkScopes(const ScopeInput& in) {
     const SizeBound minimum = sizeInBytes(in.minText, in.minUnit, 0, "Minimum");
     if (!minimum.bytes) {
         return {minimum.message};
@@ -110,7 +110,7 @@ SaveOutcome CheckSave(const SaveInput& in) {
     if (!maximum.bytes) {
         return {maximum.message};
     }
-    if (in.dateScope && in.date1 > in.date2) {
+    if (in.dateScope && in.fromDate > in.toDate) {
         return {"Old date can not be newer than new date"};
     }
     if (in.sizeScope && *minimum.bytes > *maximum.bytes) {

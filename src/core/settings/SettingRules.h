@@ -31,10 +31,10 @@ AddTypeOutcome CheckTypeToAdd(const std::string& text, const std::vector<std::st
 std::optional<int64_t> BytesPerUnit(int unitIndex);
 
 // The controls that Save checks.
-struct SaveInput {
+struct ScopeInput {
     bool dateScope = false;
-    int32_t date1 = 0; // MS-DOS date-times of the two pickers
-    int32_t date2 = 0;
+    int32_t fromDate = 0; // MS-DOS date-times of the two pickers
+    int32_t toDate = 0;
     bool sizeScope = false;
     std::string minText;
     int minUnit = 0;
@@ -44,13 +44,13 @@ struct SaveInput {
 
 // Save's verdict: the first failing check's message, or an empty message and the bounds in
 // bytes to store.
-struct SaveOutcome {
+struct ScopeOutcome {
     std::string message;
     int64_t minSize = 0;
     int64_t maxSize = 0;
 };
 
-SaveOutcome CheckSave(const SaveInput& in);
+ScopeOutcome checkScopes(const ScopeInput& in);
 
 // The key filter of the size edits: digits, "." and Backspace pass.
 bool SizeKeyPasses(char32_t typed);

@@ -71,46 +71,46 @@ std::optional<bool> ParseBoolText(const std::string& text) {
 void ReadSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
     ScanOptions& o = state.options;
     AppFlags& f = state.flags;
-    SettingFields& s = state.settingFields;
+    SizeScopeFields& s = state.sizeScopeFields;
 
-    o.DoNotSearchSys = value(ini, "DoNotSearchSys") != "NO";
-    o.DoNotSearchHiddenFiles = value(ini, "DoNotSearchHiddenFiles") != "NO";
-    o.doNotSearchZeroFile = value(ini, "doNotSearchZeroFile") == "YES";
-    o.FileDateScope = value(ini, "FileDateScope") == "YES";
-    o.Date1 = number<int32_t>(ini, "Date1").value_or(nowDosDateTime);
-    o.Date2 = number<int32_t>(ini, "Date2").value_or(nowDosDateTime);
+    o.skipSystemFolders = value(ini, "DoNotSearchSys") != "NO";
+    o.skipHiddenFiles = value(ini, "DoNotSearchHiddenFiles") != "NO";
+    o.skipEmptyFiles = value(ini, "doNotSearchZeroFile") == "YES";
+    o.filterByDate = value(ini, "FileDateScope") == "YES";
+    o.dateFrom = number<int32_t>(ini, "Date1").value_or(nowDosDateTime);
+    o.dateTo = number<int32_t>(ini, "Date2").value_or(nowDosDateTime);
     // A mode the program does not have would compare files by nothing but their size.
     const int32_t mode = number<int32_t>(ini, "cmpMode").value_or(3);
-    o.cmpMode = mode >= 1 && mode <= 7 ? mode : 3;
-    o.SizeScope = value(ini, "SizeScope") == "YES";
+    o.compareMode = mode >= 1 && mode <= 7 ? mode : 3;
+    o.filterBySize = value(ini, "SizeScope") == "YES";
     f.moveWithFolderStructure = value(ini, "moveWithFolderStructure") == "YES";
 
     if (std::string text = value(ini, "minEditText"); !text.empty()) {
-        s.minEditText = std::move(text);
+        s.minSizeText = std::move(text);
     }
     if (std::string text = value(ini, "maxEditText"); !text.empty()) {
-        s.maxEditText = std::move(text);
+        s.maxSizeText = std::move(text);
     }
-    s.minScopeType = number<int32_t>(ini, "minScopeType").value_or(s.minScopeType);
-    s.maxScopeType = number<int32_t>(ini, "maxScopeType").value_or(s.maxScopeType);
+    s.minSizeUnit = number<int32_t>(ini, "minScopeType").value_or(s.minSizeUnit);
+    s.maxSizeUnit = number<int32_t>(ini, "maxScopeType").value_or(s.maxSizeUnit);
     o.minSize = number<int64_t>(ini, "minSize").value_or(o.minSize);
     o.maxSize = number<int64_t>(ini, "maxSize").value_or(o.maxSize);
 
     if (std::string text = value(ini, "excludeTypeStr"); !text.empty()) {
-        o.excludeTypeStr = std::move(text);
+        o.skipTypeList = std::move(text);
     }
-    o.ExcludeType = value(ini, "ExcludeType") == "YES";
+    o.skipTypes = value(ini, "ExcludeType") == "YES";
     if (std::string text = value(ini, "includeTypeStr"); !text.empty()) {
-        o.includeTypeStr = std::move(text);
+        o.onlyTypeList = std::move(text);
     }
-    o.includeType = value(ini, "includeType") == "YES";
+    o.onlyTypes = value(ini, "includeType") == "YES";
 
     f.showChart = value(ini, "showChart") != "NO";
     f.logScanResult = false;
     f.logFileResolve = value(ini, "logFileResolve") == "YES";
-    o.speedControl = speed(ini);
+    o.scanSpeed = speed(ini);
     o.sameMp3Title = boolText(ini, "sameMp3Title", true);
-    o.sameMP3Artist = boolText(ini, "sameMP3Artist", false);
+    o.sameMp3Artist = boolText(ini, "sameMP3Artist", false);
     o.sameMp3Album = boolText(ini, "sameMp3Album", false);
     f.SkinIndex = number<int32_t>(ini, "SkinIndex").value_or(0);
 }
@@ -118,35 +118,35 @@ void ReadSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
 void WriteSettings(IniFile& ini, const AppState& state) {
     const ScanOptions& o = state.options;
     const AppFlags& f = state.flags;
-    const SettingFields& s = state.settingFields;
+    const SizeScopeFields& s = state.sizeScopeFields;
     const std::pair<const char*, std::string> keys[] = {
-        {"DoNotSearchSys", flag(o.DoNotSearchSys)},
-        {"DoNotSearchHiddenFiles", flag(o.DoNotSearchHiddenFiles)},
-        {"doNotSearchZeroFile", flag(o.doNotSearchZeroFile)},
-        {"FileDateScope", flag(o.FileDateScope)},
-        {"Date1", std::to_string(o.Date1)},
-        {"Date2", std::to_string(o.Date2)},
-        {"cmpMode", std::to_string(o.cmpMode)},
-        {"SizeScope", flag(o.SizeScope)},
+        {"DoNotSearchSys", flag(o.skipSystemFolders)},
+        {"DoNotSearchHiddenFiles", flag(o.skipHiddenFiles)},
+        {"doNotSearchZeroFile", flag(o.skipEmptyFiles)},
+        {"FileDateScope", flag(o.filterByDate)},
+        {"Date1", std::to_string(o.dateFrom)},
+        {"Date2", std::to_string(o.dateTo)},
+        {"cmpMode", std::to_string(o.compareMode)},
+        {"SizeScope", flag(o.filterBySize)},
         {"moveWithFolderStructure", flag(f.moveWithFolderStructure)},
-        {"cmpMode", std::to_string(o.cmpMode)},
-        {"minEditText", s.minEditText},
-        {"maxEditText", s.maxEditText},
-        {"minScopeType", std::to_string(s.minScopeType)},
-        {"maxScopeType", std::to_string(s.maxScopeType)},
+        {"cmpMode", std::to_string(o.compareMode)},
+        {"minEditText", s.minSizeText},
+        {"maxEditText", s.maxSizeText},
+        {"minScopeType", std::to_string(s.minSizeUnit)},
+        {"maxScopeType", std::to_string(s.maxSizeUnit)},
         {"minSize", std::to_string(o.minSize)},
         {"maxSize", std::to_string(o.maxSize)},
-        {"excludeTypeStr", o.excludeTypeStr},
-        {"ExcludeType", flag(o.ExcludeType)},
-        {"includeTypeStr", o.includeTypeStr},
-        {"includeType", flag(o.includeType)},
+        {"excludeTypeStr", o.skipTypeList},
+        {"ExcludeType", flag(o.skipTypes)},
+        {"includeTypeStr", o.onlyTypeList},
+        {"includeType", flag(o.onlyTypes)},
         {"showChart", flag(f.showChart)},
         {"logScanResult", flag(f.logScanResult)},
         {"logFileResolve", flag(f.logFileResolve)},
-        {"checkUpgradWhenStart", flag(f.checkUpgradWhenStart)},
-        {"speedControl", std::to_string(o.speedControl)},
+        {"checkUpgradWhenStart", flag(f.checkUpgradeAtStart)},
+        {"speedControl", std::to_string(o.scanSpeed)},
         {"sameMp3Title", boolean(o.sameMp3Title)},
-        {"sameMP3Artist", boolean(o.sameMP3Artist)},
+        {"sameMP3Artist", boolean(o.sameMp3Artist)},
         {"sameMp3Album", boolean(o.sameMp3Album)},
     };
     for (const auto& [key, text] : keys) {

@@ -18,7 +18,7 @@ std::string twoDecimals(int64_t size, int64_t unit, char separator) {
 
 } // namespace
 
-std::string BytesToStr(int64_t i64Size, char decimalSeparator) {
+std::string sizeText(int64_t i64Size, char decimalSeparator) {
     struct Unit {
         int64_t bytes;
         const char* suffix;

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-bool SameContent(const CrcReply& file1, const CrcReply& file2) {
+bool crcRepliesMatch(const CrcReply& file1, const CrcReply& file2) {
     return file1.ok() && file2.ok() && file1.crc == file2.crc && file1.bytes == file2.bytes &&
            file1.digest == file2.digest;
 }
@@ -12,9 +12,9 @@ bool SameContent(const CrcReply& file1, const CrcReply& file2) {
 std::string CompareResultText(uint32_t SavedCrc, int64_t SavedCrcBytes, const CrcReply& file2,
                               bool same, char decimalSeparator) {
     return "File1      CRC: " + std::to_string(SavedCrc) +
-           ", Size: " + BytesToStr(SavedCrcBytes, decimalSeparator) + "\n\n" +
+           ", Size: " + sizeText(SavedCrcBytes, decimalSeparator) + "\n\n" +
            "File2      CRC: " + std::to_string(file2.crc) +
-           ", Size: " + BytesToStr(file2.bytes, decimalSeparator) + "\n\n" +
+           ", Size: " + sizeText(file2.bytes, decimalSeparator) + "\n\n" +
            (same ? "Comparison Result: Same" : "Comparison Result: Not the same");
 }
 

@@ -7,7 +7,7 @@
 
 // Whether two completed checksum jobs read the same content: CRC-32, byte count and the
 // content digest of the same read all agree. A job that did not complete is no checksum.
-bool SameContent(const CrcReply& file1, const CrcReply& file2);
+bool crcRepliesMatch(const CrcReply& file1, const CrcReply& file2);
 
 // The compare tool's result message: file 1's checksum and byte count as parked while file 2
 // was read, file 2's job, and the verdict.

@@ -15,7 +15,7 @@ constexpr int64_t kStatusEvery = 300;
 
 } // namespace
 
-std::string FinderModeName(int32_t FinderMode) {
+std::string searchModeName(int32_t FinderMode) {
     static const std::array<const char*, 5> names = {"CRC", "Name+CRC", "Name", "Size",
                                                      "Name+Size"};
     return FinderMode >= 1 && FinderMode <= 5 ? names[size_t(FinderMode - 1)] : "";
@@ -29,7 +29,7 @@ CopyTarget TargetOf(const std::string& path) {
     CopyTarget target;
     target.name = NamePart(path);
     if (const std::optional<ChosenFile> file = StatChosenFile(path)) {
-        target.TargetSize = file->size;
+        target.size = file->size;
         target.identity = file->identity;
     }
     return target;
@@ -48,35 +48,35 @@ CrcReply getCrc(CrcSlot& slot, const std::string& FileName, int64_t Size, CopySe
 
 CrcReply ReadTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
                            CopySearchHost& host) {
-    const CrcReply reply = getCrc(slot, path, target.TargetSize, host);
+    const CrcReply reply = getCrc(slot, path, target.size, host);
     if (reply.ok()) {
-        target.TargetCrc = reply.crc;
-        target.TargetDigest = reply.digest;
+        target.crc = reply.crc;
+        target.digest = reply.digest;
     }
     return reply;
 }
 
-FileSearchWalk::FileSearchWalk(int32_t FinderMode, const CopyTarget& target, CrcSlot& slot,
+CopySearchWalk::CopySearchWalk(int32_t FinderMode, const CopyTarget& target, CrcSlot& slot,
                                const std::atomic<bool>& ScanStopped, CopySearchHost& host,
                                FolderReader readFolder)
-    : FinderMode(FinderMode), target(target), slot(slot), ScanStopped(ScanStopped), host(host),
+    : mode(FinderMode), target(target), slot(slot), stopFlag(ScanStopped), host(host),
       readFolder(std::move(readFolder)), userTrash(IdentityOfPath(DataHome() + "/Trash")),
       mounts(ReadMounts()) {}
 
-void FileSearchWalk::SearchFolders(const std::vector<std::string>& rows) {
+void CopySearchWalk::SearchFolders(const std::vector<std::string>& rows) {
     for (const size_t row : RowsToScan(rows)) {
         try {
-            SearchFile1(rows[row], nullptr);
+            walkFolder(rows[row], nullptr);
         } catch (const std::exception& e) {
             host.folderError(e.what(), rows[row]);
         }
     }
 }
 
-void FileSearchWalk::SearchFile1(const std::string& folder, const FolderParent* parent) {
+void CopySearchWalk::walkFolder(const std::string& folder, const FolderParent* parent) {
     host.processMessages();
     const std::string Dir = WithTrailingSlash(folder);
-    if (ScanStopped) {
+    if (stopFlag) {
         return;
     }
     FileIdentity self;
@@ -95,22 +95,22 @@ void FileSearchWalk::SearchFile1(const std::string& folder, const FolderParent* 
             continue;
         }
         try {
-            SearchFile1(Dir + entry.name, &here);
+            walkFolder(Dir + entry.name, &here);
         } catch (const std::exception& e) {
             host.folderError(e.what(), entry.name);
         }
     }
 }
 
-bool FileSearchWalk::skippedFolder(const std::string& name) const {
+bool CopySearchWalk::skippedFolder(const std::string& name) const {
     return name.empty() || name.front() == '.' || IsSystemFolderName(name);
 }
 
-void FileSearchWalk::examine(const std::string& Dir, const FolderEntry& entry) {
-    if (FinderFileCount % kStatusEvery == 0) {
+void CopySearchWalk::examine(const std::string& Dir, const FolderEntry& entry) {
+    if (filesMet % kStatusEvery == 0) {
         host.showFile(Dir + entry.name);
     }
-    ++FinderFileCount;
+    ++filesMet;
     host.setProgress(0);
     if (target.identity && *target.identity == FileIdentity{entry.device, entry.inode}) {
         return;
@@ -120,10 +120,10 @@ void FileSearchWalk::examine(const std::string& Dir, const FolderEntry& entry) {
     }
 }
 
-bool FileSearchWalk::isCopy(const std::string& Dir, const FolderEntry& entry) {
-    const auto sameSize = [&] { return entry.size == target.TargetSize; };
+bool CopySearchWalk::isCopy(const std::string& Dir, const FolderEntry& entry) {
+    const auto sameSize = [&] { return entry.size == target.size; };
     const auto sameName = [&] { return entry.name == target.name; };
-    switch (FinderMode) {
+    switch (mode) {
     case 1:
         return sameSize() && sameContent(Dir + entry.name, entry.size);
     case 2:
@@ -140,22 +140,22 @@ bool FileSearchWalk::isCopy(const std::string& Dir, const FolderEntry& entry) {
 }
 
 // The digest, read in the same pass as the CRC-32, tells apart the files that share one.
-bool FileSearchWalk::sameContent(const std::string& path, int64_t size) {
-    if (!target.TargetCrc) {
+bool CopySearchWalk::sameContent(const std::string& path, int64_t size) {
+    if (!target.crc) {
         return false;
     }
     host.gettingCrc(path);
     const CrcReply reply = getCrc(slot, path, size, host);
-    return reply.ok() && reply.crc == *target.TargetCrc && reply.digest == target.TargetDigest;
+    return reply.ok() && reply.crc == *target.crc && reply.digest == target.digest;
 }
 
-std::string SearchQuestionA(const std::string& n, const std::string& r) {
+std::string copySearchInsideFolderQuestion(const std::string& n, const std::string& r) {
     const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
     return "Folder " + quoted(n) + " exists  in " + quoted(r) +
            "\r\n ,Are you sure to select Folder " + quoted(n) + " instead of the entine " +
            quoted(r) + " ?";
 }
 
-std::string FinishedText(int64_t found) {
+std::string copySearchFinishedText(int64_t found) {
     return "Scan finished , " + std::to_string(found) + " found";
 }

@@ -19,7 +19,7 @@
 //   3 "Name": name                 4 "Size": size          5 "Name+Size": name, size
 
 // The mode's name; empty outside 1..5.
-std::string FinderModeName(int32_t FinderMode);
+std::string searchModeName(int32_t FinderMode);
 
 // Modes 1 and 2 compare content, so they need the chosen file's checksum first.
 bool ModeComparesContent(int32_t FinderMode);
@@ -27,11 +27,11 @@ bool ModeComparesContent(int32_t FinderMode);
 // What a copy is compared with.
 struct CopyTarget {
     std::string name;
-    int64_t TargetSize = 0;
+    int64_t size = 0;
     std::optional<FileIdentity> identity; // none when no file is there ("Name" mode)
     // Set only from a checksum job that read the whole file.
-    std::optional<uint32_t> TargetCrc;
-    ContentDigest TargetDigest;
+    std::optional<uint32_t> crc;
+    ContentDigest digest;
 };
 
 // The target as the path names it now.
@@ -71,9 +71,9 @@ using FolderReader = std::function<bool(const std::string& path, const FolderPar
 // One search over the listed folders. Only regular files are files; links are not followed
 // inside the trees; every folder is walked once, however many rows or paths lead to it; the
 // chosen file itself is never its own copy, whatever path leads to it.
-class FileSearchWalk {
+class CopySearchWalk {
 public:
-    FileSearchWalk(int32_t FinderMode, const CopyTarget& target, CrcSlot& slot,
+    CopySearchWalk(int32_t FinderMode, const CopyTarget& target, CrcSlot& slot,
                    const std::atomic<bool>& ScanStopped, CopySearchHost& host,
                    FolderReader readFolder = ReadFolder);
 
@@ -82,9 +82,9 @@ public:
 
     // Walks one folder tree; `parent` is null for a listed folder. Stops at the start of a
     // folder once ScanStopped is set.
-    void SearchFile1(const std::string& Dir, const FolderParent* parent);
+    void walkFolder(const std::string& Dir, const FolderParent* parent);
 
-    int64_t FinderFileCount = 0; // file entries met; paces the status
+    int64_t filesMet = 0; // file entries met; paces the status
 
 private:
     void examine(const std::string& Dir, const FolderEntry& entry);
@@ -92,10 +92,10 @@ private:
     bool sameContent(const std::string& path, int64_t size);
     bool skippedFolder(const std::string& name) const;
 
-    const int32_t FinderMode;
+    const int32_t mode;
     const CopyTarget& target;
     CrcSlot& slot;
-    const std::atomic<bool>& ScanStopped;
+    const std::atomic<bool>& stopFlag;
     CopySearchHost& host;
     const FolderReader readFolder;
     const std::optional<FileIdentity> userTrash; // known by what it is, not how it is named
@@ -104,7 +104,7 @@ private:
 };
 
 // Question A of the search tool's folder list, in its own wording: N lies inside the listed R.
-std::string SearchQuestionA(const std::string& n, const std::string& r);
+std::string copySearchInsideFolderQuestion(const std::string& n, const std::string& r);
 
 // The status line after a search.
-std::string FinishedText(int64_t found);
+std::string copySearchFinishedText(int64_t found);

@@ -24,13 +24,13 @@ std::string text(int64_t n) {
 } // namespace
 
 void LargestScan::Reset() {
-    LargestScanned = 0;
-    LargestTotalSize = 0;
-    LargestListedSize = 0;
-    for (FileTER& entry : TopFiles_) {
-        entry = FileTER{};
+    filesScanned = 0;
+    totalSize = 0;
+    listedSize = 0;
+    for (LargestFileEntry& entry : table) {
+        entry = LargestFileEntry{};
     }
-    tableSize = static_cast<size_t>(std::clamp<int32_t>(LargestTopN, 0, 500));
+    tableSize = static_cast<size_t>(std::clamp<int32_t>(topN, 0, 500));
     smallest = 0;
 }
 
@@ -74,65 +74,65 @@ void LargestScan::ScanFolder(const std::string& dir, ScanHost& host,
             }
             continue;
         }
-        ++LargestScanned;
-        if (LargestScanned % 100 == 0) {
+        ++filesScanned;
+        if (filesScanned % 100 == 0) {
             host.setStatusText(frame.folder + entry.name);
-            host.setCountsText(ScannedText(LargestScanned));
+            host.setCountsText(ScannedText(filesScanned));
         }
-        LargestTotalSize += entry.size;
-        if (offered(entry.name)) {
-            foundFile(frame.folder, entry.name, entry.size);
+        totalSize += entry.size;
+        if (hasWantedType(entry.name)) {
+            offerFile(frame.folder, entry.name, entry.size);
         }
     }
 }
 
-bool LargestScan::offered(std::string_view name) const {
+bool LargestScan::hasWantedType(std::string_view name) const {
     const std::string_view ext = LargestExtensionOf(name);
     if (ext.empty()) {
         return false;
     }
-    return LargestAllTypes ||
-           std::any_of(LargestExtList.begin(), LargestExtList.end(),
+    return allTypes ||
+           std::any_of(extensions.begin(), extensions.end(),
                        [ext](const std::string& listed) { return equalIgnoringCase(ext, listed); });
 }
 
-void LargestScan::foundFile(std::string_view folder, std::string_view name, int64_t FileSize) {
-    if (tableSize == 0 || FileSize <= TopFiles_[smallest].FileSize) {
+void LargestScan::offerFile(std::string_view folder, std::string_view name, int64_t FileSize) {
+    if (tableSize == 0 || FileSize <= table[smallest].size) {
         return;
     }
-    FileTER& slot = TopFiles_[smallest];
-    slot.FileSize = FileSize;
-    slot.FileName.assign(folder);
-    slot.FileName.append(name);
+    LargestFileEntry& slot = table[smallest];
+    slot.size = FileSize;
+    slot.path.assign(folder);
+    slot.path.append(name);
     findSmallest();
 }
 
 void LargestScan::findSmallest() {
     smallest = 0;
     for (size_t i = 1; i < tableSize; ++i) {
-        if (TopFiles_[i].FileSize < TopFiles_[smallest].FileSize) {
+        if (table[i].size < table[smallest].size) {
             smallest = i;
         }
     }
 }
 
-std::vector<FileTER> LargestScan::FillTopList() {
+std::vector<LargestFileEntry> LargestScan::FillTopList() {
     size_t filled = 0;
-    while (filled < tableSize && !TopFiles_[filled].FileName.empty()) {
+    while (filled < tableSize && !table[filled].path.empty()) {
         ++filled;
     }
     std::vector<size_t> order(filled);
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-        return TopFiles_[a].FileSize > TopFiles_[b].FileSize;
+        return table[a].size > table[b].size;
     });
-    std::vector<FileTER> rows;
+    std::vector<LargestFileEntry> rows;
     rows.reserve(filled);
     for (const size_t slot : order) {
-        rows.push_back(TopFiles_[slot]);
-        LargestListedSize += TopFiles_[slot].FileSize;
+        rows.push_back(table[slot]);
+        listedSize += table[slot].size;
     }
-    LargestFound = static_cast<int32_t>(filled);
+    filesListed = static_cast<int32_t>(filled);
     return rows;
 }
 
@@ -146,14 +146,14 @@ std::string_view LargestExtensionOf(std::string_view name) {
 }
 
 LargestCharts LargestChartSlices(const LargestScan& scan, char decimalSeparator) {
-    const int64_t others = scan.LargestScanned - scan.LargestFound;
-    const int64_t otherSize = scan.LargestTotalSize - scan.LargestListedSize;
+    const int64_t others = scan.filesScanned - scan.filesListed;
+    const int64_t otherSize = scan.totalSize - scan.listedSize;
     const std::string otherFiles = "Other " + text(others) + " Files  ";
-    const std::string largestFiles = "Largest " + text(scan.LargestFound) + " Files  ";
+    const std::string largestFiles = "Largest " + text(scan.filesListed) + " Files  ";
     return {
-        {{otherFiles, others}, {largestFiles, scan.LargestFound}},
-        {{otherFiles + BytesToStr(otherSize, decimalSeparator) + "  ", otherSize},
-         {largestFiles + BytesToStr(scan.LargestListedSize, decimalSeparator) + "  ",
-          scan.LargestListedSize}},
+        {{otherFiles, others}, {largestFiles, scan.filesListed}},
+        {{otherFiles + sizeText(otherSize, decimalSeparator) + "  ", otherSize},
+         {largestFiles + sizeText(scan.listedSize, decimalSeparator) + "  ",
+          scan.listedSize}},
     };
 }

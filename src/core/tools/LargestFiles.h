@@ -11,9 +11,9 @@
 #include <vector>
 
 // One entry of the table of largest files; empty while its name is empty.
-struct FileTER {
-    int64_t FileSize = 0;
-    std::string FileName; // the full path, folder and name
+struct LargestFileEntry {
+    int64_t size = 0;
+    std::string path; // the full path, folder and name
 };
 
 // The table sizes the window offers, by item of its size box.
@@ -24,13 +24,13 @@ inline constexpr size_t kTopFilesSlots = 501;
 // files to it, and the counters the list and the charts show.
 class LargestScan {
 public:
-    int32_t LargestTopN = 0; // table size: slots 0 to LargestTopN - 1 are used
-    std::vector<std::string> LargestExtList;
-    bool LargestAllTypes = false;
-    int64_t LargestScanned = 0;    // files met, of every type
-    int64_t LargestTotalSize = 0;  // bytes of every file met
-    int64_t LargestListedSize = 0; // bytes of the listed files
-    int32_t LargestFound = 0;      // listed files
+    int32_t topN = 0; // table size: slots 0 to LargestTopN - 1 are used
+    std::vector<std::string> extensions;
+    bool allTypes = false;
+    int64_t filesScanned = 0;    // files met, of every type
+    int64_t totalSize = 0;  // bytes of every file met
+    int64_t listedSize = 0; // bytes of the listed files
+    int32_t filesListed = 0;      // listed files
 
     // Counters to zero and every slot emptied; the table takes the current LargestTopN.
     void Reset();
@@ -43,19 +43,19 @@ public:
 
     // Offers a file: it takes the slot of the smallest entry (the lowest such slot) when it is
     // strictly larger, so that among equal sizes the file met first keeps its place.
-    void foundFile(std::string_view folder, std::string_view name, int64_t FileSize);
+    void offerFile(std::string_view folder, std::string_view name, int64_t FileSize);
 
     // The filled slots from slot 0, largest first, equal sizes in slot order; sets
     // LargestFound and adds their sizes to LargestListedSize.
-    std::vector<FileTER> FillTopList();
+    std::vector<LargestFileEntry> FillTopList();
 
-    const std::array<FileTER, kTopFilesSlots>& TopFiles() const { return TopFiles_; }
+    const std::array<LargestFileEntry, kTopFilesSlots>& tableSlots() const { return table; }
 
 private:
-    bool offered(std::string_view name) const;
+    bool hasWantedType(std::string_view name) const;
     void findSmallest();
 
-    std::array<FileTER, kTopFilesSlots> TopFiles_;
+    std::array<LargestFileEntry, kTopFilesSlots> table;
     size_t tableSize = 0;
     size_t smallest = 0; // the slot foundFile would replace
 };

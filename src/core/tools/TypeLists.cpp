@@ -107,7 +107,7 @@ void SaveTypeLists(IniFile& ini, const TypeLists& lists) {
     ini.UpdateFile();
 }
 
-std::optional<bool> ReadLog100Resolution(const IniFile& ini) {
+std::optional<bool> readLargestFilesLogSwitch(const IniFile& ini) {
     const std::string value = ini.ReadString(kResolution, kResolution);
     if (value.empty()) {
         return true;

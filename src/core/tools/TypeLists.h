@@ -11,22 +11,22 @@
 // The six file types of the largest-files remover, each a run of extensions with their
 // leading "." and each followed by "|" (".doc|.txt|"); an empty list is "".
 struct TypeLists {
-    std::string DocumentFileStr = ".doc|.txt|.xls|.pdf|.ppt|.rtf|";
-    std::string PictureFileStr = ".jpeg|.jpg|.gif|.bmp|.png|.ico|";
-    std::string CompressedFileStr = ".zip|.rar|.cab|.ace|.z|.arj|.lzh|.tar|.uue|";
-    std::string VideoFileStr = ".mpg|.mpeg|.avi|.rm|.rmvb|.mov|.wmv|.asf|.3gp|";
-    std::string MusicFileStr = ".mp3|.wma|.ram|.wav|.mid|.midi|.rmi|.m3u|.wpl|.cda|";
-    std::string UserDefinedStr;
+    std::string documentTypes = ".doc|.txt|.xls|.pdf|.ppt|.rtf|";
+    std::string pictureTypes = ".jpeg|.jpg|.gif|.bmp|.png|.ico|";
+    std::string compressedTypes = ".zip|.rar|.cab|.ace|.z|.arj|.lzh|.tar|.uue|";
+    std::string videoTypes = ".mpg|.mpeg|.avi|.rm|.rmvb|.mov|.wmv|.asf|.3gp|";
+    std::string musicTypes = ".mp3|.wma|.ram|.wav|.mid|.midi|.rmi|.m3u|.wpl|.cda|";
+    std::string userDefinedTypes;
 
     // The lists in tab order: Documents, Pictures, Compressed Files, Videos, Music,
     // User-defined.
     std::array<std::string*, 6> inTabOrder() {
-        return {&DocumentFileStr, &PictureFileStr, &CompressedFileStr,
-                &VideoFileStr,    &MusicFileStr,   &UserDefinedStr};
+        return {&documentTypes, &pictureTypes, &compressedTypes,
+                &videoTypes,    &musicTypes,   &userDefinedTypes};
     }
     std::array<const std::string*, 6> inTabOrder() const {
-        return {&DocumentFileStr, &PictureFileStr, &CompressedFileStr,
-                &VideoFileStr,    &MusicFileStr,   &UserDefinedStr};
+        return {&documentTypes, &pictureTypes, &compressedTypes,
+                &videoTypes,    &musicTypes,   &userDefinedTypes};
     }
 };
 
@@ -58,7 +58,7 @@ void SaveTypeLists(IniFile& ini, const TypeLists& lists);
 
 // The resolution-logging switch from key "Log100Resolution" of the section of that name:
 // True when absent or empty; nothing when the value is no boolean text.
-std::optional<bool> ReadLog100Resolution(const IniFile& ini);
+std::optional<bool> readLargestFilesLogSwitch(const IniFile& ini);
 
 // What "Add New Type" does with a typed text: the type to append, or the message to show;
 // neither when nothing is to happen.

@@ -35,7 +35,7 @@ std::optional<VerifiableDownload> Verifiable(const std::string& url, const std::
                                              const std::string& size);
 
 // The offered executable as the last check that reached the server read it.
-struct UpgradeState {
+struct UpgradeOffer {
     std::string DownloadURL;
     std::string DownloadSha256;
     std::string DownloadSize;

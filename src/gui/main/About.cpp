@@ -11,63 +11,63 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-TAboutForm::TAboutForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
+AboutDialog::AboutDialog(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("AboutForm");
     setWindowTitle(QStringLiteral("Ferrowind"));
     setFixedSize(327, 173);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(24, 24, 52, 55);
-    Image1->setPixmap(ProgramPicture(52, 55));
+    pictureLabel = new QLabel(this);
+    pictureLabel->setObjectName("Image1");
+    pictureLabel->setGeometry(24, 24, 52, 55);
+    pictureLabel->setPixmap(ProgramPicture(52, 55));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    QFont bold = Label1->font();
+    versionLabel = new QLabel(this);
+    versionLabel->setObjectName("Label1");
+    QFont bold = versionLabel->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.35);
-    Label1->setFont(bold);
-    Label1->setGeometry(96, 30, 215, 26);
+    versionLabel->setFont(bold);
+    versionLabel->setGeometry(96, 30, 215, 26);
 
-    Label3 = new QLabel(QString::fromLatin1(ServerAddress), this);
-    Label3->setObjectName("Label3");
-    Label3->setTextFormat(Qt::PlainText);
+    homePageLabel = new QLabel(QString::fromLatin1(kServerAddress), this);
+    homePageLabel->setObjectName("Label3");
+    homePageLabel->setTextFormat(Qt::PlainText);
     // The skin's link colour, legible on its window colour.
-    Label3->setForegroundRole(QPalette::Link);
-    QFont underlined = Label3->font();
+    homePageLabel->setForegroundRole(QPalette::Link);
+    QFont underlined = homePageLabel->font();
     underlined.setUnderline(true);
-    Label3->setFont(underlined);
-    Label3->setCursor(Qt::PointingHandCursor);
-    Label3->setGeometry(96, 62, 215, 22);
-    Label3->installEventFilter(this);
+    homePageLabel->setFont(underlined);
+    homePageLabel->setCursor(Qt::PointingHandCursor);
+    homePageLabel->setGeometry(96, 62, 215, 22);
+    homePageLabel->installEventFilter(this);
 
-    OkBtn = new QPushButton(QStringLiteral("OK"), this);
-    OkBtn->setObjectName("OkBtn");
-    OkBtn->setGeometry(123, 124, 81, 28);
-    OkBtn->setDefault(true);
-    connect(OkBtn, &QPushButton::clicked, this, &TAboutForm::OkBtnClick);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName("OkBtn");
+    okButton->setGeometry(123, 124, 81, 28);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &AboutDialog::onOkClicked);
 
-    FormCreate();
+    initialize();
 }
 
-TAboutForm::~TAboutForm() = default;
+AboutDialog::~AboutDialog() = default;
 
-void TAboutForm::FormCreate() {
-    Label1->setText(QStringLiteral("Ferrowind ") + VersionStr);
+void AboutDialog::initialize() {
+    versionLabel->setText(QStringLiteral("Ferrowind ") + kProgramVersion);
 }
 
-void TAboutForm::Label3Click() {
-    app.MainForm->Ho1->trigger();
+void AboutDialog::onHomePageClicked() {
+    app.mainWindow->homePageAction->trigger();
 }
 
-void TAboutForm::OkBtnClick() {
+void AboutDialog::onOkClicked() {
     close();
 }
 
-bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease &&
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == homePageLabel && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Label3Click();
+        onHomePageClicked();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -6,26 +6,26 @@ class Application;
 class QLabel;
 class QPushButton;
 
-class TAboutForm : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutForm(Application& app);
-    ~TAboutForm() override;
+    explicit AboutDialog(Application& app);
+    ~AboutDialog() override;
 
-    QLabel* Image1;
-    QLabel* Label1;
-    QLabel* Label3; // the maker's web address, shown as a link
-    QPushButton* OkBtn;
+    QLabel* pictureLabel;
+    QLabel* versionLabel;
+    QLabel* homePageLabel; // the maker's web address, shown as a link
+    QPushButton* okButton;
 
-    void Label3Click();
-    void OkBtnClick();
+    void onHomePageClicked();
+    void onOkClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void initialize();
 
     Application& app;
 };

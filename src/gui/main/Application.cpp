@@ -60,38 +60,38 @@ template <typename Form> Form* Application::create() {
 }
 
 void Application::CreateWindows() {
-    MainForm = create<TMainForm>();
-    ExcludeFileForm = create<TExcludeFileForm>();
-    SearchResultForm = create<TSearchResultForm>();
-    SearchResultForm->setObjectName("SearchResultForm");
-    SettingForm = create<TSettingForm>();
-    AddFileForm = create<TAddFileForm>();
-    SolveForm = create<TSolveForm>();
-    ChartForm = create<TChartForm>();
-    CRCcalculatorForm = create<TCRCcalculatorForm>();
-    logForm = create<TlogForm>();
-    FileSearchForm = create<TFileSearchForm>();
-    MoveToFolderForm = create<TMoveToFolderForm>();
-    RenameFilesForm = create<TRenameFilesForm>();
-    UpgradeInfoForm = create<TUpgradeInfoForm>();
-    UpgradeDownloadForm = create<TUpgradeDownloadForm>();
-    SearchingForm = create<TSearchingForm>();
-    AboutForm = create<TAboutForm>();
-    Chart100Form = create<TChart100Form>();
-    F100LargestFileForm = create<TF100LargestFileForm>();
-    F100SetForm = create<TF100SetForm>();
+    mainWindow = create<MainWindow>();
+    excludedFoldersDialog = create<ExcludedFoldersDialog>();
+    spareResultWindow = create<ResultWindow>();
+    spareResultWindow->setObjectName("SearchResultForm");
+    settingsDialog = create<SettingsDialog>();
+    scanFoldersDialog = create<ScanFoldersDialog>();
+    batchMenus = create<BatchMenus>();
+    scanChartWindow = create<ScanChartWindow>();
+    crcCompareWindow = create<CrcCompareWindow>();
+    logViewerWindow = create<LogViewerWindow>();
+    copySearchWindow = create<CopySearchWindow>();
+    moveToFolderDialog = create<MoveToFolderDialog>();
+    renamePrefixDialog = create<RenamePrefixDialog>();
+    upgradeOfferDialog = create<UpgradeOfferDialog>();
+    upgradeDownloadDialog = create<UpgradeDownloadDialog>();
+    progressWindow = create<ProgressWindow>();
+    aboutDialog = create<AboutDialog>();
+    largestFilesChartWindow = create<LargestFilesChartWindow>();
+    largestFilesWindow = create<LargestFilesWindow>();
+    fileTypesDialog = create<FileTypesDialog>();
 }
 
 void Application::StopSearches() {
-    state.LargestStop = true;
+    state.largestScanStopRequested = true;
     {
         std::lock_guard lock(state.crc.mutex);
-        state.crc.CrcRequest.store(false, std::memory_order_release);
+        state.crc.requestRaised.store(false, std::memory_order_release);
     }
     state.crc.changed.notify_all();
     state.scan.ScanStopped = true;
-    if (UpgradeDownloadForm) {
-        UpgradeDownloadForm->CancelDownload();
+    if (upgradeDownloadDialog) {
+        upgradeDownloadDialog->CancelDownload();
     }
 }
 
@@ -102,8 +102,8 @@ BusyGuard::BusyGuard(Application& app) : app(app) {
 
 BusyGuard::~BusyGuard() {
     app.busy_ = false;
-    if (app.MainForm && app.MainForm->exitPending()) {
-        TMainForm* form = app.MainForm;
+    if (app.mainWindow && app.mainWindow->exitPending()) {
+        MainWindow* form = app.mainWindow;
         QTimer::singleShot(0, form, [form] { form->FinishExit(); });
     }
 }

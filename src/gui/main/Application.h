@@ -13,26 +13,26 @@
 #include <memory>
 #include <vector>
 
-class TMainForm;
-class TExcludeFileForm;
-class TSearchResultForm;
-class TSettingForm;
-class TAddFileForm;
-class TSelectFolderForm;
-class TSolveForm;
-class TChartForm;
-class TCRCcalculatorForm;
-class TlogForm;
-class TFileSearchForm;
-class TMoveToFolderForm;
-class TRenameFilesForm;
-class TSearchingForm;
-class TAboutForm;
-class TChart100Form;
-class TF100LargestFileForm;
-class TF100SetForm;
-class TUpgradeInfoForm;
-class TUpgradeDownloadForm;
+class MainWindow;
+class ExcludedFoldersDialog;
+class ResultWindow;
+class SettingsDialog;
+class ScanFoldersDialog;
+class FolderPage;
+class BatchMenus;
+class ScanChartWindow;
+class CrcCompareWindow;
+class LogViewerWindow;
+class CopySearchWindow;
+class MoveToFolderDialog;
+class RenamePrefixDialog;
+class ProgressWindow;
+class AboutDialog;
+class LargestFilesChartWindow;
+class LargestFilesWindow;
+class FileTypesDialog;
+class UpgradeOfferDialog;
+class UpgradeDownloadDialog;
 class UpgradeClient;
 
 // The current local date and time, packed as an MS-DOS date-time.
@@ -72,30 +72,30 @@ public:
 
     AppState state;
     std::unique_ptr<IniFile> iniFile; // from readIni to the end of writeIni
-    std::unique_ptr<TScanThread> CrcWorker;
+    std::unique_ptr<ChecksumWorker> checksumWorker;
     std::unique_ptr<UpgradeClient> upgradeClient;
 
-    TMainForm* MainForm = nullptr;
-    TSearchResultForm* EmbeddedResultForm = nullptr; // owned by MainForm's Panel1
-    TExcludeFileForm* ExcludeFileForm = nullptr;     // never shown
-    TSearchResultForm* SearchResultForm = nullptr;   // the second result window, never used
-    TSettingForm* SettingForm = nullptr;
-    TAddFileForm* AddFileForm = nullptr;
-    TSelectFolderForm* SelectFolderForm = nullptr; // the folder page inside AddFileForm
-    TSolveForm* SolveForm = nullptr;               // owns the batch menus, never shown
-    TChartForm* ChartForm = nullptr;
-    TCRCcalculatorForm* CRCcalculatorForm = nullptr;
-    TlogForm* logForm = nullptr;
-    TFileSearchForm* FileSearchForm = nullptr;
-    TMoveToFolderForm* MoveToFolderForm = nullptr; // never shown
-    TRenameFilesForm* RenameFilesForm = nullptr;
-    TUpgradeInfoForm* UpgradeInfoForm = nullptr;
-    TUpgradeDownloadForm* UpgradeDownloadForm = nullptr;
-    TSearchingForm* SearchingForm = nullptr;
-    TAboutForm* AboutForm = nullptr;
-    TChart100Form* Chart100Form = nullptr;
-    TF100LargestFileForm* F100LargestFileForm = nullptr;
-    TF100SetForm* F100SetForm = nullptr;
+    MainWindow* mainWindow = nullptr;
+    ResultWindow* resultWindow = nullptr; // owned by MainForm's Panel1
+    ExcludedFoldersDialog* excludedFoldersDialog = nullptr;     // never shown
+    ResultWindow* spareResultWindow = nullptr;   // the second result window, never used
+    SettingsDialog* settingsDialog = nullptr;
+    ScanFoldersDialog* scanFoldersDialog = nullptr;
+    FolderPage* folderPage = nullptr; // the folder page inside AddFileForm
+    BatchMenus* batchMenus = nullptr;               // owns the batch menus, never shown
+    ScanChartWindow* scanChartWindow = nullptr;
+    CrcCompareWindow* crcCompareWindow = nullptr;
+    LogViewerWindow* logViewerWindow = nullptr;
+    CopySearchWindow* copySearchWindow = nullptr;
+    MoveToFolderDialog* moveToFolderDialog = nullptr; // never shown
+    RenamePrefixDialog* renamePrefixDialog = nullptr;
+    UpgradeOfferDialog* upgradeOfferDialog = nullptr;
+    UpgradeDownloadDialog* upgradeDownloadDialog = nullptr;
+    ProgressWindow* progressWindow = nullptr;
+    AboutDialog* aboutDialog = nullptr;
+    LargestFilesChartWindow* largestFilesChartWindow = nullptr;
+    LargestFilesWindow* largestFilesWindow = nullptr;
+    FileTypesDialog* fileTypesDialog = nullptr;
 
 private:
     friend class BusyGuard;

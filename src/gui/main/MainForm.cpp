@@ -46,36 +46,36 @@ void bringToFront(QWidget* window) {
 
 } // namespace
 
-TMainForm::TMainForm(Application& app) : app(app) {
+MainWindow::MainWindow(Application& app) : app(app) {
     setObjectName("MainForm");
-    setWindowTitle(QStringLiteral("Ferrowind V") + VersionStr);
+    setWindowTitle(QStringLiteral("Ferrowind V") + kProgramVersion);
     buildToolBar();
     buildPanels();
     buildMenus();
-    CheckUpdateTimer = new QTimer(this);
-    CheckUpdateTimer->setObjectName("CheckUpdateTimer");
-    CheckUpdateTimer->setInterval(1000);
-    connect(CheckUpdateTimer, &QTimer::timeout, this, &TMainForm::CheckUpdateTimerTimer);
+    upgradeCheckTimer = new QTimer(this);
+    upgradeCheckTimer->setObjectName("CheckUpdateTimer");
+    upgradeCheckTimer->setInterval(1000);
+    connect(upgradeCheckTimer, &QTimer::timeout, this, &MainWindow::onUpgradeCheckTimerTick);
     setMinimumSize(728, 200);
     resize(722, 429 + menuBar()->sizeHint().height());
-    FormCreate();
+    initialize();
 }
 
-TMainForm::~TMainForm() = default;
+MainWindow::~MainWindow() = default;
 
-void TMainForm::buildToolBar() {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setFixedHeight(48);
-    ToolBar1->setIconSize(QSize(32, 32));
+void MainWindow::buildToolBar() {
+    mainToolBar = addToolBar(QStringLiteral("ToolBar1"));
+    mainToolBar->setObjectName("ToolBar1");
+    mainToolBar->setMovable(false);
+    mainToolBar->setFloatable(false);
+    mainToolBar->setFixedHeight(48);
+    mainToolBar->setIconSize(QSize(32, 32));
     // The five buttons take the designed width of the window between them.
-    ToolBar1->layout()->setSpacing(0);
-    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    mainToolBar->layout()->setSpacing(0);
+    mainToolBar->layout()->setContentsMargins(0, 0, 0, 0);
     const auto button = [this](const char* name, const char* caption, ToolbarPicture picture,
                                int width) {
-        auto* b = new QToolButton(ToolBar1);
+        auto* b = new QToolButton(mainToolBar);
         b->setObjectName(name);
         b->setText(caption);
         b->setIcon(ToolbarIcon(picture));
@@ -86,143 +86,143 @@ void TMainForm::buildToolBar() {
         font.setBold(true);
         b->setFont(font);
         b->setFixedSize(width, 44);
-        ToolBar1->addWidget(b);
+        mainToolBar->addWidget(b);
         return b;
     };
-    StartBtn = button("StartBtn", "Find Duplicates", ToolbarPicture::FindDuplicates, 165);
-    SettingBtn = button("SettingBtn", "Settings", ToolbarPicture::Settings, 135);
-    ChartBtn = button("ChartBtn", "Charts", ToolbarPicture::Charts, 138);
-    LogBtn = button("LogBtn", "Application Log", ToolbarPicture::Log, 156);
-    ExitBtn = button("ExitBtn", "Exit", ToolbarPicture::Exit, 121);
-    connect(StartBtn, &QToolButton::clicked, this, &TMainForm::StartBtnClick);
-    connect(SettingBtn, &QToolButton::clicked, this, &TMainForm::SettingBtnClick);
-    connect(ChartBtn, &QToolButton::clicked, this, &TMainForm::ChartBtnClick);
-    connect(LogBtn, &QToolButton::clicked, this, &TMainForm::LogBtnClick);
-    connect(ExitBtn, &QToolButton::clicked, this, &QWidget::close);
+    findDuplicatesButton = button("StartBtn", "Find Duplicates", ToolbarPicture::FindDuplicates, 165);
+    settingsButton = button("SettingBtn", "Settings", ToolbarPicture::Settings, 135);
+    chartsButton = button("ChartBtn", "Charts", ToolbarPicture::Charts, 138);
+    logButton = button("LogBtn", "Application Log", ToolbarPicture::Log, 156);
+    exitButton = button("ExitBtn", "Exit", ToolbarPicture::Exit, 121);
+    connect(findDuplicatesButton, &QToolButton::clicked, this, &MainWindow::onFindDuplicatesClicked);
+    connect(settingsButton, &QToolButton::clicked, this, &MainWindow::onSettingsClicked);
+    connect(chartsButton, &QToolButton::clicked, this, &MainWindow::onChartsClicked);
+    connect(logButton, &QToolButton::clicked, this, &MainWindow::onLogClicked);
+    connect(exitButton, &QToolButton::clicked, this, &QWidget::close);
 }
 
-void TMainForm::buildPanels() {
+void MainWindow::buildPanels() {
     auto* client = new QWidget(this);
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel1 = new QWidget(client);
-    Panel1->setObjectName("Panel1");
-    auto* fill = new QVBoxLayout(Panel1);
+    resultPanel = new QWidget(client);
+    resultPanel->setObjectName("Panel1");
+    auto* fill = new QVBoxLayout(resultPanel);
     fill->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(Panel1, 1);
+    column->addWidget(resultPanel, 1);
 
-    Panel2 = new QWidget(client);
-    Panel2->setObjectName("Panel2");
-    Panel2->setFixedHeight(41);
-    auto* row = new QHBoxLayout(Panel2);
+    batchPanel = new QWidget(client);
+    batchPanel->setObjectName("Panel2");
+    batchPanel->setFixedHeight(41);
+    auto* row = new QHBoxLayout(batchPanel);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(10);
-    SelectBtn = new QPushButton(QStringLiteral("Batch Select"), Panel2);
-    SelectBtn->setObjectName("SelectBtn");
-    SolveBtn = new QPushButton(QStringLiteral("Batch Resolve Selected"), Panel2);
-    SolveBtn->setObjectName("SolveBtn");
-    for (auto [b, width] : {std::pair{SelectBtn, 143}, std::pair{SolveBtn, 140}}) {
+    batchSelectButton = new QPushButton(QStringLiteral("Batch Select"), batchPanel);
+    batchSelectButton->setObjectName("SelectBtn");
+    batchResolveButton = new QPushButton(QStringLiteral("Batch Resolve Selected"), batchPanel);
+    batchResolveButton->setObjectName("SolveBtn");
+    for (auto [b, width] : {std::pair{batchSelectButton, 143}, std::pair{batchResolveButton, 140}}) {
         b->setMinimumWidth(std::max(width, b->sizeHint().width() + 12));
         b->setFixedHeight(25);
         b->setEnabled(false);
         row->addWidget(b);
     }
     row->addStretch(1);
-    connect(SelectBtn, &QPushButton::clicked, this, &TMainForm::SelectBtnClick);
-    connect(SolveBtn, &QPushButton::clicked, this, &TMainForm::SolveBtnClick);
-    column->addWidget(Panel2);
+    connect(batchSelectButton, &QPushButton::clicked, this, &MainWindow::onBatchSelectClicked);
+    connect(batchResolveButton, &QPushButton::clicked, this, &MainWindow::onBatchResolveClicked);
+    column->addWidget(batchPanel);
     setCentralWidget(client);
 
     statusBar()->setObjectName("StatusBar1");
-    StatusPanel = new QLabel(statusBar());
-    StatusPanel->setObjectName("StatusPanel");
-    StatusPanel->setFixedWidth(400);
-    StatusPanel->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(StatusPanel);
+    statusLabel = new QLabel(statusBar());
+    statusLabel->setObjectName("StatusPanel");
+    statusLabel->setFixedWidth(400);
+    statusLabel->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(statusLabel);
 }
 
-void TMainForm::buildMenus() {
+void MainWindow::buildMenus() {
     const auto item = [this](QMenu* menu, const char* name, const char* caption,
-                             void (TMainForm::*handler)()) {
+                             void (MainWindow::*handler)()) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
 
-    File1 = menuBar()->addMenu(QStringLiteral("File"));
-    File1->setObjectName("File1");
-    FindDuplicates1 = File1->addAction(QStringLiteral("Find Duplicates"));
-    FindDuplicates1->setObjectName("FindDuplicates1");
-    connect(FindDuplicates1, &QAction::triggered, StartBtn, &QToolButton::click);
-    File1->addSeparator();
-    ViewChart1 = item(File1, "ViewChart1", "Charts", &TMainForm::ChartBtnClick);
-    ViewChart1->setVisible(false);
-    Logging1 = item(File1, "Logging1", "Application Log", &TMainForm::LogBtnClick);
-    File1->addSeparator();
-    Skin1 = File1->addMenu(QStringLiteral("Skins"));
-    Skin1->setObjectName("Skin1");
+    fileMenu = menuBar()->addMenu(QStringLiteral("File"));
+    fileMenu->setObjectName("File1");
+    findDuplicatesAction = fileMenu->addAction(QStringLiteral("Find Duplicates"));
+    findDuplicatesAction->setObjectName("FindDuplicates1");
+    connect(findDuplicatesAction, &QAction::triggered, findDuplicatesButton, &QToolButton::click);
+    fileMenu->addSeparator();
+    chartsAction = item(fileMenu, "ViewChart1", "Charts", &MainWindow::onChartsClicked);
+    chartsAction->setVisible(false);
+    logAction = item(fileMenu, "Logging1", "Application Log", &MainWindow::onLogClicked);
+    fileMenu->addSeparator();
+    skinMenu = fileMenu->addMenu(QStringLiteral("Skins"));
+    skinMenu->setObjectName("Skin1");
     const std::pair<QAction**, const char*> skins[] = {
-        {&Purple1, "Purple"}, {&Black1, "Black"}, {&Blue1, "Blue"}, {&White1, "White"},
-        {&Green1, "Green"},   {&Red1, "Red"},     {&None1, "None"}};
+        {&purpleSkinAction, "Purple"}, {&blackSkinAction, "Black"}, {&blueSkinAction, "Blue"}, {&whiteSkinAction, "White"},
+        {&greenSkinAction, "Green"},   {&redSkinAction, "Red"},     {&noSkinAction, "None"}};
     int index = 0;
     for (const auto& [action, caption] : skins) {
-        *action = Skin1->addAction(QString::fromLatin1(caption));
+        *action = skinMenu->addAction(QString::fromLatin1(caption));
         (*action)->setObjectName(QString::fromLatin1(caption) + "1");
         const int skin = index < kSkinCount ? index : -1;
-        connect(*action, &QAction::triggered, this, [this, skin] { SkinCommand(skin); });
+        connect(*action, &QAction::triggered, this, [this, skin] { chooseSkin(skin); });
         ++index;
     }
-    Settings1 = item(File1, "Settings1", "Settings", &TMainForm::SettingBtnClick);
-    Exit1 = File1->addAction(QStringLiteral("Exit"));
-    Exit1->setObjectName("Exit1");
-    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    settingsAction = item(fileMenu, "Settings1", "Settings", &MainWindow::onSettingsClicked);
+    exitAction = fileMenu->addAction(QStringLiteral("Exit"));
+    exitAction->setObjectName("Exit1");
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
-    ool1 = menuBar()->addMenu(QStringLiteral("Tools"));
-    ool1->setObjectName("ool1");
-    CRCCalculator1 =
-        item(ool1, "CRCCalculator1", "File CRC Compare Tool", &TMainForm::CRCCalculator1Click);
-    ool1->addSeparator();
-    FileFinder1 =
-        item(ool1, "FileFinder1", "Duplicate File Search Tool", &TMainForm::FileFinder1Click);
-    ool1->addSeparator();
-    Largest1 = item(ool1, "Largest1", "Largest Files Remover", &TMainForm::Largest1Click);
+    toolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
+    toolsMenu->setObjectName("ool1");
+    crcCompareAction =
+        item(toolsMenu, "CRCCalculator1", "File CRC Compare Tool", &MainWindow::onCrcCompareTriggered);
+    toolsMenu->addSeparator();
+    copySearchAction =
+        item(toolsMenu, "FileFinder1", "Duplicate File Search Tool", &MainWindow::onCopySearchTriggered);
+    toolsMenu->addSeparator();
+    largestFilesAction = item(toolsMenu, "Largest1", "Largest Files Remover", &MainWindow::onLargestFilesTriggered);
 
-    Help1 = menuBar()->addMenu(QStringLiteral("Help"));
-    Help1->setObjectName("Help1");
-    Update1 = item(Help1, "Update1", "Check for Updates", &TMainForm::Update1Click);
-    Help1->addSeparator();
-    OnlineMenual1 = item(Help1, "OnlineMenual1", "Online Manual", &TMainForm::OnlineMenual1Click);
-    ContactUs1 = item(Help1, "ContactUs1", "Contact Us", &TMainForm::ContactUs1Click);
-    Ho1 = item(Help1, "Ho1", "Home Page", &TMainForm::Ho1Click);
-    About1 = item(Help1, "About1", "About", &TMainForm::About1Click);
+    helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
+    helpMenu->setObjectName("Help1");
+    checkForUpdatesAction = item(helpMenu, "Update1", "Check for Updates", &MainWindow::onCheckForUpdatesTriggered);
+    helpMenu->addSeparator();
+    onlineManualAction = item(helpMenu, "OnlineMenual1", "Online Manual", &MainWindow::onOnlineManualTriggered);
+    contactUsAction = item(helpMenu, "ContactUs1", "Contact Us", &MainWindow::onContactUsTriggered);
+    homePageAction = item(helpMenu, "Ho1", "Home Page", &MainWindow::onHomePageTriggered);
+    aboutAction = item(helpMenu, "About1", "About", &MainWindow::onAboutTriggered);
 }
 
-void TMainForm::FormCreate() {
-    app.EmbeddedResultForm = new TSearchResultForm(app, Panel1);
-    app.EmbeddedResultForm->setObjectName("EmbeddedResultForm");
-    Panel1->layout()->addWidget(app.EmbeddedResultForm);
+void MainWindow::initialize() {
+    app.resultWindow = new ResultWindow(app, resultPanel);
+    app.resultWindow->setObjectName("EmbeddedResultForm");
+    resultPanel->layout()->addWidget(app.resultWindow);
     app.state.scan.ScanStopped = true;
-    app.EmbeddedResultForm->show();
+    app.resultWindow->show();
     readIni();
     if (app.state.flags.SkinIndex != -1) {
-        SkinCommand(app.state.flags.SkinIndex);
+        chooseSkin(app.state.flags.SkinIndex);
     }
-    app.CrcWorker = std::make_unique<TScanThread>(app.state.crc);
+    app.checksumWorker = std::make_unique<ChecksumWorker>(app.state.crc);
     closeWithoutAsking = false;
 }
 
-void TMainForm::setStatusText(const QString& text) {
-    StatusPanel->setText(text);
+void MainWindow::setStatusText(const QString& text) {
+    statusLabel->setText(text);
 }
 
-QString TMainForm::statusText() const {
-    return StatusPanel->text();
+QString MainWindow::statusText() const {
+    return statusLabel->text();
 }
 
-void TMainForm::readIni() {
+void MainWindow::readIni() {
     app.iniFile = std::make_unique<IniFile>(SettingsFilePath());
     if (const std::string& failure = app.iniFile->ReadFailure(); !failure.empty()) {
         app.dialogs().message(
@@ -236,53 +236,53 @@ void TMainForm::readIni() {
     ReadSettings(*app.iniFile, app.state, app.nowDosDateTime());
 }
 
-void TMainForm::writeIni() {
+void MainWindow::writeIni() {
     const std::unique_ptr<IniFile> ini = std::move(app.iniFile);
     WriteSettings(*ini, app.state);
 }
 
-void TMainForm::FormActivate() {
+void MainWindow::onActivated() {
     // The action-log folder, with $XDG_DATA_HOME on a new account; a failure is retried at
     // the next activation.
-    CreateFolderWithParents(getLogPath(), 0700);
+    CreateFolderWithParents(actionLogFolder(), 0700);
 }
 
-void TMainForm::StartBtnClick() {
-    bringToFront(app.AddFileForm);
+void MainWindow::onFindDuplicatesClicked() {
+    bringToFront(app.scanFoldersDialog);
 }
 
-void TMainForm::SettingBtnClick() {
-    bringToFront(app.SettingForm);
+void MainWindow::onSettingsClicked() {
+    bringToFront(app.settingsDialog);
 }
 
-void TMainForm::ChartBtnClick() {
-    if (app.ChartForm->Label1->text().isEmpty()) {
+void MainWindow::onChartsClicked() {
+    if (app.scanChartWindow->countsLabel->text().isEmpty()) {
         app.dialogs().message(this, kTitle, QStringLiteral("No chart data"), Dialogs::Buttons::Ok,
                               Dialogs::Icon::None);
         return;
     }
-    bringToFront(app.ChartForm);
+    bringToFront(app.scanChartWindow);
 }
 
-void TMainForm::LogBtnClick() {
-    bringToFront(app.logForm);
+void MainWindow::onLogClicked() {
+    bringToFront(app.logViewerWindow);
 }
 
-void TMainForm::SelectBtnClick() {
+void MainWindow::onBatchSelectClicked() {
     if (app.busy()) {
         return;
     }
-    app.SolveForm->PopupMenu1->popup(QCursor::pos() + QPoint(-100, -120));
+    app.batchMenus->checkMenu->popup(QCursor::pos() + QPoint(-100, -120));
 }
 
-void TMainForm::SolveBtnClick() {
+void MainWindow::onBatchResolveClicked() {
     if (app.busy()) {
         return;
     }
     // Rows hidden by the name filter count too.
-    for (const GMyRec& rec : app.state.scan.DupList) {
-        if (rec.image == 1) {
-            app.SolveForm->PopupMenu2->popup(QCursor::pos() + QPoint(20, -30));
+    for (const DuplicateRow& rec : app.state.scan.duplicates) {
+        if (rec.state == 1) {
+            app.batchMenus->resolveMenu->popup(QCursor::pos() + QPoint(20, -30));
             return;
         }
     }
@@ -290,45 +290,45 @@ void TMainForm::SolveBtnClick() {
                           Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-void TMainForm::CRCCalculator1Click() {
-    bringToFront(app.CRCcalculatorForm);
+void MainWindow::onCrcCompareTriggered() {
+    bringToFront(app.crcCompareWindow);
 }
 
-void TMainForm::FileFinder1Click() {
-    bringToFront(app.FileSearchForm);
+void MainWindow::onCopySearchTriggered() {
+    bringToFront(app.copySearchWindow);
 }
 
-void TMainForm::About1Click() {
-    bringToFront(app.AboutForm);
+void MainWindow::onAboutTriggered() {
+    bringToFront(app.aboutDialog);
 }
 
-void TMainForm::Largest1Click() {
-    bringToFront(app.F100LargestFileForm);
+void MainWindow::onLargestFilesTriggered() {
+    bringToFront(app.largestFilesWindow);
 }
 
-void TMainForm::OnlineMenual1Click() {
-    app.desktop().openUrl(QUrl(QString::fromLatin1(ServerAddress) + "/support.asp"));
+void MainWindow::onOnlineManualTriggered() {
+    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress) + "/support.asp"));
 }
 
-void TMainForm::ContactUs1Click() {
-    app.desktop().openUrl(QUrl(QString::fromLatin1(ServerAddress) + "/ContactUs.asp"));
+void MainWindow::onContactUsTriggered() {
+    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress) + "/ContactUs.asp"));
 }
 
-void TMainForm::Ho1Click() {
-    app.desktop().openUrl(QUrl(QString::fromLatin1(ServerAddress)));
+void MainWindow::onHomePageTriggered() {
+    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress)));
 }
 
-void TMainForm::SkinCommand(int index) {
+void MainWindow::chooseSkin(int index) {
     // An index no skin command produces changes nothing.
     if (index < -1 || index >= kSkinCount) {
         return;
     }
     ApplySkin(index);
     app.state.flags.SkinIndex = index;
-    SkinData1SkinChanged();
+    onSkinChanged();
 }
 
-void TMainForm::SkinData1SkinChanged() {
+void MainWindow::onSkinChanged() {
     // A settings file that was not read is never written; the user was told at start.
     if (!app.iniFile->ReadFailure().empty()) {
         return;
@@ -344,7 +344,7 @@ void TMainForm::SkinData1SkinChanged() {
     }
 }
 
-bool TMainForm::FormClose() {
+bool MainWindow::confirmClose() {
     if (closeWithoutAsking) {
         return true;
     }
@@ -366,9 +366,9 @@ bool TMainForm::FormClose() {
     return true;
 }
 
-void TMainForm::ShutDown() {
-    app.CrcWorker->Terminate();
-    app.CrcWorker.reset();
+void MainWindow::ShutDown() {
+    app.checksumWorker->Terminate();
+    app.checksumWorker.reset();
     try {
         writeIni();
     } catch (const std::exception&) {
@@ -377,13 +377,13 @@ void TMainForm::ShutDown() {
     exitState = ExitState::Done;
 }
 
-void TMainForm::FinishExit() {
+void MainWindow::FinishExit() {
     ShutDown();
     close();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
-    if (exitState == ExitState::Done || FormClose()) {
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (exitState == ExitState::Done || confirmClose()) {
         event->accept();
         emit closed();
     } else {
@@ -391,22 +391,22 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TMainForm::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        FormActivate();
+        onActivated();
     }
     QMainWindow::changeEvent(event);
 }
 
-void TMainForm::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     if (!shownBefore) {
         shownBefore = true;
         CenterOnScreen(this);
-        CheckUpdateTimer->start();
+        upgradeCheckTimer->start();
     }
     QMainWindow::showEvent(event);
 }
 
-QMenu* TMainForm::createPopupMenu() {
+QMenu* MainWindow::createPopupMenu() {
     return nullptr;
 }

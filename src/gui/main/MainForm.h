@@ -16,51 +16,51 @@ struct UpgradeDescriptor;
 // The main window: toolbar, the embedded result list, the batch buttons, status bar, menus.
 // It starts and ends the checksum worker, loads the settings when created and saves them
 // when the user confirms the exit.
-class TMainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TMainForm(Application& app);
-    ~TMainForm() override;
+    explicit MainWindow(Application& app);
+    ~MainWindow() override;
 
-    QToolBar* ToolBar1;
-    QToolButton* StartBtn;
-    QToolButton* SettingBtn;
-    QToolButton* ChartBtn;
-    QToolButton* LogBtn;
-    QToolButton* ExitBtn;
-    QWidget* Panel1;
-    QWidget* Panel2;
-    QPushButton* SelectBtn;
-    QPushButton* SolveBtn;
-    QLabel* StatusPanel; // the one panel of the status bar
+    QToolBar* mainToolBar;
+    QToolButton* findDuplicatesButton;
+    QToolButton* settingsButton;
+    QToolButton* chartsButton;
+    QToolButton* logButton;
+    QToolButton* exitButton;
+    QWidget* resultPanel;
+    QWidget* batchPanel;
+    QPushButton* batchSelectButton;
+    QPushButton* batchResolveButton;
+    QLabel* statusLabel; // the one panel of the status bar
 
-    QMenu* File1;
-    QAction* FindDuplicates1;
-    QAction* ViewChart1;
-    QAction* Logging1;
-    QMenu* Skin1;
-    QAction* Purple1;
-    QAction* Black1;
-    QAction* Blue1;
-    QAction* White1;
-    QAction* Green1;
-    QAction* Red1;
-    QAction* None1;
-    QAction* Settings1;
-    QAction* Exit1;
-    QMenu* ool1; // "Tools"
-    QAction* CRCCalculator1;
-    QAction* FileFinder1;
-    QAction* Largest1;
-    QMenu* Help1;
-    QAction* Update1;
-    QAction* OnlineMenual1;
-    QAction* ContactUs1;
-    QAction* Ho1;
-    QAction* About1;
+    QMenu* fileMenu;
+    QAction* findDuplicatesAction;
+    QAction* chartsAction;
+    QAction* logAction;
+    QMenu* skinMenu;
+    QAction* purpleSkinAction;
+    QAction* blackSkinAction;
+    QAction* blueSkinAction;
+    QAction* whiteSkinAction;
+    QAction* greenSkinAction;
+    QAction* redSkinAction;
+    QAction* noSkinAction;
+    QAction* settingsAction;
+    QAction* exitAction;
+    QMenu* toolsMenu; // "Tools"
+    QAction* crcCompareAction;
+    QAction* copySearchAction;
+    QAction* largestFilesAction;
+    QMenu* helpMenu;
+    QAction* checkForUpdatesAction;
+    QAction* onlineManualAction;
+    QAction* contactUsAction;
+    QAction* homePageAction;
+    QAction* aboutAction;
 
-    QTimer* CheckUpdateTimer; // the one upgrade check after the first show
+    QTimer* upgradeCheckTimer; // the one upgrade check after the first show
 
     // Set by the download dialog just before it closes the window: no prompt, no saving.
     bool closeWithoutAsking = false;
@@ -73,23 +73,23 @@ public:
     void readIni();
     void writeIni();
 
-    void FormActivate();
-    void StartBtnClick();
-    void SettingBtnClick();
-    void ChartBtnClick();
-    void LogBtnClick();
-    void SelectBtnClick();
-    void SolveBtnClick();
-    void CRCCalculator1Click();
-    void FileFinder1Click();
-    void About1Click();
-    void Largest1Click();
-    void OnlineMenual1Click();
-    void ContactUs1Click();
-    void Ho1Click();
-    void SkinCommand(int index); // the "Skins" items: 0..5, -1 for "None"
-    void Update1Click();
-    void CheckUpdateTimerTimer();
+    void onActivated();
+    void onFindDuplicatesClicked();
+    void onSettingsClicked();
+    void onChartsClicked();
+    void onLogClicked();
+    void onBatchSelectClicked();
+    void onBatchResolveClicked();
+    void onCrcCompareTriggered();
+    void onCopySearchTriggered();
+    void onAboutTriggered();
+    void onLargestFilesTriggered();
+    void onOnlineManualTriggered();
+    void onContactUsTriggered();
+    void onHomePageTriggered();
+    void chooseSkin(int index); // the "Skins" items: 0..5, -1 for "None"
+    void onCheckForUpdatesTriggered();
+    void onUpgradeCheckTimerTick();
     // Asks the server for its version without waiting; `ended` runs once the check has ended,
     // whatever came of it. Does nothing while another upgrade request runs.
     void CheckForUpgrade(std::function<void()> ended = {});
@@ -114,11 +114,11 @@ private:
     void buildToolBar();
     void buildPanels();
     void buildMenus();
-    void FormCreate();
-    bool FormClose();
+    void initialize();
+    bool confirmClose();
     void ShutDown();
-    void SkinData1SkinChanged();
-    void Offer(const UpgradeDescriptor& descriptor);
+    void onSkinChanged();
+    void offerUpgrade(const UpgradeDescriptor& descriptor);
 
     Application& app;
     ExitState exitState = ExitState::Running;

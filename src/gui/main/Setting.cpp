@@ -115,67 +115,67 @@ QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
 
 } // namespace
 
-TSettingForm::TSettingForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
+SettingsDialog::SettingsDialog(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("SettingForm");
     setWindowTitle(QStringLiteral("Settings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 0);
 
-    CheckBox1 = checkBox("CheckBox1", "Do not scan system folder", this);
-    CheckBox2 = checkBox("CheckBox2", "Do not scan hidden files", this);
-    column->addWidget(CheckBox1);
-    column->addWidget(CheckBox2);
+    skipSystemFoldersCheck = checkBox("CheckBox1", "Do not scan system folder", this);
+    skipHiddenFilesCheck = checkBox("CheckBox2", "Do not scan hidden files", this);
+    column->addWidget(skipSystemFoldersCheck);
+    column->addWidget(skipHiddenFilesCheck);
     buildDateAndSize();
-    CheckBox8 = checkBox("CheckBox8", "Show charts when scan is finished", this);
-    column->addWidget(CheckBox8);
+    showChartCheck = checkBox("CheckBox8", "Show charts when scan is finished", this);
+    column->addWidget(showChartCheck);
     buildTypeLists();
 
-    GroupBox1 = new QGroupBox(QStringLiteral("MP3 Tag"), this);
-    GroupBox1->setObjectName("GroupBox1");
-    auto* tags = new QHBoxLayout(GroupBox1);
-    CheckBox13 = checkBox("CheckBox13", "Title", GroupBox1);
-    CheckBox14 = checkBox("CheckBox14", "Artist", GroupBox1);
-    CheckBox15 = checkBox("CheckBox15", "Album", GroupBox1);
-    for (QCheckBox* box : {CheckBox13, CheckBox14, CheckBox15}) {
+    mp3TagGroup = new QGroupBox(QStringLiteral("MP3 Tag"), this);
+    mp3TagGroup->setObjectName("GroupBox1");
+    auto* tags = new QHBoxLayout(mp3TagGroup);
+    mp3TitleCheck = checkBox("CheckBox13", "Title", mp3TagGroup);
+    mp3ArtistCheck = checkBox("CheckBox14", "Artist", mp3TagGroup);
+    mp3AlbumCheck = checkBox("CheckBox15", "Album", mp3TagGroup);
+    for (QCheckBox* box : {mp3TitleCheck, mp3ArtistCheck, mp3AlbumCheck}) {
         tags->addWidget(box);
     }
-    column->addWidget(GroupBox1);
+    column->addWidget(mp3TagGroup);
 
-    Button1 = NamedButton("Button1", "Save", this);
-    LbSpeedButton1 = NamedButton("LbSpeedButton1", "Cancel", this);
+    saveButton = NamedButton("Button1", "Save", this);
+    cancelButton = NamedButton("LbSpeedButton1", "Cancel", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (QPushButton* b : {Button1, LbSpeedButton1}) {
+    for (QPushButton* b : {saveButton, cancelButton}) {
         b->setMinimumWidth(90);
         buttons->addWidget(b);
     }
     column->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, &TSettingForm::Button1Click);
-    connect(LbSpeedButton1, &QPushButton::clicked, this, &TSettingForm::LbSpeedButton1Click);
+    connect(saveButton, &QPushButton::clicked, this, &SettingsDialog::onSaveClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &SettingsDialog::onCancelClicked);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    column->addWidget(StatusBar1);
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName("StatusBar1");
+    statusBar->setSizeGripEnabled(false);
+    column->addWidget(statusBar);
 
-    CheckBox10 = checkBox("CheckBox10", "", this);
-    CheckBox12 = checkBox("CheckBox12", "", this);
-    CheckBox10->hide();
-    CheckBox12->hide();
+    upgradeAtStartCheck = checkBox("CheckBox10", "", this);
+    moveWithFolderStructureCheck = checkBox("CheckBox12", "", this);
+    upgradeAtStartCheck->hide();
+    moveWithFolderStructureCheck->hide();
 
     // As designed, unless the fonts need more room; the type lists give way first.
     setFixedSize(minimumSizeHint().expandedTo(QSize(431, 423)));
-    new FormActivation(this, [this] { FormActivate(); });
+    new WindowActivationFilter(this, [this] { onActivated(); });
 }
 
-TSettingForm::~TSettingForm() = default;
+SettingsDialog::~SettingsDialog() = default;
 
-void TSettingForm::buildDateAndSize() {
+void SettingsDialog::buildDateAndSize() {
     auto* grid = new QGridLayout;
     grid->setColumnStretch(5, 1);
-    CheckBox3 = new MouseUpCheckBox(QStringLiteral("File Date Scope:"), this,
-                                    [this] { CheckBox3MouseUp(); });
-    CheckBox3->setObjectName("CheckBox3");
+    dateScopeCheck = new MouseUpCheckBox(QStringLiteral("File Date Scope:"), this,
+                                    [this] { onDateScopeMouseReleased(); });
+    dateScopeCheck->setObjectName("CheckBox3");
     const QDateTime now = dateTimeOfDos(app.nowDosDateTime());
     const auto picker = [this, &now](const char* name) {
         auto* p = new QDateTimeEdit(now, this);
@@ -189,18 +189,18 @@ void TSettingForm::buildDateAndSize() {
         }
         return p;
     };
-    DateTimePicker1 = picker("DateTimePicker1");
-    DateTimePicker2 = picker("DateTimePicker2");
-    Label4 = new QLabel(QStringLiteral("to"), this);
-    Label4->setObjectName("Label4");
-    grid->addWidget(CheckBox3, 0, 0);
-    grid->addWidget(DateTimePicker1, 0, 1, 1, 2);
-    grid->addWidget(Label4, 0, 3, Qt::AlignCenter);
-    grid->addWidget(DateTimePicker2, 0, 4, 1, 2, Qt::AlignLeft);
+    fromDateEdit = picker("DateTimePicker1");
+    toDateEdit = picker("DateTimePicker2");
+    dateToLabel = new QLabel(QStringLiteral("to"), this);
+    dateToLabel->setObjectName("Label4");
+    grid->addWidget(dateScopeCheck, 0, 0);
+    grid->addWidget(fromDateEdit, 0, 1, 1, 2);
+    grid->addWidget(dateToLabel, 0, 3, Qt::AlignCenter);
+    grid->addWidget(toDateEdit, 0, 4, 1, 2, Qt::AlignLeft);
 
-    CheckBox4 = new MouseUpCheckBox(QStringLiteral("File Size Scope:"), this,
-                                    [this] { CheckBox4MouseUp(); });
-    CheckBox4->setObjectName("CheckBox4");
+    sizeScopeCheck = new MouseUpCheckBox(QStringLiteral("File Size Scope:"), this,
+                                    [this] { onSizeScopeMouseReleased(); });
+    sizeScopeCheck->setObjectName("CheckBox4");
     const auto sizeEdit = [this](const char* name, const char* text) {
         auto* edit = new QLineEdit(QString::fromLatin1(text), this);
         edit->setObjectName(name);
@@ -218,26 +218,26 @@ void TSettingForm::buildDateAndSize() {
         box->setFixedWidth(70);
         return box;
     };
-    Edit2 = sizeEdit("Edit2", "0");
-    ComboBox2 = unitBox("ComboBox2", 0);
-    Label7 = new QLabel(QStringLiteral("to"), this);
-    Label7->setObjectName("Label7");
-    Edit3 = sizeEdit("Edit3", "10");
-    ComboBox3 = unitBox("ComboBox3", 3);
-    for (QWidget* field : std::initializer_list<QWidget*>{Edit2, ComboBox2, Edit3, ComboBox3}) {
+    minSizeEdit = sizeEdit("Edit2", "0");
+    minSizeUnitBox = unitBox("ComboBox2", 0);
+    sizeToLabel = new QLabel(QStringLiteral("to"), this);
+    sizeToLabel->setObjectName("Label7");
+    maxSizeEdit = sizeEdit("Edit3", "10");
+    maxSizeUnitBox = unitBox("ComboBox3", 3);
+    for (QWidget* field : std::initializer_list<QWidget*>{minSizeEdit, minSizeUnitBox, maxSizeEdit, maxSizeUnitBox}) {
         field->setEnabled(false);
     }
-    connect(ComboBox2, &QComboBox::activated, this, &TSettingForm::ComboBox2Select);
-    grid->addWidget(CheckBox4, 1, 0);
-    grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(ComboBox2, 1, 2);
-    grid->addWidget(Label7, 1, 3, Qt::AlignCenter);
-    grid->addWidget(Edit3, 1, 4);
-    grid->addWidget(ComboBox3, 1, 5, Qt::AlignLeft);
+    connect(minSizeUnitBox, &QComboBox::activated, this, &SettingsDialog::onMinSizeUnitActivated);
+    grid->addWidget(sizeScopeCheck, 1, 0);
+    grid->addWidget(minSizeEdit, 1, 1);
+    grid->addWidget(minSizeUnitBox, 1, 2);
+    grid->addWidget(sizeToLabel, 1, 3, Qt::AlignCenter);
+    grid->addWidget(maxSizeEdit, 1, 4);
+    grid->addWidget(maxSizeUnitBox, 1, 5, Qt::AlignLeft);
     static_cast<QVBoxLayout*>(layout())->addLayout(grid);
 }
 
-void TSettingForm::buildTypeLists() {
+void SettingsDialog::buildTypeLists() {
     const auto typeList = [this](QCheckBox*& check, const char* checkName, const char* caption,
                                  QGroupBox*& group, const char* groupName, QPushButton*& add,
                                  const char* addName, QPushButton*& remove, const char* removeName,
@@ -261,150 +261,150 @@ void TSettingForm::buildTypeLists() {
     };
     auto* row = new QHBoxLayout;
     row->addLayout(typeList(
-        CheckBox6, "CheckBox6", "Do not scan the following file types:", GroupBox2, "GroupBox2",
-        cxButton1, "cxButton1", cxButton2, "cxButton2", ListView1, "ListView1"));
+        excludeTypesCheck, "CheckBox6", "Do not scan the following file types:", excludeTypesGroup, "GroupBox2",
+        addExcludeTypeButton, "cxButton1", deleteExcludeTypeButton, "cxButton2", excludeTypesList, "ListView1"));
     row->addLayout(typeList(
-        CheckBox7, "CheckBox7", "Only scan the following file types:", GroupBox3, "GroupBox3",
-        cxButton3, "cxButton3", cxButton4, "cxButton4", ListView2, "ListView2"));
+        includeTypesCheck, "CheckBox7", "Only scan the following file types:", includeTypesGroup, "GroupBox3",
+        addIncludeTypeButton, "cxButton3", deleteIncludeTypeButton, "cxButton4", includeTypesList, "ListView2"));
     static_cast<QVBoxLayout*>(layout())->addLayout(row, 1);
-    connect(cxButton1, &QPushButton::clicked, this, &TSettingForm::cxButton1Click);
-    connect(cxButton2, &QPushButton::clicked, this, &TSettingForm::cxButton2Click);
-    connect(cxButton3, &QPushButton::clicked, this, &TSettingForm::cxButton3Click);
-    connect(cxButton4, &QPushButton::clicked, this, &TSettingForm::cxButton4Click);
+    connect(addExcludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onAddExcludeTypeClicked);
+    connect(deleteExcludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onDeleteExcludeTypeClicked);
+    connect(addIncludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onAddIncludeTypeClicked);
+    connect(deleteIncludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onDeleteIncludeTypeClicked);
 }
 
-void TSettingForm::FormActivate() {
-    LoadSetting();
+void SettingsDialog::onActivated() {
+    loadControls();
 }
 
-void TSettingForm::LoadSetting() {
+void SettingsDialog::loadControls() {
     const ScanOptions& o = app.state.options;
     const AppFlags& flags = app.state.flags;
-    const SettingFields& fields = app.state.settingFields;
-    CheckBox1->setChecked(o.DoNotSearchSys);
-    CheckBox2->setChecked(o.DoNotSearchHiddenFiles);
-    if (o.Date1 != 0) {
-        DateTimePicker1->setDateTime(dateTimeOfDos(o.Date1));
+    const SizeScopeFields& fields = app.state.sizeScopeFields;
+    skipSystemFoldersCheck->setChecked(o.skipSystemFolders);
+    skipHiddenFilesCheck->setChecked(o.skipHiddenFiles);
+    if (o.dateFrom != 0) {
+        fromDateEdit->setDateTime(dateTimeOfDos(o.dateFrom));
     }
-    if (o.Date2 != 0) {
-        DateTimePicker2->setDateTime(dateTimeOfDos(o.Date2));
+    if (o.dateTo != 0) {
+        toDateEdit->setDateTime(dateTimeOfDos(o.dateTo));
     }
-    CheckBox3->setChecked(o.FileDateScope);
-    DateTimePicker1->setEnabled(o.FileDateScope);
-    DateTimePicker2->setEnabled(o.FileDateScope);
-    CheckBox4->setChecked(o.SizeScope);
-    checkBox4Set();
-    loadExcludeStrToListView();
-    loadIncludeStrToListView();
-    Edit2->setText(QString::fromStdString(fields.minEditText));
-    Edit3->setText(QString::fromStdString(fields.maxEditText));
-    ComboBox2->setCurrentIndex(static_cast<int32_t>(fields.minScopeType));
-    ComboBox3->setCurrentIndex(static_cast<int32_t>(fields.maxScopeType));
-    CheckBox6->setChecked(o.ExcludeType);
-    CheckBox7->setChecked(o.includeType);
-    CheckBox8->setChecked(flags.showChart);
-    CheckBox10->setChecked(flags.checkUpgradWhenStart);
-    CheckBox12->setChecked(flags.moveWithFolderStructure);
-    CheckBox13->setChecked(o.sameMp3Title);
-    CheckBox14->setChecked(o.sameMP3Artist);
-    CheckBox15->setChecked(o.sameMp3Album);
+    dateScopeCheck->setChecked(o.filterByDate);
+    fromDateEdit->setEnabled(o.filterByDate);
+    toDateEdit->setEnabled(o.filterByDate);
+    sizeScopeCheck->setChecked(o.filterBySize);
+    enableSizeFields();
+    loadExcludeTypes();
+    loadIncludeTypes();
+    minSizeEdit->setText(QString::fromStdString(fields.minSizeText));
+    maxSizeEdit->setText(QString::fromStdString(fields.maxSizeText));
+    minSizeUnitBox->setCurrentIndex(static_cast<int32_t>(fields.minSizeUnit));
+    maxSizeUnitBox->setCurrentIndex(static_cast<int32_t>(fields.maxSizeUnit));
+    excludeTypesCheck->setChecked(o.skipTypes);
+    includeTypesCheck->setChecked(o.onlyTypes);
+    showChartCheck->setChecked(flags.showChart);
+    upgradeAtStartCheck->setChecked(flags.checkUpgradeAtStart);
+    moveWithFolderStructureCheck->setChecked(flags.moveWithFolderStructure);
+    mp3TitleCheck->setChecked(o.sameMp3Title);
+    mp3ArtistCheck->setChecked(o.sameMp3Artist);
+    mp3AlbumCheck->setChecked(o.sameMp3Album);
 }
 
-void TSettingForm::SaveSetting() {
+void SettingsDialog::storeControls() {
     ScanOptions& o = app.state.options;
     AppFlags& flags = app.state.flags;
-    o.DoNotSearchSys = CheckBox1->isChecked();
-    o.DoNotSearchHiddenFiles = CheckBox2->isChecked();
-    o.FileDateScope = CheckBox3->isChecked();
-    o.SizeScope = CheckBox4->isChecked();
-    o.doNotSearchZeroFile = false;
-    saveListViewToExcluedStr();
-    saveListViewToIncluedStr();
-    o.ExcludeType = CheckBox6->isChecked();
-    o.includeType = CheckBox7->isChecked() && !o.includeTypeStr.empty();
-    flags.moveWithFolderStructure = CheckBox12->isChecked();
-    if (Edit2->text().isEmpty()) {
-        Edit2->setText(QStringLiteral("0"));
+    o.skipSystemFolders = skipSystemFoldersCheck->isChecked();
+    o.skipHiddenFiles = skipHiddenFilesCheck->isChecked();
+    o.filterByDate = dateScopeCheck->isChecked();
+    o.filterBySize = sizeScopeCheck->isChecked();
+    o.skipEmptyFiles = false;
+    storeExcludeTypes();
+    storeIncludeTypes();
+    o.skipTypes = excludeTypesCheck->isChecked();
+    o.onlyTypes = includeTypesCheck->isChecked() && !o.onlyTypeList.empty();
+    flags.moveWithFolderStructure = moveWithFolderStructureCheck->isChecked();
+    if (minSizeEdit->text().isEmpty()) {
+        minSizeEdit->setText(QStringLiteral("0"));
     }
-    if (Edit3->text().isEmpty()) {
-        Edit3->setText(QStringLiteral("1024"));
+    if (maxSizeEdit->text().isEmpty()) {
+        maxSizeEdit->setText(QStringLiteral("1024"));
     }
-    setDateScope();
-    sizeScopeSet();
-    checkBox4Set();
-    flags.showChart = CheckBox8->isChecked();
-    o.sameMp3Title = CheckBox13->isChecked();
-    o.sameMP3Artist = CheckBox14->isChecked();
-    o.sameMp3Album = CheckBox15->isChecked();
-    flags.checkUpgradWhenStart = CheckBox10->isChecked();
+    storeDates();
+    storeSizeFields();
+    enableSizeFields();
+    flags.showChart = showChartCheck->isChecked();
+    o.sameMp3Title = mp3TitleCheck->isChecked();
+    o.sameMp3Artist = mp3ArtistCheck->isChecked();
+    o.sameMp3Album = mp3AlbumCheck->isChecked();
+    flags.checkUpgradeAtStart = upgradeAtStartCheck->isChecked();
 }
 
-void TSettingForm::setDateScope() {
-    app.state.options.Date1 = dosOf(DateTimePicker1);
-    app.state.options.Date2 = dosOf(DateTimePicker2);
+void SettingsDialog::storeDates() {
+    app.state.options.dateFrom = dosOf(fromDateEdit);
+    app.state.options.dateTo = dosOf(toDateEdit);
 }
 
-void TSettingForm::sizeScopeSet() {
-    SettingFields& fields = app.state.settingFields;
-    fields.minEditText = Edit2->text().toStdString();
-    fields.maxEditText = Edit3->text().toStdString();
-    fields.minScopeType = unitIndex(ComboBox2);
-    fields.maxScopeType = unitIndex(ComboBox3);
+void SettingsDialog::storeSizeFields() {
+    SizeScopeFields& fields = app.state.sizeScopeFields;
+    fields.minSizeText = minSizeEdit->text().toStdString();
+    fields.maxSizeText = maxSizeEdit->text().toStdString();
+    fields.minSizeUnit = unitIndex(minSizeUnitBox);
+    fields.maxSizeUnit = unitIndex(maxSizeUnitBox);
 }
 
-void TSettingForm::checkBox4Set() {
-    const bool on = CheckBox4->isChecked();
-    for (QWidget* field : std::initializer_list<QWidget*>{Edit2, Edit3, ComboBox2, ComboBox3}) {
+void SettingsDialog::enableSizeFields() {
+    const bool on = sizeScopeCheck->isChecked();
+    for (QWidget* field : std::initializer_list<QWidget*>{minSizeEdit, maxSizeEdit, minSizeUnitBox, maxSizeUnitBox}) {
         field->setEnabled(on);
     }
 }
 
-void TSettingForm::loadExcludeStrToListView() {
-    fill(ListView1, app.state.options.excludeTypeStr);
+void SettingsDialog::loadExcludeTypes() {
+    fill(excludeTypesList, app.state.options.skipTypeList);
 }
 
-void TSettingForm::loadIncludeStrToListView() {
-    fill(ListView2, app.state.options.includeTypeStr);
+void SettingsDialog::loadIncludeTypes() {
+    fill(includeTypesList, app.state.options.onlyTypeList);
 }
 
-void TSettingForm::saveListViewToExcluedStr() {
-    app.state.options.excludeTypeStr = JoinTypeList(entriesOf(ListView1));
+void SettingsDialog::storeExcludeTypes() {
+    app.state.options.skipTypeList = JoinTypeList(entriesOf(excludeTypesList));
 }
 
-void TSettingForm::saveListViewToIncluedStr() {
-    app.state.options.includeTypeStr = JoinTypeList(entriesOf(ListView2));
+void SettingsDialog::storeIncludeTypes() {
+    app.state.options.onlyTypeList = JoinTypeList(entriesOf(includeTypesList));
 }
 
-void TSettingForm::Button1Click() {
+void SettingsDialog::onSaveClicked() {
     // A long operation keeps to the options it started with.
     if (app.busy()) {
         return;
     }
-    SaveInput in;
-    in.dateScope = CheckBox3->isChecked();
-    in.date1 = dosOf(DateTimePicker1);
-    in.date2 = dosOf(DateTimePicker2);
-    in.sizeScope = CheckBox4->isChecked();
-    in.minText = Edit2->text().toStdString();
-    in.minUnit = unitIndex(ComboBox2);
-    in.maxText = Edit3->text().toStdString();
-    in.maxUnit = unitIndex(ComboBox3);
-    const SaveOutcome outcome = CheckSave(in);
+    ScopeInput in;
+    in.dateScope = dateScopeCheck->isChecked();
+    in.fromDate = dosOf(fromDateEdit);
+    in.toDate = dosOf(toDateEdit);
+    in.sizeScope = sizeScopeCheck->isChecked();
+    in.minText = minSizeEdit->text().toStdString();
+    in.minUnit = unitIndex(minSizeUnitBox);
+    in.maxText = maxSizeEdit->text().toStdString();
+    in.maxUnit = unitIndex(maxSizeUnitBox);
+    const ScopeOutcome outcome = checkScopes(in);
     if (!outcome.message.empty()) {
         showMessage(outcome.message);
         return;
     }
     app.state.options.minSize = outcome.minSize;
     app.state.options.maxSize = outcome.maxSize;
-    SaveSetting();
+    storeControls();
     hide();
 }
 
-void TSettingForm::LbSpeedButton1Click() {
+void SettingsDialog::onCancelClicked() {
     hide();
 }
 
-void TSettingForm::addType(QListWidget* list, const QListWidget* other, bool toExcludeList) {
+void SettingsDialog::addType(QListWidget* list, const QListWidget* other, bool toExcludeList) {
     const std::optional<QString> typed =
         app.dialogs().inputBox(this, QString(), QStringLiteral("Please input file type"), {});
     if (!typed) {
@@ -420,36 +420,36 @@ void TSettingForm::addType(QListWidget* list, const QListWidget* other, bool toE
     }
 }
 
-void TSettingForm::cxButton1Click() {
-    addType(ListView1, ListView2, true);
+void SettingsDialog::onAddExcludeTypeClicked() {
+    addType(excludeTypesList, includeTypesList, true);
 }
 
-void TSettingForm::cxButton3Click() {
-    addType(ListView2, ListView1, false);
+void SettingsDialog::onAddIncludeTypeClicked() {
+    addType(includeTypesList, excludeTypesList, false);
 }
 
-void TSettingForm::cxButton2Click() {
-    qDeleteAll(ListView1->selectedItems());
+void SettingsDialog::onDeleteExcludeTypeClicked() {
+    qDeleteAll(excludeTypesList->selectedItems());
 }
 
-void TSettingForm::cxButton4Click() {
-    qDeleteAll(ListView2->selectedItems());
+void SettingsDialog::onDeleteIncludeTypeClicked() {
+    qDeleteAll(includeTypesList->selectedItems());
 }
 
-void TSettingForm::ComboBox2Select() {
-    sizeScopeSet();
+void SettingsDialog::onMinSizeUnitActivated() {
+    storeSizeFields();
 }
 
-void TSettingForm::CheckBox3MouseUp() {
-    DateTimePicker1->setEnabled(CheckBox3->isChecked());
-    DateTimePicker2->setEnabled(CheckBox3->isChecked());
+void SettingsDialog::onDateScopeMouseReleased() {
+    fromDateEdit->setEnabled(dateScopeCheck->isChecked());
+    toDateEdit->setEnabled(dateScopeCheck->isChecked());
 }
 
-void TSettingForm::CheckBox4MouseUp() {
-    checkBox4Set();
+void SettingsDialog::onSizeScopeMouseReleased() {
+    enableSizeFields();
 }
 
-void TSettingForm::showMessage(const std::string& text) {
+void SettingsDialog::showMessage(const std::string& text) {
     app.dialogs().message(this, kTitle, QString::fromStdString(text), Dialogs::Buttons::Ok,
                           Dialogs::Icon::None);
 }

@@ -4,16 +4,16 @@
 #include <QEvent>
 #include <QWidget>
 
-FormActivation::FormActivation(QWidget* window, std::function<void()> onActivate)
+WindowActivationFilter::WindowActivationFilter(QWidget* window, std::function<void()> onActivate)
     : QObject(window), window(window), onActivate(std::move(onActivate)) {
     window->installEventFilter(this);
 }
 
-bool FormActivation::isOwnBox(const QWidget* other) const {
+bool WindowActivationFilter::isOwnBox(const QWidget* other) const {
     return other->isModal() && other->parentWidget() && other->parentWidget()->window() == window;
 }
 
-bool FormActivation::eventFilter(QObject* watched, QEvent* event) {
+bool WindowActivationFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window) {
         return false;
     }

@@ -9,9 +9,9 @@ class QWidget;
 // program, as a form's activation handler runs. Coming back from a modal box that the window
 // opened itself, or from another application, is no activation; the first activation after
 // each showing always is.
-class FormActivation : public QObject {
+class WindowActivationFilter : public QObject {
 public:
-    FormActivation(QWidget* window, std::function<void()> onActivate);
+    WindowActivationFilter(QWidget* window, std::function<void()> onActivate);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

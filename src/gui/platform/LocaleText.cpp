@@ -44,6 +44,6 @@ char DecimalSeparatorOf(const QLocale& locale) {
                                                           : '.';
 }
 
-QString LocaleBytesToStr(int64_t size, const QLocale& locale) {
-    return QString::fromStdString(BytesToStr(size, DecimalSeparatorOf(locale)));
+QString localeSizeText(int64_t size, const QLocale& locale) {
+    return QString::fromStdString(sizeText(size, DecimalSeparatorOf(locale)));
 }

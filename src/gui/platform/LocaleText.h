@@ -25,4 +25,4 @@ QString DosDateTimeText(int32_t dos, const QLocale& locale = QLocale());
 char DecimalSeparatorOf(const QLocale& locale = QLocale());
 
 // The size text with the locale's decimal separator.
-QString LocaleBytesToStr(int64_t size, const QLocale& locale = QLocale());
+QString localeSizeText(int64_t size, const QLocale& locale = QLocale());

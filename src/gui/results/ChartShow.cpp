@@ -34,7 +34,7 @@ const QColor kPalette[] = {{0x4e, 0x79, 0xa7}, {0xf2, 0x8e, 0x2b}, {0x59, 0xa1, 
                            {0xc5, 0xe1, 0x7a}};
 
 PieChartView* pieView(QWidget* parent, const char* name, const char* title, QPieSeries* series) {
-    PieChartView* view = NewPieChartView(parent, name, title, series);
+    PieChartView* view = createPieChartView(parent, name, title, series);
     view->setMinimumSize(240, 300);
     return view;
 }
@@ -69,107 +69,107 @@ void fillTwoWay(QPieSeries* series, const std::vector<PieSlice>& slices) {
 
 } // namespace
 
-TChartForm::TChartForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
+ScanChartWindow::ScanChartWindow(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("ChartForm");
     setWindowTitle(QStringLiteral("Charts"));
 
-    Series1 = new QPieSeries(this);
-    Series1->setObjectName("Series1");
-    PieSeries1 = new QPieSeries(this);
-    PieSeries1->setObjectName("PieSeries1");
-    Series2 = new QPieSeries(this);
-    Series2->setObjectName("Series2");
-    Chart1 = pieView(this, "Chart1", "Number of files", Series1);
-    Chart2 = pieView(this, "Chart2", "Size of files", PieSeries1);
-    Chart3 = pieView(this, "Chart3", "Type of duplicate files", Series2);
+    countSeries = new QPieSeries(this);
+    countSeries->setObjectName("Series1");
+    sizeSeries = new QPieSeries(this);
+    sizeSeries->setObjectName("PieSeries1");
+    typeSeries = new QPieSeries(this);
+    typeSeries->setObjectName("Series2");
+    countChartView = pieView(this, "Chart1", "Number of files", countSeries);
+    sizeChartView = pieView(this, "Chart2", "Size of files", sizeSeries);
+    typeChartView = pieView(this, "Chart3", "Type of duplicate files", typeSeries);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Label2 = new QLabel(this);
-    Label2->setObjectName("Label2");
-    for (QLabel* label : {Label1, Label2}) {
+    countsLabel = new QLabel(this);
+    countsLabel->setObjectName("Label1");
+    sizesLabel = new QLabel(this);
+    sizesLabel->setObjectName("Label2");
+    for (QLabel* label : {countsLabel, sizesLabel}) {
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Show charts when scan is finished"), this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->hide();
-    LbSpeedButton1 = new QPushButton(QStringLiteral("Close"), this);
-    LbSpeedButton1->setObjectName("LbSpeedButton1");
-    LbSpeedButton1->setMinimumWidth(90);
-    connect(LbSpeedButton1, &QPushButton::clicked, this, &TChartForm::LbSpeedButton1Click);
+    showChartsCheck = new QCheckBox(QStringLiteral("Show charts when scan is finished"), this);
+    showChartsCheck->setObjectName("CheckBox1");
+    showChartsCheck->hide();
+    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setObjectName("LbSpeedButton1");
+    closeButton->setMinimumWidth(90);
+    connect(closeButton, &QPushButton::clicked, this, &ScanChartWindow::onCloseClicked);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(6);
-    grid->addWidget(Chart1, 0, 0);
-    grid->addWidget(Chart2, 0, 1);
-    grid->addWidget(Chart3, 0, 2, 2, 1);
-    grid->addWidget(Label1, 1, 0);
-    grid->addWidget(Label2, 1, 1);
+    grid->addWidget(countChartView, 0, 0);
+    grid->addWidget(sizeChartView, 0, 1);
+    grid->addWidget(typeChartView, 0, 2, 2, 1);
+    grid->addWidget(countsLabel, 1, 0);
+    grid->addWidget(sizesLabel, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(LbSpeedButton1);
+    buttons->addWidget(closeButton);
     grid->addLayout(buttons, 2, 0, 1, 3);
     grid->setRowStretch(0, 1);
     resize(940, 560);
 
     // No scan has fed the charts yet: the main window's "Charts" tells by the empty Label1.
-    Label1->clear();
-    Label2->clear();
+    countsLabel->clear();
+    sizesLabel->clear();
 }
 
-TChartForm::~TChartForm() = default;
+ScanChartWindow::~ScanChartWindow() = default;
 
-void TChartForm::setChart(int64_t n, int64_t d, int64_t t, int64_t s) {
-    Label1->setText(QString::fromStdString(CountsLabelText(n, d)));
-    Label2->setText(QString::fromStdString(SizesLabelText(t, s, DecimalSeparatorOf())));
-    fillTwoWay(Series1, CountSlices(n, d));
-    fillTwoWay(PieSeries1, SizeSlices(t, s));
-    Classification();
-    relayout(Chart1);
-    relayout(Chart2);
+void ScanChartWindow::setChart(int64_t n, int64_t d, int64_t t, int64_t s) {
+    countsLabel->setText(QString::fromStdString(CountsLabelText(n, d)));
+    sizesLabel->setText(QString::fromStdString(SizesLabelText(t, s, DecimalSeparatorOf())));
+    fillTwoWay(countSeries, CountSlices(n, d));
+    fillTwoWay(sizeSeries, SizeSlices(t, s));
+    fillTypeChart();
+    relayout(countChartView);
+    relayout(sizeChartView);
 }
 
-void TChartForm::Classification() {
+void ScanChartWindow::fillTypeChart() {
     std::vector<PieSlice> slices =
-        ClassifyExtensions(app.state.scan.DupList, app.state.scan.counters.DuplicateCount);
+        typeSlices(app.state.scan.duplicates, app.state.scan.counters.DuplicateCount);
     // The type pie is ordered by value, largest first; equal values keep their order.
     std::stable_sort(slices.begin(), slices.end(),
                      [](const PieSlice& a, const PieSlice& b) { return a.value > b.value; });
-    fill(Series2, slices, PercentPlace::AfterLabel);
-    const QList<QPieSlice*> pie = Series2->slices();
+    fill(typeSeries, slices, PercentPlace::AfterLabel);
+    const QList<QPieSlice*> pie = typeSeries->slices();
     for (qsizetype i = 0; i < pie.size(); ++i) {
         pie[i]->setColor(kPalette[static_cast<size_t>(i) % std::size(kPalette)]);
         pie[i]->setBorderColor(Qt::white);
     }
-    relayout(Chart3);
+    relayout(typeChartView);
 }
 
-void TChartForm::FormActivate() {
-    CheckBox1->setChecked(app.state.flags.showChart);
+void ScanChartWindow::onActivated() {
+    showChartsCheck->setChecked(app.state.flags.showChart);
 }
 
-void TChartForm::LbSpeedButton1Click() {
-    app.state.flags.showChart = CheckBox1->isChecked();
+void ScanChartWindow::onCloseClicked() {
+    app.state.flags.showChart = showChartsCheck->isChecked();
     hide();
     // A search still running keeps its progress window.
     if (!app.busy()) {
-        app.SearchingForm->hide();
+        app.progressWindow->hide();
     }
 }
 
 // Loaded on showing too: a window manager may show the window without activating it, and
 // "Close" would then store the box's stale state.
-void TChartForm::showEvent(QShowEvent* event) {
-    FormActivate();
+void ScanChartWindow::showEvent(QShowEvent* event) {
+    onActivated();
     QDialog::showEvent(event);
 }
 
-void TChartForm::changeEvent(QEvent* event) {
+void ScanChartWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        FormActivate();
+        onActivated();
     }
     QDialog::changeEvent(event);
 }

@@ -163,22 +163,22 @@ QString reasonText(int error) {
 
 } // namespace
 
-TlogForm::TlogForm(Application& app)
-    : QDialog(app.MainForm, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
+LogViewerWindow::LogViewerWindow(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("logForm");
     setWindowTitle(QStringLiteral("Application Log"));
     CenterOnScreenAtFirstShow(this);
 
-    Label1 = NamedLabel("Label1", "Date:", this, true);
-    ListBox1 = new DayListBox(
-        this, [this] { ListBox1Click(); }, [this](const QPoint& pos) { ListBox1MouseUp(pos); });
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setFixedWidth(150);
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TlogForm::ListBox1Click);
-    cxButton2 = NamedButton("cxButton2", "Delete All Log", this, 100);
-    connect(cxButton2, &QPushButton::clicked, this, &TlogForm::cxButton2Click);
+    daysLabel = NamedLabel("Label1", "Date:", this, true);
+    dayList = new DayListBox(
+        this, [this] { onDaySelected(); }, [this](const QPoint& pos) { onDayListRightClicked(pos); });
+    dayList->setObjectName("ListBox1");
+    dayList->setFixedWidth(150);
+    connect(dayList, &QListWidget::itemSelectionChanged, this, &LogViewerWindow::onDaySelected);
+    deleteAllButton = NamedButton("cxButton2", "Delete All Log", this, 100);
+    connect(deleteAllButton, &QPushButton::clicked, this, &LogViewerWindow::onDeleteAllClicked);
 
-    Label3 = NamedLabel("Label3", "Actions:", this, true);
+    actionsLabel = NamedLabel("Label3", "Actions:", this, true);
     actionModel = new LogTableModel(
         {QStringLiteral("Time"), QStringLiteral("Action")},
         [this](int row, int column, int role) -> QVariant {
@@ -189,21 +189,21 @@ TlogForm::TlogForm(Application& app)
             return text(column == 0 ? action.Time : action.Action);
         },
         this);
-    ListView1 = new ReportListView(this, [this] { ListView1MouseDown(); });
-    ListView1->setObjectName("ListView1");
-    setUpReportList(ListView1, actionModel, {70, 1300});
+    actionView = new ReportListView(this, [this] { onActionPressed(); });
+    actionView->setObjectName("ListView1");
+    setUpReportList(actionView, actionModel, {70, 1300});
 
     detailModel = new LogTableModel(
         {QStringLiteral("Details")},
         [this](int row, int, int role) -> QVariant {
-            if (static_cast<size_t>(row) >= LogDetails.size()) {
+            if (static_cast<size_t>(row) >= shownDetails.size()) {
                 return {};
             }
             switch (role) {
             case Qt::DisplayRole:
-                return ListView2Data(row);
+                return detailText(row);
             case Qt::BackgroundRole:
-                return ListView2CustomDrawItem(row);
+                return detailBackground(row);
             case Qt::ForegroundRole:
                 // The row colours are light whatever the skin.
                 return QColor(Qt::black);
@@ -212,101 +212,101 @@ TlogForm::TlogForm(Application& app)
             }
         },
         this);
-    ListView2 = new ReportListView(this);
-    ListView2->setObjectName("ListView2");
-    setUpReportList(ListView2, detailModel, {1500});
-    QPalette white = ListView2->palette();
+    detailView = new ReportListView(this);
+    detailView->setObjectName("ListView2");
+    setUpReportList(detailView, detailModel, {1500});
+    QPalette white = detailView->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
-    ListView2->setPalette(white);
+    detailView->setPalette(white);
 
-    CheckBox11 = new QCheckBox(QStringLiteral("Log Resolutions(Delete,Rename,Move)"), this);
-    CheckBox11->setObjectName("CheckBox11");
-    connect(CheckBox11, &QCheckBox::toggled, this, &TlogForm::CheckBox11Click);
-    LbSpeedButton1 = NamedButton("LbSpeedButton1", "Close", this, 100);
-    connect(LbSpeedButton1, &QPushButton::clicked, this, &TlogForm::LbSpeedButton1Click);
+    logFileActionsCheck = new QCheckBox(QStringLiteral("Log Resolutions(Delete,Rename,Move)"), this);
+    logFileActionsCheck->setObjectName("CheckBox11");
+    connect(logFileActionsCheck, &QCheckBox::toggled, this, &LogViewerWindow::onLogFileActionsToggled);
+    closeButton = NamedButton("LbSpeedButton1", "Close", this, 100);
+    connect(closeButton, &QPushButton::clicked, this, &LogViewerWindow::onCloseClicked);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
-    Delete1->setObjectName("Delete1");
-    connect(Delete1, &QAction::triggered, this, &TlogForm::Delete1Click);
+    dayMenu = new QMenu(this);
+    dayMenu->setObjectName("PopupMenu1");
+    deleteDayAction = dayMenu->addAction(QStringLiteral("Delete"));
+    deleteDayAction->setObjectName("Delete1");
+    connect(deleteDayAction, &QAction::triggered, this, &LogViewerWindow::onDeleteDayTriggered);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(10);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TlogForm::Timer1Timer);
+    reloadTimer = new QTimer(this);
+    reloadTimer->setObjectName("Timer1");
+    reloadTimer->setInterval(10);
+    reloadTimer->setSingleShot(true);
+    connect(reloadTimer, &QTimer::timeout, this, &LogViewerWindow::onReloadTimerTick);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(ListBox1, 1, 0, 2, 1);
-    grid->addWidget(cxButton2, 3, 0);
-    grid->addWidget(Label3, 0, 1);
-    grid->addWidget(ListView1, 1, 1);
-    grid->addWidget(ListView2, 2, 1);
-    grid->addWidget(CheckBox11, 3, 1);
+    grid->addWidget(daysLabel, 0, 0);
+    grid->addWidget(dayList, 1, 0, 2, 1);
+    grid->addWidget(deleteAllButton, 3, 0);
+    grid->addWidget(actionsLabel, 0, 1);
+    grid->addWidget(actionView, 1, 1);
+    grid->addWidget(detailView, 2, 1);
+    grid->addWidget(logFileActionsCheck, 3, 1);
     grid->setRowStretch(1, 2);
     grid->setRowStretch(2, 3);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    bottom->addWidget(LbSpeedButton1);
+    bottom->addWidget(closeButton);
     bottom->addStretch(1);
     grid->addLayout(bottom, 4, 0, 1, 2);
 
     setMinimumSize(625, 450);
     resize(634, 463);
-    new FormActivation(this, [this] { FormActivate(); });
+    new WindowActivationFilter(this, [this] { onActivated(); });
 }
 
-TlogForm::~TlogForm() = default;
+LogViewerWindow::~LogViewerWindow() = default;
 
-std::string TlogForm::getLogPath() {
-    return ::getLogPath();
+std::string LogViewerWindow::logFolder() {
+    return ::actionLogFolder();
 }
 
-void TlogForm::FormActivate() {
-    CheckBox11->setChecked(app.state.flags.logFileResolve);
-    Timer1->start();
+void LogViewerWindow::onActivated() {
+    logFileActionsCheck->setChecked(app.state.flags.logFileResolve);
+    reloadTimer->start();
 }
 
-void TlogForm::Timer1Timer() {
-    Timer1->stop();
-    getLog();
-    if (ListBox1->count() == 0) {
+void LogViewerWindow::onReloadTimerTick() {
+    reloadTimer->stop();
+    loadDayList();
+    if (dayList->count() == 0) {
         clearActions(); // no day is left to show actions of
         return;
     }
     {
-        const QSignalBlocker quiet(ListBox1);
-        ListBox1->setCurrentRow(ListBox1->count() - 1);
+        const QSignalBlocker quiet(dayList);
+        dayList->setCurrentRow(dayList->count() - 1);
     }
-    setAction();
+    loadSelectedDay();
     if (actions.empty()) {
         return;
     }
     const int last = static_cast<int>(actions.size()) - 1;
-    ListView1->setFocus();
-    ListView1->selectRow(last);
-    AnalysisContent(actions.back().headerLine);
-    ListView1->scrollTo(actionModel->index(last, 0));
+    actionView->setFocus();
+    actionView->selectRow(last);
+    showDetails(actions.back().headerLine);
+    actionView->scrollTo(actionModel->index(last, 0));
 }
 
-void TlogForm::getLog() {
-    const QSignalBlocker quiet(ListBox1);
-    ListBox1->clear();
-    for (const std::string& day : ListLogDays(getLogPath())) {
-        ListBox1->addItem(QString::fromStdString(day));
+void LogViewerWindow::loadDayList() {
+    const QSignalBlocker quiet(dayList);
+    dayList->clear();
+    for (const std::string& day : ListLogDays(logFolder())) {
+        dayList->addItem(QString::fromStdString(day));
     }
 }
 
-void TlogForm::setAction() {
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+void LogViewerWindow::loadSelectedDay() {
+    const QList<QListWidgetItem*> selected = dayList->selectedItems();
     if (selected.isEmpty()) {
         return;
     }
-    const std::string path = DayFilePath(getLogPath(), selected.front()->text().toStdString());
+    const std::string path = DayFilePath(logFolder(), selected.front()->text().toStdString());
     TextLines lines;
     if (const int error = LoadLogLines(path, lines); error != 0) {
         app.dialogs().message(this, kTitle,
@@ -315,63 +315,63 @@ void TlogForm::setAction() {
                               Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return;
     }
-    LogLines = std::move(lines);
-    AnalysisAction();
+    dayLines = std::move(lines);
+    listActions();
 }
 
-void TlogForm::AnalysisAction() {
-    actions = ParseActions(LogLines);
+void LogViewerWindow::listActions() {
+    actions = ParseActions(dayLines);
     actionModel->setRowCount(actions.size());
 }
 
-void TlogForm::AnalysisContent(size_t headerLine) {
-    const auto [first, last] = DetailLines(LogLines, headerLine);
-    LogDetails = LogLines.slice(first, last);
-    detailModel->setRowCount(LogDetails.size());
-    ListView2->scrollToTop();
+void LogViewerWindow::showDetails(size_t headerLine) {
+    const auto [first, last] = DetailLines(dayLines, headerLine);
+    shownDetails = dayLines.slice(first, last);
+    detailModel->setRowCount(shownDetails.size());
+    detailView->scrollToTop();
 }
 
-void TlogForm::clearActions() {
+void LogViewerWindow::clearActions() {
     actions.clear();
     actionModel->setRowCount(0);
-    LogDetails = TextLines();
+    shownDetails = TextLines();
     detailModel->setRowCount(0);
 }
 
-int TlogForm::selectedAction() const {
-    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+int LogViewerWindow::selectedAction() const {
+    const QModelIndexList rows = actionView->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.front().row();
 }
 
-void TlogForm::ListBox1Click() {
-    setAction();
+void LogViewerWindow::onDaySelected() {
+    loadSelectedDay();
 }
 
-void TlogForm::ListBox1MouseUp(const QPoint& pos) {
+void LogViewerWindow::onDayListRightClicked(const QPoint& pos) {
     {
-        const QSignalBlocker quiet(ListBox1);
-        if (QListWidgetItem* item = ListBox1->itemAt(pos)) {
-            ListBox1->setCurrentItem(item);
+        const QSignalBlocker quiet(dayList);
+        if (QListWidgetItem* item = dayList->itemAt(pos)) {
+            dayList->setCurrentItem(item);
         } else {
-            ListBox1->setCurrentRow(-1);
-            ListBox1->clearSelection();
+            dayList->setCurrentRow(-1);
+            dayList->clearSelection();
         }
     }
-    PopupMenu1->popup(QCursor::pos());
+    dayMenu->popup(QCursor::pos());
 }
 
-void TlogForm::ListView1MouseDown() {
+void LogViewerWindow::onActionPressed() {
     if (const int row = selectedAction(); row >= 0) {
-        AnalysisContent(actionOfRow(row).headerLine);
+        showDetails(actionOfRow(row).headerLine);
     }
 }
 
-QString TlogForm::ListView2Data(int row) const {
-    return text(LogDetails[static_cast<size_t>(row)]);
+QString LogViewerWindow::detailText(int row) const {
+    return text(shownDetails[static_cast<size_t>(row)]);
 }
 
-QColor TlogForm::ListView2CustomDrawItem(int row) const {
-    switch (DetailShadeOf(LogDetails[static_cast<size_t>(row)])) {
+QColor LogViewerWindow::detailBackground(int row) const {
+    switch (DetailShadeOf(shownDetails[static_cast<size_t>(row)])) {
     case DetailShade::Odd:
         return QColor(166, 202, 240);
     case DetailShade::Even:
@@ -382,8 +382,8 @@ QColor TlogForm::ListView2CustomDrawItem(int row) const {
     return QColor(Qt::white);
 }
 
-void TlogForm::Delete1Click() {
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+void LogViewerWindow::onDeleteDayTriggered() {
+    const QList<QListWidgetItem*> selected = dayList->selectedItems();
     if (selected.isEmpty()) {
         return;
     }
@@ -394,17 +394,17 @@ void TlogForm::Delete1Click() {
                               Dialogs::Icon::Question) != Dialogs::Button::Yes) {
         return;
     }
-    if (const int error = DeleteLogDay(getLogPath(), day.toStdString()); error != 0) {
+    if (const int error = DeleteLogDay(logFolder(), day.toStdString()); error != 0) {
         reportFailedDeletes({day + ": " + reasonText(error)});
         return;
     }
     // The shown actions stay until the next activation.
-    const QSignalBlocker quiet(ListBox1);
-    delete ListBox1->takeItem(ListBox1->row(item));
+    const QSignalBlocker quiet(dayList);
+    delete dayList->takeItem(dayList->row(item));
 }
 
-void TlogForm::cxButton2Click() {
-    if (ListBox1->count() == 0) {
+void LogViewerWindow::onDeleteAllClicked() {
+    if (dayList->count() == 0) {
         return;
     }
     if (app.dialogs().message(this, kTitle, QStringLiteral("Are you sure to delete all logs?"),
@@ -414,17 +414,17 @@ void TlogForm::cxButton2Click() {
     }
     QStringList kept;
     QStringList failures;
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        const QString day = ListBox1->item(i)->text();
-        if (const int error = DeleteLogDay(getLogPath(), day.toStdString()); error != 0) {
+    for (int i = 0; i < dayList->count(); ++i) {
+        const QString day = dayList->item(i)->text();
+        if (const int error = DeleteLogDay(logFolder(), day.toStdString()); error != 0) {
             kept << day;
             failures << day + ": " + reasonText(error);
         }
     }
     {
-        const QSignalBlocker quiet(ListBox1);
-        ListBox1->clear();
-        ListBox1->addItems(kept);
+        const QSignalBlocker quiet(dayList);
+        dayList->clear();
+        dayList->addItems(kept);
     }
     clearActions();
     if (!failures.isEmpty()) {
@@ -432,16 +432,16 @@ void TlogForm::cxButton2Click() {
     }
 }
 
-void TlogForm::reportFailedDeletes(const QStringList& failures) {
+void LogViewerWindow::reportFailedDeletes(const QStringList& failures) {
     app.dialogs().message(
         this, kTitle, QStringLiteral("These logs could not be deleted:\n") + failures.join('\n'),
         Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
-void TlogForm::CheckBox11Click() {
-    app.state.flags.logFileResolve = CheckBox11->isChecked();
+void LogViewerWindow::onLogFileActionsToggled() {
+    app.state.flags.logFileResolve = logFileActionsCheck->isChecked();
 }
 
-void TlogForm::LbSpeedButton1Click() {
+void LogViewerWindow::onCloseClicked() {
     close();
 }

@@ -23,47 +23,47 @@ class LogTableModel;
 
 // The action-log viewer: the days of the log folder, the actions of the selected day and the
 // detail lines of the selected action; deletes days and switches the logging of file actions.
-class TlogForm : public QDialog {
+class LogViewerWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TlogForm(Application& app);
-    ~TlogForm() override;
+    explicit LogViewerWindow(Application& app);
+    ~LogViewerWindow() override;
 
-    QLabel* Label1;
-    QListWidget* ListBox1;
-    QLabel* Label3;
-    QTableView* ListView1;
-    QTableView* ListView2;
-    QPushButton* cxButton2;
-    QCheckBox* CheckBox11;
-    QPushButton* LbSpeedButton1;
-    QMenu* PopupMenu1;
-    QAction* Delete1;
-    QTimer* Timer1;
+    QLabel* daysLabel;
+    QListWidget* dayList;
+    QLabel* actionsLabel;
+    QTableView* actionView;
+    QTableView* detailView;
+    QPushButton* deleteAllButton;
+    QCheckBox* logFileActionsCheck;
+    QPushButton* closeButton;
+    QMenu* dayMenu;
+    QAction* deleteDayAction;
+    QTimer* reloadTimer;
 
-    TextLines LogLines;   // the selected day's file
-    TextLines LogDetails; // the detail lines shown
+    TextLines dayLines;   // the selected day's file
+    TextLines shownDetails; // the detail lines shown
 
-    static std::string getLogPath();
+    static std::string logFolder();
 
-    void FormActivate();
-    void Timer1Timer();
-    void getLog();
-    void setAction();
-    void AnalysisAction();
+    void onActivated();
+    void onReloadTimerTick();
+    void loadDayList();
+    void loadSelectedDay();
+    void listActions();
     // Shows the details of the action whose header is line `headerLine` of LogLines.
-    void AnalysisContent(size_t headerLine);
+    void showDetails(size_t headerLine);
 
-    void ListBox1Click();
-    void ListBox1MouseUp(const QPoint& pos);
-    void ListView1MouseDown();
-    QString ListView2Data(int row) const;
-    QColor ListView2CustomDrawItem(int row) const;
-    void Delete1Click();
-    void cxButton2Click();
-    void CheckBox11Click();
-    void LbSpeedButton1Click();
+    void onDaySelected();
+    void onDayListRightClicked(const QPoint& pos);
+    void onActionPressed();
+    QString detailText(int row) const;
+    QColor detailBackground(int row) const;
+    void onDeleteDayTriggered();
+    void onDeleteAllClicked();
+    void onLogFileActionsToggled();
+    void onCloseClicked();
 
 private:
     const LogAction& actionOfRow(int row) const { return actions[static_cast<size_t>(row)]; }

@@ -3,9 +3,9 @@
 #include "gui/main/Application.h"
 #include "gui/main/MainForm.h"
 
-TMoveToFolderForm::TMoveToFolderForm(Application& app) : QDialog(app.MainForm) {
+MoveToFolderDialog::MoveToFolderDialog(Application& app) : QDialog(app.mainWindow) {
     setObjectName("MoveToFolderForm");
     setWindowTitle(QStringLiteral("Move to Folder"));
 }
 
-TMoveToFolderForm::~TMoveToFolderForm() = default;
+MoveToFolderDialog::~MoveToFolderDialog() = default;

@@ -5,10 +5,10 @@
 class Application;
 
 // Created at start-up with the other windows; nothing shows it.
-class TMoveToFolderForm : public QDialog {
+class MoveToFolderDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TMoveToFolderForm(Application& app);
-    ~TMoveToFolderForm() override;
+    explicit MoveToFolderDialog(Application& app);
+    ~MoveToFolderDialog() override;
 };

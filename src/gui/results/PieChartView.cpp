@@ -40,7 +40,7 @@ void PieChartView::relayout() {
                                 std::max<qreal>(plot.height(), 1));
 }
 
-PieChartView* NewPieChartView(QWidget* parent, const char* name, const char* title,
+PieChartView* createPieChartView(QWidget* parent, const char* name, const char* title,
                               QPieSeries* series) {
     auto* chart = new QChart;
     chart->setTitle(QString::fromLatin1(title));

@@ -18,7 +18,7 @@ private:
 
 // A titled chart of one pie in the program's look: the chart draws its own card, and around
 // it the window's skin shows.
-PieChartView* NewPieChartView(QWidget* parent, const char* name, const char* title,
+PieChartView* createPieChartView(QWidget* parent, const char* name, const char* title,
                               QPieSeries* series);
 
 enum class PercentPlace { BeforeLabel, AfterLabel };

@@ -11,41 +11,41 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TRenameFilesForm::TRenameFilesForm(Application& app)
-    : QDialog(app.MainForm, kDialogFrame), app(app) {
+RenamePrefixDialog::RenamePrefixDialog(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("RenameFilesForm");
     setWindowTitle(QStringLiteral("Rename Files"));
     CenterOnScreenAtFirstShow(this);
     setFixedSize(400, 104);
 
-    Label1 = new QLabel(QStringLiteral("New File Name:"), this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(16, 20, 110, 24);
-    Edit1 = new QLineEdit(QStringLiteral("Copy_"), this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(126, 20, 140, 24);
-    Label2 = new QLabel(QStringLiteral("+ Old File Name"), this);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(274, 20, 116, 24);
+    prefixLabel = new QLabel(QStringLiteral("New File Name:"), this);
+    prefixLabel->setObjectName("Label1");
+    prefixLabel->setGeometry(16, 20, 110, 24);
+    prefixEdit = new QLineEdit(QStringLiteral("Copy_"), this);
+    prefixEdit->setObjectName("Edit1");
+    prefixEdit->setGeometry(126, 20, 140, 24);
+    oldNameLabel = new QLabel(QStringLiteral("+ Old File Name"), this);
+    oldNameLabel->setObjectName("Label2");
+    oldNameLabel->setGeometry(274, 20, 116, 24);
 
-    SpeedButton1 = new QPushButton(QStringLiteral("OK"), this);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setGeometry(112, 62, 81, 28);
-    SpeedButton1->setDefault(true);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TRenameFilesForm::SpeedButton1Click);
-    SpeedButton2 = new QPushButton(QStringLiteral("Cancel"), this);
-    SpeedButton2->setObjectName("SpeedButton2");
-    SpeedButton2->setGeometry(207, 62, 81, 28);
-    connect(SpeedButton2, &QPushButton::clicked, this, &TRenameFilesForm::SpeedButton2Click);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName("SpeedButton1");
+    okButton->setGeometry(112, 62, 81, 28);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &RenamePrefixDialog::onOkClicked);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName("SpeedButton2");
+    cancelButton->setGeometry(207, 62, 81, 28);
+    connect(cancelButton, &QPushButton::clicked, this, &RenamePrefixDialog::onCancelClicked);
 }
 
-TRenameFilesForm::~TRenameFilesForm() = default;
+RenamePrefixDialog::~RenamePrefixDialog() = default;
 
-void TRenameFilesForm::SpeedButton1Click() {
+void RenamePrefixDialog::onOkClicked() {
     if (app.busy()) {
         return;
     }
-    const QString prefix = Edit1->text();
+    const QString prefix = prefixEdit->text();
     const auto tell = [this](const QString& text) {
         app.dialogs().message(this, QStringLiteral("Ferrowind"), text, Dialogs::Buttons::Ok,
                               Dialogs::Icon::None);
@@ -60,9 +60,9 @@ void TRenameFilesForm::SpeedButton1Click() {
         return;
     }
     close();
-    app.EmbeddedResultForm->changeFileName(prefix);
+    app.resultWindow->renameChecked(prefix);
 }
 
-void TRenameFilesForm::SpeedButton2Click() {
+void RenamePrefixDialog::onCancelClicked() {
     close();
 }

@@ -9,21 +9,21 @@ class QPushButton;
 
 // The prefix of the batch rename. Modeless and created once, so the prefix typed last stays
 // for the rest of the run.
-class TRenameFilesForm : public QDialog {
+class RenamePrefixDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TRenameFilesForm(Application& app);
-    ~TRenameFilesForm() override;
+    explicit RenamePrefixDialog(Application& app);
+    ~RenamePrefixDialog() override;
 
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QLabel* Label2;
-    QPushButton* SpeedButton1;
-    QPushButton* SpeedButton2;
+    QLabel* prefixLabel;
+    QLineEdit* prefixEdit;
+    QLabel* oldNameLabel;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
-    void SpeedButton1Click(); // OK
-    void SpeedButton2Click(); // Cancel
+    void onOkClicked(); // OK
+    void onCancelClicked(); // Cancel
 
 private:
     Application& app;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <limits>
 
-ResultModel::ResultModel(const TSearchResultForm& form, QObject* parent)
-    : QAbstractTableModel(parent), form(form) {}
+ResultModel::ResultModel(const ResultWindow& form, QObject* parent)
+    : QAbstractTableModel(parent), resultWindow(form) {}
 
 void ResultModel::setRowCount(int64_t count) {
     beginResetModel();
@@ -31,14 +31,14 @@ int ResultModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(kListColumns.size());
+    return parent.isValid() ? 0 : static_cast<int>(kResultColumns.size());
 }
 
-const ListItem& ResultModel::item(int row) const {
-    if (!cacheValid || cached.Index != row) {
-        cached = ListItem{};
-        cached.Index = row;
-        form.ListView1Data(cached);
+const ResultRowItem& ResultModel::item(int row) const {
+    if (!cacheValid || cached.row != row) {
+        cached = ResultRowItem{};
+        cached.row = row;
+        resultWindow.fillRowItem(cached);
         cacheValid = true;
     }
     return cached;
@@ -48,21 +48,21 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) {
         return {};
     }
-    const ListItem& it = item(index.row());
+    const ResultRowItem& it = item(index.row());
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == 0) {
-            return it.Caption;
+            return it.groupText;
         }
-        return it.SubItems.value(index.column() - 1);
+        return it.otherColumns.value(index.column() - 1);
     case Qt::DecorationRole:
         if (index.column() == 0 && it.StateIndex >= 0 &&
-            it.StateIndex < static_cast<int>(form.ImageList1.size())) {
-            return form.ImageList1[static_cast<size_t>(it.StateIndex)];
+            it.StateIndex < static_cast<int>(resultWindow.stateImages.size())) {
+            return resultWindow.stateImages[static_cast<size_t>(it.StateIndex)];
         }
         return {};
     case Qt::BackgroundRole:
-        return form.ListView1CustomDrawItem(it);
+        return resultWindow.rowBackground(it);
     case Qt::ForegroundRole:
         // The group colours are light whatever the skin.
         return QColor(Qt::black);
@@ -73,8 +73,8 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < static_cast<int>(kListColumns.size())) {
-        return QString::fromLatin1(kListColumns[static_cast<size_t>(section)].caption);
+        section < static_cast<int>(kResultColumns.size())) {
+        return QString::fromLatin1(kResultColumns[static_cast<size_t>(section)].caption);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

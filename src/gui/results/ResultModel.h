@@ -10,7 +10,7 @@ class ResultModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    ResultModel(const TSearchResultForm& form, QObject* parent);
+    ResultModel(const ResultWindow& form, QObject* parent);
 
     void setRowCount(int64_t count);
     void rowChanged(int row);
@@ -22,11 +22,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    const ListItem& item(int row) const;
+    const ResultRowItem& item(int row) const;
 
-    const TSearchResultForm& form;
+    const ResultWindow& resultWindow;
     int rows = 0;
     // The view asks for one row's columns and roles one after another.
-    mutable ListItem cached;
+    mutable ResultRowItem cached;
     mutable bool cacheValid = false;
 };

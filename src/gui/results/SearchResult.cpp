@@ -53,99 +53,99 @@ std::string fileBytes(const QString& text) {
 
 } // namespace
 
-TSearchResultForm::TSearchResultForm(Application& app, QWidget* parent)
+ResultWindow::ResultWindow(Application& app, QWidget* parent)
     : QWidget(parent), app(app) {
     for (int i = 0; i < kStateImageCount; ++i) {
-        ImageList1[static_cast<size_t>(i)] = StateImage(i);
+        stateImages[static_cast<size_t>(i)] = StateImage(i);
     }
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Label1->setContentsMargins(4, 2, 4, 2);
-    Label1->setTextFormat(Qt::PlainText);
-    grid->addWidget(Label1, 0, 0);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName("Edit2");
-    Edit2->setText(QString::fromLatin1(kFilterHint));
-    Edit2->setStyleSheet(QStringLiteral("color: #808080;"));
-    Edit2->hide();
-    Edit2->installEventFilter(this);
-    connect(Edit2, &QLineEdit::textChanged, this, &TSearchResultForm::Edit2Change);
-    grid->addWidget(Edit2, 0, 0); // covers Label1 while shown
-    Label5 = new QLabel(this);
-    Label5->setObjectName("Label5");
-    Label5->setContentsMargins(4, 2, 4, 2);
-    Label5->setTextFormat(Qt::PlainText);
-    grid->addWidget(Label5, 1, 0);
+    scanStatusLabel = new QLabel(this);
+    scanStatusLabel->setObjectName("Label1");
+    scanStatusLabel->setContentsMargins(4, 2, 4, 2);
+    scanStatusLabel->setTextFormat(Qt::PlainText);
+    grid->addWidget(scanStatusLabel, 0, 0);
+    nameFilterEdit = new QLineEdit(this);
+    nameFilterEdit->setObjectName("Edit2");
+    nameFilterEdit->setText(QString::fromLatin1(kFilterHint));
+    nameFilterEdit->setStyleSheet(QStringLiteral("color: #808080;"));
+    nameFilterEdit->hide();
+    nameFilterEdit->installEventFilter(this);
+    connect(nameFilterEdit, &QLineEdit::textChanged, this, &ResultWindow::onNameFilterEdited);
+    grid->addWidget(nameFilterEdit, 0, 0); // covers Label1 while shown
+    scanSummaryLabel = new QLabel(this);
+    scanSummaryLabel->setObjectName("Label5");
+    scanSummaryLabel->setContentsMargins(4, 2, 4, 2);
+    scanSummaryLabel->setTextFormat(Qt::PlainText);
+    grid->addWidget(scanSummaryLabel, 1, 0);
 
-    ListView1 = new QTableView(this);
-    ListView1->setObjectName("ListView1");
+    resultView = new QTableView(this);
+    resultView->setObjectName("ListView1");
     model = new ResultModel(*this, this);
-    ListView1->setModel(model);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setShowGrid(false);
-    ListView1->setWordWrap(false);
-    ListView1->setIconSize(QSize(16, 16));
-    ListView1->verticalHeader()->hide();
-    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListView1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    ListView1->horizontalHeader()->setHighlightSections(false);
-    ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (size_t c = 0; c < kListColumns.size(); ++c) {
-        ListView1->setColumnWidth(static_cast<int>(c), kListColumns[c].width);
+    resultView->setModel(model);
+    resultView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    resultView->setSelectionMode(QAbstractItemView::SingleSelection);
+    resultView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resultView->setShowGrid(false);
+    resultView->setWordWrap(false);
+    resultView->setIconSize(QSize(16, 16));
+    resultView->verticalHeader()->hide();
+    resultView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    resultView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    resultView->horizontalHeader()->setHighlightSections(false);
+    resultView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (size_t c = 0; c < kResultColumns.size(); ++c) {
+        resultView->setColumnWidth(static_cast<int>(c), kResultColumns[c].width);
     }
-    ListView1->setColumnWidth(kModifiedColumn,
-                              std::max(kListColumns[kModifiedColumn].width, modifiedWidth()));
-    ListView1->installEventFilter(this);
-    ListView1->viewport()->installEventFilter(this);
-    grid->addWidget(ListView1, 2, 0);
+    resultView->setColumnWidth(kModifiedColumn,
+                              std::max(kResultColumns[kModifiedColumn].width, modifiedWidth()));
+    resultView->installEventFilter(this);
+    resultView->viewport()->installEventFilter(this);
+    grid->addWidget(resultView, 2, 0);
     grid->setRowStretch(2, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    OpenPath1 = PopupMenu1->addAction(QIcon(ImageList1[4]), QStringLiteral("Open Folder"));
-    OpenPath1->setObjectName("OpenPath1");
-    connect(OpenPath1, &QAction::triggered, this, &TSearchResultForm::OpenPath1Click);
+    rowMenu = new QMenu(this);
+    rowMenu->setObjectName("PopupMenu1");
+    showInFolderAction = rowMenu->addAction(QIcon(stateImages[4]), QStringLiteral("Open Folder"));
+    showInFolderAction->setObjectName("OpenPath1");
+    connect(showInFolderAction, &QAction::triggered, this, &ResultWindow::onShowInFolderTriggered);
     const auto item = [this](const char* name, int icon, const char* caption,
-                             void (TSearchResultForm::*handler)()) {
-        QAction* action = PopupMenu1->addAction(QIcon(ImageList1[static_cast<size_t>(icon)]),
+                             void (ResultWindow::*handler)()) {
+        QAction* action = rowMenu->addAction(QIcon(stateImages[static_cast<size_t>(icon)]),
                                                 QString::fromLatin1(caption));
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    Delete1 = item("Delete1", 6, "Delete(Permanently Remove)", &TSearchResultForm::Delete1Click);
-    MovetoRecycleBin1 = item("MovetoRecycleBin1", 2, "Move to Recycle Bin",
-                             &TSearchResultForm::MovetoRecycleBin1Click);
-    Rename1 = item("Rename1", 3, "Rename ", &TSearchResultForm::Rename1Click);
-    MovetoFolder1 =
-        item("MovetoFolder1", 5, "Move to Folder ", &TSearchResultForm::MovetoFolder1Click);
-    Moveto1 = item("Moveto1", 5, "Move to Folder(With File Directory Structure)",
-                   &TSearchResultForm::Moveto1Click);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TSearchResultForm::PopupMenu1Popup);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    OpenFolder1 = PopupMenu2->addAction(QIcon(ImageList1[4]), QStringLiteral("Open Folder"));
-    OpenFolder1->setObjectName("OpenFolder1");
-    connect(OpenFolder1, &QAction::triggered, this, &TSearchResultForm::OpenFolder1Click);
+    deleteAction = item("Delete1", 6, "Delete(Permanently Remove)", &ResultWindow::onDeleteTriggered);
+    moveToTrashAction = item("MovetoRecycleBin1", 2, "Move to Recycle Bin",
+                             &ResultWindow::onMoveToTrashTriggered);
+    renameAction = item("Rename1", 3, "Rename ", &ResultWindow::onRenameTriggered);
+    moveToFolderAction =
+        item("MovetoFolder1", 5, "Move to Folder ", &ResultWindow::onMoveToFolderTriggered);
+    moveWithStructureAction = item("Moveto1", 5, "Move to Folder(With File Directory Structure)",
+                   &ResultWindow::onMoveWithStructureTriggered);
+    connect(rowMenu, &QMenu::aboutToShow, this, &ResultWindow::onRowMenuAboutToShow);
+    doneRowMenu = new QMenu(this);
+    doneRowMenu->setObjectName("PopupMenu2");
+    openFolderAction = doneRowMenu->addAction(QIcon(stateImages[4]), QStringLiteral("Open Folder"));
+    openFolderAction->setObjectName("OpenFolder1");
+    connect(openFolderAction, &QAction::triggered, this, &ResultWindow::onOpenFolderTriggered);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TSearchResultForm::Timer1Timer);
+    elapsedTimer = new QTimer(this);
+    elapsedTimer->setObjectName("Timer1");
+    elapsedTimer->setInterval(1000);
+    connect(elapsedTimer, &QTimer::timeout, this, &ResultWindow::onElapsedTimerTick);
 }
 
-TSearchResultForm::~TSearchResultForm() = default;
+ResultWindow::~ResultWindow() = default;
 
 // Wide enough for the locale's widest date and time: every month, a two-digit day, hours
 // before and after noon.
-int TSearchResultForm::modifiedWidth() const {
-    const QFontMetrics metrics(ListView1->font());
+int ResultWindow::modifiedWidth() const {
+    const QFontMetrics metrics(resultView->font());
     int widest = 0;
     for (int month = 1; month <= 12; ++month) {
         for (int hour : {10, 23}) {
@@ -156,112 +156,112 @@ int TSearchResultForm::modifiedWidth() const {
     return widest + kCellPadding;
 }
 
-void TSearchResultForm::renumber(bool resetStates) {
-    TDupList& list = app.state.scan.DupList;
+void ResultWindow::renumber(bool resetStates) {
+    DuplicateList& list = app.state.scan.duplicates;
     NumberRows(list, resetStates);
     rows.clear();
     rows.reserve(list.size());
-    for (GMyRec& rec : list) {
+    for (DuplicateRow& rec : list) {
         rows.push_back(&rec);
     }
     showRows(app.state.scan.counters.DuplicateCount);
 }
 
-void TSearchResultForm::showRows(int64_t count) {
+void ResultWindow::showRows(int64_t count) {
     model->setRowCount(count);
-    app.MainForm->setStatusText(QString::number(count) + " Objects");
-    ListView1->viewport()->update();
+    app.mainWindow->setStatusText(QString::number(count) + " Objects");
+    resultView->viewport()->update();
 }
 
-void TSearchResultForm::ArrangeScanResult2() {
+void ResultWindow::showNewScanResult() {
     renumber(true);
 }
 
-void TSearchResultForm::ArrangeScanResult() {
+void ResultWindow::showAllRows() {
     renumber(false);
 }
 
-void TSearchResultForm::ClearList() {
+void ResultWindow::clearRows() {
     model->setRowCount(0);
     rows.clear();
 }
 
-void TSearchResultForm::Edit2Click() {
-    if (Edit2->text() == QLatin1String(kFilterHint)) {
+void ResultWindow::onNameFilterClicked() {
+    if (nameFilterEdit->text() == QLatin1String(kFilterHint)) {
         // The skin's text colour: black would vanish on a dark skin.
-        Edit2->setStyleSheet(QString());
-        Edit2->clear();
+        nameFilterEdit->setStyleSheet(QString());
+        nameFilterEdit->clear();
     }
 }
 
-void TSearchResultForm::Edit2Change() {
-    const QByteArray text = Edit2->text().toUtf8();
+void ResultWindow::onNameFilterEdited() {
+    const QByteArray text = nameFilterEdit->text().toUtf8();
     const std::string_view trimmed = Trimmed(std::string_view(text.data(), text.size()));
     if (trimmed.empty() || trimmed == kFilterHint) {
-        ArrangeScanResult();
+        showAllRows();
     } else {
-        ShowSearchFile();
+        showFilteredRows();
     }
 }
 
-void TSearchResultForm::ShowSearchFile() {
+void ResultWindow::showFilteredRows() {
     model->setRowCount(0);
-    const std::string pattern = FilterPattern(Edit2->text().toStdString());
-    FilterRows(app.state.scan.DupList, pattern, rows);
+    const std::string pattern = FilterPattern(nameFilterEdit->text().toStdString());
+    FilterRows(app.state.scan.duplicates, pattern, rows);
     showRows(static_cast<int64_t>(rows.size()));
 }
 
-void TSearchResultForm::applyRule(void (*rule)(TDupList&)) {
+void ResultWindow::applyRule(void (*rule)(DuplicateList&)) {
     if (app.busy()) {
         return;
     }
-    rule(app.state.scan.DupList);
+    rule(app.state.scan.duplicates);
     model->allRowsChanged();
-    ListView1->viewport()->repaint();
+    resultView->viewport()->repaint();
 }
 
-void TSearchResultForm::selectAll() {
-    applyRule(CheckAll);
+void ResultWindow::checkAll() {
+    applyRule(checkEveryRow);
 }
 
-void TSearchResultForm::unselect() {
-    applyRule(UncheckAll);
+void ResultWindow::uncheckAll() {
+    applyRule(uncheckEveryRow);
 }
 
-void TSearchResultForm::inverse() {
-    applyRule(InvertChecks);
+void ResultWindow::invertChecks() {
+    applyRule(invertEveryCheck);
 }
 
-void TSearchResultForm::selectAllExceptFirst() {
-    applyRule(CheckAllButFirst);
+void ResultWindow::checkAllButFirst() {
+    applyRule(checkAllButFirstOfEachGroup);
 }
 
-void TSearchResultForm::SelectOldestFolders() {
-    applyRule(CheckOldest);
+void ResultWindow::checkOldest() {
+    applyRule(checkOldestOfEachGroup);
 }
 
-void TSearchResultForm::SelectNewestFolders() {
-    applyRule(CheckNewest);
+void ResultWindow::checkNewest() {
+    applyRule(checkNewestOfEachGroup);
 }
 
-GMyRec* TSearchResultForm::recordOfRow(int64_t row) const {
+DuplicateRow* ResultWindow::recordOfRow(int64_t row) const {
     if (row < 0 || row >= static_cast<int64_t>(rows.size())) {
         return nullptr;
     }
     return rows[static_cast<size_t>(row)];
 }
 
-void TSearchResultForm::ListView1Data(ListItem& item) const {
-    const GMyRec* rec = recordOfRow(item.Index);
+void ResultWindow::fillRowItem(ResultRowItem& item) const {
+    const DuplicateRow* rec = recordOfRow(item.row);
     if (!rec) {
         return;
     }
-    item.Caption = QString::number(rec->groupNum2);
-    item.StateIndex = rec->image;
-    item.SubItems = {
+    item.groupText = QString::number(rec->shownGroup);
+    item.StateIndex = rec->state;
+    item.otherColumns = {
         FileNameText(rec->name()),
         FileNameText(rec->path()),
-        BytesToStr(rec->size),
+        sizeColumnText(rec->size),
         DosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
         rec->CRC == -1 ? QStringLiteral("-") : QString::number(rec->CRC),
         FileNameText(rec->Mp3Title()),
@@ -270,109 +270,109 @@ void TSearchResultForm::ListView1Data(ListItem& item) const {
     };
 }
 
-QColor TSearchResultForm::ListView1CustomDrawItem(const ListItem& item) const {
-    if (item.Caption.toLongLong() % 2 != 0) {
+QColor ResultWindow::rowBackground(const ResultRowItem& item) const {
+    if (item.groupText.toLongLong() % 2 != 0) {
         return QColor(166, 202, 240);
     }
     return QColor(192, 220, 192);
 }
 
-int TSearchResultForm::selectedRow() const {
-    const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
+int ResultWindow::selectedRow() const {
+    const QModelIndexList selected = resultView->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
-GMyRec* TSearchResultForm::selectedRecord() const {
+DuplicateRow* ResultWindow::selectedRecord() const {
     return recordOfRow(selectedRow());
 }
 
-QRect TSearchResultForm::stateImageRect(int row) const {
+QRect ResultWindow::stateImageRect(int row) const {
     const QModelIndex index = model->index(row, 0);
     if (!index.isValid()) {
         return {};
     }
     // Laid out as the view's delegate lays out the cell.
     QStyleOptionViewItem option;
-    option.initFrom(ListView1->viewport());
-    option.rect = ListView1->visualRect(index);
+    option.initFrom(resultView->viewport());
+    option.rect = resultView->visualRect(index);
     option.features = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
-    option.decorationSize = ListView1->iconSize();
+    option.decorationSize = resultView->iconSize();
     option.decorationPosition = QStyleOptionViewItem::Left;
     option.decorationAlignment = Qt::AlignCenter;
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.text = index.data().toString();
     option.icon = QIcon(index.data(Qt::DecorationRole).value<QPixmap>());
-    return ListView1->style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option,
-                                              ListView1);
+    return resultView->style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option,
+                                              resultView);
 }
 
-bool TSearchResultForm::onStateImage(const QPoint& pos) const {
-    const QModelIndex index = ListView1->indexAt(pos);
+bool ResultWindow::isOnStateImage(const QPoint& pos) const {
+    const QModelIndex index = resultView->indexAt(pos);
     return index.isValid() && index.column() == 0 && stateImageRect(index.row()).contains(pos);
 }
 
-void TSearchResultForm::ListView1Click(const QPoint& pos) {
-    if (app.busy() || !onStateImage(pos)) {
+void ResultWindow::onStateImageClicked(const QPoint& pos) {
+    if (app.busy() || !isOnStateImage(pos)) {
         return;
     }
-    const int row = ListView1->indexAt(pos).row();
-    if (GMyRec* rec = recordOfRow(row); rec && (rec->image == 0 || rec->image == 1)) {
-        rec->check = !rec->check;
-        rec->image = rec->check ? 1 : 0;
+    const int row = resultView->indexAt(pos).row();
+    if (DuplicateRow* rec = recordOfRow(row); rec && (rec->state == 0 || rec->state == 1)) {
+        rec->checked = !rec->checked;
+        rec->state = rec->checked ? 1 : 0;
         model->rowChanged(row);
     }
-    ListView1->selectRow(row);
-    ListView1->viewport()->update();
+    resultView->selectRow(row);
+    resultView->viewport()->update();
 }
 
-void TSearchResultForm::ListView1DblClick(const QPoint& pos) {
-    if (onStateImage(pos)) {
+void ResultWindow::onRowDoubleClicked(const QPoint& pos) {
+    if (isOnStateImage(pos)) {
         return;
     }
-    const GMyRec* rec = selectedRecord();
-    if (!rec || rec->image == 2 || rec->image == 6) {
+    const DuplicateRow* rec = selectedRecord();
+    if (!rec || rec->state == 2 || rec->state == 6) {
         return;
     }
     app.desktop().openPath(rec->fullPath());
 }
 
-void TSearchResultForm::ListView1MouseDown(Qt::MouseButton button, const QPoint& pos,
+void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos,
                                            const QPoint& globalPos) {
     if (button != Qt::RightButton) {
         return;
     }
     // The menu belongs to the row under the mouse.
-    if (const QModelIndex index = ListView1->indexAt(pos); index.isValid()) {
-        ListView1->selectRow(index.row());
+    if (const QModelIndex index = resultView->indexAt(pos); index.isValid()) {
+        resultView->selectRow(index.row());
     }
-    const GMyRec* rec = selectedRecord();
+    const DuplicateRow* rec = selectedRecord();
     if (!rec) {
         return;
     }
-    QMenu* menu = rec->image == 0 || rec->image == 1 ? PopupMenu1 : PopupMenu2;
+    QMenu* menu = rec->state == 0 || rec->state == 1 ? rowMenu : doneRowMenu;
     menu->popup(globalPos);
 }
 
-void TSearchResultForm::OpenPath1Click() {
-    const GMyRec* rec = selectedRecord();
-    if (!rec || rec->image == 2 || rec->image == 6) {
+void ResultWindow::onShowInFolderTriggered() {
+    const DuplicateRow* rec = selectedRecord();
+    if (!rec || rec->state == 2 || rec->state == 6) {
         return;
     }
     app.desktop().revealFile(rec->fullPath());
 }
 
-void TSearchResultForm::OpenFolder1Click() {
-    if (const GMyRec* rec = selectedRecord()) {
+void ResultWindow::onOpenFolderTriggered() {
+    if (const DuplicateRow* rec = selectedRecord()) {
         app.desktop().openPath(rec->path());
     }
 }
 
-void TSearchResultForm::ListView1Resize() {
-    const int rule = static_cast<int>(std::trunc((ListView1->width() - 550) * 0.6));
-    ListView1->setColumnWidth(kPathColumn, std::max(kMinPathWidth, rule));
+void ResultWindow::onResultViewResized() {
+    const int rule = static_cast<int>(std::trunc((resultView->width() - 550) * 0.6));
+    resultView->setColumnWidth(kPathColumn, std::max(kMinPathWidth, rule));
 }
 
-void TSearchResultForm::Timer1Timer() {
+void ResultWindow::onElapsedTimerTick() {
     ScanCounters& counters = app.state.scan.counters;
     ++counters.ElapsedSeconds;
     counters.ElapsedText =
@@ -380,45 +380,45 @@ void TSearchResultForm::Timer1Timer() {
             .toStdString();
 }
 
-QString TSearchResultForm::SecondsToTimeText(int32_t seconds) {
+QString ResultWindow::SecondsToTimeText(int32_t seconds) {
     // The time of day of seconds / 86400 days; a negative count shows its distance from
     // midnight, as a date-time before day 0 does.
     const int secondsOfDay = static_cast<int>(std::llabs(static_cast<int64_t>(seconds) % 86400));
     return QLocale().toString(QTime(0, 0).addSecs(secondsOfDay), LongTimeFormat());
 }
 
-QString TSearchResultForm::BytesToStr(int64_t i64Size) {
-    return LocaleBytesToStr(i64Size);
+QString ResultWindow::sizeColumnText(int64_t i64Size) {
+    return localeSizeText(i64Size);
 }
 
-bool TSearchResultForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit2 && event->type() == QEvent::MouseButtonPress &&
+bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == nameFilterEdit && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Edit2Click();
-    } else if (watched == ListView1 && event->type() == QEvent::Resize) {
-        ListView1Resize();
-    } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        onNameFilterClicked();
+    } else if (watched == resultView && event->type() == QEvent::Resize) {
+        onResultViewResized();
+    } else if (watched == resultView->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint pos = mouse->position().toPoint();
         if (mouse->button() == Qt::LeftButton) {
-            pressedStateRow = onStateImage(pos) ? ListView1->indexAt(pos).row() : -1;
+            pressedStateRow = isOnStateImage(pos) ? resultView->indexAt(pos).row() : -1;
         } else {
-            ListView1MouseDown(mouse->button(), pos, mouse->globalPosition().toPoint());
+            onResultViewPressed(mouse->button(), pos, mouse->globalPosition().toPoint());
             return true;
         }
-    } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (watched == resultView->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // A click: pressed and released over the same row's state image.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint pos = mouse->position().toPoint();
-        if (mouse->button() == Qt::LeftButton && pressedStateRow >= 0 && onStateImage(pos) &&
-            ListView1->indexAt(pos).row() == pressedStateRow) {
-            ListView1Click(pos);
+        if (mouse->button() == Qt::LeftButton && pressedStateRow >= 0 && isOnStateImage(pos) &&
+            resultView->indexAt(pos).row() == pressedStateRow) {
+            onStateImageClicked(pos);
         }
         pressedStateRow = -1;
-    } else if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    } else if (watched == resultView->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
-            ListView1DblClick(mouse->position().toPoint());
+            onRowDoubleClicked(mouse->position().toPoint());
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -426,25 +426,25 @@ bool TSearchResultForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- file actions -------------------------------------------------------------------------
 
-bool TSearchResultForm::FileExistsIn(const std::string& Folder, std::string_view Name) {
+bool ResultWindow::nameTakenIn(const std::string& Folder, std::string_view Name) {
     return EntryExists(Folder + std::string(Name));
 }
 
-GMyRec* TSearchResultForm::actionRow() const {
-    GMyRec* rec = selectedRecord();
-    return rec && (rec->image == 0 || rec->image == 1) ? rec : nullptr;
+DuplicateRow* ResultWindow::actionRow() const {
+    DuplicateRow* rec = selectedRecord();
+    return rec && (rec->state == 0 || rec->state == 1) ? rec : nullptr;
 }
 
-bool TSearchResultForm::confirm(const QString& text) {
+bool ResultWindow::confirm(const QString& text) {
     return app.dialogs().message(this, kConfirm, text, Dialogs::Buttons::YesCancel,
                                  Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
-void TSearchResultForm::tell(const QString& text) {
+void ResultWindow::tell(const QString& text) {
     app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-std::optional<std::string> TSearchResultForm::askFileName(const QString& caption,
+std::optional<std::string> ResultWindow::askFileName(const QString& caption,
                                                           const QString& prompt,
                                                           const std::string& value) {
     const QString shown = QFile::decodeName(QByteArray::fromStdString(value));
@@ -465,10 +465,10 @@ std::optional<std::string> TSearchResultForm::askFileName(const QString& caption
     }
 }
 
-std::optional<std::string> TSearchResultForm::askFreeName(const std::string& folder,
+std::optional<std::string> ResultWindow::askFreeName(const std::string& folder,
                                                           const QString& prompt,
                                                           std::string value) {
-    while (FileExistsIn(folder, value)) {
+    while (nameTakenIn(folder, value)) {
         std::optional<std::string> typed = askFileName(QString(), prompt, value);
         if (!typed) {
             return std::nullopt;
@@ -478,34 +478,34 @@ std::optional<std::string> TSearchResultForm::askFreeName(const std::string& fol
     return value;
 }
 
-void TSearchResultForm::markDone(GMyRec& rec, int32_t image) {
-    rec.image = image;
-    rec.check = true;
-    if (rec.No >= 0 && rec.No < model->rowCount()) {
-        model->rowChanged(static_cast<int>(rec.No));
+void ResultWindow::markDone(DuplicateRow& rec, int32_t image) {
+    rec.state = image;
+    rec.checked = true;
+    if (rec.listRow >= 0 && rec.listRow < model->rowCount()) {
+        model->rowChanged(static_cast<int>(rec.listRow));
     }
 }
 
-void TSearchResultForm::logEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
+void ResultWindow::writeLogEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
     if (app.state.flags.logFileResolve) {
         LogDoneAction(entry, day, [this](const QString& text) { tell(text); });
     }
 }
 
-void TSearchResultForm::PopupMenu1Popup() {
+void ResultWindow::onRowMenuAboutToShow() {
     for (auto [action, caption] :
-         {std::pair{Rename1, "Rename "}, std::pair{MovetoFolder1, "Move to Folder "},
-          std::pair{Moveto1, "Move to Folder(With File Directory Structure)"}}) {
+         {std::pair{renameAction, "Rename "}, std::pair{moveToFolderAction, "Move to Folder "},
+          std::pair{moveWithStructureAction, "Move to Folder(With File Directory Structure)"}}) {
         action->setEnabled(true);
         action->setText(QString::fromLatin1(caption));
     }
     // A network share has no trash.
-    const GMyRec* rec = selectedRecord();
-    MovetoRecycleBin1->setEnabled(rec && !IsOnRemoteFileSystem(rec->path()));
+    const DuplicateRow* rec = selectedRecord();
+    moveToTrashAction->setEnabled(rec && !IsOnRemoteFileSystem(rec->path()));
 }
 
-void TSearchResultForm::Delete1Click() {
-    GMyRec* rec = actionRow();
+void ResultWindow::onDeleteTriggered() {
+    DuplicateRow* rec = actionRow();
     if (app.busy() || !rec) {
         return;
     }
@@ -523,11 +523,11 @@ void TSearchResultForm::Delete1Click() {
     }
     markDone(*rec, 6);
     const LocalDateTime now = app.now();
-    logEntry(DeleteFileLogEntry(full, LogTimeText(now)), now);
+    writeLogEntry(DeleteFileLogEntry(full, LogTimeText(now)), now);
 }
 
-void TSearchResultForm::MovetoRecycleBin1Click() {
-    GMyRec* rec = actionRow();
+void ResultWindow::onMoveToTrashTriggered() {
+    DuplicateRow* rec = actionRow();
     if (app.busy() || !rec) {
         return;
     }
@@ -548,11 +548,11 @@ void TSearchResultForm::MovetoRecycleBin1Click() {
     }
     markDone(*rec, 2);
     const LocalDateTime now = app.now();
-    logEntry(RecycleFileLogEntry(full, LogTimeText(now)), now);
+    writeLogEntry(RecycleFileLogEntry(full, LogTimeText(now)), now);
 }
 
-void TSearchResultForm::Rename1Click() {
-    GMyRec* rec = actionRow();
+void ResultWindow::onRenameTriggered() {
+    DuplicateRow* rec = actionRow();
     if (app.busy() || !rec) {
         return;
     }
@@ -574,28 +574,28 @@ void TSearchResultForm::Rename1Click() {
     if (!RenameFileNoReplace(full, rec->path() + *newName).done()) {
         return;
     }
-    app.state.scan.DupList.setName(*rec, *newName);
+    app.state.scan.duplicates.setName(*rec, *newName);
     markDone(*rec, 3);
     const LocalDateTime now = app.now();
-    logEntry(RenameFileLogEntry(full, *newName, LogTimeText(now)), now);
+    writeLogEntry(RenameFileLogEntry(full, *newName, LogTimeText(now)), now);
 }
 
-void TSearchResultForm::MovetoFolder1Click() {
+void ResultWindow::onMoveToFolderTriggered() {
     moveRow(false);
 }
 
-void TSearchResultForm::Moveto1Click() {
+void ResultWindow::onMoveWithStructureTriggered() {
     moveRow(true);
 }
 
-void TSearchResultForm::moveRow(bool withStructure) {
+void ResultWindow::moveRow(bool withStructure) {
     if (app.busy() || !actionRow()) {
         return;
     }
     BusyGuard operation(app);
     app.state.flags.moveWithFolderStructure = withStructure;
     const std::optional<std::string> chosen = ChooseFolder(app.dialogs(), this, kFolderTitle);
-    GMyRec* rec = actionRow();
+    DuplicateRow* rec = actionRow();
     if (!chosen || !rec) {
         return;
     }
@@ -622,17 +622,17 @@ void TSearchResultForm::moveRow(bool withStructure) {
     if (!result.done()) {
         return;
     }
-    app.state.scan.DupList.setPath(*rec, folder);
-    app.state.scan.DupList.setName(*rec, *newName);
+    app.state.scan.duplicates.setPath(*rec, folder);
+    app.state.scan.duplicates.setName(*rec, *newName);
     markDone(*rec, 4);
     const LocalDateTime now = app.now();
-    logEntry(MoveFileLogEntry(full, target, LogTimeText(now)), now);
+    writeLogEntry(MoveFileLogEntry(full, target, LogTimeText(now)), now);
 }
 
 // ---- batch file actions -------------------------------------------------------------------
 
-void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
-                                 const std::function<QString(const GMyRec&)>& question,
+void ResultWindow::runBatch(const LocalDateTime& start, std::string header,
+                                 const std::function<QString(const DuplicateRow&)>& question,
                                  const BatchAct& act) {
     if (app.busy()) {
         return;
@@ -647,8 +647,8 @@ void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
         }
     }
     // The rows shown when the batch starts: a filter typed while it runs changes nothing.
-    std::vector<GMyRec*> batch;
-    for (GMyRec& rec : app.state.scan.DupList) {
+    std::vector<DuplicateRow*> batch;
+    for (DuplicateRow& rec : app.state.scan.duplicates) {
         if (TakesPartInBatch(rec)) {
             batch.push_back(&rec);
         }
@@ -656,8 +656,8 @@ void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
     bool askEach = true;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    for (GMyRec* row : batch) {
-        GMyRec& rec = *row;
+    for (DuplicateRow* row : batch) {
+        DuplicateRow& rec = *row;
         if (askEach) {
             const Dialogs::Button answer = app.dialogs().message(
                 this, kConfirm, question(rec), Dialogs::Buttons::YesCancelNoToAllYesToAll,
@@ -683,15 +683,15 @@ void TSearchResultForm::runBatch(const LocalDateTime& start, std::string header,
     }
 }
 
-void TSearchResultForm::BatchDelete() {
+void ResultWindow::deleteChecked() {
     const LocalDateTime start = app.now();
     runBatch(
         start, BatchDeleteLogHeader(DateStamp(start)),
-        [](const GMyRec& rec) {
+        [](const DuplicateRow& rec) {
             return "Are you sure to delete " + FileNameText(rec.fullPath()) +
                    "(Permanently Remove)?";
         },
-        [this](GMyRec& rec, ActionLogBatch* log) {
+        [this](DuplicateRow& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
             if (!DeleteFilePermanently(full, ExpectedFileOf(rec)).done()) {
                 return;
@@ -703,14 +703,14 @@ void TSearchResultForm::BatchDelete() {
         });
 }
 
-void TSearchResultForm::moveToRecycle() {
+void ResultWindow::moveCheckedToTrash() {
     const LocalDateTime start = app.now();
     runBatch(
         start, BatchRecycleLogHeader(DateStamp(start)),
-        [](const GMyRec& rec) {
+        [](const DuplicateRow& rec) {
             return "Are you sure to move " + FileNameText(rec.fullPath()) + " to Recycle Bin?";
         },
-        [this](GMyRec& rec, ActionLogBatch* log) {
+        [this](DuplicateRow& rec, ActionLogBatch* log) {
             // A network share has no trash.
             if (IsOnRemoteFileSystem(rec.path())) {
                 return;
@@ -727,18 +727,18 @@ void TSearchResultForm::moveToRecycle() {
         });
 }
 
-void TSearchResultForm::moveToFolder(const std::string& Dir) {
-    const auto folderOf = [this, Dir](const GMyRec& rec) {
+void ResultWindow::moveCheckedToFolder(const std::string& Dir) {
+    const auto folderOf = [this, Dir](const DuplicateRow& rec) {
         return TargetFolder(Dir, rec.path(), app.state.flags.moveWithFolderStructure);
     };
     const LocalDateTime start = app.now();
     runBatch(
         start, BatchMoveLogHeader(LogTimeText(start)),
-        [folderOf](const GMyRec& rec) {
+        [folderOf](const DuplicateRow& rec) {
             return "Are you sure to move " + FileNameText(rec.fullPath()) + " to " +
                    FileNameText(folderOf(rec) + std::string(rec.name())) + " ?";
         },
-        [this, folderOf](GMyRec& rec, ActionLogBatch* log) {
+        [this, folderOf](DuplicateRow& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
             const std::string folder = folderOf(rec);
             // A name taken in the target folder gets a number before it.
@@ -746,8 +746,8 @@ void TSearchResultForm::moveToFolder(const std::string& Dir) {
             if (!MoveFileNoReplace(full, target, ExpectedFileOf(rec)).done()) {
                 return;
             }
-            app.state.scan.DupList.setPath(rec, folder);
-            app.state.scan.DupList.setName(rec, std::string_view(target).substr(folder.size()));
+            app.state.scan.duplicates.setPath(rec, folder);
+            app.state.scan.duplicates.setName(rec, std::string_view(target).substr(folder.size()));
             markDone(rec, 4);
             if (log) {
                 log->add(BatchMoveLogDetail(log->count() + 1, full, target));
@@ -755,16 +755,16 @@ void TSearchResultForm::moveToFolder(const std::string& Dir) {
         });
 }
 
-void TSearchResultForm::changeFileName(const QString& Prefix) {
+void ResultWindow::renameChecked(const QString& Prefix) {
     const std::string prefix = fileBytes(Prefix);
     const LocalDateTime start = app.now();
     runBatch(
         start, BatchRenameLogHeader(DateStamp(start)),
-        [prefix](const GMyRec& rec) {
+        [prefix](const DuplicateRow& rec) {
             return "Are you sure to rename " + FileNameText(rec.fullPath()) + " to " +
                    FileNameText(prefix + std::string(rec.name())) + " ?";
         },
-        [this, prefix](GMyRec& rec, ActionLogBatch* log) {
+        [this, prefix](DuplicateRow& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
             const std::optional<std::string> newName =
                 askFreeName(rec.path(),
@@ -774,7 +774,7 @@ void TSearchResultForm::changeFileName(const QString& Prefix) {
             if (!newName || !RenameFileNoReplace(full, rec.path() + *newName).done()) {
                 return;
             }
-            app.state.scan.DupList.setName(rec, *newName);
+            app.state.scan.duplicates.setName(rec, *newName);
             markDone(rec, 3);
             if (log) {
                 log->add(BatchRenameLogDetail(log->count() + 1, full, rec.fullPath()));

@@ -27,18 +27,18 @@ class QTimer;
 class ResultModel;
 
 // What the list asks for one row, as a virtual list view's item.
-struct ListItem {
-    int64_t Index = 0;
-    QString Caption;      // "Group"
-    QStringList SubItems; // the other columns, left to right
+struct ResultRowItem {
+    int64_t row = 0;
+    QString groupText;      // "Group"
+    QStringList otherColumns; // the other columns, left to right
     int StateIndex = -1;  // index into ImageList1, -1 for none
 };
 
-struct ListColumn {
+struct ResultColumn {
     const char* caption;
     int width;
 };
-inline constexpr std::array<ListColumn, 9> kListColumns = {{{"Group", 70},
+inline constexpr std::array<ResultColumn, 9> kResultColumns = {{{"Group", 70},
                                                             {"Name", 200},
                                                             {"Path", 380},
                                                             {"Size", 80},
@@ -56,82 +56,82 @@ inline constexpr char kFilterHint[] =
 
 // The result window: the duplicate list as a virtual list, one row per record, groups in
 // alternating colours, a state image in front of each row.
-class TSearchResultForm : public QWidget {
+class ResultWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TSearchResultForm(Application& app, QWidget* parent = nullptr);
-    ~TSearchResultForm() override;
+    explicit ResultWindow(Application& app, QWidget* parent = nullptr);
+    ~ResultWindow() override;
 
-    QLineEdit* Edit2;
-    QLabel* Label1;
-    QLabel* Label5;
-    QTableView* ListView1;
+    QLineEdit* nameFilterEdit;
+    QLabel* scanStatusLabel;
+    QLabel* scanSummaryLabel;
+    QTableView* resultView;
     ResultModel* model;
-    std::array<QPixmap, 7> ImageList1;
-    QMenu* PopupMenu1;
-    QAction* OpenPath1;
-    QAction* Delete1;
-    QAction* MovetoRecycleBin1;
-    QAction* Rename1;
-    QAction* MovetoFolder1;
-    QAction* Moveto1;
-    QMenu* PopupMenu2;
-    QAction* OpenFolder1;
-    QTimer* Timer1;
+    std::array<QPixmap, 7> stateImages;
+    QMenu* rowMenu;
+    QAction* showInFolderAction;
+    QAction* deleteAction;
+    QAction* moveToTrashAction;
+    QAction* renameAction;
+    QAction* moveToFolderAction;
+    QAction* moveWithStructureAction;
+    QMenu* doneRowMenu;
+    QAction* openFolderAction;
+    QTimer* elapsedTimer;
 
-    void ArrangeScanResult2(); // after a scan: numbers every row and resets its state
-    void ArrangeScanResult();  // numbers every row, states kept
-    void ClearList();          // no rows; to be called before the records are freed
+    void showNewScanResult(); // after a scan: numbers every row and resets its state
+    void showAllRows();  // numbers every row, states kept
+    void clearRows();          // no rows; to be called before the records are freed
 
     // The name filter.
-    void Edit2Click();
-    void Edit2Change();
-    void ShowSearchFile();
+    void onNameFilterClicked();
+    void onNameFilterEdited();
+    void showFilteredRows();
 
     // The check rules; they change hidden rows too.
-    void selectAll();
-    void unselect();
-    void inverse();
-    void selectAllExceptFirst();
-    void SelectOldestFolders();
-    void SelectNewestFolders();
+    void checkAll();
+    void uncheckAll();
+    void invertChecks();
+    void checkAllButFirst();
+    void checkOldest();
+    void checkNewest();
 
-    void ListView1Data(ListItem& item) const;
-    QColor ListView1CustomDrawItem(const ListItem& item) const;
+    void fillRowItem(ResultRowItem& item) const;
+    QColor rowBackground(const ResultRowItem& item) const;
     // Positions are in the list's viewport coordinates.
-    void ListView1Click(const QPoint& pos);
-    void ListView1DblClick(const QPoint& pos);
-    void ListView1MouseDown(Qt::MouseButton button, const QPoint& pos, const QPoint& globalPos);
-    void OpenPath1Click();
-    void OpenFolder1Click();
-    void PopupMenu1Popup();
+    void onStateImageClicked(const QPoint& pos);
+    void onRowDoubleClicked(const QPoint& pos);
+    void onResultViewPressed(Qt::MouseButton button, const QPoint& pos, const QPoint& globalPos);
+    void onShowInFolderTriggered();
+    void onOpenFolderTriggered();
+    void onRowMenuAboutToShow();
 
     // The row menu's file actions on the selected row.
-    void Delete1Click();
-    void MovetoRecycleBin1Click();
-    void Rename1Click();
-    void MovetoFolder1Click();
-    void Moveto1Click();
+    void onDeleteTriggered();
+    void onMoveToTrashTriggered();
+    void onRenameTriggered();
+    void onMoveToFolderTriggered();
+    void onMoveWithStructureTriggered();
 
     // The batch actions on the checked rows that the filter shows.
-    void BatchDelete();
-    void moveToRecycle();
-    void moveToFolder(const std::string& Dir);
-    void changeFileName(const QString& Prefix);
+    void deleteChecked();
+    void moveCheckedToTrash();
+    void moveCheckedToFolder(const std::string& Dir);
+    void renameChecked(const QString& Prefix);
 
     // An entry of any kind named Name is in Folder (which ends with "/"): nothing may be
     // moved or renamed onto it.
-    static bool FileExistsIn(const std::string& Folder, std::string_view Name);
+    static bool nameTakenIn(const std::string& Folder, std::string_view Name);
 
-    void ListView1Resize();
-    void Timer1Timer();
+    void onResultViewResized();
+    void onElapsedTimerTick();
 
     static QString SecondsToTimeText(int32_t seconds);
-    static QString BytesToStr(int64_t i64Size);
+    static QString sizeColumnText(int64_t i64Size);
 
-    GMyRec* recordOfRow(int64_t row) const;
-    GMyRec* selectedRecord() const;
+    DuplicateRow* recordOfRow(int64_t row) const;
+    DuplicateRow* selectedRecord() const;
     // The state image's area of a row, in viewport coordinates; empty for no such row.
     QRect stateImageRect(int row) const;
 
@@ -139,12 +139,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using BatchAct = std::function<void(GMyRec&, ActionLogBatch*)>;
+    using BatchAct = std::function<void(DuplicateRow&, ActionLogBatch*)>;
 
     void renumber(bool resetStates);
     void showRows(int64_t count);
-    void applyRule(void (*rule)(TDupList&));
-    GMyRec* actionRow() const;
+    void applyRule(void (*rule)(DuplicateList&));
+    DuplicateRow* actionRow() const;
     void moveRow(bool withStructure);
     bool confirm(const QString& text);
     void tell(const QString& text);
@@ -152,15 +152,15 @@ private:
                                            const std::string& value);
     std::optional<std::string> askFreeName(const std::string& folder, const QString& prompt,
                                            std::string value);
-    void markDone(GMyRec& rec, int32_t image);
-    void logEntry(const ActionLogEntry& entry, const LocalDateTime& day);
+    void markDone(DuplicateRow& rec, int32_t image);
+    void writeLogEntry(const ActionLogEntry& entry, const LocalDateTime& day);
     void runBatch(const LocalDateTime& start, std::string header,
-                  const std::function<QString(const GMyRec&)>& question, const BatchAct& act);
-    bool onStateImage(const QPoint& pos) const;
+                  const std::function<QString(const DuplicateRow&)>& question, const BatchAct& act);
+    bool isOnStateImage(const QPoint& pos) const;
     int selectedRow() const;
     int modifiedWidth() const;
 
     Application& app;
     int pressedStateRow = -1;  // the row whose state image the left button went down on
-    std::vector<GMyRec*> rows; // record of each shown row, rebuilt at every renumbering
+    std::vector<DuplicateRow*> rows; // record of each shown row, rebuilt at every renumbering
 };

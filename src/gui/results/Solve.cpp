@@ -17,114 +17,114 @@ const char* const kMoveWithStructure = "Move to Folder (With Files Directory Str
 
 } // namespace
 
-TSolveForm::TSolveForm(Application& app) : QDialog(app.MainForm), app(app) {
+BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
     setObjectName("SolveForm");
     setWindowTitle(QStringLiteral("Resolve Duplicates"));
 
     const auto item = [this](QMenu* menu, const char* name, const char* caption,
-                             void (TSolveForm::*handler)(), int icon = -1) {
+                             void (BatchMenus::*handler)(), int icon = -1) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(name);
         if (icon >= 0) {
-            action->setIcon(QIcon(this->app.EmbeddedResultForm->ImageList1[size_t(icon)]));
+            action->setIcon(QIcon(this->app.resultWindow->stateImages[size_t(icon)]));
         }
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    AllExcept1stOneofEachGroup1 =
-        item(PopupMenu1, "AllExcept1stOneofEachGroup1", "All,Except First One of Each Group",
-             &TSolveForm::AllExcept1stOneofEachGroup1Click);
-    OldestOneofEachGroup1 = item(PopupMenu1, "OldestOneofEachGroup1", "Oldest One of Each Group",
-                                 &TSolveForm::OldestOneofEachGroup1Click);
-    NewestOneofEachGroup1 = item(PopupMenu1, "NewestOneofEachGroup1", "Newest One of Each Group",
-                                 &TSolveForm::NewestOneofEachGroup1Click);
-    Inverse1 = item(PopupMenu1, "Inverse1", "Inverse", &TSolveForm::Inverse1Click);
-    All1 = item(PopupMenu1, "All1", "All", &TSolveForm::All1Click);
-    Unselect1 = item(PopupMenu1, "Unselect1", "Unselect All", &TSolveForm::Unselect1Click);
+    checkMenu = new QMenu(this);
+    checkMenu->setObjectName("PopupMenu1");
+    checkAllButFirstAction =
+        item(checkMenu, "AllExcept1stOneofEachGroup1", "All,Except First One of Each Group",
+             &BatchMenus::onCheckAllButFirstTriggered);
+    checkOldestAction = item(checkMenu, "OldestOneofEachGroup1", "Oldest One of Each Group",
+                                 &BatchMenus::onCheckOldestTriggered);
+    checkNewestAction = item(checkMenu, "NewestOneofEachGroup1", "Newest One of Each Group",
+                                 &BatchMenus::onCheckNewestTriggered);
+    invertChecksAction = item(checkMenu, "Inverse1", "Inverse", &BatchMenus::onInvertChecksTriggered);
+    checkAllAction = item(checkMenu, "All1", "All", &BatchMenus::onCheckAllTriggered);
+    uncheckAllAction = item(checkMenu, "Unselect1", "Unselect All", &BatchMenus::onUncheckAllTriggered);
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    Moveto1 = item(PopupMenu2, "Moveto1", "Move to Recycle Bin", &TSolveForm::Moveto1Click, 2);
-    Delete1 =
-        item(PopupMenu2, "Delete1", "Delete(Permanently Remove)", &TSolveForm::Delete1Click, 6);
-    MovetoFolder1 =
-        item(PopupMenu2, "MovetoFolder1", kMoveToFolder, &TSolveForm::MovetoFolder1Click, 5);
-    MovetoFolderwithFileDirectoryStructure1 =
-        item(PopupMenu2, "MovetoFolderwithFileDirectoryStructure1", kMoveWithStructure,
-             &TSolveForm::MovetoFolderwithFileDirectoryStructure1Click, 5);
-    Rename1 = item(PopupMenu2, "Rename1", kRename, &TSolveForm::Rename1Click, 3);
-    connect(PopupMenu2, &QMenu::aboutToShow, this, &TSolveForm::PopupMenu2Popup);
+    resolveMenu = new QMenu(this);
+    resolveMenu->setObjectName("PopupMenu2");
+    moveToTrashAction = item(resolveMenu, "Moveto1", "Move to Recycle Bin", &BatchMenus::onMoveToTrashTriggered, 2);
+    deleteAction =
+        item(resolveMenu, "Delete1", "Delete(Permanently Remove)", &BatchMenus::onDeleteTriggered, 6);
+    moveToFolderAction =
+        item(resolveMenu, "MovetoFolder1", kMoveToFolder, &BatchMenus::onMoveToFolderTriggered, 5);
+    moveWithStructureAction =
+        item(resolveMenu, "MovetoFolderwithFileDirectoryStructure1", kMoveWithStructure,
+             &BatchMenus::onMoveWithStructureTriggered, 5);
+    renameAction = item(resolveMenu, "Rename1", kRename, &BatchMenus::onRenameTriggered, 3);
+    connect(resolveMenu, &QMenu::aboutToShow, this, &BatchMenus::onResolveMenuAboutToShow);
 }
 
-TSolveForm::~TSolveForm() = default;
+BatchMenus::~BatchMenus() = default;
 
-void TSolveForm::AllExcept1stOneofEachGroup1Click() {
-    app.EmbeddedResultForm->selectAllExceptFirst();
+void BatchMenus::onCheckAllButFirstTriggered() {
+    app.resultWindow->checkAllButFirst();
 }
 
-void TSolveForm::OldestOneofEachGroup1Click() {
-    app.EmbeddedResultForm->SelectOldestFolders();
+void BatchMenus::onCheckOldestTriggered() {
+    app.resultWindow->checkOldest();
 }
 
-void TSolveForm::NewestOneofEachGroup1Click() {
-    app.EmbeddedResultForm->SelectNewestFolders();
+void BatchMenus::onCheckNewestTriggered() {
+    app.resultWindow->checkNewest();
 }
 
-void TSolveForm::Inverse1Click() {
-    app.EmbeddedResultForm->inverse();
+void BatchMenus::onInvertChecksTriggered() {
+    app.resultWindow->invertChecks();
 }
 
-void TSolveForm::All1Click() {
-    app.EmbeddedResultForm->selectAll();
+void BatchMenus::onCheckAllTriggered() {
+    app.resultWindow->checkAll();
 }
 
-void TSolveForm::Unselect1Click() {
-    app.EmbeddedResultForm->unselect();
+void BatchMenus::onUncheckAllTriggered() {
+    app.resultWindow->uncheckAll();
 }
 
-void TSolveForm::Moveto1Click() {
-    app.EmbeddedResultForm->moveToRecycle();
+void BatchMenus::onMoveToTrashTriggered() {
+    app.resultWindow->moveCheckedToTrash();
 }
 
-void TSolveForm::Delete1Click() {
-    app.EmbeddedResultForm->BatchDelete();
+void BatchMenus::onDeleteTriggered() {
+    app.resultWindow->deleteChecked();
 }
 
-void TSolveForm::MovetoFolder1Click() {
+void BatchMenus::onMoveToFolderTriggered() {
     moveChecked(false);
 }
 
-void TSolveForm::MovetoFolderwithFileDirectoryStructure1Click() {
+void BatchMenus::onMoveWithStructureTriggered() {
     moveChecked(true);
 }
 
-void TSolveForm::moveChecked(bool withStructure) {
+void BatchMenus::moveChecked(bool withStructure) {
     if (app.busy()) {
         return;
     }
-    TSearchResultForm& result = *app.EmbeddedResultForm;
+    ResultWindow& result = *app.resultWindow;
     const std::optional<std::string> folder =
         ChooseFolder(app.dialogs(), &result, QStringLiteral("Please specify a directory"));
     if (!folder) {
         return;
     }
     app.state.flags.moveWithFolderStructure = withStructure;
-    result.moveToFolder(*folder);
+    result.moveCheckedToFolder(*folder);
 }
 
-void TSolveForm::Rename1Click() {
-    app.RenameFilesForm->show();
-    app.RenameFilesForm->raise();
-    app.RenameFilesForm->activateWindow();
+void BatchMenus::onRenameTriggered() {
+    app.renamePrefixDialog->show();
+    app.renamePrefixDialog->raise();
+    app.renamePrefixDialog->activateWindow();
 }
 
-void TSolveForm::PopupMenu2Popup() {
+void BatchMenus::onResolveMenuAboutToShow() {
     for (auto [action, caption] :
-         {std::pair{Rename1, kRename}, std::pair{MovetoFolder1, kMoveToFolder},
-          std::pair{MovetoFolderwithFileDirectoryStructure1, kMoveWithStructure}}) {
+         {std::pair{renameAction, kRename}, std::pair{moveToFolderAction, kMoveToFolder},
+          std::pair{moveWithStructureAction, kMoveWithStructure}}) {
         action->setEnabled(true);
         action->setText(QString::fromLatin1(caption));
     }

@@ -8,40 +8,40 @@ class QMenu;
 
 // Never shown: the owner of the two menus behind the main window's "Batch Select" and
 // "Batch Resolve Selected". Every item acts on the result window in use.
-class TSolveForm : public QDialog {
+class BatchMenus : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TSolveForm(Application& app);
-    ~TSolveForm() override;
+    explicit BatchMenus(Application& app);
+    ~BatchMenus() override;
 
-    QMenu* PopupMenu1; // batch select
-    QAction* AllExcept1stOneofEachGroup1;
-    QAction* OldestOneofEachGroup1;
-    QAction* NewestOneofEachGroup1;
-    QAction* Inverse1;
-    QAction* All1;
-    QAction* Unselect1;
+    QMenu* checkMenu; // batch select
+    QAction* checkAllButFirstAction;
+    QAction* checkOldestAction;
+    QAction* checkNewestAction;
+    QAction* invertChecksAction;
+    QAction* checkAllAction;
+    QAction* uncheckAllAction;
 
-    QMenu* PopupMenu2; // batch resolve
-    QAction* Moveto1;
-    QAction* Delete1;
-    QAction* MovetoFolder1;
-    QAction* MovetoFolderwithFileDirectoryStructure1;
-    QAction* Rename1;
+    QMenu* resolveMenu; // batch resolve
+    QAction* moveToTrashAction;
+    QAction* deleteAction;
+    QAction* moveToFolderAction;
+    QAction* moveWithStructureAction;
+    QAction* renameAction;
 
-    void AllExcept1stOneofEachGroup1Click();
-    void OldestOneofEachGroup1Click();
-    void NewestOneofEachGroup1Click();
-    void Inverse1Click();
-    void All1Click();
-    void Unselect1Click();
-    void Moveto1Click();
-    void Delete1Click();
-    void MovetoFolder1Click();
-    void MovetoFolderwithFileDirectoryStructure1Click();
-    void Rename1Click();
-    void PopupMenu2Popup();
+    void onCheckAllButFirstTriggered();
+    void onCheckOldestTriggered();
+    void onCheckNewestTriggered();
+    void onInvertChecksTriggered();
+    void onCheckAllTriggered();
+    void onUncheckAllTriggered();
+    void onMoveToTrashTriggered();
+    void onDeleteTriggered();
+    void onMoveToFolderTriggered();
+    void onMoveWithStructureTriggered();
+    void onRenameTriggered();
+    void onResolveMenuAboutToShow();
 
 private:
     void moveChecked(bool withStructure);

@@ -8,26 +8,26 @@
 
 #include <QVBoxLayout>
 
-TAddFileForm::TAddFileForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
+ScanFoldersDialog::ScanFoldersDialog(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("AddFileForm");
     setWindowTitle(QStringLiteral("Select Folders to Scan Duplicates"));
     CenterOnScreenAtFirstShow(this);
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
-    fill->addWidget(Panel1);
-    FormCreate();
+    pagePanel = new QWidget(this);
+    pagePanel->setObjectName("Panel1");
+    fill->addWidget(pagePanel);
+    createFolderPage();
     setFixedSize(sizeHint().expandedTo(QSize(654, 316)));
-    new FormActivation(this, [&app] { app.SelectFolderForm->FormActivate(); });
+    new WindowActivationFilter(this, [&app] { app.folderPage->onActivated(); });
 }
 
-TAddFileForm::~TAddFileForm() = default;
+ScanFoldersDialog::~ScanFoldersDialog() = default;
 
-void TAddFileForm::FormCreate() {
-    app.SelectFolderForm = new TSelectFolderForm(app, Panel1);
-    auto* fill = new QVBoxLayout(Panel1);
+void ScanFoldersDialog::createFolderPage() {
+    app.folderPage = new FolderPage(app, pagePanel);
+    auto* fill = new QVBoxLayout(pagePanel);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(app.SelectFolderForm);
-    app.SelectFolderForm->show();
+    fill->addWidget(app.folderPage);
+    app.folderPage->show();
 }

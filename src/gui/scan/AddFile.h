@@ -5,17 +5,17 @@
 class Application;
 
 // The "Select Folders to Scan Duplicates" dialog: a frame around the folder page.
-class TAddFileForm : public QDialog {
+class ScanFoldersDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAddFileForm(Application& app);
-    ~TAddFileForm() override;
+    explicit ScanFoldersDialog(Application& app);
+    ~ScanFoldersDialog() override;
 
-    QWidget* Panel1;
+    QWidget* pagePanel;
 
 private:
-    void FormCreate();
+    void createFolderPage();
 
     Application& app;
 };

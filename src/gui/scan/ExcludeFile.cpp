@@ -3,9 +3,9 @@
 #include "gui/main/Application.h"
 #include "gui/main/MainForm.h"
 
-TExcludeFileForm::TExcludeFileForm(Application& app) : QDialog(app.MainForm) {
+ExcludedFoldersDialog::ExcludedFoldersDialog(Application& app) : QDialog(app.mainWindow) {
     setObjectName("ExcludeFileForm");
     setWindowTitle(QStringLiteral("Exclude Floders"));
 }
 
-TExcludeFileForm::~TExcludeFileForm() = default;
+ExcludedFoldersDialog::~ExcludedFoldersDialog() = default;

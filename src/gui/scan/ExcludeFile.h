@@ -5,10 +5,10 @@
 class Application;
 
 // Created at start-up with the other windows; nothing shows it.
-class TExcludeFileForm : public QDialog {
+class ExcludedFoldersDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TExcludeFileForm(Application& app);
-    ~TExcludeFileForm() override;
+    explicit ExcludedFoldersDialog(Application& app);
+    ~ExcludedFoldersDialog() override;
 };

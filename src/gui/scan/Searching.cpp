@@ -68,90 +68,90 @@ constexpr int kCaptionHeight = 22;
 
 // Without a frame from the window manager: some managers give every titled window a close
 // button whatever the window asks for.
-TSearchingForm::TSearchingForm(Application& app)
-    : QDialog(app.MainForm, Qt::Dialog | Qt::FramelessWindowHint), app(app) {
+ProgressWindow::ProgressWindow(Application& app)
+    : QDialog(app.mainWindow, Qt::Dialog | Qt::FramelessWindowHint), app(app) {
     setObjectName("SearchingForm");
     setWindowTitle(QStringLiteral("Scanning"));
     const QSize clientSize(604, 124);
     setFixedSize(clientSize + QSize(2, kCaptionHeight + 2)); // a one-pixel border round it all
-    Caption = new CaptionBar(windowTitle(), this);
-    Caption->setObjectName("Caption");
-    Caption->setGeometry(1, 1, clientSize.width(), kCaptionHeight);
+    captionBar = new CaptionBar(windowTitle(), this);
+    captionBar->setObjectName("Caption");
+    captionBar->setGeometry(1, 1, clientSize.width(), kCaptionHeight);
     auto* client = new QWidget(this);
     client->setGeometry(QRect(QPoint(1, 1 + kCaptionHeight), clientSize));
 
-    Animate1 = new SearchAnimation(client);
-    Animate1->setObjectName("Animate1");
-    Animate1->move(8, 10);
+    animation = new SearchAnimation(client);
+    animation->setObjectName("Animate1");
+    animation->move(8, 10);
 
-    StatusBar1 = new QStatusBar(client);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setGeometry(30, 8, 566, 22);
-    StatusPanel = new ElidingLabel(StatusBar1);
+    statusBar = new QStatusBar(client);
+    statusBar->setObjectName("StatusBar1");
+    statusBar->setSizeGripEnabled(false);
+    statusBar->setGeometry(30, 8, 566, 22);
+    StatusPanel = new ElidingLabel(statusBar);
     StatusPanel->setObjectName("StatusPanel");
     StatusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     StatusPanel->setTextFormat(Qt::PlainText);
-    StatusBar1->addWidget(StatusPanel, 1);
+    statusBar->addWidget(StatusPanel, 1);
 
-    Label3 = new QLabel(QStringLiteral("Label3"), client);
-    Label3->setObjectName("Label3");
-    Label3->setGeometry(30, 47, 488, 20);
-    Label3->setTextFormat(Qt::PlainText);
-    Label2 = new QLabel(QStringLiteral("Label2"), client);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(30, 78, 488, 20);
-    Label2->setTextFormat(Qt::PlainText);
+    modeLabel = new QLabel(QStringLiteral("Label3"), client);
+    modeLabel->setObjectName("Label3");
+    modeLabel->setGeometry(30, 47, 488, 20);
+    modeLabel->setTextFormat(Qt::PlainText);
+    countsLabel = new QLabel(QStringLiteral("Label2"), client);
+    countsLabel->setObjectName("Label2");
+    countsLabel->setGeometry(30, 78, 488, 20);
+    countsLabel->setTextFormat(Qt::PlainText);
 
-    StopBtn = new QPushButton(StopGlyph(), QStringLiteral("Stop"), client);
-    StopBtn->setObjectName("StopBtn");
-    QFont bold = StopBtn->font();
+    stopButton = new QPushButton(StopGlyph(), QStringLiteral("Stop"), client);
+    stopButton->setObjectName("StopBtn");
+    QFont bold = stopButton->font();
     bold.setBold(true);
-    StopBtn->setFont(bold);
-    StopBtn->setGeometry(517, 45, 79, 33);
-    StopBtn->setAutoDefault(false);
-    connect(StopBtn, &QPushButton::clicked, this, &TSearchingForm::StopBtnClick);
+    stopButton->setFont(bold);
+    stopButton->setGeometry(517, 45, 79, 33);
+    stopButton->setAutoDefault(false);
+    connect(stopButton, &QPushButton::clicked, this, &ProgressWindow::onStopClicked);
 
-    ProgressBar1 = NamedProgressBar("ProgressBar1", client);
-    ProgressBar1->setGeometry(4, 104, 596, 16);
+    progressBar = NamedProgressBar("ProgressBar1", client);
+    progressBar->setGeometry(4, 104, 596, 16);
 }
 
-TSearchingForm::~TSearchingForm() = default;
+ProgressWindow::~ProgressWindow() = default;
 
-void TSearchingForm::StopBtnClick() {
+void ProgressWindow::onStopClicked() {
     app.StopSearches();
     hide();
 }
 
-void TSearchingForm::setStatusText(const std::string& text) {
+void ProgressWindow::setStatusText(const std::string& text) {
     // The text names the file being read.
     StatusPanel->setText(FileNameText(text));
 }
 
-void TSearchingForm::setCountsText(const std::string& text) {
-    Label2->setText(QString::fromUtf8(text));
+void ProgressWindow::setCountsText(const std::string& text) {
+    countsLabel->setText(QString::fromUtf8(text));
 }
 
-void TSearchingForm::setProgress(int percent) {
-    ProgressBar1->setValue(percent);
+void ProgressWindow::setProgress(int percent) {
+    progressBar->setValue(percent);
 }
 
-void TSearchingForm::processMessages() {
+void ProgressWindow::processMessages() {
     QCoreApplication::processEvents();
 }
 
-void TSearchingForm::debugTrace(const std::string& text) {
+void ProgressWindow::debugTrace(const std::string& text) {
     qCDebug(scanTrace).noquote() << QString::fromUtf8(text);
 }
 
-void TSearchingForm::paintEvent(QPaintEvent*) {
+void ProgressWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Shadow));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TSearchingForm::closeEvent(QCloseEvent* event) {
+void ProgressWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-void TSearchingForm::reject() {}
+void ProgressWindow::reject() {}

@@ -12,23 +12,23 @@ class QStatusBar;
 
 // The "Scanning" window, shown while a long search runs: what is being read, the counts and
 // time, the progress of a worker checksum, and the Stop button every search obeys.
-class TSearchingForm : public QDialog, public ScanHost {
+class ProgressWindow : public QDialog, public ScanHost {
     Q_OBJECT
 
 public:
-    explicit TSearchingForm(Application& app);
-    ~TSearchingForm() override;
+    explicit ProgressWindow(Application& app);
+    ~ProgressWindow() override;
 
-    QLabel* Caption; // the window's own title bar
-    QWidget* Animate1;
-    QStatusBar* StatusBar1;
+    QLabel* captionBar; // the window's own title bar
+    QWidget* animation;
+    QStatusBar* statusBar;
     QLabel* StatusPanel; // the status bar's one panel
-    QLabel* Label3;
-    QLabel* Label2;
-    QPushButton* StopBtn;
-    QProgressBar* ProgressBar1;
+    QLabel* modeLabel;
+    QLabel* countsLabel;
+    QPushButton* stopButton;
+    QProgressBar* progressBar;
 
-    void StopBtnClick();
+    void onStopClicked();
 
     void setStatusText(const std::string& text) override;
     void setCountsText(const std::string& text) override;

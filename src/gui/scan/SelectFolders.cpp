@@ -57,7 +57,7 @@ void setMenuEnabled(QMenu* menu, bool enabled) {
 
 } // namespace
 
-TSelectFolderForm::TSelectFolderForm(Application& app, QWidget* parent)
+FolderPage::FolderPage(Application& app, QWidget* parent)
     : QWidget(parent), app(app) {
     setObjectName("SelectFolderForm");
     setAcceptDrops(true);
@@ -67,122 +67,122 @@ TSelectFolderForm::TSelectFolderForm(Application& app, QWidget* parent)
     buildButtons();
     buildListAndOptions();
 
-    StatusBar1 = StatusBarWithPanel(this, &StatusPanel);
-    grid->addWidget(StatusBar1, 2, 0, 1, 2);
+    statusBar = StatusBarWithPanel(this, &StatusPanel);
+    grid->addWidget(statusBar, 2, 0, 1, 2);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    DeleteFolder1 = PopupMenu1->addAction(QStringLiteral("Delete Folder"));
-    DeleteFolder1->setObjectName("DeleteFolder1");
-    connect(DeleteFolder1, &QAction::triggered, this, &TSelectFolderForm::DeleteFolder1Click);
+    rowMenu = new QMenu(this);
+    rowMenu->setObjectName("PopupMenu1");
+    deleteFolderAction = rowMenu->addAction(QStringLiteral("Delete Folder"));
+    deleteFolderAction->setObjectName("DeleteFolder1");
+    connect(deleteFolderAction, &QAction::triggered, this, &FolderPage::onDeleteFolderTriggered);
 
     setPageStatus(QStringLiteral("Please select folders to scan duplicates."));
-    OKBtn->setEnabled(false);
+    scanButton->setEnabled(false);
     showOptions();
 }
 
-TSelectFolderForm::~TSelectFolderForm() = default;
+FolderPage::~FolderPage() = default;
 
-void TSelectFolderForm::buildButtons() {
+void FolderPage::buildButtons() {
     auto* column = new QVBoxLayout;
-    BtnAdd = NamedButton("BtnAdd", "Add Folder", this, 88);
-    BtnRemove = NamedButton("BtnRemove", "Delete", this, 88);
-    BtnClear = NamedButton("BtnClear", "Clear", this, 88);
-    CancelBtn1 = NamedButton("CancelBtn1", "Cancel", this, 88);
-    OKBtn = NamedButton("OKBtn", "Scan", this, 88);
-    for (QPushButton* b : {BtnAdd, BtnRemove, BtnClear}) {
+    addButton = NamedButton("BtnAdd", "Add Folder", this, 88);
+    removeButton = NamedButton("BtnRemove", "Delete", this, 88);
+    clearButton = NamedButton("BtnClear", "Clear", this, 88);
+    cancelButton = NamedButton("CancelBtn1", "Cancel", this, 88);
+    scanButton = NamedButton("OKBtn", "Scan", this, 88);
+    for (QPushButton* b : {addButton, removeButton, clearButton}) {
         column->addWidget(b);
     }
     column->addStretch(1);
-    column->addWidget(CancelBtn1);
-    column->addWidget(OKBtn);
+    column->addWidget(cancelButton);
+    column->addWidget(scanButton);
     static_cast<QGridLayout*>(layout())->addLayout(column, 0, 0, 2, 1);
-    connect(BtnAdd, &QPushButton::clicked, this, &TSelectFolderForm::BtnAddClick);
-    connect(BtnRemove, &QPushButton::clicked, this, &TSelectFolderForm::BtnRemoveClick);
-    connect(BtnClear, &QPushButton::clicked, this, &TSelectFolderForm::BtnClearClick);
-    connect(CancelBtn1, &QPushButton::clicked, this, &TSelectFolderForm::CancelBtn1Click);
-    connect(OKBtn, &QPushButton::clicked, this, &TSelectFolderForm::OKBtnClick);
+    connect(addButton, &QPushButton::clicked, this, &FolderPage::onAddClicked);
+    connect(removeButton, &QPushButton::clicked, this, &FolderPage::onRemoveClicked);
+    connect(clearButton, &QPushButton::clicked, this, &FolderPage::onClearClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &FolderPage::onCancelClicked);
+    connect(scanButton, &QPushButton::clicked, this, &FolderPage::onScanClicked);
 }
 
-void TSelectFolderForm::buildListAndOptions() {
+void FolderPage::buildListAndOptions() {
     auto* grid = static_cast<QGridLayout*>(layout());
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName("ListView1");
-    ListView1->setColumnCount(1);
-    ListView1->setHeaderLabels({QStringLiteral("Folders")});
+    folderList = new QTreeWidget(this);
+    folderList->setObjectName("ListView1");
+    folderList->setColumnCount(1);
+    folderList->setHeaderLabels({QStringLiteral("Folders")});
     // The one column fills the list; a long path is shortened in the middle.
-    ListView1->setTextElideMode(Qt::ElideMiddle);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setToolTip(QStringLiteral("Drag and drop folders here from your file manager"));
-    ListView1->viewport()->installEventFilter(this);
-    connect(ListView1->model(), &QAbstractItemModel::rowsInserted, this,
-            &TSelectFolderForm::ListView1Change);
-    connect(ListView1->model(), &QAbstractItemModel::dataChanged, this,
-            &TSelectFolderForm::ListView1Change);
-    grid->addWidget(ListView1, 0, 1);
+    folderList->setTextElideMode(Qt::ElideMiddle);
+    folderList->setRootIsDecorated(false);
+    folderList->setUniformRowHeights(true);
+    folderList->setSelectionMode(QAbstractItemView::SingleSelection);
+    folderList->setToolTip(QStringLiteral("Drag and drop folders here from your file manager"));
+    folderList->viewport()->installEventFilter(this);
+    connect(folderList->model(), &QAbstractItemModel::rowsInserted, this,
+            &FolderPage::onFolderRowsChanged);
+    connect(folderList->model(), &QAbstractItemModel::dataChanged, this,
+            &FolderPage::onFolderRowsChanged);
+    grid->addWidget(folderList, 0, 1);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
     auto* options = new QHBoxLayout;
-    Label2 = NamedLabel("Label2", "Compare Mode:", this);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->addItems(kModeItems);
-    Label3 = NamedLabel("Label3", "Scan Speed:", this);
-    Label5 = NamedLabel("Label5", "Slow", this);
-    TrackBar1 = new QSlider(Qt::Horizontal, this);
-    TrackBar1->setObjectName("TrackBar1");
-    TrackBar1->setRange(0, 2);
-    TrackBar1->setPageStep(1);
-    TrackBar1->setTickInterval(1);
-    TrackBar1->setTickPosition(QSlider::TicksBothSides);
-    TrackBar1->setFixedWidth(110);
-    Label4 = NamedLabel("Label4", "Fast", this);
-    options->addWidget(Label2);
-    options->addWidget(ComboBox1);
+    compareModeLabel = NamedLabel("Label2", "Compare Mode:", this);
+    compareModeCombo = new QComboBox(this);
+    compareModeCombo->setObjectName("ComboBox1");
+    compareModeCombo->addItems(kModeItems);
+    speedLabel = NamedLabel("Label3", "Scan Speed:", this);
+    slowLabel = NamedLabel("Label5", "Slow", this);
+    speedSlider = new QSlider(Qt::Horizontal, this);
+    speedSlider->setObjectName("TrackBar1");
+    speedSlider->setRange(0, 2);
+    speedSlider->setPageStep(1);
+    speedSlider->setTickInterval(1);
+    speedSlider->setTickPosition(QSlider::TicksBothSides);
+    speedSlider->setFixedWidth(110);
+    fastLabel = NamedLabel("Label4", "Fast", this);
+    options->addWidget(compareModeLabel);
+    options->addWidget(compareModeCombo);
     options->addSpacing(24);
-    options->addWidget(Label3);
+    options->addWidget(speedLabel);
     options->addSpacing(6);
-    options->addWidget(Label5);
-    options->addWidget(TrackBar1);
-    options->addWidget(Label4);
+    options->addWidget(slowLabel);
+    options->addWidget(speedSlider);
+    options->addWidget(fastLabel);
     options->addStretch(1);
     grid->addLayout(options, 1, 1);
-    connect(ComboBox1, &QComboBox::activated, this, &TSelectFolderForm::ComboBox1Select);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TSelectFolderForm::TrackBar1Change);
+    connect(compareModeCombo, &QComboBox::activated, this, &FolderPage::onCompareModeChosen);
+    connect(speedSlider, &QSlider::valueChanged, this, &FolderPage::onSpeedChanged);
 }
 
-std::vector<std::string> TSelectFolderForm::folderRows() const {
-    return PathRows(ListView1);
+std::vector<std::string> FolderPage::folderRows() const {
+    return PathRows(folderList);
 }
 
-void TSelectFolderForm::appendRow(const std::string& folder) {
-    AppendPathRow(ListView1, folder);
+void FolderPage::appendRow(const std::string& folder) {
+    AppendPathRow(folderList, folder);
 }
 
-void TSelectFolderForm::removeRow(QTreeWidgetItem* item) {
+void FolderPage::removeRow(QTreeWidgetItem* item) {
     delete item;
     // The selection does not pass to a neighbour: a second "Delete" removes nothing.
-    ListView1->clearSelection();
+    folderList->clearSelection();
 }
 
-void TSelectFolderForm::setPageStatus(const QString& text) {
+void FolderPage::setPageStatus(const QString& text) {
     StatusPanel->setText(text);
 }
 
-void TSelectFolderForm::setMainStatus(const QString& text) {
-    app.MainForm->setStatusText(text);
+void FolderPage::setMainStatus(const QString& text) {
+    app.mainWindow->setStatusText(text);
 }
 
-bool TSelectFolderForm::ask(const std::string& question) {
+bool FolderPage::ask(const std::string& question) {
     return app.dialogs().message(this, kTitle, QString::fromStdString(question),
                                  Dialogs::Buttons::YesNo,
                                  Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
-void TSelectFolderForm::AddFileToMenu() {
+void FolderPage::addBrowsedFolder() {
     const std::optional<std::string> chosen = ChooseFolder(
         app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
@@ -196,27 +196,27 @@ void TSelectFolderForm::AddFileToMenu() {
         return;
     }
     if (plan.containingRow) {
-        if (!ask(QuestionA(shown(n), shown(rows[*plan.containingRow])))) {
+        if (!ask(insideFolderQuestion(shown(n), shown(rows[*plan.containingRow])))) {
             return;
         }
-        removeRow(ListView1->topLevelItem(static_cast<int>(*plan.containingRow)));
+        removeRow(folderList->topLevelItem(static_cast<int>(*plan.containingRow)));
     }
     if (!plan.coveredRows.empty()) {
-        if (!ask(QuestionB(shown(JoinRows(rows, plan.coveredRows)), shown(n)))) {
+        if (!ask(coversFoldersQuestion(shown(JoinRows(rows, plan.coveredRows)), shown(n)))) {
             return;
         }
         // Highest row first, so that the lower indexes stay valid.
         for (auto row = plan.coveredRows.rbegin(); row != plan.coveredRows.rend(); ++row) {
-            removeRow(ListView1->topLevelItem(static_cast<int>(*row)));
+            removeRow(folderList->topLevelItem(static_cast<int>(*row)));
         }
     }
     appendRow(n);
     setPageStatus(QStringLiteral("Press Start to Scan"));
-    BtnRemove->setEnabled(true);
-    BtnClear->setEnabled(true);
+    removeButton->setEnabled(true);
+    clearButton->setEnabled(true);
 }
 
-void TSelectFolderForm::HandleDropFiles(const QList<QUrl>& urls) {
+void FolderPage::addDroppedFolders(const QList<QUrl>& urls) {
     for (const QUrl& url : urls) {
         const std::optional<std::string> path = LocalPathOf(url);
         if (!path) {
@@ -229,96 +229,96 @@ void TSelectFolderForm::HandleDropFiles(const QList<QUrl>& urls) {
     }
 }
 
-void TSelectFolderForm::notReadyScan() {
-    OKBtn->setEnabled(false);
-    BtnRemove->setEnabled(false);
-    BtnClear->setEnabled(false);
+void FolderPage::markNotReady() {
+    scanButton->setEnabled(false);
+    removeButton->setEnabled(false);
+    clearButton->setEnabled(false);
     setMainStatus(QStringLiteral("Please select folders"));
 }
 
-void TSelectFolderForm::FormActivate() {
+void FolderPage::onActivated() {
     showOptions();
     setPageStatus(QStringLiteral("Please specify a directory."));
 }
 
 // Also done at creation: a window manager may show the dialog without activating it.
-void TSelectFolderForm::showOptions() {
-    TrackBar1->setValue(app.state.options.speedControl);
-    ComboBox1->setCurrentIndex(app.state.options.cmpMode - 1);
+void FolderPage::showOptions() {
+    speedSlider->setValue(app.state.options.scanSpeed);
+    compareModeCombo->setCurrentIndex(app.state.options.compareMode - 1);
 }
 
-void TSelectFolderForm::BtnAddClick() {
-    AddFileToMenu();
+void FolderPage::onAddClicked() {
+    addBrowsedFolder();
 }
 
-void TSelectFolderForm::BtnRemoveClick() {
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+void FolderPage::onRemoveClicked() {
+    const QList<QTreeWidgetItem*> selected = folderList->selectedItems();
     if (selected.isEmpty()) {
         return;
     }
     removeRow(selected.front());
-    if (ListView1->topLevelItemCount() == 0) {
-        notReadyScan();
+    if (folderList->topLevelItemCount() == 0) {
+        markNotReady();
     }
 }
 
-void TSelectFolderForm::BtnClearClick() {
-    ListView1->clear();
+void FolderPage::onClearClicked() {
+    folderList->clear();
 }
 
-void TSelectFolderForm::CancelBtn1Click() {
-    app.AddFileForm->hide();
+void FolderPage::onCancelClicked() {
+    app.scanFoldersDialog->hide();
 }
 
-void TSelectFolderForm::ListView1Change() {
-    OKBtn->setEnabled(ListView1->topLevelItemCount() > 0);
+void FolderPage::onFolderRowsChanged() {
+    scanButton->setEnabled(folderList->topLevelItemCount() > 0);
 }
 
-void TSelectFolderForm::ListView1MouseDown(Qt::MouseButton button, const QPoint& pos,
+void FolderPage::onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos,
                                            const QPoint& globalPos) {
     if (button != Qt::RightButton) {
         return;
     }
     // The menu belongs to the row under the mouse.
-    if (QTreeWidgetItem* item = ListView1->itemAt(pos)) {
-        ListView1->setCurrentItem(item);
+    if (QTreeWidgetItem* item = folderList->itemAt(pos)) {
+        folderList->setCurrentItem(item);
     }
-    if (!ListView1->selectedItems().isEmpty()) {
-        PopupMenu1->popup(globalPos);
+    if (!folderList->selectedItems().isEmpty()) {
+        rowMenu->popup(globalPos);
     }
 }
 
-void TSelectFolderForm::DeleteFolder1Click() {
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+void FolderPage::onDeleteFolderTriggered() {
+    const QList<QTreeWidgetItem*> selected = folderList->selectedItems();
     if (!selected.isEmpty()) {
         removeRow(selected.front());
     }
 }
 
-void TSelectFolderForm::ComboBox1Select() {
-    app.state.options.cmpMode = ComboBox1->currentIndex() + 1;
+void FolderPage::onCompareModeChosen() {
+    app.state.options.compareMode = compareModeCombo->currentIndex() + 1;
 }
 
-void TSelectFolderForm::TrackBar1Change() {
-    app.state.options.speedControl = TrackBar1->value();
+void FolderPage::onSpeedChanged() {
+    app.state.options.scanSpeed = speedSlider->value();
 }
 
-void TSelectFolderForm::dragEnterEvent(QDragEnterEvent* event) {
+void FolderPage::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
 
-void TSelectFolderForm::dropEvent(QDropEvent* event) {
-    HandleDropFiles(event->mimeData()->urls());
+void FolderPage::dropEvent(QDropEvent* event) {
+    addDroppedFolders(event->mimeData()->urls());
     event->acceptProposedAction();
 }
 
-bool TSelectFolderForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonPress) {
+bool FolderPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == folderList->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
-            ListView1MouseDown(mouse->button(), mouse->position().toPoint(),
+            onFolderListMousePressed(mouse->button(), mouse->position().toPoint(),
                                mouse->globalPosition().toPoint());
             return true;
         }
@@ -328,117 +328,117 @@ bool TSelectFolderForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- the scan driver ----------------------------------------------------------------------
 
-void TSelectFolderForm::OKBtnClick() {
+void FolderPage::onScanClicked() {
     if (app.busy()) {
         return;
     }
-    if (ListView1->topLevelItemCount() == 0) {
+    if (folderList->topLevelItemCount() == 0) {
         app.dialogs().message(this, kTitle, QStringLiteral("Please select folders to scan."),
                               Dialogs::Buttons::Ok, Dialogs::Icon::None);
         return;
     }
-    app.AddFileForm->hide();
+    app.scanFoldersDialog->hide();
     BusyGuard operation(app);
-    StartScan();
-    QLineEdit* filter = app.EmbeddedResultForm->Edit2;
+    runScan();
+    QLineEdit* filter = app.resultWindow->nameFilterEdit;
     filter->setText(QString::fromLatin1(kFilterHint));
     filter->setStyleSheet(QStringLiteral("color: #808080;"));
-    app.SearchingForm->hide();
+    app.progressWindow->hide();
 }
 
-void TSelectFolderForm::lockForScan() {
-    TMainForm& main = *app.MainForm;
-    TSearchResultForm& result = *app.EmbeddedResultForm;
-    result.Edit2->setText(QString::fromLatin1(kFilterHint));
+void FolderPage::lockForScan() {
+    MainWindow& main = *app.mainWindow;
+    ResultWindow& result = *app.resultWindow;
+    result.nameFilterEdit->setText(QString::fromLatin1(kFilterHint));
     // The list lets go of the records before they are freed.
-    result.ClearList();
+    result.clearRows();
     ResetScanResults(app.state.scan);
     main.setStatusText(QString());
-    result.Edit2->hide();
+    result.nameFilterEdit->hide();
     result.show();
-    for (QToolButton* b : {main.StartBtn, main.SettingBtn, main.LogBtn, main.ChartBtn}) {
+    for (QToolButton* b : {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
         b->setEnabled(false);
     }
-    result.Label5->clear();
-    OKBtn->setEnabled(false);
-    result.Label1->clear();
-    for (QPushButton* b : {BtnAdd, BtnRemove, BtnClear}) {
+    result.scanSummaryLabel->clear();
+    scanButton->setEnabled(false);
+    result.scanStatusLabel->clear();
+    for (QPushButton* b : {addButton, removeButton, clearButton}) {
         b->setEnabled(false);
     }
     // Shown again, it could stay below the main window raised at the end of the last scan.
-    app.SearchingForm->show();
-    app.SearchingForm->raise();
-    setMenuEnabled(main.File1, false);
-    setMenuEnabled(main.ool1, false);
-    setMenuEnabled(main.Help1, false);
-    main.SelectBtn->setEnabled(false);
-    main.SolveBtn->setEnabled(false);
-    app.SettingForm->Button1->setEnabled(false);
+    app.progressWindow->show();
+    app.progressWindow->raise();
+    setMenuEnabled(main.fileMenu, false);
+    setMenuEnabled(main.toolsMenu, false);
+    setMenuEnabled(main.helpMenu, false);
+    main.batchSelectButton->setEnabled(false);
+    main.batchResolveButton->setEnabled(false);
+    app.settingsDialog->saveButton->setEnabled(false);
 }
 
-void TSelectFolderForm::unlockAfterScan() {
-    TMainForm& main = *app.MainForm;
-    TSearchResultForm& result = *app.EmbeddedResultForm;
-    for (QToolButton* b : {main.StartBtn, main.SettingBtn, main.LogBtn, main.ChartBtn}) {
+void FolderPage::unlockAfterScan() {
+    MainWindow& main = *app.mainWindow;
+    ResultWindow& result = *app.resultWindow;
+    for (QToolButton* b : {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
         b->setEnabled(true);
     }
-    result.Edit2->show();
-    result.ListView1->show();
-    main.SelectBtn->setEnabled(true);
-    main.SolveBtn->setEnabled(true);
-    app.SettingForm->Button1->setEnabled(true);
-    for (QPushButton* b : {OKBtn, BtnRemove, BtnClear, BtnAdd}) {
+    result.nameFilterEdit->show();
+    result.resultView->show();
+    main.batchSelectButton->setEnabled(true);
+    main.batchResolveButton->setEnabled(true);
+    app.settingsDialog->saveButton->setEnabled(true);
+    for (QPushButton* b : {scanButton, removeButton, clearButton, addButton}) {
         b->setEnabled(true);
     }
-    result.Label1->setText(QStringLiteral("Scan Finished"));
-    result.Timer1->stop();
+    result.scanStatusLabel->setText(QStringLiteral("Scan Finished"));
+    result.elapsedTimer->stop();
 }
 
-void TSelectFolderForm::StartScan() {
+void FolderPage::runScan() {
     lockForScan();
 
     ScanOptions& options = app.state.options;
-    options.speedControl = TrackBar1->value();
-    options.cmpMode = ComboBox1->currentIndex() + 1;
+    options.scanSpeed = speedSlider->value();
+    options.compareMode = compareModeCombo->currentIndex() + 1;
     // DoNotSearchHiddenFiles is the saved option: an unsaved tick in an open settings dialog
     // does not count. The scan keeps to the options it started with, whatever is saved meanwhile.
     const ScanOptions taken = options;
     ScanCounters& counters = app.state.scan.counters;
     counters.ElapsedSeconds = 0;
     counters.ElapsedText = "0:00:00";
-    app.EmbeddedResultForm->Timer1->start();
-    app.SearchingForm->Label3->setText(
-        QString::fromStdString(ModeLine(taken.cmpMode, taken.speedControl)));
+    app.resultWindow->elapsedTimer->start();
+    app.progressWindow->modeLabel->setText(
+        QString::fromStdString(ModeLine(taken.compareMode, taken.scanSpeed)));
 
     {
-        FolderWalk walk(taken, app.state.scan, app.state.crc, *app.SearchingForm);
+        FolderWalk walk(taken, app.state.scan, app.state.crc, *app.progressWindow);
         const std::vector<std::string> rows = folderRows();
         for (const size_t row : RowsToScan(rows)) {
-            walk.SearchFile2(rows[row]);
+            walk.scanTopFolder(rows[row]);
         }
     } // the distinct files go with the walk
 
     unlockAfterScan();
-    app.EmbeddedResultForm->ArrangeScanResult2();
+    app.resultWindow->showNewScanResult();
 
     TrimMemory();
     QCoreApplication::processEvents();
-    TMainForm& main = *app.MainForm;
+    MainWindow& main = *app.mainWindow;
     if (main.isMinimized()) {
         main.showNormal();
     }
     main.raise();
     main.activateWindow();
 
-    setMenuEnabled(main.File1, true);
-    setMenuEnabled(main.ool1, true);
-    setMenuEnabled(main.Help1, true);
-    app.ChartForm->setChart(counters.ScannedCount, counters.DuplicateCount,
-                            counters.TotalScannedSize, counters.DuplicateSize);
-    app.EmbeddedResultForm->Label5->setText(QString::fromStdString(SummaryLine(
-        taken.cmpMode, counters.ScannedCount, counters.DuplicateCount, counters.GroupCount)));
+    setMenuEnabled(main.fileMenu, true);
+    setMenuEnabled(main.toolsMenu, true);
+    setMenuEnabled(main.helpMenu, true);
+    app.scanChartWindow->setChart(counters.ScannedCount, counters.DuplicateCount,
+                            counters.bytesSeen, counters.DuplicateSize);
+    app.resultWindow->scanSummaryLabel->setText(QString::fromStdString(SummaryLine(
+        taken.compareMode, counters.ScannedCount, counters.DuplicateCount, counters.GroupCount)));
     if (app.state.flags.showChart) {
-        app.ChartForm->show();
-        app.ChartForm->raise();
+        app.scanChartWindow->show();
+        app.scanChartWindow->raise();
     }
 }

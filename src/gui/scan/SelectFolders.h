@@ -20,51 +20,51 @@ class QUrl;
 
 // The folder page inside the "Select Folders to Scan Duplicates" dialog: the folders to scan,
 // the compare mode and the speed, and "Scan", which runs the whole duplicate scan.
-class TSelectFolderForm : public QWidget {
+class FolderPage : public QWidget {
     Q_OBJECT
 
 public:
-    TSelectFolderForm(Application& app, QWidget* parent);
-    ~TSelectFolderForm() override;
+    FolderPage(Application& app, QWidget* parent);
+    ~FolderPage() override;
 
-    QPushButton* BtnAdd;
-    QPushButton* BtnRemove;
-    QPushButton* BtnClear;
-    QPushButton* CancelBtn1;
-    QPushButton* OKBtn;
-    QTreeWidget* ListView1; // one row per folder; each row holds its path's bytes
-    QLabel* Label2;
-    QComboBox* ComboBox1;
-    QLabel* Label3;
-    QLabel* Label5;
-    QSlider* TrackBar1;
-    QLabel* Label4;
-    QStatusBar* StatusBar1;
+    QPushButton* addButton;
+    QPushButton* removeButton;
+    QPushButton* clearButton;
+    QPushButton* cancelButton;
+    QPushButton* scanButton;
+    QTreeWidget* folderList; // one row per folder; each row holds its path's bytes
+    QLabel* compareModeLabel;
+    QComboBox* compareModeCombo;
+    QLabel* speedLabel;
+    QLabel* slowLabel;
+    QSlider* speedSlider;
+    QLabel* fastLabel;
+    QStatusBar* statusBar;
     QLabel* StatusPanel; // the status bar's one panel
-    QMenu* PopupMenu1;
-    QAction* DeleteFolder1;
+    QMenu* rowMenu;
+    QAction* deleteFolderAction;
 
     // The listed folders as the file system's bytes, in list order.
     std::vector<std::string> folderRows() const;
 
-    void AddFileToMenu();
-    void HandleDropFiles(const QList<QUrl>& urls);
-    void notReadyScan();
+    void addBrowsedFolder();
+    void addDroppedFolders(const QList<QUrl>& urls);
+    void markNotReady();
 
-    void FormActivate();
-    void BtnAddClick();
-    void BtnRemoveClick();
-    void BtnClearClick();
-    void CancelBtn1Click();
-    void ListView1Change();
-    void ListView1MouseDown(Qt::MouseButton button, const QPoint& pos, const QPoint& globalPos);
-    void DeleteFolder1Click();
-    void ComboBox1Select();
-    void TrackBar1Change();
+    void onActivated();
+    void onAddClicked();
+    void onRemoveClicked();
+    void onClearClicked();
+    void onCancelClicked();
+    void onFolderRowsChanged();
+    void onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos, const QPoint& globalPos);
+    void onDeleteFolderTriggered();
+    void onCompareModeChosen();
+    void onSpeedChanged();
 
     // The scan driver.
-    void OKBtnClick();
-    void StartScan();
+    void onScanClicked();
+    void runScan();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -40,95 +40,95 @@ QToolButton* fileButton(const char* name, QWidget* parent) {
 
 } // namespace
 
-TCRCcalculatorForm::TCRCcalculatorForm(Application& app)
-    : QDialog(app.MainForm, kDialogFrame), app(app) {
+CrcCompareWindow::CrcCompareWindow(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("CRCcalculatorForm");
     setWindowTitle(QStringLiteral("File CRC Compare Tool"));
     setFixedSize(550, 200);
     setAcceptDrops(true);
 
-    Label1 = NamedLabel("Label1", "File1:", this, true);
-    Label1->setGeometry(16, 22, 56, 20);
-    Edit1 = new PathEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(72, 20, 412, 24);
-    Folder1Btn = fileButton("Folder1Btn", this);
-    Folder1Btn->setGeometry(490, 19, 40, 26);
-    Label2 = NamedLabel("Label2", "File2:", this, true);
-    Label2->setGeometry(16, 62, 56, 20);
-    Edit2 = new PathEdit(this);
-    Edit2->setObjectName("Edit2");
-    Edit2->setGeometry(72, 60, 412, 24);
-    Folder2Btn = fileButton("Folder2Btn", this);
-    Folder2Btn->setGeometry(490, 59, 40, 26);
+    firstFileLabel = NamedLabel("Label1", "File1:", this, true);
+    firstFileLabel->setGeometry(16, 22, 56, 20);
+    firstFileEdit = new PathEdit(this);
+    firstFileEdit->setObjectName("Edit1");
+    firstFileEdit->setGeometry(72, 20, 412, 24);
+    firstFileBrowseButton = fileButton("Folder1Btn", this);
+    firstFileBrowseButton->setGeometry(490, 19, 40, 26);
+    secondFileLabel = NamedLabel("Label2", "File2:", this, true);
+    secondFileLabel->setGeometry(16, 62, 56, 20);
+    secondFileEdit = new PathEdit(this);
+    secondFileEdit->setObjectName("Edit2");
+    secondFileEdit->setGeometry(72, 60, 412, 24);
+    secondFileBrowseButton = fileButton("Folder2Btn", this);
+    secondFileBrowseButton->setGeometry(490, 59, 40, 26);
     // Dropped files land in the edits through the window, which knows the child under the
     // pointer.
-    Edit1->setAcceptDrops(false);
-    Edit2->setAcceptDrops(false);
+    firstFileEdit->setAcceptDrops(false);
+    secondFileEdit->setAcceptDrops(false);
 
-    Animate1 = new SearchAnimation(this);
-    Animate1->setObjectName("Animate1");
-    Animate1->move(72, 113);
-    Animate1->hide();
-    SpeedButton1 = Bold(NamedButton("SpeedButton1", "Compare", this));
-    SpeedButton1->setGeometry(206, 104, 100, 32);
-    SpeedButton4 = Bold(NamedButton("SpeedButton4", "Stop", this));
-    SpeedButton4->setGeometry(318, 104, 100, 32);
-    SpeedButton4->setEnabled(false);
-    SpeedButton5 = Bold(NamedButton("SpeedButton5", "Close", this));
-    SpeedButton5->setGeometry(430, 104, 100, 32);
+    busyAnimation = new SearchAnimation(this);
+    busyAnimation->setObjectName("Animate1");
+    busyAnimation->move(72, 113);
+    busyAnimation->hide();
+    compareButton = Bold(NamedButton("SpeedButton1", "Compare", this));
+    compareButton->setGeometry(206, 104, 100, 32);
+    stopButton = Bold(NamedButton("SpeedButton4", "Stop", this));
+    stopButton->setGeometry(318, 104, 100, 32);
+    stopButton->setEnabled(false);
+    closeButton = Bold(NamedButton("SpeedButton5", "Close", this));
+    closeButton->setGeometry(430, 104, 100, 32);
 
-    ProgressBar1 = NamedProgressBar("ProgressBar1", this);
-    ProgressBar1->setGeometry(16, 150, 514, 14);
-    StatusBar1 = StatusBarWithPanel(this, &StatusPanel);
-    StatusBar1->setGeometry(0, 176, 550, 24);
+    progressBar = NamedProgressBar("ProgressBar1", this);
+    progressBar->setGeometry(16, 150, 514, 14);
+    statusBar = StatusBarWithPanel(this, &StatusPanel);
+    statusBar->setGeometry(0, 176, 550, 24);
 
-    connect(SpeedButton1, &QPushButton::clicked, this, &TCRCcalculatorForm::SpeedButton1Click);
-    connect(SpeedButton4, &QPushButton::clicked, this, &TCRCcalculatorForm::SpeedButton4Click);
-    connect(SpeedButton5, &QPushButton::clicked, this, &TCRCcalculatorForm::SpeedButton5Click);
-    connect(Folder1Btn, &QToolButton::clicked, this, &TCRCcalculatorForm::Folder1BtnClick);
-    connect(Folder2Btn, &QToolButton::clicked, this, &TCRCcalculatorForm::Folder2BtnClick);
-    new FormActivation(this, [this] { FormActivate(); });
+    connect(compareButton, &QPushButton::clicked, this, &CrcCompareWindow::onCompareClicked);
+    connect(stopButton, &QPushButton::clicked, this, &CrcCompareWindow::onStopClicked);
+    connect(closeButton, &QPushButton::clicked, this, &CrcCompareWindow::onCloseClicked);
+    connect(firstFileBrowseButton, &QToolButton::clicked, this, &CrcCompareWindow::onFirstFileBrowseClicked);
+    connect(secondFileBrowseButton, &QToolButton::clicked, this, &CrcCompareWindow::onSecondFileBrowseClicked);
+    new WindowActivationFilter(this, [this] { onActivated(); });
 }
 
-TCRCcalculatorForm::~TCRCcalculatorForm() = default;
+CrcCompareWindow::~CrcCompareWindow() = default;
 
-void TCRCcalculatorForm::say(const QString& text) {
+void CrcCompareWindow::say(const QString& text) {
     app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-void TCRCcalculatorForm::SpeedButton1Click() {
+void CrcCompareWindow::onCompareClicked() {
     // One long operation at a time: the worker has one request slot.
     if (app.busy()) {
         return;
     }
     BusyGuard operation(app);
     comparing = true;
-    QToolButton* findDuplicates = app.MainForm->StartBtn;
-    SpeedButton1->setEnabled(false);
-    SpeedButton4->setEnabled(true);
+    QToolButton* findDuplicates = app.mainWindow->findDuplicatesButton;
+    compareButton->setEnabled(false);
+    stopButton->setEnabled(true);
     findDuplicates->setEnabled(false);
     const ScopeExit restore([this, findDuplicates] {
         findDuplicates->setEnabled(true);
-        SpeedButton1->setEnabled(true);
-        SpeedButton4->setEnabled(false);
+        compareButton->setEnabled(true);
+        stopButton->setEnabled(false);
         comparing = false;
     });
-    compareCRC();
+    compareFiles();
 }
 
 // Both paths and sizes are taken once, here: what the edits show later changes nothing.
-void TCRCcalculatorForm::compareCRC() {
-    if (Edit1->text().isEmpty()) {
+void CrcCompareWindow::compareFiles() {
+    if (firstFileEdit->text().isEmpty()) {
         say(QStringLiteral("Please select file1"));
         return;
     }
-    if (Edit2->text().isEmpty()) {
+    if (secondFileEdit->text().isEmpty()) {
         say(QStringLiteral("Please select file2"));
         return;
     }
-    const std::string path1 = Edit1->path();
-    const std::string path2 = Edit2->path();
+    const std::string path1 = firstFileEdit->path();
+    const std::string path2 = secondFileEdit->path();
     const std::optional<ChosenFile> chosen1 = StatChosenFile(path1);
     if (!chosen1) {
         say(QStringLiteral("File1 not exits"));
@@ -139,9 +139,9 @@ void TCRCcalculatorForm::compareCRC() {
         say(QStringLiteral("File2 not exits"));
         return;
     }
-    File1Size = chosen1->size;
-    File2Size = chosen2->size;
-    if (File1Size != File2Size) {
+    firstFileSize = chosen1->size;
+    secondFileSize = chosen2->size;
+    if (firstFileSize != secondFileSize) {
         say(QStringLiteral("Not the same!"));
         return;
     }
@@ -151,7 +151,7 @@ void TCRCcalculatorForm::compareCRC() {
     // A job cut short, by Stop or by the program's exit, gives no answer at all.
     const bool cut = file1.outcome == CrcOutcome::Aborted ||
                      (file1.ok() && file2.outcome == CrcOutcome::Aborted);
-    if (!CompareRunning || cut) {
+    if (!keepComparing || cut) {
         return;
     }
     if (!file1.ok()) {
@@ -164,92 +164,92 @@ void TCRCcalculatorForm::compareCRC() {
     }
     const CrcSlot& slot = app.state.crc;
     say(QString::fromStdString(CompareResultText(slot.SavedCrc, slot.SavedCrcBytes, file2,
-                                                 SameContent(file1, file2), DecimalSeparatorOf())));
+                                                 crcRepliesMatch(file1, file2), DecimalSeparatorOf())));
 }
 
-void TCRCcalculatorForm::setPathsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Folder1Btn, Folder2Btn}) {
+void CrcCompareWindow::setPathsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{firstFileEdit, secondFileEdit, firstFileBrowseButton, secondFileBrowseButton}) {
         w->setEnabled(enabled);
     }
 }
 
 // File 2 is read only when file 1 was: after a Stop, or when file 1 could not be read, the
 // answer is known without it.
-void TCRCcalculatorForm::readBoth(const std::string& path1, const std::string& path2,
+void CrcCompareWindow::readBoth(const std::string& path1, const std::string& path2,
                                   CrcReply& file1, CrcReply& file2) {
     setPathsEnabled(false);
-    ProgressBar1->setValue(0);
-    CompareRunning = true;
-    Animate1->show();
+    progressBar->setValue(0);
+    keepComparing = true;
+    busyAnimation->show();
     const ScopeExit restore([this] {
-        Animate1->hide();
+        busyAnimation->hide();
         setPathsEnabled(true);
-        ProgressBar1->setValue(0);
+        progressBar->setValue(0);
         StatusPanel->clear();
     });
     CrcSlot& slot = app.state.crc;
-    file1 = checksum(path1, File1Size, QStringLiteral("Scanning File1"));
+    file1 = checksum(path1, firstFileSize, QStringLiteral("Scanning File1"));
     slot.SavedCrc = file1.crc;
     slot.SavedCrcBytes = file1.bytes;
-    if (CompareRunning && file1.ok()) {
-        file2 = checksum(path2, File2Size, QStringLiteral("Scanning File2"));
+    if (keepComparing && file1.ok()) {
+        file2 = checksum(path2, secondFileSize, QStringLiteral("Scanning File2"));
     }
 }
 
 // Stop ends the wait at its next round, and the wait then lowers the worker's request.
-CrcReply TCRCcalculatorForm::checksum(const std::string& path, int64_t size,
+CrcReply CrcCompareWindow::checksum(const std::string& path, int64_t size,
                                       const QString& status) {
     CrcWait wait;
     wait.processMessages = [] { QCoreApplication::processEvents(); };
     wait.progress = [this, size, &status](int64_t bytesDone) {
         StatusPanel->setText(status);
         if (size > 0) {
-            ProgressBar1->setValue(CrcProgress(bytesDone, size));
+            progressBar->setValue(CrcProgress(bytesDone, size));
         }
     };
-    wait.stopped = [this] { return !CompareRunning; };
+    wait.stopped = [this] { return !keepComparing; };
     return RequestCrc(app.state.crc, path, wait);
 }
 
-void TCRCcalculatorForm::SpeedButton4Click() {
-    CompareRunning = false;
+void CrcCompareWindow::onStopClicked() {
+    keepComparing = false;
 }
 
-void TCRCcalculatorForm::SpeedButton5Click() {
+void CrcCompareWindow::onCloseClicked() {
     close();
 }
 
-void TCRCcalculatorForm::choose(PathEdit* edit) {
+void CrcCompareWindow::choose(PathEdit* edit) {
     if (const std::optional<std::string> chosen =
             ChooseFile(app.dialogs(), this, QStringLiteral("Open"))) {
         edit->setPath(*chosen);
     }
 }
 
-void TCRCcalculatorForm::Folder1BtnClick() {
-    choose(Edit1);
+void CrcCompareWindow::onFirstFileBrowseClicked() {
+    choose(firstFileEdit);
 }
 
-void TCRCcalculatorForm::Folder2BtnClick() {
-    choose(Edit2);
+void CrcCompareWindow::onSecondFileBrowseClicked() {
+    choose(secondFileEdit);
 }
 
 // A compare under way keeps the window as it is.
-void TCRCcalculatorForm::FormActivate() {
+void CrcCompareWindow::onActivated() {
     if (comparing) {
         return;
     }
-    Edit1->clear();
-    Edit2->clear();
-    ProgressBar1->setValue(0);
-    Animate1->hide();
-    SpeedButton4->setEnabled(false);
+    firstFileEdit->clear();
+    secondFileEdit->clear();
+    progressBar->setValue(0);
+    busyAnimation->hide();
+    stopButton->setEnabled(false);
 }
 
-void TCRCcalculatorForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget* under) {
+void CrcCompareWindow::takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under) {
     // A disabled edit takes nothing.
-    PathEdit* target = IsOrInside(under, Edit1)   ? Edit1
-                       : IsOrInside(under, Edit2) ? Edit2
+    PathEdit* target = IsOrInside(under, firstFileEdit)   ? firstFileEdit
+                       : IsOrInside(under, secondFileEdit) ? secondFileEdit
                                                   : nullptr;
     if (!target || !target->isEnabled()) {
         return;
@@ -261,13 +261,13 @@ void TCRCcalculatorForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget*
     }
 }
 
-void TCRCcalculatorForm::dragEnterEvent(QDragEnterEvent* event) {
+void CrcCompareWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
 
-void TCRCcalculatorForm::dropEvent(QDropEvent* event) {
-    HandleDropFiles(event->mimeData()->urls(), childAt(event->position().toPoint()));
+void CrcCompareWindow::dropEvent(QDropEvent* event) {
+    takeDroppedFiles(event->mimeData()->urls(), childAt(event->position().toPoint()));
     event->acceptProposedAction();
 }

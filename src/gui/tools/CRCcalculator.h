@@ -18,40 +18,40 @@ class QToolButton;
 class QUrl;
 
 // "File CRC Compare Tool": whether two files have the same content.
-class TCRCcalculatorForm : public QDialog {
+class CrcCompareWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TCRCcalculatorForm(Application& app);
-    ~TCRCcalculatorForm() override;
+    explicit CrcCompareWindow(Application& app);
+    ~CrcCompareWindow() override;
 
-    QLabel* Label1;
-    PathEdit* Edit1;
-    QToolButton* Folder1Btn;
-    QLabel* Label2;
-    PathEdit* Edit2;
-    QToolButton* Folder2Btn;
-    QWidget* Animate1;
-    QPushButton* SpeedButton1; // "Compare"
-    QPushButton* SpeedButton4; // "Stop"
-    QPushButton* SpeedButton5; // "Close"
-    QStatusBar* StatusBar1;
+    QLabel* firstFileLabel;
+    PathEdit* firstFileEdit;
+    QToolButton* firstFileBrowseButton;
+    QLabel* secondFileLabel;
+    PathEdit* secondFileEdit;
+    QToolButton* secondFileBrowseButton;
+    QWidget* busyAnimation;
+    QPushButton* compareButton; // "Compare"
+    QPushButton* stopButton; // "Stop"
+    QPushButton* closeButton; // "Close"
+    QStatusBar* statusBar;
     QLabel* StatusPanel; // the status bar's one panel
-    QProgressBar* ProgressBar1;
+    QProgressBar* progressBar;
 
-    int64_t File1Size = 0;
-    int64_t File2Size = 0;
-    bool CompareRunning = false; // cleared by Stop: the compare then shows no result
+    int64_t firstFileSize = 0;
+    int64_t secondFileSize = 0;
+    bool keepComparing = false; // cleared by Stop: the compare then shows no result
 
-    void SpeedButton1Click();
-    void compareCRC();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void Folder1BtnClick();
-    void Folder2BtnClick();
-    void FormActivate();
+    void onCompareClicked();
+    void compareFiles();
+    void onStopClicked();
+    void onCloseClicked();
+    void onFirstFileBrowseClicked();
+    void onSecondFileBrowseClicked();
+    void onActivated();
     // Files go to the edit under the pointer (`under`, or null); folders go nowhere.
-    void HandleDropFiles(const QList<QUrl>& urls, const QWidget* under);
+    void takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -53,56 +53,56 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, Legend legend
 
 } // namespace
 
-TChart100Form::TChart100Form(Application& app) : QDialog(app.MainForm, kDialogFrame) {
+LargestFilesChartWindow::LargestFilesChartWindow(Application& app) : QDialog(app.mainWindow, kDialogFrame) {
     setObjectName("Chart100Form");
     setWindowTitle(QStringLiteral("Charts"));
 
-    PieSeries1 = new QPieSeries(this);
-    PieSeries1->setObjectName("PieSeries1");
-    Series2 = new QPieSeries(this);
-    Series2->setObjectName("Series2");
-    Chart2 = NewPieChartView(this, "Chart2", "Num of Files", PieSeries1);
-    Chart1 = NewPieChartView(this, "Chart1", "Size of Files", Series2);
+    countSeries = new QPieSeries(this);
+    countSeries->setObjectName("PieSeries1");
+    sizeSeries = new QPieSeries(this);
+    sizeSeries->setObjectName("Series2");
+    countChart = createPieChartView(this, "Chart2", "Num of Files", countSeries);
+    sizeChart = createPieChartView(this, "Chart1", "Size of Files", sizeSeries);
 
-    LbSpeedButton1 = NamedButton("LbSpeedButton1", "OK", this, 90);
-    connect(LbSpeedButton1, &QPushButton::clicked, this, &TChart100Form::LbSpeedButton1Click);
+    okButton = NamedButton("LbSpeedButton1", "OK", this, 90);
+    connect(okButton, &QPushButton::clicked, this, &LargestFilesChartWindow::onOkClicked);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     auto* pies = new QHBoxLayout;
-    pies->addWidget(Chart2);
-    pies->addWidget(Chart1);
+    pies->addWidget(countChart);
+    pies->addWidget(sizeChart);
     column->addLayout(pies, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(LbSpeedButton1);
+    buttons->addWidget(okButton);
     buttons->addStretch(1);
     column->addLayout(buttons);
     setFixedSize(600, 320);
 }
 
-TChart100Form::~TChart100Form() = default;
+LargestFilesChartWindow::~LargestFilesChartWindow() = default;
 
-void TChart100Form::setCharts(const LargestCharts& charts) {
-    fill(PieSeries1, charts.count, Legend::Reversed);
-    fill(Series2, charts.size, Legend::InPieOrder);
-    Chart2->relayout();
-    Chart1->relayout();
+void LargestFilesChartWindow::setCharts(const LargestCharts& charts) {
+    fill(countSeries, charts.count, Legend::Reversed);
+    fill(sizeSeries, charts.size, Legend::InPieOrder);
+    countChart->relayout();
+    sizeChart->relayout();
 }
 
-void TChart100Form::FormKeyPress(QChar key) {
+void LargestFilesChartWindow::onKeyTyped(QChar key) {
     if (key == u'\r') {
         close();
     }
 }
 
-void TChart100Form::LbSpeedButton1Click() {
+void LargestFilesChartWindow::onOkClicked() {
     close();
 }
 
-void TChart100Form::keyPressEvent(QKeyEvent* event) {
+void LargestFilesChartWindow::keyPressEvent(QKeyEvent* event) {
     if (!event->text().isEmpty()) {
-        FormKeyPress(event->text().front());
+        onKeyTyped(event->text().front());
     }
     QDialog::keyPressEvent(event);
 }

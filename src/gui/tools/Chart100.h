@@ -11,22 +11,22 @@ class QPushButton;
 
 // The two pies of the largest-files remover: the listed files against all other files met,
 // by number and by size.
-class TChart100Form : public QDialog {
+class LargestFilesChartWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TChart100Form(Application& app);
-    ~TChart100Form() override;
+    explicit LargestFilesChartWindow(Application& app);
+    ~LargestFilesChartWindow() override;
 
-    PieChartView* Chart2; // "Num of Files"
-    PieChartView* Chart1; // "Size of Files"
-    QPieSeries* PieSeries1;
-    QPieSeries* Series2;
-    QPushButton* LbSpeedButton1;
+    PieChartView* countChart; // "Num of Files"
+    PieChartView* sizeChart; // "Size of Files"
+    QPieSeries* countSeries;
+    QPieSeries* sizeSeries;
+    QPushButton* okButton;
 
     void setCharts(const LargestCharts& charts);
-    void FormKeyPress(QChar key);
-    void LbSpeedButton1Click();
+    void onKeyTyped(QChar key);
+    void onOkClicked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

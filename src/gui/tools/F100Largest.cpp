@@ -65,10 +65,10 @@ void setRowPath(QTreeWidgetItem* row, const std::string& path) {
     row->setData(kPathColumn, Qt::UserRole, QByteArray::fromStdString(path));
 }
 
-QTreeWidgetItem* newRow(const FileTER& entry) {
-    auto* row = new QTreeWidgetItem({LocaleBytesToStr(entry.FileSize)});
-    row->setData(0, Qt::UserRole, static_cast<qint64>(entry.FileSize));
-    setRowPath(row, entry.FileName);
+QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
+    auto* row = new QTreeWidgetItem({localeSizeText(entry.size)});
+    row->setData(0, Qt::UserRole, static_cast<qint64>(entry.size));
+    setRowPath(row, entry.path);
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(0, Qt::Unchecked);
     return row;
@@ -76,121 +76,121 @@ QTreeWidgetItem* newRow(const FileTER& entry) {
 
 } // namespace
 
-TF100LargestFileForm::TF100LargestFileForm(Application& app)
-    : QDialog(app.MainForm, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
+LargestFilesWindow::LargestFilesWindow(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("F100LargestFileForm");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
     CenterOnScreenAtFirstShow(this);
 
-    ComboBox1 = comboBox(this, "ComboBox1",
+    tableSizeCombo = comboBox(this, "ComboBox1",
                          {"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
                           "Largest 200 Files ", "Largest 500 Files "},
                          1);
-    ComboBox2 = comboBox(this, "ComboBox2",
+    fileTypeCombo = comboBox(this, "ComboBox2",
                          {"Any Type of Files", "Documents", "Pictures", "Compressed Files",
                           "Video Files", "Music Files", "User-defined"},
                          0);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setIcon(ToolbarIcon(ToolbarPicture::Settings));
-    SpeedButton1->setToolTip(QStringLiteral("File Type Setting"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFixedSize(26, 24);
-    SpeedButton1->setIconSize(QSize(16, 16));
+    editTypesButton = new QToolButton(this);
+    editTypesButton->setObjectName("SpeedButton1");
+    editTypesButton->setIcon(ToolbarIcon(ToolbarPicture::Settings));
+    editTypesButton->setToolTip(QStringLiteral("File Type Setting"));
+    editTypesButton->setAutoRaise(true);
+    editTypesButton->setFixedSize(26, 24);
+    editTypesButton->setIconSize(QSize(16, 16));
     // A skin's button padding would leave no room for the picture.
-    SpeedButton1->setStyleSheet(QStringLiteral("padding: 1px;"));
-    connect(SpeedButton1, &QToolButton::clicked, this, &TF100LargestFileForm::SpeedButton1Click);
+    editTypesButton->setStyleSheet(QStringLiteral("padding: 1px;"));
+    connect(editTypesButton, &QToolButton::clicked, this, &LargestFilesWindow::onEditTypesClicked);
 
-    Button1 = NamedButton("Button1", "Scan", this);
-    Button1->setIcon(ToolbarIcon(ToolbarPicture::FindDuplicates));
-    Button1->setIconSize(QSize(24, 24));
-    Button1->setMinimumHeight(36);
-    QFont bold = Button1->font();
+    scanButton = NamedButton("Button1", "Scan", this);
+    scanButton->setIcon(ToolbarIcon(ToolbarPicture::FindDuplicates));
+    scanButton->setIconSize(QSize(24, 24));
+    scanButton->setMinimumHeight(36);
+    QFont bold = scanButton->font();
     bold.setBold(true);
-    Button1->setFont(bold);
-    connect(Button1, &QPushButton::clicked, this, &TF100LargestFileForm::Button1Click);
+    scanButton->setFont(bold);
+    connect(scanButton, &QPushButton::clicked, this, &LargestFilesWindow::onScanClicked);
 
-    Button6 = NamedButton("Button6", "Charts", this);
-    Button4 = NamedButton("Button4", "Select All", this);
-    Button5 = NamedButton("Button5", "Unselect All", this);
-    Button2 = NamedButton("Button2", "Delete Selected", this);
-    Button3 = NamedButton("Button3", "Move Selected", this);
-    for (QPushButton* b : {Button6, Button4, Button5, Button2, Button3}) {
+    chartsButton = NamedButton("Button6", "Charts", this);
+    selectAllButton = NamedButton("Button4", "Select All", this);
+    unselectAllButton = NamedButton("Button5", "Unselect All", this);
+    removeCheckedButton = NamedButton("Button2", "Delete Selected", this);
+    moveCheckedButton = NamedButton("Button3", "Move Selected", this);
+    for (QPushButton* b : {chartsButton, selectAllButton, unselectAllButton, removeCheckedButton, moveCheckedButton}) {
         b->setEnabled(false);
     }
-    connect(Button6, &QPushButton::clicked, this, &TF100LargestFileForm::Button6Click);
-    connect(Button4, &QPushButton::clicked, this, &TF100LargestFileForm::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TF100LargestFileForm::Button5Click);
-    connect(Button2, &QPushButton::clicked, this, &TF100LargestFileForm::Button2Click);
+    connect(chartsButton, &QPushButton::clicked, this, &LargestFilesWindow::onChartsClicked);
+    connect(selectAllButton, &QPushButton::clicked, this, &LargestFilesWindow::onSelectAllClicked);
+    connect(unselectAllButton, &QPushButton::clicked, this, &LargestFilesWindow::onUnselectAllClicked);
+    connect(removeCheckedButton, &QPushButton::clicked, this, &LargestFilesWindow::onRemoveCheckedClicked);
 
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName("ListView1");
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setHeaderLabels({"Size", "File Name", "Path"});
-    ListView1->header()->setStretchLastSection(false);
+    fileView = new QTreeWidget(this);
+    fileView->setObjectName("ListView1");
+    fileView->setRootIsDecorated(false);
+    fileView->setUniformRowHeights(true);
+    fileView->setSelectionMode(QAbstractItemView::SingleSelection);
+    fileView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fileView->setHeaderLabels({"Size", "File Name", "Path"});
+    fileView->header()->setStretchLastSection(false);
     // The designed 90 pixels, or what the widest size text takes beside its check box.
-    const int checkBox = ListView1->style()->pixelMetric(QStyle::PM_IndicatorWidth);
-    ListView1->setColumnWidth(
-        0, std::max(90, ListView1->fontMetrics().horizontalAdvance("1023.99 KB ") + checkBox + 16));
-    ListView1->setColumnWidth(1, 200);
-    ListView1->setColumnWidth(2, 600);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        ListView1MouseDown(ListView1->viewport()->mapToGlobal(pos));
+    const int checkBox = fileView->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    fileView->setColumnWidth(
+        0, std::max(90, fileView->fontMetrics().horizontalAdvance("1023.99 KB ") + checkBox + 16));
+    fileView->setColumnWidth(1, 200);
+    fileView->setColumnWidth(2, 600);
+    fileView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fileView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        onRowContextMenuRequested(fileView->viewport()->mapToGlobal(pos));
     });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this,
-            &TF100LargestFileForm::ListView1DblClick);
+    connect(fileView, &QTreeWidget::itemDoubleClicked, this,
+            &LargestFilesWindow::onRowDoubleClicked);
     // Every change of a row: its check box, its texts, the selection, its removal.
-    connect(ListView1, &QTreeWidget::itemChanged, this, &TF100LargestFileForm::ListView1Change);
-    connect(ListView1, &QTreeWidget::itemSelectionChanged, this,
-            &TF100LargestFileForm::ListView1Change);
-    connect(ListView1->model(), &QAbstractItemModel::rowsRemoved, this,
-            &TF100LargestFileForm::ListView1Change);
+    connect(fileView, &QTreeWidget::itemChanged, this, &LargestFilesWindow::onRowsChanged);
+    connect(fileView, &QTreeWidget::itemSelectionChanged, this,
+            &LargestFilesWindow::onRowsChanged);
+    connect(fileView->model(), &QAbstractItemModel::rowsRemoved, this,
+            &LargestFilesWindow::onRowsChanged);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    OpenFolder1 = PopupMenu1->addAction(QStringLiteral("Open Folder"));
-    OpenFolder1->setObjectName("OpenFolder1");
-    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
-    Delete1->setObjectName("Delete1");
-    MovetoRecycleBin1 = PopupMenu1->addAction(QStringLiteral("Move to Recycle Bin"));
-    MovetoRecycleBin1->setObjectName("MovetoRecycleBin1");
-    MoveSelected1 = PopupMenu1->addAction(QStringLiteral("Move to Folder"));
-    MoveSelected1->setObjectName("MoveSelected1");
-    connect(OpenFolder1, &QAction::triggered, this, &TF100LargestFileForm::OpenFolder1Click);
-    connect(Delete1, &QAction::triggered, this, &TF100LargestFileForm::Delete1Click);
-    connect(MovetoRecycleBin1, &QAction::triggered, this,
-            &TF100LargestFileForm::MovetoRecycleBin1Click);
-    connect(MoveSelected1, &QAction::triggered, this, &TF100LargestFileForm::MoveSelected1Click);
+    rowMenu = new QMenu(this);
+    rowMenu->setObjectName("PopupMenu1");
+    openFolderAction = rowMenu->addAction(QStringLiteral("Open Folder"));
+    openFolderAction->setObjectName("OpenFolder1");
+    deleteRowAction = rowMenu->addAction(QStringLiteral("Delete"));
+    deleteRowAction->setObjectName("Delete1");
+    trashRowAction = rowMenu->addAction(QStringLiteral("Move to Recycle Bin"));
+    trashRowAction->setObjectName("MovetoRecycleBin1");
+    moveRowAction = rowMenu->addAction(QStringLiteral("Move to Folder"));
+    moveRowAction->setObjectName("MoveSelected1");
+    connect(openFolderAction, &QAction::triggered, this, &LargestFilesWindow::onOpenFolderTriggered);
+    connect(deleteRowAction, &QAction::triggered, this, &LargestFilesWindow::onDeleteRowTriggered);
+    connect(trashRowAction, &QAction::triggered, this,
+            &LargestFilesWindow::onTrashRowTriggered);
+    connect(moveRowAction, &QAction::triggered, this, &LargestFilesWindow::onMoveRowTriggered);
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    Delete2 = PopupMenu2->addAction(QStringLiteral("Delete(Permanently Remove)"));
-    Delete2->setObjectName("Delete2");
-    MovetoRecycleBin2 = PopupMenu2->addAction(QStringLiteral("Move to Recycle Bin"));
-    MovetoRecycleBin2->setObjectName("MovetoRecycleBin2");
-    connect(Delete2, &QAction::triggered, this, &TF100LargestFileForm::Delete2Click);
-    connect(MovetoRecycleBin2, &QAction::triggered, this,
-            &TF100LargestFileForm::MovetoRecycleBin2Click);
-    connect(Button3, &QPushButton::clicked, this, &TF100LargestFileForm::Button3Click);
+    removeCheckedMenu = new QMenu(this);
+    removeCheckedMenu->setObjectName("PopupMenu2");
+    deleteCheckedAction = removeCheckedMenu->addAction(QStringLiteral("Delete(Permanently Remove)"));
+    deleteCheckedAction->setObjectName("Delete2");
+    trashCheckedAction = removeCheckedMenu->addAction(QStringLiteral("Move to Recycle Bin"));
+    trashCheckedAction->setObjectName("MovetoRecycleBin2");
+    connect(deleteCheckedAction, &QAction::triggered, this, &LargestFilesWindow::onDeleteCheckedTriggered);
+    connect(trashCheckedAction, &QAction::triggered, this,
+            &LargestFilesWindow::onTrashCheckedTriggered);
+    connect(moveCheckedButton, &QPushButton::clicked, this, &LargestFilesWindow::onMoveCheckedClicked);
 
-    StatusBar1 = StatusBarWithPanel(this, &StatusPanel, true);
+    statusBar = StatusBarWithPanel(this, &StatusPanel, true);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(6);
-    left->addWidget(ComboBox1);
+    left->addWidget(tableSizeCombo);
     auto* typeRow = new QHBoxLayout;
     typeRow->setSpacing(2);
-    typeRow->addWidget(ComboBox2, 1);
-    typeRow->addWidget(SpeedButton1);
+    typeRow->addWidget(fileTypeCombo, 1);
+    typeRow->addWidget(editTypesButton);
     left->addLayout(typeRow);
     left->addSpacing(6);
-    left->addWidget(Button1);
+    left->addWidget(scanButton);
     left->addStretch(1);
-    for (QPushButton* b : {Button6, Button4, Button5, Button2, Button3}) {
+    for (QPushButton* b : {chartsButton, selectAllButton, unselectAllButton, removeCheckedButton, moveCheckedButton}) {
         left->addWidget(b);
     }
     auto* body = new QHBoxLayout;
@@ -200,68 +200,68 @@ TF100LargestFileForm::TF100LargestFileForm(Application& app)
     leftPanel->setFixedWidth(176);
     left->setContentsMargins(0, 0, 0, 0);
     body->addWidget(leftPanel);
-    body->addWidget(ListView1, 1);
+    body->addWidget(fileView, 1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addLayout(body, 1);
-    column->addWidget(StatusBar1);
+    column->addWidget(statusBar);
     setMinimumSize(592, 373);
     resize(592, 373);
 }
 
-TF100LargestFileForm::~TF100LargestFileForm() = default;
+LargestFilesWindow::~LargestFilesWindow() = default;
 
-std::string TF100LargestFileForm::rowPath(const QTreeWidgetItem* row) {
+std::string LargestFilesWindow::rowPath(const QTreeWidgetItem* row) {
     return row->data(kPathColumn, Qt::UserRole).toByteArray().toStdString();
 }
 
-ExpectedFile TF100LargestFileForm::expectedFile(const QTreeWidgetItem* row) {
+ExpectedFile LargestFilesWindow::expectedFile(const QTreeWidgetItem* row) {
     return {row->data(0, Qt::UserRole).toLongLong(), std::nullopt};
 }
 
-QTreeWidgetItem* TF100LargestFileForm::selectedRow() const {
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+QTreeWidgetItem* LargestFilesWindow::selectedRow() const {
+    const QList<QTreeWidgetItem*> selected = fileView->selectedItems();
     return selected.isEmpty() ? nullptr : selected.front();
 }
 
-void TF100LargestFileForm::setScanControlsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, ComboBox2, SpeedButton1, Button1,
-                                                      Button4, Button5, Button2, Button3}) {
+void LargestFilesWindow::setScanControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{tableSizeCombo, fileTypeCombo, editTypesButton, scanButton,
+                                                      selectAllButton, unselectAllButton, removeCheckedButton, moveCheckedButton}) {
         w->setEnabled(enabled);
     }
 }
 
-void TF100LargestFileForm::setStatusCount() {
-    StatusPanel->setText(QString::number(ListView1->topLevelItemCount()) + " Objects");
+void LargestFilesWindow::setStatusCount() {
+    StatusPanel->setText(QString::number(fileView->topLevelItemCount()) + " Objects");
 }
 
-void TF100LargestFileForm::Button1Click() {
+void LargestFilesWindow::onScanClicked() {
     if (app.busy()) {
         return;
     }
-    const int size = chosenItem(ComboBox1);
+    const int size = chosenItem(tableSizeCombo);
     if (size >= 0) {
-        scan.LargestTopN = kLargestTopNChoices[static_cast<size_t>(size)];
+        scan.topN = kLargestTopNChoices[static_cast<size_t>(size)];
     }
-    scan.LargestExtList.clear();
-    scan.LargestAllTypes = false;
-    const int type = chosenItem(ComboBox2);
+    scan.extensions.clear();
+    scan.allTypes = false;
+    const int type = chosenItem(fileTypeCombo);
     if (type == 0) {
-        scan.LargestAllTypes = true;
+        scan.allTypes = true;
     } else if (type > 0) {
-        scan.LargestExtList =
+        scan.extensions =
             SplitTypeText(*app.state.typeLists.inTabOrder()[static_cast<size_t>(type - 1)]);
     }
-    if (scan.LargestExtList.empty() && !scan.LargestAllTypes) {
+    if (scan.extensions.empty() && !scan.allTypes) {
         app.dialogs().message(this, kTitle,
-                              "There is no file type in '" + ComboBox2->currentText() + "'",
+                              "There is no file type in '" + fileTypeCombo->currentText() + "'",
                               Dialogs::Buttons::Ok, Dialogs::Icon::None);
         return;
     }
 
     scan.Reset();
-    ListView1->clear();
+    fileView->clear();
     const std::optional<std::string> chosen = ChooseFolder(
         app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
@@ -273,106 +273,106 @@ void TF100LargestFileForm::Button1Click() {
     }
 
     BusyGuard operation(app);
-    app.state.LargestStop = false;
+    app.state.largestScanStopRequested = false;
     setScanControlsEnabled(false);
-    Button6->setEnabled(false);
-    TSearchingForm& progress = *app.SearchingForm;
+    chartsButton->setEnabled(false);
+    ProgressWindow& progress = *app.progressWindow;
     progress.show();
     progress.raise();
-    progress.Label2->clear();
-    progress.Label3->clear();
+    progress.countsLabel->clear();
+    progress.modeLabel->clear();
     ScanFolder(*chosen);
     progress.hide();
     setScanControlsEnabled(true);
-    FillTopList();
-    Button1->setText(QStringLiteral("Start"));
+    fillRows();
+    scanButton->setText(QStringLiteral("Start"));
     // Closed during the walk: the rows wait for the next showing; nothing else is shown.
     if (!isVisible()) {
         return;
     }
-    app.Chart100Form->setCharts(LargestChartSlices(scan, DecimalSeparatorOf()));
-    app.Chart100Form->show();
-    Button6->setEnabled(true);
+    app.largestFilesChartWindow->setCharts(LargestChartSlices(scan, DecimalSeparatorOf()));
+    app.largestFilesChartWindow->show();
+    chartsButton->setEnabled(true);
     setStatusCount();
 }
 
-void TF100LargestFileForm::ScanFolder(const std::string& dir) {
-    scan.ScanFolder(dir, *app.SearchingForm, app.state.LargestStop);
+void LargestFilesWindow::ScanFolder(const std::string& dir) {
+    scan.ScanFolder(dir, *app.progressWindow, app.state.largestScanStopRequested);
 }
 
-void TF100LargestFileForm::FillTopList() {
+void LargestFilesWindow::fillRows() {
     QList<QTreeWidgetItem*> rows;
-    for (const FileTER& entry : scan.FillTopList()) {
+    for (const LargestFileEntry& entry : scan.FillTopList()) {
         rows.append(newRow(entry));
     }
-    ListView1->addTopLevelItems(rows);
+    fileView->addTopLevelItems(rows);
 }
 
-void TF100LargestFileForm::FormShow() {
-    app.F100SetForm->loadSetting();
+void LargestFilesWindow::onShown() {
+    app.fileTypesDialog->loadPages();
 }
 
-void TF100LargestFileForm::FormClose() {
-    app.state.LargestStop = true;
-    app.F100SetForm->close();
-    app.Chart100Form->close();
+void LargestFilesWindow::onClosing() {
+    app.state.largestScanStopRequested = true;
+    app.fileTypesDialog->close();
+    app.largestFilesChartWindow->close();
 }
 
-void TF100LargestFileForm::ListView1Change() {
+void LargestFilesWindow::onRowsChanged() {
     setStatusCount();
 }
 
-void TF100LargestFileForm::ListView1MouseDown(const QPoint& globalPos) {
+void LargestFilesWindow::onRowContextMenuRequested(const QPoint& globalPos) {
     if (selectedRow()) {
-        PopupMenu1->popup(globalPos);
+        rowMenu->popup(globalPos);
     }
 }
 
-void TF100LargestFileForm::ListView1DblClick() {
-    OpenFolder1Click();
+void LargestFilesWindow::onRowDoubleClicked() {
+    onOpenFolderTriggered();
 }
 
-void TF100LargestFileForm::OpenFolder1Click() {
+void LargestFilesWindow::onOpenFolderTriggered() {
     if (const QTreeWidgetItem* row = selectedRow()) {
         app.desktop().revealFile(rowPath(row));
     }
 }
 
-void TF100LargestFileForm::Button2Click() {
-    if (ListView1->topLevelItemCount() > 0) {
-        PopupMenu2->popup(QCursor::pos());
+void LargestFilesWindow::onRemoveCheckedClicked() {
+    if (fileView->topLevelItemCount() > 0) {
+        removeCheckedMenu->popup(QCursor::pos());
     }
 }
 
-void TF100LargestFileForm::Button4Click() {
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        ListView1->topLevelItem(i)->setCheckState(0, Qt::Checked);
+void LargestFilesWindow::onSelectAllClicked() {
+    for (int i = 0; i < fileView->topLevelItemCount(); ++i) {
+        fileView->topLevelItem(i)->setCheckState(0, Qt::Checked);
     }
 }
 
-void TF100LargestFileForm::Button5Click() {
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        ListView1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+void LargestFilesWindow::onUnselectAllClicked() {
+    for (int i = 0; i < fileView->topLevelItemCount(); ++i) {
+        fileView->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
     }
 }
 
-void TF100LargestFileForm::Button6Click() {
-    app.Chart100Form->show();
-    app.Chart100Form->raise();
+void LargestFilesWindow::onChartsClicked() {
+    app.largestFilesChartWindow->show();
+    app.largestFilesChartWindow->raise();
 }
 
-void TF100LargestFileForm::SpeedButton1Click() {
-    app.F100SetForm->show();
-    app.F100SetForm->raise();
-    app.F100SetForm->activateWindow();
+void LargestFilesWindow::onEditTypesClicked() {
+    app.fileTypesDialog->show();
+    app.fileTypesDialog->raise();
+    app.fileTypesDialog->activateWindow();
 }
 
 // ---- the file actions ------------------------------------------------------------------
 
-std::vector<TF100LargestFileForm::CheckedRow> TF100LargestFileForm::checkedRows() const {
+std::vector<LargestFilesWindow::CheckedRow> LargestFilesWindow::checkedRows() const {
     std::vector<CheckedRow> rows;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = ListView1->topLevelItem(i);
+    for (int i = 0; i < fileView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = fileView->topLevelItem(i);
         if (item->checkState(0) == Qt::Checked) {
             rows.push_back({item, i, rowPath(item)});
         }
@@ -380,13 +380,13 @@ std::vector<TF100LargestFileForm::CheckedRow> TF100LargestFileForm::checkedRows(
     return rows;
 }
 
-bool TF100LargestFileForm::confirm(const QString& text) {
+bool LargestFilesWindow::confirm(const QString& text) {
     return app.dialogs().message(this, kConfirm, text, Dialogs::Buttons::YesNo,
                                  Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
 // The paths go into a details area that scrolls, so that hundreds of them fit on the screen.
-bool TF100LargestFileForm::confirmRows(const QString& text, const std::vector<CheckedRow>& rows) {
+bool LargestFilesWindow::confirmRows(const QString& text, const std::vector<CheckedRow>& rows) {
     QString list;
     for (const CheckedRow& row : rows) {
         list += FileNameText(row.path) + "\n";
@@ -395,12 +395,12 @@ bool TF100LargestFileForm::confirmRows(const QString& text, const std::vector<Ch
                                             Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
-void TF100LargestFileForm::tell(const QString& text) {
+void LargestFilesWindow::tell(const QString& text) {
     app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
 // A file that is gone or changed since the walk is left alone, and the user is told why.
-bool TF100LargestFileForm::toldWhyNot(const std::string& path, const FileOpResult& result) {
+bool LargestFilesWindow::toldWhyNot(const std::string& path, const FileOpResult& result) {
     if (result.outcome != FileOpResult::Outcome::Changed) {
         return false;
     }
@@ -408,17 +408,17 @@ bool TF100LargestFileForm::toldWhyNot(const std::string& path, const FileOpResul
     return true;
 }
 
-void TF100LargestFileForm::logEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
+void LargestFilesWindow::logEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
     if (app.state.flags.logFileResolve) {
         LogDoneAction(entry, day, [this](const QString& text) { tell(text); });
     }
 }
 
-std::optional<std::string> TF100LargestFileForm::chooseFolder() {
+std::optional<std::string> LargestFilesWindow::chooseFolder() {
     return ChooseFolder(app.dialogs(), this, kFolderTitle);
 }
 
-void TF100LargestFileForm::Delete1Click() {
+void LargestFilesWindow::onDeleteRowTriggered() {
     QTreeWidgetItem* row = selectedRow();
     if (app.busy() || !row) {
         return;
@@ -440,7 +440,7 @@ void TF100LargestFileForm::Delete1Click() {
     logEntry(DeleteFileLogEntry(path, LogTimeText(now)), now);
 }
 
-void TF100LargestFileForm::MovetoRecycleBin1Click() {
+void LargestFilesWindow::onTrashRowTriggered() {
     QTreeWidgetItem* row = selectedRow();
     if (app.busy() || !row) {
         return;
@@ -462,7 +462,7 @@ void TF100LargestFileForm::MovetoRecycleBin1Click() {
     logEntry(RecycleFileLogEntry(path, LogTimeText(now)), now);
 }
 
-void TF100LargestFileForm::MoveSelected1Click() {
+void LargestFilesWindow::onMoveRowTriggered() {
     if (app.busy() || !selectedRow()) {
         return;
     }
@@ -494,7 +494,7 @@ void TF100LargestFileForm::MoveSelected1Click() {
 
 // The log's day file is opened before the first file is touched, so that a log that cannot be
 // written stops the action while nothing is done yet.
-void TF100LargestFileForm::actOnCheckedRows(const std::vector<CheckedRow>& rows,
+void LargestFilesWindow::actOnCheckedRows(const std::vector<CheckedRow>& rows,
                                             const LocalDateTime& day, std::string header,
                                             const RowAction& act) {
     const TellUser tellUser = [this](const QString& text) { tell(text); };
@@ -516,7 +516,7 @@ void TF100LargestFileForm::actOnCheckedRows(const std::vector<CheckedRow>& rows,
     }
 }
 
-void TF100LargestFileForm::Delete2Click() {
+void LargestFilesWindow::onDeleteCheckedTriggered() {
     if (app.busy()) {
         return;
     }
@@ -537,7 +537,7 @@ void TF100LargestFileForm::Delete2Click() {
                      });
 }
 
-void TF100LargestFileForm::MovetoRecycleBin2Click() {
+void LargestFilesWindow::onTrashCheckedTriggered() {
     if (app.busy()) {
         return;
     }
@@ -559,7 +559,7 @@ void TF100LargestFileForm::MovetoRecycleBin2Click() {
                      });
 }
 
-void TF100LargestFileForm::Button3Click() {
+void LargestFilesWindow::onMoveCheckedClicked() {
     if (app.busy()) {
         return;
     }
@@ -588,20 +588,20 @@ void TF100LargestFileForm::Button3Click() {
                      });
 }
 
-void TF100LargestFileForm::showEvent(QShowEvent* event) {
+void LargestFilesWindow::showEvent(QShowEvent* event) {
     // Restored from the task bar, the window is not shown anew.
     if (!event->spontaneous()) {
-        FormShow();
+        onShown();
     }
     QDialog::showEvent(event);
 }
 
-void TF100LargestFileForm::closeEvent(QCloseEvent* event) {
-    FormClose();
+void LargestFilesWindow::closeEvent(QCloseEvent* event) {
+    onClosing();
     event->accept();
 }
 
 // Escape closes the window as its close box does.
-void TF100LargestFileForm::reject() {
+void LargestFilesWindow::reject() {
     close();
 }

@@ -25,59 +25,59 @@ struct LocalDateTime;
 
 // The largest-files remover: lists the largest files of a chosen type under a folder, largest
 // first, for the user to delete, recycle or move.
-class TF100LargestFileForm : public QDialog {
+class LargestFilesWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TF100LargestFileForm(Application& app);
-    ~TF100LargestFileForm() override;
+    explicit LargestFilesWindow(Application& app);
+    ~LargestFilesWindow() override;
 
-    QComboBox* ComboBox1; // table size
-    QComboBox* ComboBox2; // file type
-    QToolButton* SpeedButton1;
-    QPushButton* Button1;
-    QPushButton* Button6;
-    QPushButton* Button4;
-    QPushButton* Button5;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QTreeWidget* ListView1;
-    QStatusBar* StatusBar1;
+    QComboBox* tableSizeCombo; // table size
+    QComboBox* fileTypeCombo; // file type
+    QToolButton* editTypesButton;
+    QPushButton* scanButton;
+    QPushButton* chartsButton;
+    QPushButton* selectAllButton;
+    QPushButton* unselectAllButton;
+    QPushButton* removeCheckedButton;
+    QPushButton* moveCheckedButton;
+    QTreeWidget* fileView;
+    QStatusBar* statusBar;
     QLabel* StatusPanel; // the status bar's one panel
-    QMenu* PopupMenu1;
-    QAction* OpenFolder1;
-    QAction* Delete1;
-    QAction* MovetoRecycleBin1;
-    QAction* MoveSelected1;
-    QMenu* PopupMenu2;
-    QAction* Delete2;
-    QAction* MovetoRecycleBin2;
+    QMenu* rowMenu;
+    QAction* openFolderAction;
+    QAction* deleteRowAction;
+    QAction* trashRowAction;
+    QAction* moveRowAction;
+    QMenu* removeCheckedMenu;
+    QAction* deleteCheckedAction;
+    QAction* trashCheckedAction;
 
     LargestScan scan; // the table, the type chosen and the counters of the last scan
 
-    void Button1Click();
+    void onScanClicked();
     void ScanFolder(const std::string& dir);
-    void FillTopList();
-    void FormShow();
-    void FormClose();
-    void ListView1Change();
-    void ListView1MouseDown(const QPoint& globalPos);
-    void ListView1DblClick();
-    void OpenFolder1Click();
-    void Button2Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void SpeedButton1Click();
+    void fillRows();
+    void onShown();
+    void onClosing();
+    void onRowsChanged();
+    void onRowContextMenuRequested(const QPoint& globalPos);
+    void onRowDoubleClicked();
+    void onOpenFolderTriggered();
+    void onRemoveCheckedClicked();
+    void onSelectAllClicked();
+    void onUnselectAllClicked();
+    void onChartsClicked();
+    void onEditTypesClicked();
 
     // On the selected row.
-    void Delete1Click();
-    void MovetoRecycleBin1Click();
-    void MoveSelected1Click();
+    void onDeleteRowTriggered();
+    void onTrashRowTriggered();
+    void onMoveRowTriggered();
     // On the checked rows, the last first.
-    void Delete2Click();
-    void MovetoRecycleBin2Click();
-    void Button3Click();
+    void onDeleteCheckedTriggered();
+    void onTrashCheckedTriggered();
+    void onMoveCheckedClicked();
 
     // The full path of a row: the file system's bytes.
     static std::string rowPath(const QTreeWidgetItem* row);

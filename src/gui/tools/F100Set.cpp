@@ -39,21 +39,21 @@ std::vector<std::string> captionsOf(const QListWidget* listView) {
 
 } // namespace
 
-TF100SetForm::TF100SetForm(Application& app)
-    : QDialog(app.F100LargestFileForm, kDialogFrame), app(app) {
+FileTypesDialog::FileTypesDialog(Application& app)
+    : QDialog(app.largestFilesWindow, kDialogFrame), app(app) {
     setObjectName("F100SetForm");
     setWindowTitle(QStringLiteral("Edit file types"));
     CenterOnScreenAtFirstShow(this);
 
-    RzPageControl1 = new QTabWidget(this);
-    RzPageControl1->setObjectName("RzPageControl1");
+    typeTabs = new QTabWidget(this);
+    typeTabs->setObjectName("RzPageControl1");
     const char* captions[] = {"Documents", "Pictures", "Compressed Files",
                               "Videos",    "Music",    "User-defined"};
-    QWidget** sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6};
-    QListWidget** lists[] = {&ListView1, &ListView2, &ListView3,
-                             &ListView4, &ListView5, &ListView6};
+    QWidget** sheets[] = {&documentsPage, &picturesPage, &compressedPage, &videosPage, &musicPage, &userDefinedPage};
+    QListWidget** lists[] = {&documentsList, &picturesList, &compressedList,
+                             &videosList, &musicList, &userDefinedList};
     for (int i = 0; i < 6; ++i) {
-        QWidget* sheet = *sheets[i] = new QWidget(RzPageControl1);
+        QWidget* sheet = *sheets[i] = new QWidget(typeTabs);
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
         QListWidget* list = *lists[i] = new QListWidget(sheet);
         list->setObjectName(QStringLiteral("ListView%1").arg(i + 1));
@@ -65,58 +65,58 @@ TF100SetForm::TF100SetForm(Application& app)
         list->setIconSize(QSize(16, 16));
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
-            ListViewMouseDown(list, list->viewport()->mapToGlobal(pos));
+            onListContextMenuRequested(list, list->viewport()->mapToGlobal(pos));
         });
         auto* fill = new QVBoxLayout(sheet);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(list);
-        RzPageControl1->addTab(sheet, QString::fromLatin1(captions[i]));
+        typeTabs->addTab(sheet, QString::fromLatin1(captions[i]));
     }
-    RzPageControl1->setCurrentIndex(0);
+    typeTabs->setCurrentIndex(0);
     // Every tab in sight: the window grows to hold them rather than scroll them.
-    RzPageControl1->setUsesScrollButtons(false);
+    typeTabs->setUsesScrollButtons(false);
 
-    Button1 = NamedButton("Button1", "Add New Type", this, 100);
-    Button2 = NamedButton("Button2", "Delete Type", this, 100);
-    Button4 = NamedButton("Button4", "Close", this, 100);
-    connect(Button1, &QPushButton::clicked, this, &TF100SetForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TF100SetForm::Button2Click);
-    connect(Button4, &QPushButton::clicked, this, &TF100SetForm::Button4Click);
+    addTypeButton = NamedButton("Button1", "Add New Type", this, 100);
+    deleteTypeButton = NamedButton("Button2", "Delete Type", this, 100);
+    closeButton = NamedButton("Button4", "Close", this, 100);
+    connect(addTypeButton, &QPushButton::clicked, this, &FileTypesDialog::onAddTypeClicked);
+    connect(deleteTypeButton, &QPushButton::clicked, this, &FileTypesDialog::onDeleteTypeClicked);
+    connect(closeButton, &QPushButton::clicked, this, &FileTypesDialog::onCloseClicked);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    DeleteType1 = PopupMenu1->addAction(QStringLiteral("Delete Type"));
-    DeleteType1->setObjectName("DeleteType1");
-    connect(DeleteType1, &QAction::triggered, this, &TF100SetForm::Button2Click);
+    typeMenu = new QMenu(this);
+    typeMenu->setObjectName("PopupMenu1");
+    deleteTypeAction = typeMenu->addAction(QStringLiteral("Delete Type"));
+    deleteTypeAction->setObjectName("DeleteType1");
+    connect(deleteTypeAction, &QAction::triggered, this, &FileTypesDialog::onDeleteTypeClicked);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
-    column->addWidget(RzPageControl1, 1);
+    column->addWidget(typeTabs, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(addTypeButton);
+    buttons->addWidget(deleteTypeButton);
     buttons->addStretch(1);
-    buttons->addWidget(Button4);
+    buttons->addWidget(closeButton);
     column->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(469, 278)));
 }
 
-TF100SetForm::~TF100SetForm() = default;
+FileTypesDialog::~FileTypesDialog() = default;
 
-std::array<QListWidget*, 6> TF100SetForm::listViews() const {
-    return {ListView1, ListView2, ListView3, ListView4, ListView5, ListView6};
+std::array<QListWidget*, 6> FileTypesDialog::pageLists() const {
+    return {documentsList, picturesList, compressedList, videosList, musicList, userDefinedList};
 }
 
-QListWidget* TF100SetForm::activeList() const {
-    return listViews().at(static_cast<size_t>(RzPageControl1->currentIndex()));
+QListWidget* FileTypesDialog::activeList() const {
+    return pageLists().at(static_cast<size_t>(typeTabs->currentIndex()));
 }
 
-void TF100SetForm::addType(QListWidget* listView, const QString& type) {
+void FileTypesDialog::addType(QListWidget* listView, const QString& type) {
     listView->addItem(new QListWidgetItem(TypeIconOf(type), type));
 }
 
-void TF100SetForm::loadSetting() {
-    for (QListWidget* list : listViews()) {
+void FileTypesDialog::loadPages() {
+    for (QListWidget* list : pageLists()) {
         list->clear();
     }
     TypeLists& lists = app.state.typeLists;
@@ -124,20 +124,20 @@ void TF100SetForm::loadSetting() {
     const auto sources = lists.inTabOrder();
     for (int i = 0; i < kTypeListCount; ++i) {
         for (const std::string& type : ShownTypes(*sources[i])) {
-            addType(listViews()[i], QString::fromStdString(type));
+            addType(pageLists()[i], QString::fromStdString(type));
         }
     }
     // A value that is no boolean text leaves the switch as it is.
-    if (const std::optional<bool> on = ReadLog100Resolution(*app.iniFile)) {
+    if (const std::optional<bool> on = readLargestFilesLogSwitch(*app.iniFile)) {
         app.state.flags.logFileResolve = *on;
     }
 }
 
-void TF100SetForm::SaveTypeLists() {
+void FileTypesDialog::savePages() {
     TypeLists& lists = app.state.typeLists;
     const auto targets = lists.inTabOrder();
     for (int i = 0; i < kTypeListCount; ++i) {
-        *targets[i] = JoinTypes(captionsOf(listViews()[i]));
+        *targets[i] = JoinTypes(captionsOf(pageLists()[i]));
     }
     try {
         ::SaveTypeLists(*app.iniFile, lists);
@@ -150,7 +150,7 @@ void TF100SetForm::SaveTypeLists() {
     }
 }
 
-void TF100SetForm::Button1Click() {
+void FileTypesDialog::onAddTypeClicked() {
     const std::optional<QString> typed = app.dialogs().inputBox(
         this, QString(), QStringLiteral("Please input file type"), QString());
     if (!typed) {
@@ -164,26 +164,26 @@ void TF100SetForm::Button1Click() {
     }
     if (outcome.type) {
         addType(list, QString::fromStdString(*outcome.type));
-        SaveTypeLists();
+        savePages();
     }
 }
 
-void TF100SetForm::Button2Click() {
+void FileTypesDialog::onDeleteTypeClicked() {
     QListWidget* list = activeList();
     const QList<QListWidgetItem*> selected = list->selectedItems();
     if (selected.isEmpty()) {
         return;
     }
     delete selected.front();
-    SaveTypeLists();
+    savePages();
 }
 
-void TF100SetForm::Button4Click() {
+void FileTypesDialog::onCloseClicked() {
     close();
 }
 
-void TF100SetForm::ListViewMouseDown(QListWidget* listView, const QPoint& globalPos) {
+void FileTypesDialog::onListContextMenuRequested(QListWidget* listView, const QPoint& globalPos) {
     if (!listView->selectedItems().isEmpty()) {
-        PopupMenu1->popup(globalPos);
+        typeMenu->popup(globalPos);
     }
 }

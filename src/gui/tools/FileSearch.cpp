@@ -57,7 +57,7 @@ QString ModifiedText(int64_t mtime, bool withTime) {
 
 } // namespace
 
-TFileSearchForm::TFileSearchForm(Application& app) : QDialog(app.MainForm, kDialogFrame), app(app) {
+CopySearchWindow::CopySearchWindow(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("FileSearchForm");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
     CenterOnScreenAtFirstShow(this);
@@ -72,121 +72,121 @@ TFileSearchForm::TFileSearchForm(Application& app) : QDialog(app.MainForm, kDial
     resize(632, 458);
 }
 
-TFileSearchForm::~TFileSearchForm() = default;
+CopySearchWindow::~CopySearchWindow() = default;
 
-void TFileSearchForm::buildFileRow() {
+void CopySearchWindow::buildFileRow() {
     auto* row = new QHBoxLayout;
-    Label2 = NamedLabel("Label2", "Select a File:", this, true);
-    Edit1 = new PathEdit(this);
-    Edit1->setObjectName("Edit1");
+    fileLabel = NamedLabel("Label2", "Select a File:", this, true);
+    fileEdit = new PathEdit(this);
+    fileEdit->setObjectName("Edit1");
     // Dropped files land here through the window, which knows the child under the pointer.
-    Edit1->setAcceptDrops(false);
-    SelectFileBtn = new QToolButton(this);
-    SelectFileBtn->setObjectName("SelectFileBtn");
-    SelectFileBtn->setIcon(QIcon(StateImage(5)));
-    SelectFileBtn->setFixedSize(40, 26);
-    row->addWidget(Label2);
-    row->addWidget(Edit1, 1);
-    row->addWidget(SelectFileBtn);
+    fileEdit->setAcceptDrops(false);
+    fileBrowseButton = new QToolButton(this);
+    fileBrowseButton->setObjectName("SelectFileBtn");
+    fileBrowseButton->setIcon(QIcon(StateImage(5)));
+    fileBrowseButton->setFixedSize(40, 26);
+    row->addWidget(fileLabel);
+    row->addWidget(fileEdit, 1);
+    row->addWidget(fileBrowseButton);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
-    connect(SelectFileBtn, &QToolButton::clicked, this, &TFileSearchForm::SelectFileBtnClick);
+    connect(fileBrowseButton, &QToolButton::clicked, this, &CopySearchWindow::onFileBrowseClicked);
 }
 
-void TFileSearchForm::buildFolderRows() {
+void CopySearchWindow::buildFolderRows() {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    Label3 = NamedLabel("Label3", "Search Scope:", this, true);
-    column->addWidget(Label3);
+    scopeLabel = NamedLabel("Label3", "Search Scope:", this, true);
+    column->addWidget(scopeLabel);
 
     auto* row = new QHBoxLayout;
-    ListView2 = new QTreeWidget(this);
-    ListView2->setObjectName("ListView2");
-    ListView2->setColumnCount(1);
-    ListView2->setHeaderHidden(true);
-    ListView2->setRootIsDecorated(false);
-    ListView2->setUniformRowHeights(true);
-    ListView2->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView2->setTextElideMode(Qt::ElideMiddle);
-    ListView2->setFixedHeight(92);
-    row->addWidget(ListView2, 1);
+    folderView = new QTreeWidget(this);
+    folderView->setObjectName("ListView2");
+    folderView->setColumnCount(1);
+    folderView->setHeaderHidden(true);
+    folderView->setRootIsDecorated(false);
+    folderView->setUniformRowHeights(true);
+    folderView->setSelectionMode(QAbstractItemView::SingleSelection);
+    folderView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    folderView->setTextElideMode(Qt::ElideMiddle);
+    folderView->setFixedHeight(92);
+    row->addWidget(folderView, 1);
 
     auto* buttons = new QVBoxLayout;
-    AddFolderBtn = NamedButton("AddFolderBtn", "Add Folder", this, 96);
-    DeteteBtn = NamedButton("DeteteBtn", "Delete Folder", this, 96);
-    ClearBtn = NamedButton("ClearBtn", "Clear", this, 96);
-    for (QPushButton* b : {AddFolderBtn, DeteteBtn, ClearBtn}) {
+    addFolderButton = NamedButton("AddFolderBtn", "Add Folder", this, 96);
+    deleteFolderButton = NamedButton("DeteteBtn", "Delete Folder", this, 96);
+    clearButton = NamedButton("ClearBtn", "Clear", this, 96);
+    for (QPushButton* b : {addFolderButton, deleteFolderButton, clearButton}) {
         buttons->addWidget(b);
     }
     buttons->addStretch(1);
     row->addLayout(buttons);
     column->addLayout(row);
-    connect(AddFolderBtn, &QPushButton::clicked, this, &TFileSearchForm::AddFolderBtnClick);
-    connect(DeteteBtn, &QPushButton::clicked, this, &TFileSearchForm::DeteteBtnClick);
-    connect(ClearBtn, &QPushButton::clicked, this, &TFileSearchForm::ClearBtnClick);
+    connect(addFolderButton, &QPushButton::clicked, this, &CopySearchWindow::onAddFolderClicked);
+    connect(deleteFolderButton, &QPushButton::clicked, this, &CopySearchWindow::onDeleteFolderClicked);
+    connect(clearButton, &QPushButton::clicked, this, &CopySearchWindow::onClearClicked);
 }
 
-void TFileSearchForm::buildModeRow() {
+void CopySearchWindow::buildModeRow() {
     auto* row = new QHBoxLayout;
-    Label1 = NamedLabel("Label1", "Search Mode:", this, true);
-    row->addWidget(Label1);
+    modeLabel = NamedLabel("Label1", "Search Mode:", this, true);
+    row->addWidget(modeLabel);
     row->addSpacing(6);
     auto* modes = new QButtonGroup(this);
-    const std::pair<QRadioButton**, const char*> radios[] = {{&RadioButton1, "RadioButton1"},
-                                                             {&RadioButton2, "RadioButton2"},
-                                                             {&RadioButton3, "RadioButton3"},
-                                                             {&RadioButton4, "RadioButton4"},
-                                                             {&RadioButton5, "RadioButton5"}};
+    const std::pair<QRadioButton**, const char*> radios[] = {{&crcModeRadio, "RadioButton1"},
+                                                             {&nameCrcModeRadio, "RadioButton2"},
+                                                             {&nameModeRadio, "RadioButton3"},
+                                                             {&sizeModeRadio, "RadioButton4"},
+                                                             {&nameSizeModeRadio, "RadioButton5"}};
     int32_t mode = 1;
     for (const auto& [radio, name] : radios) {
-        *radio = new QRadioButton(QString::fromStdString(FinderModeName(mode++)), this);
+        *radio = new QRadioButton(QString::fromStdString(searchModeName(mode++)), this);
         (*radio)->setObjectName(name);
         modes->addButton(*radio);
         row->addWidget(*radio);
     }
-    RadioButton2->setChecked(true);
+    nameCrcModeRadio->setChecked(true);
     row->addStretch(1);
-    StartBtn = NamedButton("StartBtn", "Start", this, 96);
-    row->addWidget(StartBtn);
+    startButton = NamedButton("StartBtn", "Start", this, 96);
+    row->addWidget(startButton);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
-    connect(StartBtn, &QPushButton::clicked, this, &TFileSearchForm::StartBtnClick);
+    connect(startButton, &QPushButton::clicked, this, &CopySearchWindow::onStartClicked);
 }
 
-void TFileSearchForm::buildResultRows() {
+void CopySearchWindow::buildResultRows() {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName("ListView1");
-    ListView1->setHeaderLabels({"Name", "Path", "Size", "Modified"});
+    copyView = new QTreeWidget(this);
+    copyView->setObjectName("ListView1");
+    copyView->setHeaderLabels({"Name", "Path", "Size", "Modified"});
     const int widths[] = {160, 300, 80, 150};
     for (int c = 0; c < 4; ++c) {
-        ListView1->setColumnWidth(c, widths[c]);
+        copyView->setColumnWidth(c, widths[c]);
     }
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->header()->setStretchLastSection(false);
-    column->addWidget(ListView1, 1);
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TFileSearchForm::ListView1DblClick);
+    copyView->setRootIsDecorated(false);
+    copyView->setUniformRowHeights(true);
+    copyView->setSelectionMode(QAbstractItemView::SingleSelection);
+    copyView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    copyView->header()->setStretchLastSection(false);
+    column->addWidget(copyView, 1);
+    connect(copyView, &QTreeWidget::itemDoubleClicked, this, &CopySearchWindow::onCopyDoubleClicked);
 
-    ProgressBar1 = NamedProgressBar("ProgressBar1", this);
-    ProgressBar1->setFixedHeight(14);
-    column->addWidget(ProgressBar1);
+    progressBar = NamedProgressBar("ProgressBar1", this);
+    progressBar->setFixedHeight(14);
+    column->addWidget(progressBar);
 
-    StatusBar1 = StatusBarWithPanel(this, &StatusPanel);
-    column->addWidget(StatusBar1);
+    statusBar = StatusBarWithPanel(this, &StatusPanel);
+    column->addWidget(statusBar);
 }
 
-std::vector<std::string> TFileSearchForm::folderRows() const {
-    return PathRows(ListView2);
+std::vector<std::string> CopySearchWindow::folderRows() const {
+    return PathRows(folderView);
 }
 
-void TFileSearchForm::appendFolderRow(const std::string& folder) {
-    AppendPathRow(ListView2, folder);
+void CopySearchWindow::appendFolderRow(const std::string& folder) {
+    AppendPathRow(folderView, folder);
 }
 
-int32_t TFileSearchForm::checkedMode() const {
-    const QRadioButton* radios[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4,
-                                    RadioButton5};
+int32_t CopySearchWindow::checkedMode() const {
+    const QRadioButton* radios[] = {crcModeRadio, nameCrcModeRadio, nameModeRadio, sizeModeRadio,
+                                    nameSizeModeRadio};
     for (int32_t mode = 1; mode <= 5; ++mode) {
         if (radios[mode - 1]->isChecked()) {
             return mode;
@@ -195,66 +195,66 @@ int32_t TFileSearchForm::checkedMode() const {
     return 0;
 }
 
-void TFileSearchForm::say(const QString& text) {
+void CopySearchWindow::say(const QString& text) {
     app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-bool TFileSearchForm::ask(const std::string& question) {
+bool CopySearchWindow::ask(const std::string& question) {
     return app.dialogs().message(this, kTitle, QString::fromUtf8(question), Dialogs::Buttons::YesNo,
                                  Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
-void TFileSearchForm::StartBtnClick() {
+void CopySearchWindow::onStartClicked() {
     // One long operation at a time: the worker has one request slot.
     if (app.busy()) {
         return;
     }
-    const std::string target(Trimmed(Edit1->path()));
+    const std::string target(Trimmed(fileEdit->path()));
     if (target.empty()) {
         say(QStringLiteral("Please select a file"));
         return;
     }
-    if (ListView2->topLevelItemCount() == 0) {
+    if (folderView->topLevelItemCount() == 0) {
         say(QStringLiteral("Please select a folder"));
         return;
     }
-    if (!StatChosenFile(target) && !RadioButton3->isChecked()) {
-        say("File " + Edit1->text() + " does not exist");
+    if (!StatChosenFile(target) && !nameModeRadio->isChecked()) {
+        say("File " + fileEdit->text() + " does not exist");
         return;
     }
     BusyGuard operation(app);
     runSearch(target);
 }
 
-void TFileSearchForm::setControlsEnabled(bool enabled) {
+void CopySearchWindow::setControlsEnabled(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Edit1, SelectFileBtn, RadioButton1, RadioButton2, RadioButton3, RadioButton4,
-             RadioButton5, DeteteBtn, AddFolderBtn, ClearBtn, ListView2, StartBtn}) {
+             fileEdit, fileBrowseButton, crcModeRadio, nameCrcModeRadio, nameModeRadio, sizeModeRadio,
+             nameSizeModeRadio, deleteFolderButton, addFolderButton, clearButton, folderView, startButton}) {
         w->setEnabled(enabled);
     }
 }
 
 // The target is taken once: what the field shows later changes nothing in a running search.
-void TFileSearchForm::runSearch(const std::string& target) {
-    TSearchingForm& progress = *app.SearchingForm;
+void CopySearchWindow::runSearch(const std::string& target) {
+    ProgressWindow& progress = *app.progressWindow;
     app.state.scan.ScanStopped = false;
     setControlsEnabled(false);
-    ListView1->clear();
+    copyView->clear();
     // Whatever happens, the window is usable again and the progress window goes.
     const ScopeExit restore([this, &progress] {
         progress.hide();
-        ProgressBar1->setValue(0);
+        progressBar->setValue(0);
         setControlsEnabled(true);
     });
-    progress.Label3->clear();
-    progress.Label2->clear();
+    progress.modeLabel->clear();
+    progress.countsLabel->clear();
     CopyTarget copyTarget = TargetOf(target);
     progress.show();
     progress.raise();
-    FinderMode = checkedMode();
+    searchMode = checkedMode();
     bool readable = true;
-    if (ModeComparesContent(FinderMode)) {
-        progress.StatusPanel->setText("Scanning " + Edit1->text() + "  CRC");
+    if (ModeComparesContent(searchMode)) {
+        progress.StatusPanel->setText("Scanning " + fileEdit->text() + "  CRC");
         const CrcReply reply = ReadTargetContent(copyTarget, target, app.state.crc, *this);
         if (reply.outcome == CrcOutcome::CouldNotOpen || reply.outcome == CrcOutcome::ReadError) {
             readable = false;
@@ -263,23 +263,23 @@ void TFileSearchForm::runSearch(const std::string& target) {
         }
     }
     StatusPanel->clear();
-    progress.Label3->setText("Compare Mode : " +
-                             QString::fromStdString(FinderModeName(FinderMode)));
-    progress.Label2->clear();
+    progress.modeLabel->setText("Compare Mode : " +
+                             QString::fromStdString(searchModeName(searchMode)));
+    progress.countsLabel->clear();
     if (readable) {
-        FileSearchWalk walk(FinderMode, copyTarget, app.state.crc, app.state.scan.ScanStopped,
+        CopySearchWalk walk(searchMode, copyTarget, app.state.crc, app.state.scan.ScanStopped,
                             *this, readFolder);
         walk.SearchFolders(folderRows());
     }
     progress.hide();
-    StatusPanel->setText(QString::fromStdString(FinishedText(ListView1->topLevelItemCount())));
+    StatusPanel->setText(QString::fromStdString(copySearchFinishedText(copyView->topLevelItemCount())));
 }
 
-void TFileSearchForm::AddFolderBtnClick() {
+void CopySearchWindow::onAddFolderClicked() {
     AddSearchFolder();
 }
 
-void TFileSearchForm::AddSearchFolder() {
+void CopySearchWindow::AddSearchFolder() {
     const std::optional<std::string> chosen =
         ChooseFolder(app.dialogs(), this, QStringLiteral("Please specify a directory"));
     if (!chosen) {
@@ -289,39 +289,39 @@ void TFileSearchForm::AddSearchFolder() {
     const std::vector<std::string> rows = folderRows();
     const BrowsedFolderPlan plan = PlanBrowsedFolder(rows, n);
     if (plan.alreadySelected) {
-        app.MainForm->setStatusText(QStringLiteral("This folder is already selected!"));
+        app.mainWindow->setStatusText(QStringLiteral("This folder is already selected!"));
         return;
     }
     if (plan.containingRow) {
-        if (!ask(SearchQuestionA(n, rows[*plan.containingRow]))) {
+        if (!ask(copySearchInsideFolderQuestion(n, rows[*plan.containingRow]))) {
             return;
         }
-        delete ListView2->topLevelItem(static_cast<int>(*plan.containingRow));
+        delete folderView->topLevelItem(static_cast<int>(*plan.containingRow));
     }
     if (!plan.coveredRows.empty()) {
-        if (!ask(QuestionB(JoinRows(rows, plan.coveredRows), n))) {
+        if (!ask(coversFoldersQuestion(JoinRows(rows, plan.coveredRows), n))) {
             return;
         }
         // Highest row first, so that the lower indexes stay valid.
         for (auto row = plan.coveredRows.rbegin(); row != plan.coveredRows.rend(); ++row) {
-            delete ListView2->topLevelItem(static_cast<int>(*row));
+            delete folderView->topLevelItem(static_cast<int>(*row));
         }
     }
     appendFolderRow(n);
 }
 
-void TFileSearchForm::DeteteBtnClick() {
-    const QList<QTreeWidgetItem*> selected = ListView2->selectedItems();
+void CopySearchWindow::onDeleteFolderClicked() {
+    const QList<QTreeWidgetItem*> selected = folderView->selectedItems();
     if (!selected.isEmpty()) {
         delete selected.front();
     }
 }
 
-void TFileSearchForm::ClearBtnClick() {
-    ListView2->clear();
+void CopySearchWindow::onClearClicked() {
+    folderView->clear();
 }
 
-void TFileSearchForm::SelectFileBtnClick() {
+void CopySearchWindow::onFileBrowseClicked() {
     const std::optional<std::string> chosen =
         ChooseFile(app.dialogs(), this, QStringLiteral("Open"));
     if (!chosen) {
@@ -329,15 +329,15 @@ void TFileSearchForm::SelectFileBtnClick() {
     }
     const std::string& path = *chosen;
     if (ReadOnlyFile(path).isOpen()) {
-        ListView1->clear();
+        copyView->clear();
     }
-    Edit1->setPath(path);
+    fileEdit->setPath(path);
 }
 
-void TFileSearchForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget* under) {
+void CopySearchWindow::takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under) {
     // A disabled control takes nothing: a running search keeps its file and folders.
-    const bool onFile = IsOrInside(under, Edit1) && Edit1->isEnabled();
-    const bool onFolders = IsOrInside(under, ListView2) && ListView2->isEnabled();
+    const bool onFile = IsOrInside(under, fileEdit) && fileEdit->isEnabled();
+    const bool onFolders = IsOrInside(under, folderView) && folderView->isEnabled();
     for (const QUrl& url : urls) {
         const std::optional<std::string> path = LocalPathOf(url);
         if (!path) {
@@ -345,7 +345,7 @@ void TFileSearchForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget* un
         }
         if (!IsDirectory(*path)) {
             if (onFile) {
-                Edit1->setPath(*path);
+                fileEdit->setPath(*path);
             }
         } else if (onFolders) {
             const std::vector<std::string> rows = folderRows();
@@ -356,51 +356,51 @@ void TFileSearchForm::HandleDropFiles(const QList<QUrl>& urls, const QWidget* un
     }
 }
 
-void TFileSearchForm::ListView1DblClick() {
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+void CopySearchWindow::onCopyDoubleClicked() {
+    const QList<QTreeWidgetItem*> selected = copyView->selectedItems();
     if (!selected.isEmpty()) {
         app.desktop().revealFile(PathOfRow(selected.front()));
     }
 }
 
-void TFileSearchForm::dragEnterEvent(QDragEnterEvent* event) {
+void CopySearchWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
 
-void TFileSearchForm::dropEvent(QDropEvent* event) {
-    HandleDropFiles(event->mimeData()->urls(), childAt(event->position().toPoint()));
+void CopySearchWindow::dropEvent(QDropEvent* event) {
+    takeDroppedFiles(event->mimeData()->urls(), childAt(event->position().toPoint()));
     event->acceptProposedAction();
 }
 
 // ---- what the walk reports ----------------------------------------------------------------
 
-void TFileSearchForm::processMessages() {
+void CopySearchWindow::processMessages() {
     QCoreApplication::processEvents();
 }
 
-void TFileSearchForm::showFile(const std::string& path) {
-    app.SearchingForm->setStatusText(path);
+void CopySearchWindow::showFile(const std::string& path) {
+    app.progressWindow->setStatusText(path);
     StatusPanel->clear();
 }
 
-void TFileSearchForm::gettingCrc(const std::string& path) {
+void CopySearchWindow::gettingCrc(const std::string& path) {
     StatusPanel->setText("Getting " + FileNameText(path) + "  CRC");
 }
 
-void TFileSearchForm::setProgress(int percent) {
-    ProgressBar1->setValue(percent);
+void CopySearchWindow::setProgress(int percent) {
+    progressBar->setValue(percent);
 }
 
-void TFileSearchForm::hit(const CopyHit& found) {
+void CopySearchWindow::hit(const CopyHit& found) {
     auto* item = new QTreeWidgetItem({FileNameText(found.name), FileNameText(found.folder),
-                                      LocaleBytesToStr(found.size),
-                                      ModifiedText(found.mtime, FinderMode == 2)});
+                                      localeSizeText(found.size),
+                                      ModifiedText(found.mtime, searchMode == 2)});
     SetPathOfRow(item, found.folder + found.name);
-    ListView1->addTopLevelItem(item);
+    copyView->addTopLevelItem(item);
 }
 
-void TFileSearchForm::folderError(const std::string& reason, const std::string& folder) {
+void CopySearchWindow::folderError(const std::string& reason, const std::string& folder) {
     say(QString::fromStdString(reason) + " " + FileNameText(folder));
 }

@@ -20,34 +20,34 @@ class QTreeWidget;
 class QUrl;
 
 // "Duplicate File Search Tool": the copies of one chosen file in the listed folders.
-class TFileSearchForm : public QDialog, private CopySearchHost {
+class CopySearchWindow : public QDialog, private CopySearchHost {
     Q_OBJECT
 
 public:
-    explicit TFileSearchForm(Application& app);
-    ~TFileSearchForm() override;
+    explicit CopySearchWindow(Application& app);
+    ~CopySearchWindow() override;
 
-    QLabel* Label2;
-    PathEdit* Edit1; // the chosen file
-    QToolButton* SelectFileBtn;
-    QLabel* Label3;
-    QTreeWidget* ListView2; // folders to search; each row holds its path's bytes
-    QPushButton* AddFolderBtn;
-    QPushButton* DeteteBtn;
-    QPushButton* ClearBtn;
-    QLabel* Label1;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QRadioButton* RadioButton4;
-    QRadioButton* RadioButton5;
-    QPushButton* StartBtn;
-    QTreeWidget* ListView1; // hits; each row holds its file's path bytes
-    QStatusBar* StatusBar1;
+    QLabel* fileLabel;
+    PathEdit* fileEdit; // the chosen file
+    QToolButton* fileBrowseButton;
+    QLabel* scopeLabel;
+    QTreeWidget* folderView; // folders to search; each row holds its path's bytes
+    QPushButton* addFolderButton;
+    QPushButton* deleteFolderButton;
+    QPushButton* clearButton;
+    QLabel* modeLabel;
+    QRadioButton* crcModeRadio;
+    QRadioButton* nameCrcModeRadio;
+    QRadioButton* nameModeRadio;
+    QRadioButton* sizeModeRadio;
+    QRadioButton* nameSizeModeRadio;
+    QPushButton* startButton;
+    QTreeWidget* copyView; // hits; each row holds its file's path bytes
+    QStatusBar* statusBar;
     QLabel* StatusPanel; // the status bar's one panel
-    QProgressBar* ProgressBar1;
+    QProgressBar* progressBar;
 
-    int32_t FinderMode = 0; // of the current or last search; 0 before the first
+    int32_t searchMode = 0; // of the current or last search; 0 before the first
 
     // Where the search lists its folders; a test may put a failing listing in its place.
     FolderReader readFolder = ReadFolder;
@@ -55,16 +55,16 @@ public:
     // The listed folders as the file system's bytes, in list order.
     std::vector<std::string> folderRows() const;
 
-    void StartBtnClick();
-    void AddFolderBtnClick();
+    void onStartClicked();
+    void onAddFolderClicked();
     void AddSearchFolder();
-    void DeteteBtnClick();
-    void ClearBtnClick();
-    void SelectFileBtnClick();
+    void onDeleteFolderClicked();
+    void onClearClicked();
+    void onFileBrowseClicked();
     // Files go to the file field, folders to the folder list, as `under` (the child under the
     // pointer, or null) decides.
-    void HandleDropFiles(const QList<QUrl>& urls, const QWidget* under);
-    void ListView1DblClick();
+    void takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under);
+    void onCopyDoubleClicked();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

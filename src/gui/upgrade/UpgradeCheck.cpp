@@ -12,12 +12,12 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-void TMainForm::CheckUpdateTimerTimer() {
-    CheckUpdateTimer->stop();
+void MainWindow::onUpgradeCheckTimerTick() {
+    upgradeCheckTimer->stop();
     CheckForUpgrade();
 }
 
-void TMainForm::Update1Click() {
+void MainWindow::onCheckForUpdatesTriggered() {
     CheckForUpgrade([this] {
         if (isNewestVersion) {
             app.dialogs().message(this, QStringLiteral("Ferrowind"),
@@ -27,7 +27,7 @@ void TMainForm::Update1Click() {
     });
 }
 
-void TMainForm::CheckForUpgrade(std::function<void()> ended) {
+void MainWindow::CheckForUpgrade(std::function<void()> ended) {
     UpgradeClient& client = *app.upgradeClient;
     if (client.running()) {
         return;
@@ -43,7 +43,7 @@ void TMainForm::CheckForUpgrade(std::function<void()> ended) {
         reply->deleteLater();
         // A check that fails changes nothing and says nothing.
         if (UpgradeClient::succeeded(*reply)) {
-            Offer(ParseUpgradeDescriptor(reply->readAll().toStdString()));
+            offerUpgrade(ParseUpgradeDescriptor(reply->readAll().toStdString()));
         }
         if (ended) {
             ended();
@@ -51,16 +51,16 @@ void TMainForm::CheckForUpgrade(std::function<void()> ended) {
     });
 }
 
-void TMainForm::Offer(const UpgradeDescriptor& descriptor) {
-    app.state.upgrade = {descriptor.url, descriptor.sha256, descriptor.size};
-    isNewestVersion = descriptor.version == VersionStr;
+void MainWindow::offerUpgrade(const UpgradeDescriptor& descriptor) {
+    app.state.upgradeOffer = {descriptor.url, descriptor.sha256, descriptor.size};
+    isNewestVersion = descriptor.version == kProgramVersion;
     if (!isNewestVersion) {
-        TUpgradeInfoForm& info = *app.UpgradeInfoForm;
+        UpgradeOfferDialog& info = *app.upgradeOfferDialog;
         info.show();
         info.raise();
         info.activateWindow();
-        info.Label3->setText(QString::fromStdString(descriptor.message));
-        app.state.flags.checkUpgradWhenStart = false;
+        info.messageLabel->setText(QString::fromStdString(descriptor.message));
+        app.state.flags.checkUpgradeAtStart = false;
     }
     TrimMemory();
 }

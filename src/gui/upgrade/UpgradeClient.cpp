@@ -9,7 +9,7 @@
 #include <QNetworkRequest>
 
 UpgradeClient::UpgradeClient()
-    : serverAddress(QString::fromLatin1(ServerAddress)),
+    : serverAddress(QString::fromLatin1(kServerAddress)),
       ssl(QSslConfiguration::defaultConfiguration()),
       executable(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()) {
     manager.setProxy(QNetworkProxy::NoProxy);

@@ -30,47 +30,47 @@ QString ErrorText(const std::system_error& error) {
 
 } // namespace
 
-TUpgradeDownloadForm::TUpgradeDownloadForm(Application& app)
-    : QDialog(app.MainForm, kDialogFrame), app(app) {
+UpgradeDownloadDialog::UpgradeDownloadDialog(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("UpgradeDownloadForm");
     setWindowTitle(QStringLiteral("Download"));
     setFixedSize(525, 116);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(12, 18, 81, 80);
-    Image1->setPixmap(ProgramPicture(81, 80));
+    pictureLabel = new QLabel(this);
+    pictureLabel->setObjectName("Image1");
+    pictureLabel->setGeometry(12, 18, 81, 80);
+    pictureLabel->setPixmap(ProgramPicture(81, 80));
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setGeometry(108, 16, 405, 18);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setValue(0);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName("ProgressBar1");
+    progressBar->setGeometry(108, 16, 405, 18);
+    progressBar->setTextVisible(false);
+    progressBar->setValue(0);
 
-    Label1 = new QLabel(QStringLiteral("Total Size:"), this);
-    Label1->setObjectName("Label1");
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setGeometry(108, 42, 290, 36);
+    sizeLabel = new QLabel(QStringLiteral("Total Size:"), this);
+    sizeLabel->setObjectName("Label1");
+    sizeLabel->setTextFormat(Qt::PlainText);
+    sizeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    sizeLabel->setGeometry(108, 42, 290, 36);
 
-    DownCancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    DownCancelBtn->setObjectName("DownCancelBtn");
-    DownCancelBtn->setGeometry(420, 78, 93, 27);
-    connect(DownCancelBtn, &QPushButton::clicked, this, &TUpgradeDownloadForm::DownCancelBtnClick);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName("DownCancelBtn");
+    cancelButton->setGeometry(420, 78, 93, 27);
+    connect(cancelButton, &QPushButton::clicked, this, &UpgradeDownloadDialog::onCancelClicked);
 }
 
-TUpgradeDownloadForm::~TUpgradeDownloadForm() = default;
+UpgradeDownloadDialog::~UpgradeDownloadDialog() = default;
 
-bool TUpgradeDownloadForm::canDownload() const {
+bool UpgradeDownloadDialog::canDownload() const {
     return !app.busy() && !app.upgradeClient->running();
 }
 
-void TUpgradeDownloadForm::Download() {
+void UpgradeDownloadDialog::Download() {
     if (!canDownload()) {
         return;
     }
     DownloadCancelled = false;
-    const UpgradeState& offer = app.state.upgrade;
+    const UpgradeOffer& offer = app.state.upgradeOffer;
     expected = Verifiable(offer.DownloadURL, offer.DownloadSha256, offer.DownloadSize);
     const QUrl url =
         expected ? QUrl(QString::fromStdString(expected->url), QUrl::StrictMode) : QUrl();
@@ -99,16 +99,16 @@ void TUpgradeDownloadForm::Download() {
     writeError.clear();
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
-            IdHTTP1WorkBegin(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+            onDownloadStarted(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
         }
     });
-    connect(reply, &QNetworkReply::readyRead, this, &TUpgradeDownloadForm::ReceiveData);
+    connect(reply, &QNetworkReply::readyRead, this, &UpgradeDownloadDialog::ReceiveData);
     // Queued: an abort inside a handler must not end the download under that handler.
-    connect(reply, &QNetworkReply::finished, this, &TUpgradeDownloadForm::DownloadFinished,
+    connect(reply, &QNetworkReply::finished, this, &UpgradeDownloadDialog::onDownloadFinished,
             Qt::QueuedConnection);
 }
 
-void TUpgradeDownloadForm::ReceiveData() {
+void UpgradeDownloadDialog::ReceiveData() {
     if (!reply || !reply->isOpen() || !replacement || !writeError.isEmpty() ||
         received > expected->size) {
         return;
@@ -128,10 +128,10 @@ void TUpgradeDownloadForm::ReceiveData() {
         reply->abort();
         return;
     }
-    IdHTTP1Work(received);
+    onDownloadProgress(received);
 }
 
-void TUpgradeDownloadForm::DownloadFinished() {
+void UpgradeDownloadDialog::onDownloadFinished() {
     ReceiveData();
     const bool transferred = reply && UpgradeClient::succeeded(*reply);
     if (reply) {
@@ -158,7 +158,7 @@ void TUpgradeDownloadForm::DownloadFinished() {
     }
 }
 
-void TUpgradeDownloadForm::Install(ReplacementFile& file) {
+void UpgradeDownloadDialog::Install(ReplacementFile& file) {
     try {
         file.install();
     } catch (const std::system_error& error) {
@@ -179,35 +179,35 @@ void TUpgradeDownloadForm::Install(ReplacementFile& file) {
         return;
     }
     tell(QStringLiteral("    Update Finished.      "));
-    app.MainForm->closeWithoutAsking = true;
-    app.MainForm->close();
+    app.mainWindow->closeWithoutAsking = true;
+    app.mainWindow->close();
 }
 
-bool TUpgradeDownloadForm::restartProgram() {
+bool UpgradeDownloadDialog::restartProgram() {
     const QString program = QFile::decodeName(app.upgradeClient->executablePath().c_str());
     return QProcess::startDetached(program, QCoreApplication::arguments().mid(1));
 }
 
-void TUpgradeDownloadForm::IdHTTP1WorkBegin(int64_t total) {
-    ProgressBar1->setMaximum(static_cast<int>(static_cast<uint32_t>(total)));
-    Label1->setText(LocaleBytesToStr(total));
+void UpgradeDownloadDialog::onDownloadStarted(int64_t total) {
+    progressBar->setMaximum(static_cast<int>(static_cast<uint32_t>(total)));
+    sizeLabel->setText(localeSizeText(total));
     DownloadTotal = total;
-    ProgressBar1->setMinimum(0);
-    ProgressBar1->setValue(0);
+    progressBar->setMinimum(0);
+    progressBar->setValue(0);
 }
 
-void TUpgradeDownloadForm::IdHTTP1Work(int64_t count) {
-    ProgressBar1->setValue(static_cast<int>(static_cast<uint32_t>(count)));
-    Label1->setText(QStringLiteral("Total Size: ") + LocaleBytesToStr(DownloadTotal) +
-                    QStringLiteral("\nDownload : ") + LocaleBytesToStr(count));
+void UpgradeDownloadDialog::onDownloadProgress(int64_t count) {
+    progressBar->setValue(static_cast<int>(static_cast<uint32_t>(count)));
+    sizeLabel->setText(QStringLiteral("Total Size: ") + localeSizeText(DownloadTotal) +
+                    QStringLiteral("\nDownload : ") + localeSizeText(count));
 }
 
-void TUpgradeDownloadForm::DownCancelBtnClick() {
+void UpgradeDownloadDialog::onCancelClicked() {
     CancelDownload();
     hide();
 }
 
-void TUpgradeDownloadForm::CancelDownload() {
+void UpgradeDownloadDialog::CancelDownload() {
     DownloadCancelled = true;
     replacement.reset();
     if (reply) {
@@ -215,6 +215,6 @@ void TUpgradeDownloadForm::CancelDownload() {
     }
 }
 
-void TUpgradeDownloadForm::tell(const QString& text) {
+void UpgradeDownloadDialog::tell(const QString& text) {
     app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }

@@ -19,17 +19,17 @@ class QPushButton;
 
 // The "Download" window: fetches the offered executable with progress and Cancel, and replaces
 // the running program with it only when its size and SHA-256 are the ones the descriptor gave.
-class TUpgradeDownloadForm : public QDialog {
+class UpgradeDownloadDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TUpgradeDownloadForm(Application& app);
-    ~TUpgradeDownloadForm() override;
+    explicit UpgradeDownloadDialog(Application& app);
+    ~UpgradeDownloadDialog() override;
 
-    QLabel* Image1;
-    QProgressBar* ProgressBar1;
-    QLabel* Label1;
-    QPushButton* DownCancelBtn;
+    QLabel* pictureLabel;
+    QProgressBar* progressBar;
+    QLabel* sizeLabel;
+    QPushButton* cancelButton;
 
     int64_t DownloadTotal = 0;
     bool DownloadCancelled = false;
@@ -38,15 +38,15 @@ public:
     bool canDownload() const;
     void Download();
 
-    void IdHTTP1WorkBegin(int64_t total);
-    void IdHTTP1Work(int64_t count);
-    void DownCancelBtnClick();
+    void onDownloadStarted(int64_t total);
+    void onDownloadProgress(int64_t count);
+    void onCancelClicked();
     // Breaks off a running download and removes what it wrote; the window stays as it is.
     void CancelDownload();
 
 private:
     void ReceiveData();
-    void DownloadFinished();
+    void onDownloadFinished();
     void Install(ReplacementFile& file);
     bool restartProgram();
     void tell(const QString& text);

@@ -9,17 +9,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-TUpgradeInfoForm::TUpgradeInfoForm(Application& app)
-    : QDialog(app.MainForm, kDialogFrame), app(app) {
+UpgradeOfferDialog::UpgradeOfferDialog(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("UpgradeInfoForm");
     setWindowTitle(QStringLiteral("Update"));
     CenterOnScreenAtFirstShow(this);
     setFixedSize(398, 161);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(8, 12, 33, 33);
-    Image1->setPixmap(ProgramPicture(33, 33));
+    pictureLabel = new QLabel(this);
+    pictureLabel->setObjectName("Image1");
+    pictureLabel->setGeometry(8, 12, 33, 33);
+    pictureLabel->setPixmap(ProgramPicture(33, 33));
 
     QFont serif(QStringLiteral("serif"));
     serif.setStyleHint(QFont::Serif);
@@ -33,32 +33,32 @@ TUpgradeInfoForm::TUpgradeInfoForm(Application& app)
         l->setGeometry(geometry);
         return l;
     };
-    Label1 = label("Label1", QRect(48, 16, 344, 18));
-    Label3 = label("Label3", QRect(48, 40, 344, 36));
-    Label2 = label("Label2", QRect(48, 84, 344, 18));
-    Label2->setText(QStringLiteral("Do you want to update your version with the latest one?"));
+    headlineLabel = label("Label1", QRect(48, 16, 344, 18));
+    messageLabel = label("Label3", QRect(48, 40, 344, 36));
+    questionLabel = label("Label2", QRect(48, 84, 344, 18));
+    questionLabel->setText(QStringLiteral("Do you want to update your version with the latest one?"));
 
-    XPButton1 = new QPushButton(QStringLiteral("Yes"), this);
-    XPButton1->setObjectName("XPButton1");
-    XPButton1->setGeometry(112, 120, 81, 27);
-    XPButton1->setDefault(true);
-    LaterBtn = new QPushButton(QStringLiteral("No"), this);
-    LaterBtn->setObjectName("LaterBtn");
-    LaterBtn->setGeometry(206, 120, 81, 27);
-    connect(XPButton1, &QPushButton::clicked, this, &TUpgradeInfoForm::XPButton1Click);
-    connect(LaterBtn, &QPushButton::clicked, this, &TUpgradeInfoForm::LaterBtnClick);
+    yesButton = new QPushButton(QStringLiteral("Yes"), this);
+    yesButton->setObjectName("XPButton1");
+    yesButton->setGeometry(112, 120, 81, 27);
+    yesButton->setDefault(true);
+    noButton = new QPushButton(QStringLiteral("No"), this);
+    noButton->setObjectName("LaterBtn");
+    noButton->setGeometry(206, 120, 81, 27);
+    connect(yesButton, &QPushButton::clicked, this, &UpgradeOfferDialog::onYesClicked);
+    connect(noButton, &QPushButton::clicked, this, &UpgradeOfferDialog::onNoClicked);
 
-    FormCreate();
+    initialize();
 }
 
-TUpgradeInfoForm::~TUpgradeInfoForm() = default;
+UpgradeOfferDialog::~UpgradeOfferDialog() = default;
 
-void TUpgradeInfoForm::FormCreate() {
-    Label1->setText(QStringLiteral("A newer version of Ferrowind  was released."));
+void UpgradeOfferDialog::initialize() {
+    headlineLabel->setText(QStringLiteral("A newer version of Ferrowind  was released."));
 }
 
-void TUpgradeInfoForm::XPButton1Click() {
-    TUpgradeDownloadForm& download = *app.UpgradeDownloadForm;
+void UpgradeOfferDialog::onYesClicked() {
+    UpgradeDownloadDialog& download = *app.upgradeDownloadDialog;
     // While another long operation runs the offer stays open.
     if (!download.canDownload()) {
         return;
@@ -70,6 +70,6 @@ void TUpgradeInfoForm::XPButton1Click() {
     download.Download();
 }
 
-void TUpgradeInfoForm::LaterBtnClick() {
+void UpgradeOfferDialog::onNoClicked() {
     close();
 }

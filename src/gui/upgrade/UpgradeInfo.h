@@ -7,25 +7,25 @@ class QLabel;
 class QPushButton;
 
 // The "Update" window: offers the version the check found, with the server's message.
-class TUpgradeInfoForm : public QDialog {
+class UpgradeOfferDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TUpgradeInfoForm(Application& app);
-    ~TUpgradeInfoForm() override;
+    explicit UpgradeOfferDialog(Application& app);
+    ~UpgradeOfferDialog() override;
 
-    QLabel* Image1;
-    QLabel* Label1;
-    QLabel* Label3; // the server's message
-    QLabel* Label2;
-    QPushButton* XPButton1;
-    QPushButton* LaterBtn;
+    QLabel* pictureLabel;
+    QLabel* headlineLabel;
+    QLabel* messageLabel; // the server's message
+    QLabel* questionLabel;
+    QPushButton* yesButton;
+    QPushButton* noButton;
 
-    void XPButton1Click();
-    void LaterBtnClick();
+    void onYesClicked();
+    void onNoClicked();
 
 private:
-    void FormCreate();
+    void initialize();
 
     Application& app;
 };

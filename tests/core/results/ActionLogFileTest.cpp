@@ -17,7 +17,7 @@ const LocalDateTime kDay{2025, 6, 15, 9, 30, 4};
 
 class ActionLog : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directory(getLogPath()); }
+    void SetUp() override { fs::create_directory(actionLogFolder()); }
     std::string dayFile() const { return folder.path() + "/FerrowindLog/25-06-15.txt"; }
 
     const TempFolder folder{"ferrowind-actionlog"};
@@ -159,7 +159,7 @@ TEST_F(ActionLog, ABatchWhoseDayIsDeletedMeanwhileWritesANewDayFile) {
 }
 
 TEST_F(ActionLog, ALogThatCannotBeWrittenSaysWhy) {
-    fs::remove(getLogPath());
+    fs::remove(actionLogFolder());
     try {
         AppendActionLogEntry(DeleteFileLogEntry("/x", "1:00:00"), kDay);
         ADD_FAILURE() << "no error";
@@ -168,7 +168,7 @@ TEST_F(ActionLog, ALogThatCannotBeWrittenSaysWhy) {
     }
     // A batch finds out before it starts.
     EXPECT_THROW(ActionLogBatch(kDay, BatchDeleteLogHeader("25-06-15")), std::system_error);
-    EXPECT_FALSE(fs::exists(getLogPath()));
+    EXPECT_FALSE(fs::exists(actionLogFolder()));
 }
 
 } // namespace

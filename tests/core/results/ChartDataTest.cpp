@@ -9,8 +9,8 @@ void PrintTo(const PieSlice& s, std::ostream* os) {
 
 namespace {
 
-TDupList listOf(const std::vector<std::string>& names) {
-    TDupList list;
+DuplicateList listOf(const std::vector<std::string>& names) {
+    DuplicateList list;
     for (const std::string& name : names) {
         list.push_back("/d/", name);
     }
@@ -18,7 +18,7 @@ TDupList listOf(const std::vector<std::string>& names) {
 }
 
 std::vector<PieSlice> classify(const std::vector<std::string>& names) {
-    return ClassifyExtensions(listOf(names), static_cast<int64_t>(names.size()));
+    return typeSlices(listOf(names), static_cast<int64_t>(names.size()));
 }
 
 TEST(ChartData, ExtensionOfAName) {

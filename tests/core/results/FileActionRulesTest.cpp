@@ -43,16 +43,16 @@ TEST(FileActionRules, TypedNamesAndPrefixes) {
 }
 
 TEST(FileActionRules, BatchesTakeCheckedUntouchedShownRows) {
-    TDupList list;
-    GMyRec& rec = list.push_back("/d/", "a");
+    DuplicateList list;
+    DuplicateRow& rec = list.push_back("/d/", "a");
     const std::tuple<bool, int32_t, int64_t, bool> cases[] = {
         {true, 1, 0, true},  {false, 1, 0, false}, {true, 0, 0, false},
         {true, 6, 0, false}, {true, 1, -1, false}, {true, 1, 7, true},
     };
     for (const auto& [check, image, no, takes] : cases) {
-        rec.check = check;
-        rec.image = image;
-        rec.No = no;
+        rec.checked = check;
+        rec.state = image;
+        rec.listRow = no;
         EXPECT_EQ(TakesPartInBatch(rec), takes) << check << " " << image << " " << no;
     }
 }

@@ -247,7 +247,7 @@ TEST(LogReaderTest, LoadingADayFile) {
 // What the file actions write, read back as the viewer reads it.
 class LogRoundTrip : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directory(getLogPath()); }
+    void SetUp() override { fs::create_directory(actionLogFolder()); }
 
     const TempFolder folder{"ferrowind-logroundtrip"};
     const ScopedEnv dataHome{"XDG_DATA_HOME", folder.path()};
@@ -278,9 +278,9 @@ TEST_F(LogRoundTrip, EveryEntryOfTheFileActionsReadsBackAsWritten) {
     batch(BatchDeleteLogHeader(date),
           {BatchDeleteLogDetail(1, "/d/l.txt"), BatchDeleteLogDetail(2, "/d/m.txt")});
 
-    ASSERT_EQ(ListLogDays(getLogPath()), Lines{"26-01-02"});
+    ASSERT_EQ(ListLogDays(actionLogFolder()), Lines{"26-01-02"});
     TextLines lines;
-    ASSERT_EQ(LoadLogLines(DayFilePath(getLogPath(), "26-01-02"), lines), 0);
+    ASSERT_EQ(LoadLogLines(DayFilePath(actionLogFolder(), "26-01-02"), lines), 0);
     const std::vector<LogAction> actions = ParseActions(lines);
     const std::string shownForger = LogText(forger);
     const std::pair<std::string, std::string> rows[] = {

@@ -9,9 +9,9 @@ namespace {
 
 // Whether a row of that name stays shown under the typed filter text.
 bool shows(const std::string& name, const std::string& typed) {
-    TDupList list;
+    DuplicateList list;
     list.push_back("/d/", name);
-    std::vector<GMyRec*> shown;
+    std::vector<DuplicateRow*> shown;
     FilterRows(list, FilterPattern(typed), shown);
     return shown.size() == 1;
 }
@@ -140,12 +140,12 @@ TEST(NameFilter, AgreesWithBacktrackingOnEveryShortNameAndMask) {
 }
 
 TEST(NameFilter, ShownRowsNumberedAndGroupedAfresh) {
-    TDupList list;
+    DuplicateList list;
     const auto add = [&list](const char* name, int64_t groupNum) {
-        GMyRec& rec = list.push_back("/d/", name);
-        rec.groupNum = groupNum;
-        rec.No = 99;
-        rec.groupNum2 = 42;
+        DuplicateRow& rec = list.push_back("/d/", name);
+        rec.groupId = groupNum;
+        rec.listRow = 99;
+        rec.shownGroup = 42;
     };
     add("a1.mp3", 5);
     add("a2.txt", 5);
@@ -153,7 +153,7 @@ TEST(NameFilter, ShownRowsNumberedAndGroupedAfresh) {
     add("c2.txt", 3);
     add("b1.mp3", 9);
     add("b2.mp3", 9);
-    std::vector<GMyRec*> shown;
+    std::vector<DuplicateRow*> shown;
     FilterRows(list, FilterPattern("mp3"), shown);
 
     ASSERT_EQ(shown.size(), 3u);
@@ -161,19 +161,19 @@ TEST(NameFilter, ShownRowsNumberedAndGroupedAfresh) {
         {"a1.mp3", 0, 1},   {"a2.txt", -1, 42}, {"c1.txt", -1, 42},
         {"c2.txt", -1, 42}, {"b1.mp3", 1, 2},   {"b2.mp3", 2, 2}};
     size_t i = 0;
-    for (const GMyRec& rec : list) {
+    for (const DuplicateRow& rec : list) {
         const auto& [name, no, group] = expected[i++];
         EXPECT_EQ(rec.name(), name);
-        EXPECT_EQ(rec.No, no) << name;
-        EXPECT_EQ(rec.groupNum2, group) << name;
+        EXPECT_EQ(rec.listRow, no) << name;
+        EXPECT_EQ(rec.shownGroup, group) << name;
     }
     EXPECT_EQ(shown[0]->name(), "a1.mp3");
     EXPECT_EQ(shown[2]->name(), "b2.mp3");
 
     FilterRows(list, FilterPattern("nothing"), shown);
     EXPECT_TRUE(shown.empty());
-    for (const GMyRec& rec : list) {
-        EXPECT_EQ(rec.No, -1);
+    for (const DuplicateRow& rec : list) {
+        EXPECT_EQ(rec.listRow, -1);
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Outcome = CrcProbe::Outcome;
+using Outcome = ProbeResult::Outcome;
 
 class ContentProbes : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ uint32_t SampleCrcWithMarker(const std::string& marker) {
 }
 
 struct Samples {
-    CrcProbe head, middle, tail;
+    ProbeResult head, middle, tail;
 };
 
 Samples AllSamples(const std::string& path, const std::atomic<bool>& stop) {
@@ -69,24 +69,24 @@ Samples AllSamples(const std::string& path, const std::atomic<bool>& stop) {
 TEST_F(ContentProbes, WholeFileCrcAndDigest) {
     const std::vector<std::string> contents = {{}, "123456789", RandomBytes(3 * (1 << 20) + 5, 1)};
     for (const auto& content : contents) {
-        const CrcProbe probe = FileCrcInMemory(Write("f", content), running);
+        const ProbeResult probe = wholeFileCrc(Write("f", content), running);
         ContentHasher hasher;
         hasher.update(content.data(), content.size());
         EXPECT_EQ(probe.outcome, Outcome::Read) << content.size();
         EXPECT_EQ(probe.crc, Crc32(content.data(), content.size())) << content.size();
         EXPECT_EQ(probe.digest, hasher.finish()) << content.size();
     }
-    EXPECT_EQ(FileCrcInMemory(Write("empty", {}), running).crc, 0);
-    EXPECT_EQ(FileCrcInMemory(Write("digits", "123456789"), running).crc, 0xCBF43926);
+    EXPECT_EQ(wholeFileCrc(Write("empty", {}), running).crc, 0);
+    EXPECT_EQ(wholeFileCrc(Write("digits", "123456789"), running).crc, 0xCBF43926);
 }
 
 TEST_F(ContentProbes, EqualContentsMatchAndOtherContentsDoNot) {
     const std::string content = RandomBytes(5000, 2);
     std::string other = content;
     other[4321] ^= 0x40;
-    const CrcProbe a = FileCrcInMemory(Write("a", content), running);
-    EXPECT_EQ(a, FileCrcInMemory(Write("twin", content), running));
-    EXPECT_NE(a, FileCrcInMemory(Write("other", other), running));
+    const ProbeResult a = wholeFileCrc(Write("a", content), running);
+    EXPECT_EQ(a, wholeFileCrc(Write("twin", content), running));
+    EXPECT_NE(a, wholeFileCrc(Write("other", other), running));
 }
 
 // Xoring a multiple of the CRC polynomial into a content keeps its CRC-32: only the digest
@@ -100,8 +100,8 @@ TEST_F(ContentProbes, EqualCrcWithDifferentContentIsNoMatch) {
     }
     ASSERT_EQ(Crc32(content.data(), content.size()), Crc32(collision.data(), collision.size()));
 
-    const CrcProbe a = FileCrcInMemory(Write("a", content), running);
-    const CrcProbe b = FileCrcInMemory(Write("b", collision), running);
+    const ProbeResult a = wholeFileCrc(Write("a", content), running);
+    const ProbeResult b = wholeFileCrc(Write("b", collision), running);
     EXPECT_EQ(a.crc, b.crc);
     EXPECT_NE(a, b);
 }
@@ -110,24 +110,24 @@ TEST_F(ContentProbes, EqualCrcWithDifferentContentIsNoMatch) {
 TEST_F(ContentProbes, StopFlagReadsNothingAndMatchesNothing) {
     const std::string paths[] = {Write("f", RandomBytes(30000, 4)), dir + "/missing"};
     for (const auto& path : paths) {
-        const CrcProbe probes[] = {FileCrcInMemory(path, stopped), SampleCrcHead(path, stopped),
+        const ProbeResult probes[] = {wholeFileCrc(path, stopped), SampleCrcHead(path, stopped),
                                    SampleCrcMiddle(path, stopped), SampleCrcTail(path, stopped)};
-        for (const CrcProbe& probe : probes) {
+        for (const ProbeResult& probe : probes) {
             EXPECT_EQ(probe.outcome, Outcome::Stopped) << path;
             EXPECT_NE(probe, probe);
         }
     }
     const std::string path = paths[0];
-    EXPECT_NE(FileCrcInMemory(path, stopped), FileCrcInMemory(path, stopped));
-    EXPECT_NE(FileCrcInMemory(path, stopped), FileCrcInMemory(path, running));
+    EXPECT_NE(wholeFileCrc(path, stopped), wholeFileCrc(path, stopped));
+    EXPECT_NE(wholeFileCrc(path, stopped), wholeFileCrc(path, running));
 }
 
 TEST_F(ContentProbes, UnopenablePathsAreNeverEqual) {
     const std::string paths[] = {dir + "/missing", dir};
     for (const auto& path : paths) {
-        const CrcProbe probes[] = {FileCrcInMemory(path, running), SampleCrcHead(path, running),
+        const ProbeResult probes[] = {wholeFileCrc(path, running), SampleCrcHead(path, running),
                                    SampleCrcMiddle(path, running), SampleCrcTail(path, running)};
-        for (const CrcProbe& probe : probes) {
+        for (const ProbeResult& probe : probes) {
             EXPECT_EQ(probe.outcome, Outcome::CouldNotOpen) << path;
             EXPECT_NE(probe, probe);
         }
@@ -139,14 +139,14 @@ TEST_F(ContentProbes, UnopenablePathsAreNeverEqual) {
 TEST_F(ContentProbes, FifoIsRefusedWithoutWaiting) {
     const std::string fifo = dir + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    const CrcProbe probes[] = {FileCrcInMemory(fifo, running), FilePrefixCrc(fifo, 65536, running),
+    const ProbeResult probes[] = {wholeFileCrc(fifo, running), FilePrefixCrc(fifo, 65536, running),
                                SampleCrcHead(fifo, running), SampleCrcMiddle(fifo, running),
                                SampleCrcTail(fifo, running)};
-    for (const CrcProbe& probe : probes) {
+    for (const ProbeResult& probe : probes) {
         EXPECT_EQ(probe.outcome, Outcome::CouldNotOpen);
     }
     std::string title = "keep1", artist = "keep2", album = "keep3";
-    EXPECT_FALSE(ReadMp3Tag(fifo, title, artist, album));
+    EXPECT_FALSE(readMp3Tags(fifo, title, artist, album));
     EXPECT_EQ(title, "keep1");
 }
 
@@ -156,7 +156,7 @@ TEST_F(ContentProbes, PrefixCoversItsBytesOrTheWholeShorterFile) {
     const std::string path = Write("f", content);
     for (const int64_t bytes : {64 * 1024, 256 * 1024, 300 * 1024, 500 * 1024}) {
         const size_t n = std::min(size_t(bytes), content.size());
-        const CrcProbe probe = FilePrefixCrc(path, bytes, running);
+        const ProbeResult probe = FilePrefixCrc(path, bytes, running);
         EXPECT_EQ(probe.outcome, Outcome::Read) << bytes;
         EXPECT_EQ(probe.crc, Crc32(content.data(), n)) << bytes;
         EXPECT_EQ(probe.digest, ChunkDigest(content.data(), n)) << bytes;
@@ -177,11 +177,11 @@ TEST_F(ContentProbes, WholeFileReadsStopOneBytePastTheSizeAtOpen) {
     for (const auto& c : changes) {
         const ReadOnlyFile file(path);
         ASSERT_EQ(truncate(path.c_str(), c.newSize), 0);
-        EXPECT_EQ(FileCrcInMemory(file, running).outcome, Outcome::ReadError) << c.what;
+        EXPECT_EQ(wholeFileCrc(file, running).outcome, Outcome::ReadError) << c.what;
         ASSERT_EQ(truncate(path.c_str(), 100000), 0);
     }
-    EXPECT_EQ(FileCrcInMemory(path, running).outcome, Outcome::Read);
-    EXPECT_EQ(FileCrcInMemory("/proc/self/pagemap", running).outcome, Outcome::ReadError);
+    EXPECT_EQ(wholeFileCrc(path, running).outcome, Outcome::Read);
+    EXPECT_EQ(wholeFileCrc("/proc/self/pagemap", running).outcome, Outcome::ReadError);
 }
 
 TEST_F(ContentProbes, SampleOffsets) {
@@ -250,7 +250,7 @@ TEST_F(ContentProbes, SamplesIgnoreTheLast11024Bytes) {
 
 TEST_F(ContentProbes, HeadCoversOnlyTheFirst11025Bytes) {
     const std::string content = RandomBytes(30000, 8);
-    const CrcProbe head = SampleCrcHead(Write("a", content), running);
+    const ProbeResult head = SampleCrcHead(Write("a", content), running);
     std::string later = content;
     later[11025] ^= 1;
     EXPECT_EQ(head, SampleCrcHead(Write("later", later), running));
@@ -310,7 +310,7 @@ TEST_F(ContentProbes, Mp3Tags) {
             std::string content = RandomBytes(before, 10);
             content.insert(content.end(), c.tagStart.begin(), c.tagStart.end());
             std::string title = "keep1", artist = "keep2", album = "keep3";
-            EXPECT_EQ(ReadMp3Tag(Write("t.mp3", content), title, artist, album), c.found) << c.what;
+            EXPECT_EQ(readMp3Tags(Write("t.mp3", content), title, artist, album), c.found) << c.what;
             EXPECT_EQ(title, c.title) << c.what;
             EXPECT_EQ(artist, c.artist) << c.what;
             EXPECT_EQ(album, c.album) << c.what;
@@ -327,7 +327,7 @@ TEST_F(ContentProbes, Mp3TagNeedsTheLast128Bytes) {
                                  dir + "/missing", dir};
     for (const auto& path : paths) {
         std::string title = "keep1", artist = "keep2", album = "keep3";
-        EXPECT_FALSE(ReadMp3Tag(path, title, artist, album)) << path;
+        EXPECT_FALSE(readMp3Tags(path, title, artist, album)) << path;
         EXPECT_EQ(title, "keep1");
         EXPECT_EQ(artist, "keep2");
         EXPECT_EQ(album, "keep3");

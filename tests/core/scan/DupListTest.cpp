@@ -6,9 +6,9 @@
 
 namespace {
 
-std::vector<std::string> names(const TDupList& list) {
+std::vector<std::string> names(const DuplicateList& list) {
     std::vector<std::string> out;
-    for (const GMyRec& r : list) {
+    for (const DuplicateRow& r : list) {
         out.emplace_back(r.name());
     }
     return out;
@@ -17,10 +17,10 @@ std::vector<std::string> names(const TDupList& list) {
 using Names = std::vector<std::string>;
 
 TEST(DupList, RowsKeepTheOrderTheyWereLinkedIn) {
-    TDupList list;
+    DuplicateList list;
     const std::string* folder = list.folder("/f/");
-    GMyRec& a = list.push_front(folder, "A");
-    GMyRec& b = list.push_front(folder, "B");
+    DuplicateRow& a = list.push_front(folder, "A");
+    DuplicateRow& b = list.push_front(folder, "B");
     list.insert_after(b, folder, "C");
     list.insert_after(b, folder, "D");
     EXPECT_EQ(names(list), (Names{"B", "D", "C", "A"}));
@@ -35,10 +35,10 @@ TEST(DupList, RowsKeepTheOrderTheyWereLinkedIn) {
 }
 
 TEST(DupList, RowsStayWhereTheyAreWhileTheListGrows) {
-    TDupList list;
-    std::vector<GMyRec*> rows;
+    DuplicateList list;
+    std::vector<DuplicateRow*> rows;
     for (int i = 0; i < 10000; ++i) {
-        GMyRec& r = list.push_back("/f/" + std::to_string(i / 1000) + "/", std::to_string(i));
+        DuplicateRow& r = list.push_back("/f/" + std::to_string(i / 1000) + "/", std::to_string(i));
         r.size = i;
         rows.push_back(&r);
     }
@@ -53,9 +53,9 @@ TEST(DupList, RowsStayWhereTheyAreWhileTheListGrows) {
 }
 
 TEST(DupList, FileActionsChangeNameAndFolderAndKeepTheTags) {
-    TDupList list;
-    GMyRec& plain = list.push_back("/m/", "plain.mp3");
-    GMyRec& tagged = list.push_back("/m/", "song.mp3");
+    DuplicateList list;
+    DuplicateRow& plain = list.push_back("/m/", "plain.mp3");
+    DuplicateRow& tagged = list.push_back("/m/", "song.mp3");
     list.setTags(tagged, std::make_shared<const Mp3Tags>(Mp3Tags{"Title", "Artist", "Album"}));
     EXPECT_EQ(plain.Mp3Title(), "");
     EXPECT_EQ(tagged.name(), "song.mp3");
@@ -72,9 +72,9 @@ TEST(DupList, FileActionsChangeNameAndFolderAndKeepTheTags) {
 }
 
 TEST(DupList, ClearedOrMovedFromIsEmpty) {
-    TDupList list;
+    DuplicateList list;
     list.push_back("/f/", "a");
-    TDupList taken = std::move(list);
+    DuplicateList taken = std::move(list);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.begin(), list.end());
     EXPECT_EQ(names(taken), (Names{"a"}));

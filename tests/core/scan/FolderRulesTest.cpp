@@ -93,13 +93,13 @@ TEST(FolderRulesTest, NoLimitOnTheRowsInsideANewFolder) {
 }
 
 TEST(FolderRulesTest, QuestionTexts) {
-    EXPECT_EQ(QuestionA("/data/sub/", "/data/"),
+    EXPECT_EQ(insideFolderQuestion("/data/sub/", "/data/"),
               "Folder \"/data/sub/\" exists  in \"/data/\"\r\n ,Are you sure to select Folder "
               "\"/data/sub/\" instead of the entire \"/data/\" ?");
     const Rows rows = {"/a/", "/x/", "/b/"};
     const std::string j = JoinRows(rows, {0, 2});
     EXPECT_EQ(j, "/a/, /b/");
-    EXPECT_EQ(QuestionB(j, "/"), "Folder \"/a/, /b/\" exists  in \"/\"\r\n ,Are you sure to "
+    EXPECT_EQ(coversFoldersQuestion(j, "/"), "Folder \"/a/, /b/\" exists  in \"/\"\r\n ,Are you sure to "
                                  "select Folder \"/\" instead of the  \"/a/, /b/\" ?");
     EXPECT_EQ(JoinRows(rows, {1}), "/x/");
 }

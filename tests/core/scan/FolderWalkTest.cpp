@@ -56,13 +56,13 @@ protected:
     ScanOptions options;
     ScanResults results;
     CrcSlot slot;
-    std::unique_ptr<TScanThread> worker = std::make_unique<TScanThread>(slot);
+    std::unique_ptr<ChecksumWorker> worker = std::make_unique<ChecksumWorker>(slot);
     RecordingHost host;
     std::function<void(const std::string&)> afterListing;
 
     void SetUp() override {
-        options.DoNotSearchHiddenFiles = true;
-        options.DoNotSearchSys = true;
+        options.skipHiddenFiles = true;
+        options.skipSystemFolders = true;
     }
 
     fs::path write(const std::string& rel, const std::string& content) {
@@ -87,20 +87,20 @@ protected:
     }
 
     void scan(int mode, const std::vector<std::string>& folders = {""}) {
-        options.cmpMode = mode;
+        options.compareMode = mode;
         ResetScanResults(results);
         FolderWalk walk(options, results, slot, host, afterListing);
         for (const auto& f : folders) {
-            walk.SearchFile2((root / f).string());
+            walk.scanTopFolder((root / f).string());
         }
-        NumberRows(results.DupList, true);
+        NumberRows(results.duplicates, true);
     }
 
     // Each group's names, sorted, for checks that do not depend on the walk order.
     std::vector<std::vector<std::string>> groups() const {
         std::map<int64_t, std::vector<std::string>> byGroup;
-        for (const GMyRec& r : results.DupList) {
-            byGroup[r.groupNum].emplace_back(r.name());
+        for (const DuplicateRow& r : results.duplicates) {
+            byGroup[r.groupId].emplace_back(r.name());
         }
         std::vector<std::vector<std::string>> out;
         for (auto& [group, names] : byGroup) {
@@ -114,8 +114,8 @@ protected:
     // The rows as "group:name", in list order.
     std::vector<std::string> rows() const {
         std::vector<std::string> out;
-        for (const GMyRec& r : results.DupList) {
-            out.push_back(std::to_string(r.groupNum2) + ":" + std::string(r.name()));
+        for (const DuplicateRow& r : results.duplicates) {
+            out.push_back(std::to_string(r.shownGroup) + ":" + std::string(r.name()));
         }
         return out;
     }
@@ -136,8 +136,8 @@ TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
     EXPECT_EQ(c.DuplicateCount, 4);
     EXPECT_EQ(c.DuplicateSize, 3 * 3000);
     EXPECT_EQ(c.ScannedCount, 4);
-    EXPECT_EQ(c.FileCounter, 4);
-    EXPECT_EQ(c.TotalScannedSize, 4 * 3000);
+    EXPECT_EQ(c.filesSeen, 4);
+    EXPECT_EQ(c.bytesSeen, 4 * 3000);
 }
 
 TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
@@ -230,8 +230,8 @@ TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
     const int64_t crc = Crc32(content.data(), content.size());
     for (int mode : {3, 4, 5}) {
         scan(mode, {"1000000", "1000001", "10000000"});
-        ASSERT_EQ(results.DupList.size(), 6u) << mode;
-        for (const GMyRec& r : results.DupList) {
+        ASSERT_EQ(results.duplicates.size(), 6u) << mode;
+        for (const DuplicateRow& r : results.duplicates) {
             const bool shown = mode != 5 && r.size <= 1000000;
             EXPECT_EQ(r.CRC, shown ? crc : -1) << mode << " " << r.size;
         }
@@ -256,7 +256,7 @@ TEST_F(FolderWalkTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
     EXPECT_EQ(rows().size(), 3u);
     scan(4, {"x", "y", "z"});
     EXPECT_EQ(rows(), (Rows{"1:f", "1:f"}));
-    EXPECT_EQ(results.DupList.front().path().substr(root.string().size()), "/z/");
+    EXPECT_EQ(results.duplicates.front().path().substr(root.string().size()), "/z/");
 }
 
 TEST_F(FolderWalkTest, EqualChecksumsOfDifferentContentAreNoMatch) {
@@ -325,24 +325,24 @@ TEST_F(FolderWalkTest, FiltersInTheirOrder) {
     write("t/ends.", "1"); // "." occurs in any list with a dot
     write("t/keep.pdf", "1");
     write("t/.hidden.pdf", "1");
-    options.ExcludeType = true;
-    options.excludeTypeStr = ".doc.txt";
+    options.skipTypes = true;
+    options.skipTypeList = ".doc.txt";
     scan(6, {"t"});
-    EXPECT_EQ(results.counters.FileCounter, 7);
+    EXPECT_EQ(results.counters.filesSeen, 7);
     EXPECT_EQ(results.counters.ScannedCount, 2); // keep.pdf, readme
-    options.excludeTypeStr = ".pdf";
+    options.skipTypeList = ".pdf";
     scan(6, {"t"});
     EXPECT_EQ(results.counters.ScannedCount, 4); // x.do, y.DOC, doc, readme
 
-    options.ExcludeType = false;
-    options.includeType = true;
-    options.includeTypeStr = "";
+    options.skipTypes = false;
+    options.onlyTypes = true;
+    options.onlyTypeList = "";
     scan(6, {"t"});
     EXPECT_EQ(results.counters.ScannedCount, 0);
-    options.includeTypeStr = ".PDF";
+    options.onlyTypeList = ".PDF";
     scan(6, {"t"});
     EXPECT_EQ(results.counters.ScannedCount, 2); // keep.pdf, ends.
-    options.DoNotSearchHiddenFiles = false;
+    options.skipHiddenFiles = false;
     scan(6, {"t"});
     EXPECT_EQ(results.counters.ScannedCount, 3);
 }
@@ -351,22 +351,22 @@ TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
     write("s/a", std::string(10, 'a'));
     write("s/b", std::string(20, 'b'));
     write("s/c", std::string(30, 'c'));
-    options.SizeScope = true;
+    options.filterBySize = true;
     options.minSize = 10;
     options.maxSize = 20;
     scan(6, {"s"});
     EXPECT_EQ(results.counters.ScannedCount, 2);
-    EXPECT_EQ(results.counters.TotalScannedSize, 60);
+    EXPECT_EQ(results.counters.bytesSeen, 60);
 
-    options.SizeScope = false;
+    options.filterBySize = false;
     const std::time_t t = 1700000000; // 2023
     for (const char* f : {"s/a", "s/b", "s/c"}) {
         const timespec times[2] = {{t, 0}, {t + (f[2] - 'a') * 3600, 0}};
         utimensat(AT_FDCWD, (root / f).c_str(), times, 0);
     }
-    options.FileDateScope = true;
-    options.Date1 = DosDateTimeOfFileTime(t);
-    options.Date2 = DosDateTimeOfFileTime(t + 3600);
+    options.filterByDate = true;
+    options.dateFrom = DosDateTimeOfFileTime(t);
+    options.dateTo = DosDateTimeOfFileTime(t + 3600);
     scan(6, {"s"});
     EXPECT_EQ(results.counters.ScannedCount, 2);
 }
@@ -379,14 +379,14 @@ TEST_F(FolderWalkTest, SystemFoldersSkippedByExactName) {
     write("top/Temp/d", content);
     write("top/.Trash-1000/e", content);
     write("top/Program Files/f", content);
-    options.DoNotSearchHiddenFiles = false;
+    options.skipHiddenFiles = false;
     scan(4, {"top"});
     Rows got = rows();
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (Rows{"1:a", "1:c"}));
-    options.DoNotSearchSys = false;
+    options.skipSystemFolders = false;
     scan(4, {"top"});
-    EXPECT_EQ(results.DupList.size(), 6u);
+    EXPECT_EQ(results.duplicates.size(), 6u);
 }
 
 TEST_F(FolderWalkTest, FolderWithoutTrailingSlashAndProgressTexts) {
@@ -394,7 +394,7 @@ TEST_F(FolderWalkTest, FolderWithoutTrailingSlashAndProgressTexts) {
         write("many/f" + std::to_string(i), std::to_string(i));
     }
     scan(1, {"many"});
-    for (const GMyRec& r : results.DupList) {
+    for (const DuplicateRow& r : results.duplicates) {
         EXPECT_EQ(r.path().back(), '/');
     }
     // The 1st and the 101st file entry refresh the texts.
@@ -413,7 +413,7 @@ TEST_F(FolderWalkTest, StopDuringWorkerWaitLeavesRequestLowered) {
         }
     };
     scan(4, {"x", "y"});
-    EXPECT_FALSE(slot.CrcRequest.load());
+    EXPECT_FALSE(slot.requestRaised.load());
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(results.counters.ScannedCount, 2);
 }
@@ -424,11 +424,11 @@ TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
     int pumps = 0;
     host.onPump = [&] { results.ScanStopped = ++pumps >= 2; };
     scan(6, {"t"});
-    EXPECT_EQ(results.counters.FileCounter, 1);
+    EXPECT_EQ(results.counters.filesSeen, 1);
     pumps = -100;
     host.onPump = [&] { results.ScanStopped = true; };
     scan(6, {"t"});
-    EXPECT_EQ(results.counters.FileCounter, 0);
+    EXPECT_EQ(results.counters.filesSeen, 0);
 }
 
 TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
@@ -438,7 +438,7 @@ TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
     write("b/b2", "same b");
     // Stop as soon as the first folder's duplicates are listed: they stay listed.
     host.onPump = [&] {
-        if (!results.DupList.empty()) {
+        if (!results.duplicates.empty()) {
             results.ScanStopped = true;
         }
     };
@@ -472,7 +472,7 @@ TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
     }
     // The pairs compared are those of the first folders walked.
     std::set<std::string> folders;
-    for (const GMyRec& r : results.DupList) {
+    for (const DuplicateRow& r : results.duplicates) {
         folders.insert(r.path());
     }
     EXPECT_EQ(folders.size(), found.size());
@@ -584,8 +584,8 @@ TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {
     };
     auto found = [&] {
         std::map<int64_t, std::set<std::string>> byGroup;
-        for (const GMyRec& r : results.DupList) {
-            byGroup[r.groupNum].insert(r.fullPath().substr(root.string().size() + 1));
+        for (const DuplicateRow& r : results.duplicates) {
+            byGroup[r.groupId].insert(r.fullPath().substr(root.string().size() + 1));
         }
         std::vector<std::set<std::string>> out;
         for (auto& [g, files] : byGroup) {
@@ -611,11 +611,11 @@ TEST_F(FolderWalkTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
     fs::create_symlink(root / "t/a", root / "t/sub/link-to-a");
     ASSERT_EQ(mkfifo((root / "t/sub/fifo").c_str(), 0644), 0);
     scan(4, {"t"});
-    EXPECT_EQ(results.counters.FileCounter, 1);
+    EXPECT_EQ(results.counters.filesSeen, 1);
     EXPECT_TRUE(rows().empty());
     // Listed twice by the user: the folder is walked once.
     scan(4, {"t", "t/"});
-    EXPECT_EQ(results.counters.FileCounter, 1);
+    EXPECT_EQ(results.counters.filesSeen, 1);
 }
 
 // Two names of one file are two directory entries: removing one loses nothing, so each is a
@@ -627,7 +627,7 @@ TEST_F(FolderWalkTest, HardLinksAreFilesOfTheirOwn) {
     fs::create_hard_link(root / "x/report.txt", root / "first/backup_of_report.txt");
     scan(1, {"first", "x", "y"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"report.txt", "report.txt"}}));
-    EXPECT_EQ(results.counters.FileCounter, 3);
+    EXPECT_EQ(results.counters.filesSeen, 3);
     scan(4, {"first", "x", "y"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"backup_of_report.txt", "report.txt"}}));
 }
@@ -650,7 +650,7 @@ TEST_F(FolderWalkTest, PseudoFileSystemsBelowAListedFolderAreNotWalked) {
     }
     write("tree/tmp/c", "x"); // tmpfs holds user files
     scan(6, {"tree"});
-    EXPECT_EQ(results.counters.FileCounter, 3);
+    EXPECT_EQ(results.counters.filesSeen, 3);
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
 }
 
@@ -699,7 +699,7 @@ TEST_F(FolderWalkTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
     scan(4, {"deep"});
     EXPECT_EQ(rows().size(), 2u);
     const size_t deepest =
-        std::max(results.DupList.front().path().size(), results.DupList.back().path().size());
+        std::max(results.duplicates.front().path().size(), results.duplicates.back().path().size());
     EXPECT_EQ(deepest, (root / "deep").string().size() + 2 * levels + 1);
 
     // Removed bottom-up through descriptors: the paths are too long for the system.
@@ -796,7 +796,7 @@ TEST_F(FolderWalkTest, AFileMountedOntoAnotherPathIsTakenOnce) {
     for (int mode : {4, 6}) {
         scan(mode, {"t/a", "t/b", "t/c"});
         EXPECT_EQ(groups(), (std::vector<Rows>{{"x", "z"}})) << mode;
-        EXPECT_EQ(results.counters.FileCounter, 2) << mode;
+        EXPECT_EQ(results.counters.filesSeen, 2) << mode;
     }
 }
 
@@ -813,7 +813,7 @@ TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
     }
     scan(6, {"xdg/Trash", "xdg/keep"}); // named by the user: walked
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
-    options.DoNotSearchSys = false;
+    options.skipSystemFolders = false;
     scan(6, {"xdg"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
 }
@@ -834,7 +834,7 @@ TEST_F(FolderWalkTest, FewDescriptorsLeftLoseNothing) {
     scan(4, {"wide"});
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(results.counters.GroupCount, 400);
-    EXPECT_EQ(results.DupList.size(), 800u);
+    EXPECT_EQ(results.duplicates.size(), 800u);
 }
 
 TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
@@ -843,8 +843,8 @@ TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
     const timespec old[2] = {{0, 0}, {86400 * 365, 0}}; // 1971
     utimensat(AT_FDCWD, (root / "a/f").c_str(), old, 0);
     scan(1, {"a", "b"});
-    ASSERT_EQ(results.DupList.size(), 2u);
-    EXPECT_EQ(results.DupList.back().modified, PackDosDateTime({1980, 1, 1, 0, 0, 0}));
+    ASSERT_EQ(results.duplicates.size(), 2u);
+    EXPECT_EQ(results.duplicates.back().modified, PackDosDateTime({1980, 1, 1, 0, 0, 0}));
 }
 
 // Every time the MS-DOS date-time can hold, and the clamping at both of its ends, come out
@@ -859,8 +859,8 @@ TEST_F(FolderWalkTest, ModifiedTimesArePackedAsTheSystemPacksThem) {
         ASSERT_EQ(utimensat(AT_FDCWD, (root / "a/f").c_str(), both, 0), 0);
         ASSERT_EQ(utimensat(AT_FDCWD, (root / "b/f").c_str(), both, 0), 0);
         scan(1, {"a", "b"});
-        ASSERT_EQ(results.DupList.size(), 2u);
-        for (const GMyRec& r : results.DupList) {
+        ASSERT_EQ(results.duplicates.size(), 2u);
+        for (const DuplicateRow& r : results.duplicates) {
             EXPECT_EQ(r.modified, DosDateTimeOfFileTime(t)) << t;
         }
     }
@@ -891,13 +891,13 @@ TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
     };
     for (const auto& c : cases) {
         options.sameMp3Title = c.title;
-        options.sameMP3Artist = c.artist;
+        options.sameMp3Artist = c.artist;
         options.sameMp3Album = c.album;
         scan(7, {"m/1", "m/2", "m/3", "m/4", "m/5", "m/6"});
-        EXPECT_EQ(results.DupList.size(), c.rows) << c.title << c.artist << c.album;
+        EXPECT_EQ(results.duplicates.size(), c.rows) << c.title << c.artist << c.album;
     }
     options.sameMp3Title = true;
-    options.sameMP3Artist = options.sameMp3Album = false;
+    options.sameMp3Artist = options.sameMp3Album = false;
     host.traces.clear();
     scan(7, {"m/1"});
     EXPECT_EQ(host.traces, (std::vector<std::string>{"@@@@Song@@@@@a.mp3@@@@@@@"}));

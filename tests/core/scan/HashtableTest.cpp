@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 TEST(HashTable, HashOfRotatesAndXors) {
-    THashTable t(256);
+    StringHashTable t(256);
     EXPECT_EQ(t.HashOf(u""), 0u);
     EXPECT_EQ(t.HashOf(u"AB"), 326u);
     EXPECT_EQ(t.HashOf(u"AB") % 256, 70u);
@@ -16,7 +16,7 @@ TEST(HashTable, HashOfRotatesAndXors) {
 }
 
 TEST(HashTable, NewestEntryShadowsOlder) {
-    THashTable t(4);
+    StringHashTable t(4);
     t.Put(u"a", u"1");
     t.Put(u"a", u"2");
     EXPECT_EQ(t.Get(u"a"), u"2");
@@ -30,7 +30,7 @@ TEST(HashTable, NewestEntryShadowsOlder) {
 }
 
 TEST(HashTable, KeysAreCaseSensitiveAndModifyAddsNothing) {
-    THashTable t(1); // one bucket: every key shares the chain
+    StringHashTable t(1); // one bucket: every key shares the chain
     t.Put(u"key", u"lower");
     t.Put(u"Key", u"upper");
     EXPECT_EQ(t.Get(u"key"), u"lower");
@@ -42,7 +42,7 @@ TEST(HashTable, KeysAreCaseSensitiveAndModifyAddsNothing) {
 }
 
 TEST(HashTable, ClearKeepsBucketsForRefill) {
-    THashTable t(8);
+    StringHashTable t(8);
     for (int i = 0; i < 100; ++i) {
         t.Put(std::u16string(1, char16_t(u'A' + i % 26)) + char16_t(u'0' + i / 26), u"v");
     }
@@ -53,6 +53,6 @@ TEST(HashTable, ClearKeepsBucketsForRefill) {
 }
 
 TEST(HashTable, FewerThanOneBucketIsRefused) {
-    EXPECT_THROW(THashTable(0), std::invalid_argument);
-    EXPECT_THROW(THashTable(-3), std::invalid_argument);
+    EXPECT_THROW(StringHashTable(0), std::invalid_argument);
+    EXPECT_THROW(StringHashTable(-3), std::invalid_argument);
 }

@@ -30,7 +30,7 @@ OnePass ChecksumsOf(const std::string& data) {
 
 class ScanThreadTest : public ::testing::Test {
 protected:
-    void SetUp() override { worker = std::make_unique<TScanThread>(slot); }
+    void SetUp() override { worker = std::make_unique<ChecksumWorker>(slot); }
 
     std::string WriteFile(const std::string& name, const std::string& data) {
         const std::string path = dir + "/" + name;
@@ -57,7 +57,7 @@ protected:
     const TempFolder folder{"scanthread"};
     const std::string dir = folder.path();
     CrcSlot slot;
-    std::unique_ptr<TScanThread> worker;
+    std::unique_ptr<ChecksumWorker> worker;
 };
 
 TEST_F(ScanThreadTest, ChecksumsEqualOnePassAtBlockAndChunkBoundaries) {
@@ -72,7 +72,7 @@ TEST_F(ScanThreadTest, ChecksumsEqualOnePassAtBlockAndChunkBoundaries) {
 
         std::atomic<bool> raised{true};
         std::atomic<int64_t> done{0};
-        const CrcReply alone = CalcFileCrc(path, raised, done);
+        const CrcReply alone = runChecksumJob(path, raised, done);
         EXPECT_EQ(alone.outcome, CrcOutcome::Done);
         EXPECT_EQ(alone.crc, expected.crc);
         EXPECT_EQ(alone.digest, expected.digest);
@@ -86,8 +86,8 @@ TEST_F(ScanThreadTest, ChecksumsEqualOnePassAtBlockAndChunkBoundaries) {
         EXPECT_EQ(reply.digest, expected.digest);
         EXPECT_EQ(reply.bytes, size);
         EXPECT_EQ(reply.ioResult, 0);
-        EXPECT_EQ(slot.CrcBytesDone.load(), size);
-        EXPECT_FALSE(slot.CrcRequest.load());
+        EXPECT_EQ(slot.bytesDone.load(), size);
+        EXPECT_FALSE(slot.requestRaised.load());
     }
 }
 
@@ -120,8 +120,8 @@ TEST_F(ScanThreadTest, FailedJobIsNoChecksum) {
         EXPECT_EQ(reply.outcome, c.outcome);
         EXPECT_EQ(reply.ioResult, c.error);
         EXPECT_EQ(reply.crc, 0u);
-        EXPECT_EQ(slot.CrcBytesDone.load(), c.bytesDone);
-        EXPECT_FALSE(slot.CrcRequest.load());
+        EXPECT_EQ(slot.bytesDone.load(), c.bytesDone);
+        EXPECT_FALSE(slot.requestRaised.load());
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(ScanThreadTest, FifoIsRefusedUnread) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     std::atomic<bool> raised{true};
     std::atomic<int64_t> done{12345};
-    const CrcReply alone = CalcFileCrc(fifo, raised, done);
+    const CrcReply alone = runChecksumJob(fifo, raised, done);
     EXPECT_EQ(alone.outcome, CrcOutcome::CouldNotOpen);
     EXPECT_EQ(alone.ioResult, EINVAL);
     EXPECT_EQ(done.load(), 12345);
@@ -141,7 +141,7 @@ TEST_F(ScanThreadTest, FifoIsRefusedUnread) {
     const CrcReply reply = RequestCrc(slot, fifo, {});
     EXPECT_EQ(reply.outcome, CrcOutcome::CouldNotOpen);
     EXPECT_EQ(reply.ioResult, EINVAL);
-    EXPECT_EQ(slot.CrcBytesDone.load(), 36557);
+    EXPECT_EQ(slot.bytesDone.load(), 36557);
 }
 
 // The worker reads a file to one byte past the size it had when opened, in one stream or in
@@ -182,7 +182,7 @@ TEST_F(ScanThreadTest, LoweredFlagReadsNothingAndKeepsPreviousCount) {
     const std::string path = WriteFile("f", RandomBytes(100000, 2));
     std::atomic<bool> lowered{false};
     std::atomic<int64_t> done{12345};
-    const CrcReply result = CalcFileCrc(path, lowered, done);
+    const CrcReply result = runChecksumJob(path, lowered, done);
     EXPECT_EQ(result.outcome, CrcOutcome::Aborted);
     EXPECT_EQ(result.bytes, 0);
     EXPECT_EQ(done.load(), 12345);
@@ -203,23 +203,23 @@ TEST_F(ScanThreadTest, AbortEndsLargeJobAndNextRequestGetsItsOwnResult) {
                 return false;
             }
             if (stopButton) {
-                slot.CrcRequest.store(false, std::memory_order_release);
+                slot.requestRaised.store(false, std::memory_order_release);
                 return false;
             }
             return true;
         };
-        slot.CrcBytesDone = 0;
+        slot.bytesDone = 0;
         const CrcReply reply = RequestCrc(slot, huge, wait);
         EXPECT_EQ(reply.outcome, CrcOutcome::Aborted);
         EXPECT_FALSE(reply.ok());
-        EXPECT_FALSE(slot.CrcRequest.load());
+        EXPECT_FALSE(slot.requestRaised.load());
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 
         // The worker gave up on the file too, soon after the request did.
         WaitForWorker();
-        EXPECT_FALSE(slot.CrcRequest.load());
-        EXPECT_GE(slot.CrcBytesDone.load(), 8 * kMiB);
-        EXPECT_LT(slot.CrcBytesDone.load(), kSparseSize);
+        EXPECT_FALSE(slot.requestRaised.load());
+        EXPECT_GE(slot.bytesDone.load(), 8 * kMiB);
+        EXPECT_LT(slot.bytesDone.load(), kSparseSize);
 
         const CrcReply next = RequestCrc(slot, small, {});
         ASSERT_TRUE(next.ok());
@@ -271,15 +271,15 @@ TEST_F(ScanThreadTest, DestroyingWorkerDuringJobEndsIt) {
     const std::string huge = SparseFile("huge", kSparseSize);
     CrcWait wait;
     wait.processMessages = [&] {
-        if (worker && slot.CrcBytesDone.load() > 0) {
+        if (worker && slot.bytesDone.load() > 0) {
             worker.reset(); // the main window closes
         }
     };
     const CrcReply reply = RequestCrc(slot, huge, wait);
     EXPECT_EQ(worker, nullptr);
     EXPECT_EQ(reply.outcome, CrcOutcome::Aborted);
-    EXPECT_FALSE(slot.CrcRequest.load());
-    EXPECT_LT(slot.CrcBytesDone.load(), kSparseSize);
+    EXPECT_FALSE(slot.requestRaised.load());
+    EXPECT_LT(slot.bytesDone.load(), kSparseSize);
 }
 
 TEST_F(ScanThreadTest, RequestAfterTerminateReturnsAtOnce) {
@@ -292,7 +292,7 @@ TEST_F(ScanThreadTest, RequestAfterTerminateReturnsAtOnce) {
     const CrcReply reply = RequestCrc(slot, WriteFile("f", "abc"), wait);
     EXPECT_EQ(reply.outcome, CrcOutcome::Aborted);
     EXPECT_FALSE(called);
-    EXPECT_FALSE(slot.CrcRequest.load());
+    EXPECT_FALSE(slot.requestRaised.load());
 }
 
 } // namespace

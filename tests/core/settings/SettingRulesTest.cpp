@@ -125,7 +125,7 @@ TEST(SaveChecks, BoundsAndMessagesInOrder) {
     const int32_t farLate = PackDosDateTime({2100, 1, 1, 0, 0, 0}); // negative as 32 bits
     const struct {
         const char* what;
-        SaveInput in;
+        ScopeInput in;
         std::string message;
         int64_t minSize = 0;
         int64_t maxSize = 0;
@@ -169,7 +169,7 @@ TEST(SaveChecks, BoundsAndMessagesInOrder) {
         {"9999 GB", {false, 0, 0, true, "0", 1, "9999", 3}, "", 0, 10736344498176},
     };
     for (const auto& c : cases) {
-        const SaveOutcome out = CheckSave(c.in);
+        const ScopeOutcome out = checkScopes(c.in);
         EXPECT_EQ(out.message, c.message) << c.what;
         if (c.message.empty()) {
             EXPECT_EQ(out.minSize, c.minSize) << c.what;

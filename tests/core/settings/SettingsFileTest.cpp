@@ -75,17 +75,17 @@ const std::vector<std::string> kWrittenOrder = {
 TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
     AppState state;
     // Start from the opposite of each default that the reader must set.
-    state.options.DoNotSearchSys = false;
-    state.options.DoNotSearchHiddenFiles = false;
-    state.options.doNotSearchZeroFile = true;
-    state.options.FileDateScope = true;
-    state.options.SizeScope = true;
-    state.options.cmpMode = 5;
-    state.options.ExcludeType = true;
-    state.options.includeType = true;
-    state.options.speedControl = 0;
+    state.options.skipSystemFolders = false;
+    state.options.skipHiddenFiles = false;
+    state.options.skipEmptyFiles = true;
+    state.options.filterByDate = true;
+    state.options.filterBySize = true;
+    state.options.compareMode = 5;
+    state.options.skipTypes = true;
+    state.options.onlyTypes = true;
+    state.options.scanSpeed = 0;
     state.options.sameMp3Title = false;
-    state.options.sameMP3Artist = true;
+    state.options.sameMp3Artist = true;
     state.options.sameMp3Album = true;
     state.flags.showChart = false;
     state.flags.logScanResult = true;
@@ -95,76 +95,76 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
     ReadSettings(IniFile(path), state, kNow);
 
     const ScanOptions& o = state.options;
-    EXPECT_TRUE(o.DoNotSearchSys);
-    EXPECT_TRUE(o.DoNotSearchHiddenFiles);
-    EXPECT_FALSE(o.doNotSearchZeroFile);
-    EXPECT_FALSE(o.FileDateScope);
-    EXPECT_EQ(o.Date1, kNow);
-    EXPECT_EQ(o.Date2, kNow);
-    EXPECT_EQ(o.cmpMode, 3);
-    EXPECT_FALSE(o.SizeScope);
+    EXPECT_TRUE(o.skipSystemFolders);
+    EXPECT_TRUE(o.skipHiddenFiles);
+    EXPECT_FALSE(o.skipEmptyFiles);
+    EXPECT_FALSE(o.filterByDate);
+    EXPECT_EQ(o.dateFrom, kNow);
+    EXPECT_EQ(o.dateTo, kNow);
+    EXPECT_EQ(o.compareMode, 3);
+    EXPECT_FALSE(o.filterBySize);
     EXPECT_EQ(o.minSize, 0);
     EXPECT_EQ(o.maxSize, 0);
-    EXPECT_FALSE(o.ExcludeType);
-    EXPECT_FALSE(o.includeType);
-    EXPECT_EQ(o.excludeTypeStr, "");
-    EXPECT_EQ(o.includeTypeStr, "");
-    EXPECT_EQ(o.speedControl, 2);
+    EXPECT_FALSE(o.skipTypes);
+    EXPECT_FALSE(o.onlyTypes);
+    EXPECT_EQ(o.skipTypeList, "");
+    EXPECT_EQ(o.onlyTypeList, "");
+    EXPECT_EQ(o.scanSpeed, 2);
     EXPECT_TRUE(o.sameMp3Title);
-    EXPECT_FALSE(o.sameMP3Artist);
+    EXPECT_FALSE(o.sameMp3Artist);
     EXPECT_FALSE(o.sameMp3Album);
     EXPECT_TRUE(state.flags.showChart);
     EXPECT_FALSE(state.flags.logScanResult);
     EXPECT_FALSE(state.flags.logFileResolve);
     EXPECT_FALSE(state.flags.moveWithFolderStructure);
-    EXPECT_TRUE(state.flags.checkUpgradWhenStart);
+    EXPECT_TRUE(state.flags.checkUpgradeAtStart);
     EXPECT_EQ(state.flags.SkinIndex, 0);
-    EXPECT_EQ(state.settingFields.minEditText, "");
-    EXPECT_EQ(state.settingFields.maxEditText, "");
-    EXPECT_EQ(state.settingFields.minScopeType, 0);
-    EXPECT_EQ(state.settingFields.maxScopeType, 0);
+    EXPECT_EQ(state.sizeScopeFields.minSizeText, "");
+    EXPECT_EQ(state.sizeScopeFields.maxSizeText, "");
+    EXPECT_EQ(state.sizeScopeFields.minSizeUnit, 0);
+    EXPECT_EQ(state.sizeScopeFields.maxSizeUnit, 0);
     EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(SettingsFileTest, AbsentKeysLeaveTheirVariablesAlone) {
     put("[minEditText]\nminEditText=\n");
     AppState state;
-    state.settingFields.minEditText = "5";
-    state.settingFields.maxEditText = "10";
-    state.settingFields.minScopeType = 2;
-    state.settingFields.maxScopeType = 3;
+    state.sizeScopeFields.minSizeText = "5";
+    state.sizeScopeFields.maxSizeText = "10";
+    state.sizeScopeFields.minSizeUnit = 2;
+    state.sizeScopeFields.maxSizeUnit = 3;
     state.options.minSize = 7;
     state.options.maxSize = 8;
-    state.options.excludeTypeStr = ".doc";
-    state.options.includeTypeStr = ".txt";
-    state.flags.checkUpgradWhenStart = false;
+    state.options.skipTypeList = ".doc";
+    state.options.onlyTypeList = ".txt";
+    state.flags.checkUpgradeAtStart = false;
     ReadSettings(IniFile(path), state, kNow);
-    EXPECT_EQ(state.settingFields.minEditText, "5");
-    EXPECT_EQ(state.settingFields.maxEditText, "10");
-    EXPECT_EQ(state.settingFields.minScopeType, 2);
-    EXPECT_EQ(state.settingFields.maxScopeType, 3);
+    EXPECT_EQ(state.sizeScopeFields.minSizeText, "5");
+    EXPECT_EQ(state.sizeScopeFields.maxSizeText, "10");
+    EXPECT_EQ(state.sizeScopeFields.minSizeUnit, 2);
+    EXPECT_EQ(state.sizeScopeFields.maxSizeUnit, 3);
     EXPECT_EQ(state.options.minSize, 7);
     EXPECT_EQ(state.options.maxSize, 8);
-    EXPECT_EQ(state.options.excludeTypeStr, ".doc");
-    EXPECT_EQ(state.options.includeTypeStr, ".txt");
-    EXPECT_FALSE(state.flags.checkUpgradWhenStart);
+    EXPECT_EQ(state.options.skipTypeList, ".doc");
+    EXPECT_EQ(state.options.onlyTypeList, ".txt");
+    EXPECT_FALSE(state.flags.checkUpgradeAtStart);
 }
 
 TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
     using Get = std::function<int64_t(const AppState&)>;
-    const Get dateScope = [](const AppState& s) { return s.options.FileDateScope; };
+    const Get dateScope = [](const AppState& s) { return s.options.filterByDate; };
     const Get showChart = [](const AppState& s) { return s.flags.showChart; };
-    const Get sys = [](const AppState& s) { return s.options.DoNotSearchSys; };
-    const Get hidden = [](const AppState& s) { return s.options.DoNotSearchHiddenFiles; };
-    const Get speed = [](const AppState& s) { return s.options.speedControl; };
-    const Get mode = [](const AppState& s) { return s.options.cmpMode; };
+    const Get sys = [](const AppState& s) { return s.options.skipSystemFolders; };
+    const Get hidden = [](const AppState& s) { return s.options.skipHiddenFiles; };
+    const Get speed = [](const AppState& s) { return s.options.scanSpeed; };
+    const Get mode = [](const AppState& s) { return s.options.compareMode; };
     const Get logScan = [](const AppState& s) { return s.flags.logScanResult; };
-    const Get upgrade = [](const AppState& s) { return s.flags.checkUpgradWhenStart; };
+    const Get upgrade = [](const AppState& s) { return s.flags.checkUpgradeAtStart; };
     const Get title = [](const AppState& s) { return s.options.sameMp3Title; };
-    const Get artist = [](const AppState& s) { return s.options.sameMP3Artist; };
+    const Get artist = [](const AppState& s) { return s.options.sameMp3Artist; };
     const Get album = [](const AppState& s) { return s.options.sameMp3Album; };
-    const Get date1 = [](const AppState& s) { return s.options.Date1; };
-    const Get minType = [](const AppState& s) { return s.settingFields.minScopeType; };
+    const Get date1 = [](const AppState& s) { return s.options.dateFrom; };
+    const Get minType = [](const AppState& s) { return s.sizeScopeFields.minSizeUnit; };
     const Get maxSize = [](const AppState& s) { return s.options.maxSize; };
     const Get skin = [](const AppState& s) { return s.flags.SkinIndex; };
     const Get log = [](const AppState& s) { return s.flags.logFileResolve; };
@@ -232,15 +232,15 @@ TEST_F(SettingsFileTest, TextsReadAsStored) {
     put("[minEditText]\nminEditText=12\n[excludeTypeStr]\nexcludeTypeStr=.doc.txt\n"
         "[includeTypeStr]\nincludeTypeStr=.my doc\n");
     const auto state = readFresh();
-    EXPECT_EQ(state->settingFields.minEditText, "12");
-    EXPECT_EQ(state->options.excludeTypeStr, ".doc.txt");
-    EXPECT_EQ(state->options.includeTypeStr, ".my doc");
+    EXPECT_EQ(state->sizeScopeFields.minSizeText, "12");
+    EXPECT_EQ(state->options.skipTypeList, ".doc.txt");
+    EXPECT_EQ(state->options.onlyTypeList, ".my doc");
 }
 
 TEST_F(SettingsFileTest, WrittenFileOfDefaultsInKeyOrder) {
     AppState state;
-    state.options.Date1 = 100;
-    state.options.Date2 = -200;
+    state.options.dateFrom = 100;
+    state.options.dateTo = -200;
     IniFile ini(path);
     WriteSettings(ini, state);
     const std::pair<const char*, const char*> lines[] = {
@@ -284,7 +284,7 @@ TEST_F(SettingsFileTest, SkinIndexWrittenFirstStaysFirst) {
     IniFile ini(path);
     WriteSkinIndex(ini, 4);
     AppState state;
-    state.options.cmpMode = 6;
+    state.options.compareMode = 6;
     WriteSettings(ini, state);
     std::vector<std::string> expected = {"SkinIndex"};
     expected.insert(expected.end(), kWrittenOrder.begin(), kWrittenOrder.end());
@@ -300,66 +300,66 @@ TEST_F(SettingsFileTest, SkinIndexWrittenFirstStaysFirst) {
 TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     AppState state;
     ScanOptions& o = state.options;
-    o.DoNotSearchSys = false;
-    o.DoNotSearchHiddenFiles = false;
-    o.doNotSearchZeroFile = true;
-    o.FileDateScope = true;
-    o.Date1 = PackDosDateTime({2024, 2, 29, 23, 59, 58});
-    o.Date2 = PackDosDateTime({2100, 12, 31, 0, 0, 0}); // negative as 32 bits
-    ASSERT_LT(o.Date2, 0);
-    o.cmpMode = 7;
-    o.SizeScope = true;
+    o.skipSystemFolders = false;
+    o.skipHiddenFiles = false;
+    o.skipEmptyFiles = true;
+    o.filterByDate = true;
+    o.dateFrom = PackDosDateTime({2024, 2, 29, 23, 59, 58});
+    o.dateTo = PackDosDateTime({2100, 12, 31, 0, 0, 0}); // negative as 32 bits
+    ASSERT_LT(o.dateTo, 0);
+    o.compareMode = 7;
+    o.filterBySize = true;
     o.minSize = 5368709120;
     o.maxSize = 3145728000;
-    o.ExcludeType = true;
-    o.excludeTypeStr = ".doc.txt";
-    o.includeType = true;
-    o.includeTypeStr = ".my doc";
-    o.speedControl = 1;
+    o.skipTypes = true;
+    o.skipTypeList = ".doc.txt";
+    o.onlyTypes = true;
+    o.onlyTypeList = ".my doc";
+    o.scanSpeed = 1;
     o.sameMp3Title = false;
-    o.sameMP3Artist = true;
+    o.sameMp3Artist = true;
     o.sameMp3Album = true;
     state.flags.showChart = false;
     state.flags.logFileResolve = true;
     state.flags.moveWithFolderStructure = true;
-    state.settingFields = {"5", "3000", 3, 2};
+    state.sizeScopeFields = {"5", "3000", 3, 2};
     IniFile ini(path);
     WriteSettings(ini, state);
 
     const auto fresh = readFresh();
     const AppState& back = *fresh;
     const ScanOptions& b = back.options;
-    EXPECT_FALSE(b.DoNotSearchSys);
-    EXPECT_FALSE(b.DoNotSearchHiddenFiles);
-    EXPECT_TRUE(b.doNotSearchZeroFile);
-    EXPECT_TRUE(b.FileDateScope);
-    EXPECT_EQ(b.Date1, o.Date1);
-    EXPECT_EQ(b.Date2, o.Date2);
-    EXPECT_EQ(b.cmpMode, 7);
-    EXPECT_TRUE(b.SizeScope);
+    EXPECT_FALSE(b.skipSystemFolders);
+    EXPECT_FALSE(b.skipHiddenFiles);
+    EXPECT_TRUE(b.skipEmptyFiles);
+    EXPECT_TRUE(b.filterByDate);
+    EXPECT_EQ(b.dateFrom, o.dateFrom);
+    EXPECT_EQ(b.dateTo, o.dateTo);
+    EXPECT_EQ(b.compareMode, 7);
+    EXPECT_TRUE(b.filterBySize);
     EXPECT_EQ(b.minSize, 5368709120);
     EXPECT_EQ(b.maxSize, 3145728000);
-    EXPECT_TRUE(b.ExcludeType);
-    EXPECT_EQ(b.excludeTypeStr, ".doc.txt");
-    EXPECT_TRUE(b.includeType);
-    EXPECT_EQ(b.includeTypeStr, ".my doc");
-    EXPECT_EQ(b.speedControl, 1);
+    EXPECT_TRUE(b.skipTypes);
+    EXPECT_EQ(b.skipTypeList, ".doc.txt");
+    EXPECT_TRUE(b.onlyTypes);
+    EXPECT_EQ(b.onlyTypeList, ".my doc");
+    EXPECT_EQ(b.scanSpeed, 1);
     EXPECT_FALSE(b.sameMp3Title);
-    EXPECT_TRUE(b.sameMP3Artist);
+    EXPECT_TRUE(b.sameMp3Artist);
     EXPECT_TRUE(b.sameMp3Album);
     EXPECT_FALSE(back.flags.showChart);
     EXPECT_TRUE(back.flags.logFileResolve);
     EXPECT_TRUE(back.flags.moveWithFolderStructure);
-    EXPECT_EQ(back.settingFields.minEditText, "5");
-    EXPECT_EQ(back.settingFields.maxEditText, "3000");
-    EXPECT_EQ(back.settingFields.minScopeType, 3);
-    EXPECT_EQ(back.settingFields.maxScopeType, 2);
+    EXPECT_EQ(back.sizeScopeFields.minSizeText, "5");
+    EXPECT_EQ(back.sizeScopeFields.maxSizeText, "3000");
+    EXPECT_EQ(back.sizeScopeFields.minSizeUnit, 3);
+    EXPECT_EQ(back.sizeScopeFields.maxSizeUnit, 2);
 
     // A second exit rewrites in place: same sections, new values.
-    state.options.cmpMode = 1;
+    state.options.compareMode = 1;
     WriteSettings(ini, state);
     EXPECT_EQ(sectionOrder(), kWrittenOrder);
-    EXPECT_EQ(readFresh()->options.cmpMode, 1);
+    EXPECT_EQ(readFresh()->options.compareMode, 1);
 }
 
 TEST_F(SettingsFileTest, BooleanTextReadIsWrittenBackAsMinusOne) {
@@ -385,7 +385,7 @@ TEST_F(SettingsFileTest, OtherSectionsAreLeftUntouched) {
     WriteSettings(ini, state);
     EXPECT_EQ(content().substr(0, largest.size()), largest);
     EXPECT_EQ(ini.ReadString("LargestFileType", "DocumentFileStr"), ".doc|.txt|");
-    EXPECT_EQ(readFresh()->options.cmpMode, 3);
+    EXPECT_EQ(readFresh()->options.compareMode, 3);
 }
 
 TEST_F(SettingsFileTest, AFailingStoreLeavesTheOldFileWhole) {
@@ -406,7 +406,7 @@ TEST_F(SettingsFileTest, ACarriageReturnInAValueNoLongerStopsTheKeysAfterIt) {
     IniFile ini(path);
     AppState state;
     ReadSettings(ini, state, kNow);
-    EXPECT_EQ(state.settingFields.minEditText, "12");
+    EXPECT_EQ(state.sizeScopeFields.minSizeText, "12");
     EXPECT_FALSE(state.flags.showChart);
     WriteSettings(ini, state);
     std::vector<std::string> sections = sectionOrder();
@@ -420,8 +420,8 @@ TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenNeverStopsTheKeysAfterIt) {
     put("[maxEditText]\nmaxEditText=7\n");
     IniFile ini(path);
     AppState state;
-    state.settingFields.maxEditText = "1\n[cmpMode]\ncmpMode=1";
-    state.options.cmpMode = 6;
+    state.sizeScopeFields.maxSizeText = "1\n[cmpMode]\ncmpMode=1";
+    state.options.compareMode = 6;
     WriteSettings(ini, state);
     const IniFile back(path);
     EXPECT_EQ(back.ReadString("maxEditText", "maxEditText"), "7");

@@ -26,19 +26,19 @@ TEST(SizeText, TableOfSizes) {
         {-2048, "-2048 Byte "},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BytesToStr(c.size), c.text) << c.size;
+        EXPECT_EQ(sizeText(c.size), c.text) << c.size;
     }
 }
 
 TEST(SizeText, ExactHalvesRoundAwayFromZero) {
     // 1.125, 1.375 and 2.625 units are exact binary halves, which printf would round to even.
-    EXPECT_EQ(BytesToStr(1152), "1.13 KB ");
-    EXPECT_EQ(BytesToStr(1408), "1.38 KB ");
-    EXPECT_EQ(BytesToStr(2688), "2.63 KB ");
-    EXPECT_EQ(BytesToStr(2688LL * 1024 * 1024), "2.63 GB ");
+    EXPECT_EQ(sizeText(1152), "1.13 KB ");
+    EXPECT_EQ(sizeText(1408), "1.38 KB ");
+    EXPECT_EQ(sizeText(2688), "2.63 KB ");
+    EXPECT_EQ(sizeText(2688LL * 1024 * 1024), "2.63 GB ");
 }
 
 TEST(SizeText, DecimalSeparatorFromLocale) {
-    EXPECT_EQ(BytesToStr(1536, ','), "1,50 KB ");
-    EXPECT_EQ(BytesToStr(512, ','), "512 Byte ");
+    EXPECT_EQ(sizeText(1536, ','), "1,50 KB ");
+    EXPECT_EQ(sizeText(512, ','), "512 Byte ");
 }

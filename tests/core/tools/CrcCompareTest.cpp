@@ -20,14 +20,14 @@ TEST(CrcCompare, SameOnlyWhenBothJobsCompletedAndAgreeInEverything) {
     failed.outcome = CrcOutcome::ReadError;
     CrcReply aborted = a;
     aborted.outcome = CrcOutcome::Aborted;
-    EXPECT_TRUE(SameContent(a, Done(7, 10, 1)));
-    EXPECT_FALSE(SameContent(a, Done(7, 10, 2))); // one CRC-32, other bytes
-    EXPECT_FALSE(SameContent(a, Done(8, 10, 1)));
-    EXPECT_FALSE(SameContent(a, Done(7, 11, 1)));
+    EXPECT_TRUE(crcRepliesMatch(a, Done(7, 10, 1)));
+    EXPECT_FALSE(crcRepliesMatch(a, Done(7, 10, 2))); // one CRC-32, other bytes
+    EXPECT_FALSE(crcRepliesMatch(a, Done(8, 10, 1)));
+    EXPECT_FALSE(crcRepliesMatch(a, Done(7, 11, 1)));
     for (const CrcReply& broken : {unread, failed, aborted}) {
-        EXPECT_FALSE(SameContent(a, broken));
-        EXPECT_FALSE(SameContent(broken, a));
-        EXPECT_FALSE(SameContent(broken, broken)); // two unreadable files are not "Same"
+        EXPECT_FALSE(crcRepliesMatch(a, broken));
+        EXPECT_FALSE(crcRepliesMatch(broken, a));
+        EXPECT_FALSE(crcRepliesMatch(broken, broken)); // two unreadable files are not "Same"
     }
 }
 

@@ -48,7 +48,7 @@ public:
 
 class FileSearchWalkTest : public ::testing::Test {
 protected:
-    void SetUp() override { worker = std::make_unique<TScanThread>(slot); }
+    void SetUp() override { worker = std::make_unique<ChecksumWorker>(slot); }
 
     std::string at(const std::string& relative) const { return root + "/" + relative; }
     void write(const std::string& relative, const std::string& content) const {
@@ -71,9 +71,9 @@ protected:
         if (ModeComparesContent(mode)) {
             ReadTargetContent(copyTarget, target, slot, host);
         }
-        FileSearchWalk walk(mode, copyTarget, slot, stopped, host, std::move(reader));
+        CopySearchWalk walk(mode, copyTarget, slot, stopped, host, std::move(reader));
         walk.SearchFolders(rows);
-        fileCount = walk.FinderFileCount;
+        fileCount = walk.filesMet;
         Paths found;
         for (const std::string& hit : host.hits) {
             found.push_back(hit.substr(root.size() + 1));
@@ -86,7 +86,7 @@ protected:
     const TempFolder folder{"filesearch"};
     const std::string root = folder.path();
     CrcSlot slot;
-    std::unique_ptr<TScanThread> worker;
+    std::unique_ptr<ChecksumWorker> worker;
     RecordingHost host;
     std::atomic<bool> stopped{false};
     int64_t fileCount = 0;
@@ -191,12 +191,12 @@ TEST_F(FileSearchWalkTest, UnreadableFilesAreNeverCopies) {
     host.onGettingCrc = nullptr;
     CopyTarget unreadable = TargetOf("/proc/self/mem");
     ASSERT_TRUE(unreadable.identity);
-    EXPECT_EQ(unreadable.TargetSize, 0);
+    EXPECT_EQ(unreadable.size, 0);
     const CrcReply reply = ReadTargetContent(unreadable, "/proc/self/mem", slot, host);
     EXPECT_EQ(reply.outcome, CrcOutcome::ReadError);
-    EXPECT_FALSE(unreadable.TargetCrc);
+    EXPECT_FALSE(unreadable.crc);
     host.hits.clear();
-    FileSearchWalk walk(1, unreadable, slot, stopped, host);
+    CopySearchWalk walk(1, unreadable, slot, stopped, host);
     walk.SearchFolders({at("a")});
     EXPECT_TRUE(host.hits.empty());
 }
@@ -215,7 +215,7 @@ TEST_F(FileSearchWalkTest, StopDuringAJobListsNothingFromItAndWalksNoFurtherFold
             // What the progress window's Stop does.
             stopped = true;
             std::lock_guard lock(slot.mutex);
-            slot.CrcRequest.store(false);
+            slot.requestRaised.store(false);
         }
     };
     // The job cut short lists nothing; the rest of its folder is still examined, as usual.
@@ -255,19 +255,19 @@ TEST_F(FileSearchWalkTest, TheStatusShowsEvery300thFile) {
 }
 
 TEST(FileSearchTexts, ModeNamesNamePartsAndTheFinalCount) {
-    EXPECT_EQ(FinderModeName(1), "CRC");
-    EXPECT_EQ(FinderModeName(2), "Name+CRC");
-    EXPECT_EQ(FinderModeName(5), "Name+Size");
-    EXPECT_EQ(FinderModeName(6), "");
+    EXPECT_EQ(searchModeName(1), "CRC");
+    EXPECT_EQ(searchModeName(2), "Name+CRC");
+    EXPECT_EQ(searchModeName(5), "Name+Size");
+    EXPECT_EQ(searchModeName(6), "");
     EXPECT_EQ(NamePart("/a/b.txt"), "b.txt");
     EXPECT_EQ(NamePart("b.txt"), "b.txt");
     EXPECT_EQ(NamePart("/a/"), "");
     EXPECT_EQ(FolderPart("/a/b.txt"), "/a/");
     EXPECT_EQ(FolderPart("/b.txt"), "/");
     EXPECT_EQ(FolderPart("b.txt"), "");
-    EXPECT_EQ(FinishedText(0), "Scan finished , 0 found");
-    EXPECT_EQ(FinishedText(3), "Scan finished , 3 found");
-    EXPECT_EQ(SearchQuestionA("/a/b/", "/a/"),
+    EXPECT_EQ(copySearchFinishedText(0), "Scan finished , 0 found");
+    EXPECT_EQ(copySearchFinishedText(3), "Scan finished , 3 found");
+    EXPECT_EQ(copySearchInsideFolderQuestion("/a/b/", "/a/"),
               "Folder \"/a/b/\" exists  in \"/a/\"\r\n ,Are you sure to select Folder \"/a/b/\" "
               "instead of the entine \"/a/\" ?");
 }

@@ -55,16 +55,16 @@ protected:
     }
 
     void start(int32_t topN, bool anyType, std::vector<std::string> types = {}) {
-        scan.LargestTopN = topN;
-        scan.LargestAllTypes = anyType;
-        scan.LargestExtList = std::move(types);
+        scan.topN = topN;
+        scan.allTypes = anyType;
+        scan.extensions = std::move(types);
         scan.Reset();
     }
 
     std::vector<Row> listed() {
         std::vector<Row> rows;
-        for (const FileTER& e : scan.FillTopList()) {
-            rows.push_back({e.FileSize, e.FileName.substr(root.size())});
+        for (const LargestFileEntry& e : scan.FillTopList()) {
+            rows.push_back({e.size, e.path.substr(root.size())});
         }
         return rows;
     }
@@ -72,35 +72,35 @@ protected:
 
 TEST_F(LargestScanTest, TableKeepsTheLargestAndTheFileMetFirstAmongEqualSizes) {
     start(3, true);
-    scan.foundFile("/", "a", 5);
-    scan.foundFile("/", "zero", 0);
-    scan.foundFile("/", "b", 7);
-    scan.foundFile("/", "c", 5);
+    scan.offerFile("/", "a", 5);
+    scan.offerFile("/", "zero", 0);
+    scan.offerFile("/", "b", 7);
+    scan.offerFile("/", "c", 5);
     // The table is full: 5, 7, 5. An equal size does not displace the first smallest.
-    scan.foundFile("/", "d", 5);
-    scan.foundFile("/", "e", 6); // replaces "a" (slot 0, the lowest of the two fives)
-    scan.foundFile("/", "f", 5);
-    std::vector<FileTER> rows = scan.FillTopList();
+    scan.offerFile("/", "d", 5);
+    scan.offerFile("/", "e", 6); // replaces "a" (slot 0, the lowest of the two fives)
+    scan.offerFile("/", "f", 5);
+    std::vector<LargestFileEntry> rows = scan.FillTopList();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].FileName, "/b");
-    EXPECT_EQ(rows[1].FileName, "/e");
-    EXPECT_EQ(rows[2].FileName, "/c");
-    EXPECT_EQ(scan.LargestFound, 3);
-    EXPECT_EQ(scan.LargestListedSize, 18);
+    EXPECT_EQ(rows[0].path, "/b");
+    EXPECT_EQ(rows[1].path, "/e");
+    EXPECT_EQ(rows[2].path, "/c");
+    EXPECT_EQ(scan.filesListed, 3);
+    EXPECT_EQ(scan.listedSize, 18);
 }
 
 TEST_F(LargestScanTest, EqualSizesAreListedInSlotOrder) {
     start(4, true);
     for (const char* name : {"p", "q", "r"}) {
-        scan.foundFile("/", name, 9);
+        scan.offerFile("/", name, 9);
     }
-    scan.foundFile("/", "big", 10);
-    const std::vector<FileTER> rows = scan.FillTopList();
+    scan.offerFile("/", "big", 10);
+    const std::vector<LargestFileEntry> rows = scan.FillTopList();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].FileName, "/big");
-    EXPECT_EQ(rows[1].FileName, "/p");
-    EXPECT_EQ(rows[2].FileName, "/q");
-    EXPECT_EQ(rows[3].FileName, "/r");
+    EXPECT_EQ(rows[0].path, "/big");
+    EXPECT_EQ(rows[1].path, "/p");
+    EXPECT_EQ(rows[2].path, "/q");
+    EXPECT_EQ(rows[3].path, "/r");
 }
 
 TEST_F(LargestScanTest, ATableOfSizeZeroTakesNothingButTheWalkStillCounts) {
@@ -109,9 +109,9 @@ TEST_F(LargestScanTest, ATableOfSizeZeroTakesNothingButTheWalkStillCounts) {
     start(0, true);
     scan.ScanFolder(root, host, stop);
     EXPECT_TRUE(listed().empty());
-    EXPECT_EQ(scan.LargestFound, 0);
-    EXPECT_EQ(scan.LargestScanned, 2);
-    EXPECT_EQ(scan.LargestTotalSize, 30);
+    EXPECT_EQ(scan.filesListed, 0);
+    EXPECT_EQ(scan.filesScanned, 2);
+    EXPECT_EQ(scan.totalSize, 30);
 }
 
 TEST_F(LargestScanTest, ResetEmptiesTheTableAndTheCounters) {
@@ -120,9 +120,9 @@ TEST_F(LargestScanTest, ResetEmptiesTheTableAndTheCounters) {
     scan.ScanFolder(root, host, stop);
     listed();
     start(10, true);
-    EXPECT_EQ(scan.LargestScanned, 0);
-    EXPECT_EQ(scan.LargestTotalSize, 0);
-    EXPECT_EQ(scan.LargestListedSize, 0);
+    EXPECT_EQ(scan.filesScanned, 0);
+    EXPECT_EQ(scan.totalSize, 0);
+    EXPECT_EQ(scan.listedSize, 0);
     EXPECT_TRUE(scan.FillTopList().empty());
 }
 
@@ -136,13 +136,13 @@ TEST_F(LargestScanTest, WalkCountsEveryFileButListsOnlyNonEmptyOnesWithAnExtensi
     write("sub/deeper/y.TXT", 70);
     start(50, true);
     scan.ScanFolder(root, host, stop);
-    EXPECT_EQ(scan.LargestScanned, 6);
-    EXPECT_EQ(scan.LargestTotalSize, 300 + 500 + 50 + 40 + 70);
+    EXPECT_EQ(scan.filesScanned, 6);
+    EXPECT_EQ(scan.totalSize, 300 + 500 + 50 + 40 + 70);
     EXPECT_EQ(listed(),
               (std::vector<Row>{
                   {300, "big.bin"}, {70, "sub/deeper/y.TXT"}, {50, ".hidden"}, {40, "sub/.jpg"}}));
-    EXPECT_EQ(scan.LargestFound, 4);
-    EXPECT_EQ(scan.LargestListedSize, 460);
+    EXPECT_EQ(scan.filesListed, 4);
+    EXPECT_EQ(scan.listedSize, 460);
 }
 
 TEST_F(LargestScanTest, TypeTestIgnoresLetterCaseAndTakesTheLastDot) {
@@ -155,7 +155,7 @@ TEST_F(LargestScanTest, TypeTestIgnoresLetterCaseAndTakesTheLastDot) {
     scan.ScanFolder(root, host, stop);
     EXPECT_EQ(listed(),
               (std::vector<Row>{{60, "archive.tar.GZ"}, {30, "photo.JPG"}, {20, ".jpg"}}));
-    EXPECT_EQ(scan.LargestScanned, 5);
+    EXPECT_EQ(scan.filesScanned, 5);
 }
 
 TEST_F(LargestScanTest, LinksFifosAndFoldersReachedTwiceAreLeftOut) {
@@ -166,7 +166,7 @@ TEST_F(LargestScanTest, LinksFifosAndFoldersReachedTwiceAreLeftOut) {
     start(10, true);
     scan.ScanFolder(root, host, stop);
     EXPECT_EQ(listed(), (std::vector<Row>{{100, "real/a.dat"}}));
-    EXPECT_EQ(scan.LargestScanned, 1);
+    EXPECT_EQ(scan.filesScanned, 1);
 }
 
 TEST_F(LargestScanTest, AFolderThatCannotBeReadIsSkippedAndTheWalkGoesOn) {
@@ -188,7 +188,7 @@ TEST_F(LargestScanTest, ProgressEveryHundredFilesAndEventsOncePerFolder) {
     }
     start(10, true);
     scan.ScanFolder(root, host, stop);
-    EXPECT_EQ(scan.LargestScanned, 250);
+    EXPECT_EQ(scan.filesScanned, 250);
     EXPECT_EQ(host.countsTexts, (std::vector<std::string>{"100 files scaned", "200 files scaned"}));
     ASSERT_EQ(host.statusTexts.size(), 2u);
     EXPECT_EQ(host.statusTexts[0].rfind(root, 0), 0u);
@@ -205,7 +205,7 @@ TEST_F(LargestScanTest, StopEndsTheWalkAtTheNextFolderAndKeepsWhatWasFound) {
     scan.ScanFolder(root, host, stop);
     const std::vector<Row> rows = listed();
     EXPECT_EQ(rows.size(), 2u);
-    EXPECT_EQ(scan.LargestScanned, 2);
+    EXPECT_EQ(scan.filesScanned, 2);
     for (const Row& r : rows) {
         EXPECT_EQ(r.name.substr(0, 2), rows[0].name.substr(0, 2)); // all from one folder
     }
@@ -213,10 +213,10 @@ TEST_F(LargestScanTest, StopEndsTheWalkAtTheNextFolderAndKeepsWhatWasFound) {
 
 TEST_F(LargestScanTest, ChartsSetTheListedFilesAgainstAllOthers) {
     start(50, true);
-    scan.LargestScanned = 1000;
-    scan.LargestTotalSize = 3 * 1048576;
+    scan.filesScanned = 1000;
+    scan.totalSize = 3 * 1048576;
     for (int i = 0; i < 50; ++i) {
-        scan.foundFile("/", std::to_string(i), 20000 + i);
+        scan.offerFile("/", std::to_string(i), 20000 + i);
     }
     scan.FillTopList();
     const LargestCharts charts = LargestChartSlices(scan, ',');

@@ -78,15 +78,15 @@ TEST_F(TypeListsFileTest, BuiltInListsUnlessDefaultIsExactlyNO) {
         ini.WriteString("LargestFileType", "DocumentFileStr", ".odt|");
         TypeLists lists;
         LoadTypeLists(ini, lists);
-        EXPECT_EQ(lists.DocumentFileStr, ".doc|.txt|.xls|.pdf|.ppt|.rtf|") << value;
-        EXPECT_EQ(lists.UserDefinedStr, "") << value;
+        EXPECT_EQ(lists.documentTypes, ".doc|.txt|.xls|.pdf|.ppt|.rtf|") << value;
+        EXPECT_EQ(lists.userDefinedTypes, "") << value;
     }
 }
 
 TEST_F(TypeListsFileTest, ListsRoundTripInKeyOrder) {
     TypeLists lists;
-    lists.VideoFileStr += ".mkv|";
-    lists.UserDefinedStr = ".iso|.my ext|";
+    lists.videoTypes += ".mkv|";
+    lists.userDefinedTypes = ".iso|.my ext|";
     SaveTypeLists(ini, lists);
     EXPECT_EQ(ReadWholeFile(ini.FileName()),
               "[LargestFileType]\n"
@@ -98,12 +98,12 @@ TEST_F(TypeListsFileTest, ListsRoundTripInKeyOrder) {
               "MusicFileStr=.mp3|.wma|.ram|.wav|.mid|.midi|.rmi|.m3u|.wpl|.cda|\n"
               "UserDefinedStr=.iso|.my ext|\n");
     TypeLists loaded;
-    loaded.DocumentFileStr.clear();
+    loaded.documentTypes.clear();
     LoadTypeLists(ini, loaded);
-    EXPECT_EQ(loaded.DocumentFileStr, lists.DocumentFileStr);
-    EXPECT_EQ(loaded.VideoFileStr, lists.VideoFileStr);
-    EXPECT_EQ(loaded.UserDefinedStr, lists.UserDefinedStr);
-    EXPECT_EQ(ShownTypes(loaded.UserDefinedStr), (Pieces{".iso", ".my", "ext"}));
+    EXPECT_EQ(loaded.documentTypes, lists.documentTypes);
+    EXPECT_EQ(loaded.videoTypes, lists.videoTypes);
+    EXPECT_EQ(loaded.userDefinedTypes, lists.userDefinedTypes);
+    EXPECT_EQ(ShownTypes(loaded.userDefinedTypes), (Pieces{".iso", ".my", "ext"}));
 }
 
 TEST_F(TypeListsFileTest, AMissingKeyReadsAsAnEmptyListAndLongValuesAreCut) {
@@ -115,14 +115,14 @@ TEST_F(TypeListsFileTest, AMissingKeyReadsAsAnEmptyListAndLongValuesAreCut) {
     ini.WriteString("LargestFileType", "MusicFileStr", longList);
     TypeLists lists;
     LoadTypeLists(ini, lists);
-    EXPECT_EQ(lists.DocumentFileStr, "");
-    EXPECT_EQ(lists.MusicFileStr.size(), 2047u);
+    EXPECT_EQ(lists.documentTypes, "");
+    EXPECT_EQ(lists.musicTypes.size(), 2047u);
     // 204 whole entries and a cut one, which is not shown.
-    EXPECT_EQ(ShownTypes(lists.MusicFileStr).size(), 204u);
+    EXPECT_EQ(ShownTypes(lists.musicTypes).size(), 204u);
 }
 
 TEST_F(TypeListsFileTest, Log100Resolution) {
-    EXPECT_EQ(ReadLog100Resolution(ini), true);
+    EXPECT_EQ(readLargestFilesLogSwitch(ini), true);
     const struct {
         const char* value;
         std::optional<bool> on;
@@ -130,7 +130,7 @@ TEST_F(TypeListsFileTest, Log100Resolution) {
                  {"2", true},  {"TRUE", true},   {"maybe", std::nullopt}};
     for (const auto& c : cases) {
         ini.WriteString("Log100Resolution", "Log100Resolution", c.value);
-        EXPECT_EQ(ReadLog100Resolution(ini), c.on) << c.value;
+        EXPECT_EQ(readLargestFilesLogSwitch(ini), c.on) << c.value;
     }
 }
 

@@ -14,48 +14,48 @@ class ExitTest : public AppFixture {
 protected:
     void startShown() {
         start();
-        app->MainForm->show();
+        app->mainWindow->show();
     }
 };
 
 TEST_F(ExitTest, PromptAnsweredNoKeepsEverything) {
     startShown();
     int closed = 0;
-    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
     dialogs->answers = {Button::No};
-    EXPECT_FALSE(app->MainForm->close());
+    EXPECT_FALSE(app->mainWindow->close());
     EXPECT_EQ(closed, 0);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Are you sure to exit? ");
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::YesNo);
     EXPECT_EQ(dialogs->shown[0].icon, Dialogs::Icon::Question);
-    EXPECT_TRUE(app->MainForm->isVisible());
-    EXPECT_NE(app->CrcWorker, nullptr);
+    EXPECT_TRUE(app->mainWindow->isVisible());
+    EXPECT_NE(app->checksumWorker, nullptr);
     EXPECT_NE(app->iniFile, nullptr);
     EXPECT_EQ(stored("cmpMode"), "");
 
     // A later confirmed exit writes everything.
-    app->state.options.cmpMode = 5;
+    app->state.options.compareMode = 5;
     dialogs->answers = {Button::Yes};
-    EXPECT_TRUE(app->MainForm->close());
+    EXPECT_TRUE(app->mainWindow->close());
     EXPECT_EQ(stored("cmpMode"), "5");
 }
 
 TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
     startShown();
     app->state.scan.ScanStopped = false;
-    app->state.options.cmpMode = 6;
+    app->state.options.compareMode = 6;
     app->state.flags.moveWithFolderStructure = true;
     int closed = 0;
-    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
     dialogs->answers = {Button::Yes};
-    app->MainForm->ExitBtn->click();
+    app->mainWindow->exitButton->click();
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(app->MainForm->isVisible());
+    EXPECT_FALSE(app->mainWindow->isVisible());
     EXPECT_TRUE(app->state.scan.ScanStopped);
-    EXPECT_TRUE(app->state.LargestStop);
-    EXPECT_FALSE(app->state.crc.CrcRequest);
-    EXPECT_EQ(app->CrcWorker, nullptr);
+    EXPECT_TRUE(app->state.largestScanStopRequested);
+    EXPECT_FALSE(app->state.crc.requestRaised);
+    EXPECT_EQ(app->checksumWorker, nullptr);
     EXPECT_TRUE(app->state.crc.terminated);
     EXPECT_EQ(app->iniFile, nullptr);
     EXPECT_EQ(stored("cmpMode"), "6");
@@ -66,9 +66,9 @@ TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
 TEST_F(ExitTest, ExitMenuItemAsksToo) {
     startShown();
     dialogs->answers = {Button::No};
-    app->MainForm->Exit1->trigger();
+    app->mainWindow->exitAction->trigger();
     EXPECT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_TRUE(app->MainForm->isVisible());
+    EXPECT_TRUE(app->mainWindow->isVisible());
 }
 
 TEST_F(ExitTest, AFailedSettingsWriteAtExitIsIgnored) {
@@ -76,19 +76,19 @@ TEST_F(ExitTest, AFailedSettingsWriteAtExitIsIgnored) {
     std::filesystem::remove_all(root / "config" / "Ferrowind");
     std::ofstream(root / "config" / "Ferrowind") << "not a folder";
     dialogs->answers = {Button::Yes};
-    EXPECT_TRUE(app->MainForm->close());
+    EXPECT_TRUE(app->mainWindow->close());
     EXPECT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(app->CrcWorker, nullptr);
+    EXPECT_EQ(app->checksumWorker, nullptr);
 }
 
 TEST_F(ExitTest, CloseAfterADownloadNeitherAsksNorSaves) {
     startShown();
-    app->MainForm->closeWithoutAsking = true;
-    app->state.options.cmpMode = 1;
-    EXPECT_TRUE(app->MainForm->close());
+    app->mainWindow->closeWithoutAsking = true;
+    app->state.options.compareMode = 1;
+    EXPECT_TRUE(app->mainWindow->close());
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(stored("cmpMode"), "");
-    EXPECT_NE(app->CrcWorker, nullptr); // lives until the program ends
+    EXPECT_NE(app->checksumWorker, nullptr); // lives until the program ends
 }
 
 TEST_F(ExitTest, CloseDuringALongOperationQuitsOnlyAfterItUnwinds) {
@@ -99,7 +99,7 @@ TEST_F(ExitTest, CloseDuringALongOperationQuitsOnlyAfterItUnwinds) {
         app->state.scan.ScanStopped = false;
         // The operation pumps events in a loop of its own until it is told to stop.
         QEventLoop loop;
-        QTimer::singleShot(0, app->MainForm, [this] { app->MainForm->close(); });
+        QTimer::singleShot(0, app->mainWindow, [this] { app->mainWindow->close(); });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (app->state.scan.ScanStopped) {
@@ -110,21 +110,21 @@ TEST_F(ExitTest, CloseDuringALongOperationQuitsOnlyAfterItUnwinds) {
         loop.exec();
 
         ASSERT_EQ(dialogs->shown.size(), 1u);
-        EXPECT_TRUE(app->state.LargestStop);
-        EXPECT_FALSE(app->state.crc.CrcRequest);
+        EXPECT_TRUE(app->state.largestScanStopRequested);
+        EXPECT_FALSE(app->state.crc.requestRaised);
         // Nothing is ended or written while the operation is still on the stack.
-        EXPECT_TRUE(app->MainForm->isVisible());
-        EXPECT_NE(app->CrcWorker, nullptr);
+        EXPECT_TRUE(app->mainWindow->isVisible());
+        EXPECT_NE(app->checksumWorker, nullptr);
         EXPECT_NE(app->iniFile, nullptr);
         EXPECT_EQ(stored("cmpMode"), "");
         // Closing again meanwhile asks nothing more.
-        EXPECT_FALSE(app->MainForm->close());
+        EXPECT_FALSE(app->mainWindow->close());
         EXPECT_EQ(dialogs->shown.size(), 1u);
         QCoreApplication::processEvents();
-        EXPECT_NE(app->CrcWorker, nullptr);
+        EXPECT_NE(app->checksumWorker, nullptr);
     }
-    EXPECT_TRUE(processUntil([this] { return !app->MainForm->isVisible(); }));
-    EXPECT_EQ(app->CrcWorker, nullptr);
+    EXPECT_TRUE(processUntil([this] { return !app->mainWindow->isVisible(); }));
+    EXPECT_EQ(app->checksumWorker, nullptr);
     EXPECT_EQ(stored("cmpMode"), "3");
     EXPECT_EQ(dialogs->shown.size(), 1u);
 }
@@ -135,13 +135,13 @@ TEST_F(ExitTest, NoDuringALongOperationLeavesItRunning) {
     {
         BusyGuard operation(*app);
         app->state.scan.ScanStopped = false;
-        EXPECT_FALSE(app->MainForm->close());
+        EXPECT_FALSE(app->mainWindow->close());
         EXPECT_FALSE(app->state.scan.ScanStopped);
-        EXPECT_FALSE(app->state.LargestStop);
+        EXPECT_FALSE(app->state.largestScanStopRequested);
     }
     QCoreApplication::processEvents();
-    EXPECT_TRUE(app->MainForm->isVisible());
-    EXPECT_NE(app->CrcWorker, nullptr);
+    EXPECT_TRUE(app->mainWindow->isVisible());
+    EXPECT_NE(app->checksumWorker, nullptr);
 }
 
 } // namespace

@@ -38,14 +38,14 @@ protected:
         startScripted();
     }
 
-    TSettingForm& form() { return settings(); }
+    SettingsDialog& form() { return settings(); }
 
     void setSize(bool scope, const QString& min, int minUnit, const QString& max, int maxUnit) {
-        form().CheckBox4->setChecked(scope);
-        form().Edit2->setText(min);
-        form().ComboBox2->setCurrentIndex(minUnit);
-        form().Edit3->setText(max);
-        form().ComboBox3->setCurrentIndex(maxUnit);
+        form().sizeScopeCheck->setChecked(scope);
+        form().minSizeEdit->setText(min);
+        form().minSizeUnitBox->setCurrentIndex(minUnit);
+        form().maxSizeEdit->setText(max);
+        form().maxSizeUnitBox->setCurrentIndex(maxUnit);
     }
 
     // Adds a type through the input box; returns the message shown, if any.
@@ -78,103 +78,103 @@ protected:
 };
 
 TEST_F(SettingDialogTest, ControlsBeforeTheFirstShowing) {
-    ASSERT_TRUE(app->state.options.DoNotSearchHiddenFiles);
+    ASSERT_TRUE(app->state.options.skipHiddenFiles);
     EXPECT_EQ(form().windowTitle(), "Settings");
-    EXPECT_FALSE(form().CheckBox2->isChecked());
+    EXPECT_FALSE(form().skipHiddenFilesCheck->isChecked());
     const std::pair<QAbstractButton*, const char*> captions[] = {
-        {form().CheckBox1, "Do not scan system folder"},
-        {form().CheckBox2, "Do not scan hidden files"},
-        {form().CheckBox3, "File Date Scope:"},
-        {form().CheckBox4, "File Size Scope:"},
-        {form().CheckBox8, "Show charts when scan is finished"},
-        {form().CheckBox6, "Do not scan the following file types:"},
-        {form().CheckBox7, "Only scan the following file types:"},
-        {form().CheckBox13, "Title"},
-        {form().CheckBox14, "Artist"},
-        {form().CheckBox15, "Album"},
-        {form().cxButton1, "Add"},
-        {form().cxButton2, "Delete"},
-        {form().cxButton3, "Add"},
-        {form().cxButton4, "Delete"},
-        {form().Button1, "Save"},
-        {form().LbSpeedButton1, "Cancel"}};
+        {form().skipSystemFoldersCheck, "Do not scan system folder"},
+        {form().skipHiddenFilesCheck, "Do not scan hidden files"},
+        {form().dateScopeCheck, "File Date Scope:"},
+        {form().sizeScopeCheck, "File Size Scope:"},
+        {form().showChartCheck, "Show charts when scan is finished"},
+        {form().excludeTypesCheck, "Do not scan the following file types:"},
+        {form().includeTypesCheck, "Only scan the following file types:"},
+        {form().mp3TitleCheck, "Title"},
+        {form().mp3ArtistCheck, "Artist"},
+        {form().mp3AlbumCheck, "Album"},
+        {form().addExcludeTypeButton, "Add"},
+        {form().deleteExcludeTypeButton, "Delete"},
+        {form().addIncludeTypeButton, "Add"},
+        {form().deleteIncludeTypeButton, "Delete"},
+        {form().saveButton, "Save"},
+        {form().cancelButton, "Cancel"}};
     for (const auto& [control, caption] : captions) {
         EXPECT_EQ(control->text(), caption);
         EXPECT_FALSE(control->isChecked()) << caption;
     }
-    EXPECT_EQ(form().GroupBox1->title(), "MP3 Tag");
-    EXPECT_EQ(form().Label4->text(), "to");
-    EXPECT_EQ(form().Label7->text(), "to");
-    EXPECT_EQ(form().Edit2->text(), "0");
-    EXPECT_EQ(form().Edit3->text(), "10");
-    EXPECT_EQ(form().ComboBox2->currentText(), "Byte");
-    EXPECT_EQ(form().ComboBox3->currentText(), "GB");
+    EXPECT_EQ(form().mp3TagGroup->title(), "MP3 Tag");
+    EXPECT_EQ(form().dateToLabel->text(), "to");
+    EXPECT_EQ(form().sizeToLabel->text(), "to");
+    EXPECT_EQ(form().minSizeEdit->text(), "0");
+    EXPECT_EQ(form().maxSizeEdit->text(), "10");
+    EXPECT_EQ(form().minSizeUnitBox->currentText(), "Byte");
+    EXPECT_EQ(form().maxSizeUnitBox->currentText(), "GB");
     QStringList units;
-    for (int i = 0; i < form().ComboBox2->count(); ++i) {
-        units << form().ComboBox2->itemText(i);
+    for (int i = 0; i < form().minSizeUnitBox->count(); ++i) {
+        units << form().minSizeUnitBox->itemText(i);
     }
     EXPECT_EQ(units, (QStringList{"Byte", "KB", "MB", "GB"}));
-    EXPECT_TRUE(form().ComboBox2->isEditable());
+    EXPECT_TRUE(form().minSizeUnitBox->isEditable());
     for (const QWidget* field : std::initializer_list<const QWidget*>{
-             form().DateTimePicker1, form().DateTimePicker2, form().Edit2, form().Edit3,
-             form().ComboBox2, form().ComboBox3}) {
+             form().fromDateEdit, form().toDateEdit, form().minSizeEdit, form().maxSizeEdit,
+             form().minSizeUnitBox, form().maxSizeUnitBox}) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     }
-    EXPECT_EQ(form().ListView1->count(), 0);
-    EXPECT_EQ(form().ListView2->count(), 0);
-    EXPECT_TRUE(form().CheckBox10->isHidden());
-    EXPECT_TRUE(form().CheckBox12->isHidden());
+    EXPECT_EQ(form().excludeTypesList->count(), 0);
+    EXPECT_EQ(form().includeTypesList->count(), 0);
+    EXPECT_TRUE(form().upgradeAtStartCheck->isHidden());
+    EXPECT_TRUE(form().moveWithFolderStructureCheck->isHidden());
 }
 
 TEST_F(SettingDialogTest, ShowingLoadsTheOptions) {
     ScanOptions& o = app->state.options;
-    o.DoNotSearchSys = false;
-    o.FileDateScope = true;
-    o.Date1 = dos(2021, 3, 4, 5, 6, 8);
-    o.Date2 = 0; // leaves its picker as it was
-    o.SizeScope = true;
-    o.excludeTypeStr = ".doc.txt";
-    o.includeTypeStr = "my doc";
-    o.ExcludeType = true;
+    o.skipSystemFolders = false;
+    o.filterByDate = true;
+    o.dateFrom = dos(2021, 3, 4, 5, 6, 8);
+    o.dateTo = 0; // leaves its picker as it was
+    o.filterBySize = true;
+    o.skipTypeList = ".doc.txt";
+    o.onlyTypeList = "my doc";
+    o.skipTypes = true;
     o.sameMp3Title = false;
     o.sameMp3Album = true;
-    app->state.settingFields = {"5", "3000", 1, 2};
+    app->state.sizeScopeFields = {"5", "3000", 1, 2};
     app->state.flags.showChart = false;
     app->state.flags.moveWithFolderStructure = true;
-    const QDateTime before = form().DateTimePicker2->dateTime();
-    app->MainForm->Settings1->trigger();
+    const QDateTime before = form().toDateEdit->dateTime();
+    app->mainWindow->settingsAction->trigger();
     ASSERT_TRUE(processUntil([this] { return form().isActiveWindow(); }));
 
-    EXPECT_FALSE(form().CheckBox1->isChecked());
-    EXPECT_TRUE(form().CheckBox2->isChecked());
-    EXPECT_TRUE(form().CheckBox3->isChecked());
-    EXPECT_EQ(form().DateTimePicker1->dateTime(), at(2021, 3, 4, 5, 6, 8));
-    EXPECT_EQ(form().DateTimePicker2->dateTime(), before);
-    EXPECT_TRUE(form().DateTimePicker1->isEnabled());
-    EXPECT_TRUE(form().Edit3->isEnabled());
-    EXPECT_EQ(entries(form().ListView1), (QStringList{"*.doc", "*.txt"}));
-    EXPECT_EQ(entries(form().ListView2), (QStringList{"*.my", "*.doc"}));
-    EXPECT_EQ(form().Edit2->text(), "5");
-    EXPECT_EQ(form().Edit3->text(), "3000");
-    EXPECT_EQ(form().ComboBox2->currentText(), "KB");
-    EXPECT_EQ(form().ComboBox3->currentText(), "MB");
-    EXPECT_TRUE(form().CheckBox6->isChecked());
-    EXPECT_FALSE(form().CheckBox7->isChecked());
-    EXPECT_FALSE(form().CheckBox8->isChecked());
-    EXPECT_TRUE(form().CheckBox10->isChecked());
-    EXPECT_TRUE(form().CheckBox12->isChecked());
-    EXPECT_FALSE(form().CheckBox13->isChecked());
-    EXPECT_FALSE(form().CheckBox14->isChecked());
-    EXPECT_TRUE(form().CheckBox15->isChecked());
+    EXPECT_FALSE(form().skipSystemFoldersCheck->isChecked());
+    EXPECT_TRUE(form().skipHiddenFilesCheck->isChecked());
+    EXPECT_TRUE(form().dateScopeCheck->isChecked());
+    EXPECT_EQ(form().fromDateEdit->dateTime(), at(2021, 3, 4, 5, 6, 8));
+    EXPECT_EQ(form().toDateEdit->dateTime(), before);
+    EXPECT_TRUE(form().fromDateEdit->isEnabled());
+    EXPECT_TRUE(form().maxSizeEdit->isEnabled());
+    EXPECT_EQ(entries(form().excludeTypesList), (QStringList{"*.doc", "*.txt"}));
+    EXPECT_EQ(entries(form().includeTypesList), (QStringList{"*.my", "*.doc"}));
+    EXPECT_EQ(form().minSizeEdit->text(), "5");
+    EXPECT_EQ(form().maxSizeEdit->text(), "3000");
+    EXPECT_EQ(form().minSizeUnitBox->currentText(), "KB");
+    EXPECT_EQ(form().maxSizeUnitBox->currentText(), "MB");
+    EXPECT_TRUE(form().excludeTypesCheck->isChecked());
+    EXPECT_FALSE(form().includeTypesCheck->isChecked());
+    EXPECT_FALSE(form().showChartCheck->isChecked());
+    EXPECT_TRUE(form().upgradeAtStartCheck->isChecked());
+    EXPECT_TRUE(form().moveWithFolderStructureCheck->isChecked());
+    EXPECT_FALSE(form().mp3TitleCheck->isChecked());
+    EXPECT_FALSE(form().mp3ArtistCheck->isChecked());
+    EXPECT_TRUE(form().mp3AlbumCheck->isChecked());
 }
 
 TEST_F(SettingDialogTest, ComingBackFromTheMainWindowDiscardsWhatWasNotSaved) {
     openSettings();
-    form().CheckBox1->setChecked(false);
+    form().skipSystemFoldersCheck->setChecked(false);
     activateMainWindow();
     form().activateWindow();
     ASSERT_TRUE(processUntil([this] { return form().isActiveWindow(); }));
-    EXPECT_TRUE(form().CheckBox1->isChecked());
+    EXPECT_TRUE(form().skipSystemFoldersCheck->isChecked());
 }
 
 TEST_F(SettingDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
@@ -208,89 +208,89 @@ TEST_F(SettingDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
     openSettings();
     const ScanOptions before = app->state.options;
     for (const Case& c : cases) {
-        form().CheckBox3->setChecked(c.dateScope);
-        form().DateTimePicker1->setDateTime(c.first);
-        form().DateTimePicker2->setDateTime(second);
+        form().dateScopeCheck->setChecked(c.dateScope);
+        form().fromDateEdit->setDateTime(c.first);
+        form().toDateEdit->setDateTime(second);
         setSize(c.sizeScope, c.min, c.minUnit, c.max, c.maxUnit);
-        form().CheckBox1->setChecked(!before.DoNotSearchSys);
+        form().skipSystemFoldersCheck->setChecked(!before.skipSystemFolders);
         boxes->shown.clear();
         boxes->answers = {Button::Ok};
-        form().Button1->click();
+        form().saveButton->click();
         ASSERT_EQ(boxes->shown.size(), 1u) << c.what;
         EXPECT_EQ(boxes->shown[0].text, c.message) << c.what;
         EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
         EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
         EXPECT_TRUE(form().isVisible()) << c.what;
-        EXPECT_EQ(app->state.options.DoNotSearchSys, before.DoNotSearchSys) << c.what;
+        EXPECT_EQ(app->state.options.skipSystemFolders, before.skipSystemFolders) << c.what;
         EXPECT_EQ(app->state.options.minSize, before.minSize) << c.what;
         EXPECT_EQ(app->state.options.maxSize, before.maxSize) << c.what;
-        EXPECT_EQ(app->state.options.Date1, before.Date1) << c.what;
-        EXPECT_EQ(form().Edit3->text(), c.max) << c.what;
+        EXPECT_EQ(app->state.options.dateFrom, before.dateFrom) << c.what;
+        EXPECT_EQ(form().maxSizeEdit->text(), c.max) << c.what;
     }
     // Cancel after a refused Save: still nothing stored.
-    form().LbSpeedButton1->click();
+    form().cancelButton->click();
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(app->state.options.maxSize, before.maxSize);
-    EXPECT_EQ(app->state.options.DoNotSearchSys, before.DoNotSearchSys);
+    EXPECT_EQ(app->state.options.skipSystemFolders, before.skipSystemFolders);
 }
 
 TEST_F(SettingDialogTest, SaveStoresTheControls) {
     openSettings();
-    form().CheckBox1->setChecked(false);
-    form().CheckBox2->setChecked(false);
-    form().CheckBox3->setChecked(false); // the dates are taken all the same
-    form().DateTimePicker1->setDateTime(at(2024, 2, 29, 23, 59, 59));
-    form().DateTimePicker2->setDateTime(at(2023, 1, 1, 0, 0, 0));
+    form().skipSystemFoldersCheck->setChecked(false);
+    form().skipHiddenFilesCheck->setChecked(false);
+    form().dateScopeCheck->setChecked(false); // the dates are taken all the same
+    form().fromDateEdit->setDateTime(at(2024, 2, 29, 23, 59, 59));
+    form().toDateEdit->setDateTime(at(2023, 1, 1, 0, 0, 0));
     setSize(true, "1", 1, "3000", 2);
-    form().CheckBox6->setChecked(true); // with an empty list
-    form().CheckBox7->setChecked(true); // with an empty list
-    form().CheckBox8->setChecked(false);
-    form().CheckBox14->setChecked(true);
+    form().excludeTypesCheck->setChecked(true); // with an empty list
+    form().includeTypesCheck->setChecked(true); // with an empty list
+    form().showChartCheck->setChecked(false);
+    form().mp3ArtistCheck->setChecked(true);
     app->state.flags.moveWithFolderStructure = true; // changed since the dialog loaded
-    app->state.options.doNotSearchZeroFile = true;
-    form().Button1->click();
+    app->state.options.skipEmptyFiles = true;
+    form().saveButton->click();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_FALSE(form().isVisible());
     const ScanOptions& o = app->state.options;
-    EXPECT_FALSE(o.DoNotSearchSys);
-    EXPECT_FALSE(o.DoNotSearchHiddenFiles);
-    EXPECT_FALSE(o.FileDateScope);
-    EXPECT_EQ(o.Date1, dos(2024, 2, 29, 23, 59, 58));
-    EXPECT_EQ(o.Date2, dos(2023, 1, 1, 0, 0, 0));
-    EXPECT_TRUE(o.SizeScope);
+    EXPECT_FALSE(o.skipSystemFolders);
+    EXPECT_FALSE(o.skipHiddenFiles);
+    EXPECT_FALSE(o.filterByDate);
+    EXPECT_EQ(o.dateFrom, dos(2024, 2, 29, 23, 59, 58));
+    EXPECT_EQ(o.dateTo, dos(2023, 1, 1, 0, 0, 0));
+    EXPECT_TRUE(o.filterBySize);
     EXPECT_EQ(o.minSize, 1024);
     EXPECT_EQ(o.maxSize, 3145728000);
-    EXPECT_TRUE(o.ExcludeType);
-    EXPECT_FALSE(o.includeType);
-    EXPECT_FALSE(o.doNotSearchZeroFile);
-    EXPECT_TRUE(o.sameMP3Artist);
+    EXPECT_TRUE(o.skipTypes);
+    EXPECT_FALSE(o.onlyTypes);
+    EXPECT_FALSE(o.skipEmptyFiles);
+    EXPECT_TRUE(o.sameMp3Artist);
     EXPECT_FALSE(app->state.flags.showChart);
     EXPECT_FALSE(app->state.flags.moveWithFolderStructure); // what the hidden box held
-    const SettingFields& fields = app->state.settingFields;
-    EXPECT_EQ(fields.minEditText, "1");
-    EXPECT_EQ(fields.maxEditText, "3000");
-    EXPECT_EQ(fields.minScopeType, 1);
-    EXPECT_EQ(fields.maxScopeType, 2);
+    const SizeScopeFields& fields = app->state.sizeScopeFields;
+    EXPECT_EQ(fields.minSizeText, "1");
+    EXPECT_EQ(fields.maxSizeText, "3000");
+    EXPECT_EQ(fields.minSizeUnit, 1);
+    EXPECT_EQ(fields.maxSizeUnit, 2);
 }
 
 TEST_F(SettingDialogTest, EmptySizesWithTheScopeOffTakeTheirDefaults) {
     openSettings();
     setSize(false, "", 0, "", 3);
-    form().Button1->click();
+    form().saveButton->click();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(app->state.options.minSize, 0);
     EXPECT_EQ(app->state.options.maxSize, 1048576);
-    EXPECT_EQ(form().Edit2->text(), "0");
-    EXPECT_EQ(form().Edit3->text(), "1024");
-    EXPECT_EQ(app->state.settingFields.minEditText, "0");
-    EXPECT_EQ(app->state.settingFields.maxEditText, "1024");
-    EXPECT_FALSE(form().Edit2->isEnabled());
+    EXPECT_EQ(form().minSizeEdit->text(), "0");
+    EXPECT_EQ(form().maxSizeEdit->text(), "1024");
+    EXPECT_EQ(app->state.sizeScopeFields.minSizeText, "0");
+    EXPECT_EQ(app->state.sizeScopeFields.maxSizeText, "1024");
+    EXPECT_FALSE(form().minSizeEdit->isEnabled());
 }
 
 TEST_F(SettingDialogTest, AddingTypes) {
     openSettings();
-    QPushButton* addExcluded = form().cxButton1;
-    QPushButton* addIncluded = form().cxButton3;
+    QPushButton* addExcluded = form().addExcludeTypeButton;
+    QPushButton* addIncluded = form().addIncludeTypeButton;
     EXPECT_EQ(add(addExcluded, "doc"), "");
     ASSERT_EQ(boxes->prompts.size(), 1u);
     EXPECT_TRUE(boxes->prompts[0].title.isEmpty());
@@ -308,94 +308,94 @@ TEST_F(SettingDialogTest, AddingTypes) {
     EXPECT_EQ(add(addExcluded, "mp3"), "*.mp3 already exists in \"Only Scan Types\"!");
     EXPECT_EQ(add(addExcluded, "doc.txt"), "");
     EXPECT_EQ(add(addExcluded, "my doc"), "");
-    EXPECT_EQ(entries(form().ListView1), (QStringList{"*.doc", "*.DOC", "*.doc.txt", "*.my doc"}));
-    EXPECT_EQ(entries(form().ListView2), QStringList{"*.mp3"});
+    EXPECT_EQ(entries(form().excludeTypesList), (QStringList{"*.doc", "*.DOC", "*.doc.txt", "*.my doc"}));
+    EXPECT_EQ(entries(form().includeTypesList), QStringList{"*.mp3"});
     for (const auto& box : boxes->shown) {
         EXPECT_EQ(box.buttons, Dialogs::Buttons::Ok);
         EXPECT_EQ(box.icon, Dialogs::Icon::None);
     }
 
     // Delete takes every selected entry.
-    form().ListView1->item(0)->setSelected(true);
-    form().ListView1->item(1)->setSelected(true);
-    form().cxButton2->click();
-    EXPECT_EQ(entries(form().ListView1), (QStringList{"*.doc.txt", "*.my doc"}));
+    form().excludeTypesList->item(0)->setSelected(true);
+    form().excludeTypesList->item(1)->setSelected(true);
+    form().deleteExcludeTypeButton->click();
+    EXPECT_EQ(entries(form().excludeTypesList), (QStringList{"*.doc.txt", "*.my doc"}));
 
-    form().CheckBox7->setChecked(true);
-    form().Button1->click();
-    EXPECT_EQ(app->state.options.excludeTypeStr, ".doc.txt.my doc");
-    EXPECT_EQ(app->state.options.includeTypeStr, ".mp3");
-    EXPECT_TRUE(app->state.options.includeType);
-    form().LoadSetting();
-    EXPECT_EQ(entries(form().ListView1), (QStringList{"*.doc", "*.txt", "*.my", "*.doc"}));
+    form().includeTypesCheck->setChecked(true);
+    form().saveButton->click();
+    EXPECT_EQ(app->state.options.skipTypeList, ".doc.txt.my doc");
+    EXPECT_EQ(app->state.options.onlyTypeList, ".mp3");
+    EXPECT_TRUE(app->state.options.onlyTypes);
+    form().loadControls();
+    EXPECT_EQ(entries(form().excludeTypesList), (QStringList{"*.doc", "*.txt", "*.my", "*.doc"}));
 }
 
 TEST_F(SettingDialogTest, SizeFieldsTakeDigitsAndDotsOnlyFourAtMost) {
     openSettings();
-    form().CheckBox4->setChecked(true);
-    form().checkBox4Set();
-    form().Edit2->clear();
-    typeInto(form().Edit2, "12a.x3");
-    EXPECT_EQ(form().Edit2->text(), "12.3");
-    form().Edit3->clear();
-    typeInto(form().Edit3, "123456");
-    EXPECT_EQ(form().Edit3->text(), "1234");
+    form().sizeScopeCheck->setChecked(true);
+    form().enableSizeFields();
+    form().minSizeEdit->clear();
+    typeInto(form().minSizeEdit, "12a.x3");
+    EXPECT_EQ(form().minSizeEdit->text(), "12.3");
+    form().maxSizeEdit->clear();
+    typeInto(form().maxSizeEdit, "123456");
+    EXPECT_EQ(form().maxSizeEdit->text(), "1234");
     QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().Edit3, &backspace);
-    EXPECT_EQ(form().Edit3->text(), "123");
+    QCoreApplication::sendEvent(form().maxSizeEdit, &backspace);
+    EXPECT_EQ(form().maxSizeEdit->text(), "123");
     // A longer stored text is shown whole.
-    app->state.settingFields.minEditText = "123456";
-    form().LoadSetting();
-    EXPECT_EQ(form().Edit2->text(), "123456");
+    app->state.sizeScopeFields.minSizeText = "123456";
+    form().loadControls();
+    EXPECT_EQ(form().minSizeEdit->text(), "123456");
 }
 
 TEST_F(SettingDialogTest, ChoosingAMinimumUnitStoresTheSizeFieldsAtOnce) {
     openSettings();
     const ScanOptions before = app->state.options;
     setSize(true, "5", 0, "7", 1);
-    form().ComboBox2->setCurrentIndex(2);
-    emit form().ComboBox2->activated(2);
-    form().LbSpeedButton1->click();
-    const SettingFields& fields = app->state.settingFields;
-    EXPECT_EQ(fields.minEditText, "5");
-    EXPECT_EQ(fields.maxEditText, "7");
-    EXPECT_EQ(fields.minScopeType, 2);
-    EXPECT_EQ(fields.maxScopeType, 1);
+    form().minSizeUnitBox->setCurrentIndex(2);
+    emit form().minSizeUnitBox->activated(2);
+    form().cancelButton->click();
+    const SizeScopeFields& fields = app->state.sizeScopeFields;
+    EXPECT_EQ(fields.minSizeText, "5");
+    EXPECT_EQ(fields.maxSizeText, "7");
+    EXPECT_EQ(fields.minSizeUnit, 2);
+    EXPECT_EQ(fields.maxSizeUnit, 1);
     EXPECT_EQ(app->state.options.minSize, before.minSize);
     EXPECT_EQ(app->state.options.maxSize, before.maxSize);
-    EXPECT_EQ(app->state.options.SizeScope, before.SizeScope);
+    EXPECT_EQ(app->state.options.filterBySize, before.filterBySize);
 
     // A unit typed that names none counts as no unit: the maximum keeps its default.
     activateMainWindow();
     openSettings();
     setSize(true, "1", 0, "2", 0);
-    form().ComboBox3->setEditText("bytes");
-    form().Button1->click();
+    form().maxSizeUnitBox->setEditText("bytes");
+    form().saveButton->click();
     EXPECT_EQ(app->state.options.maxSize, 1048576);
-    EXPECT_EQ(app->state.settingFields.maxScopeType, -1);
+    EXPECT_EQ(app->state.sizeScopeFields.maxSizeUnit, -1);
 }
 
 TEST_F(SettingDialogTest, ScopeBoxesEnableTheirFieldsOnMouseReleaseOnly) {
     openSettings();
-    ASSERT_FALSE(form().CheckBox3->isChecked());
-    mouseToggle(form().CheckBox3);
-    EXPECT_TRUE(form().CheckBox3->isChecked());
-    EXPECT_TRUE(form().DateTimePicker1->isEnabled());
-    EXPECT_TRUE(form().DateTimePicker2->isEnabled());
-    keyToggle(form().CheckBox3);
-    EXPECT_FALSE(form().CheckBox3->isChecked());
-    EXPECT_TRUE(form().DateTimePicker1->isEnabled());
+    ASSERT_FALSE(form().dateScopeCheck->isChecked());
+    mouseToggle(form().dateScopeCheck);
+    EXPECT_TRUE(form().dateScopeCheck->isChecked());
+    EXPECT_TRUE(form().fromDateEdit->isEnabled());
+    EXPECT_TRUE(form().toDateEdit->isEnabled());
+    keyToggle(form().dateScopeCheck);
+    EXPECT_FALSE(form().dateScopeCheck->isChecked());
+    EXPECT_TRUE(form().fromDateEdit->isEnabled());
 
-    mouseToggle(form().CheckBox4);
-    EXPECT_TRUE(form().CheckBox4->isChecked());
-    EXPECT_TRUE(form().Edit2->isEnabled());
-    EXPECT_TRUE(form().ComboBox3->isEnabled());
-    keyToggle(form().CheckBox4);
-    EXPECT_FALSE(form().CheckBox4->isChecked());
-    EXPECT_TRUE(form().Edit3->isEnabled());
-    mouseToggle(form().CheckBox4);
-    mouseToggle(form().CheckBox4);
-    EXPECT_FALSE(form().Edit3->isEnabled());
+    mouseToggle(form().sizeScopeCheck);
+    EXPECT_TRUE(form().sizeScopeCheck->isChecked());
+    EXPECT_TRUE(form().minSizeEdit->isEnabled());
+    EXPECT_TRUE(form().maxSizeUnitBox->isEnabled());
+    keyToggle(form().sizeScopeCheck);
+    EXPECT_FALSE(form().sizeScopeCheck->isChecked());
+    EXPECT_TRUE(form().maxSizeEdit->isEnabled());
+    mouseToggle(form().sizeScopeCheck);
+    mouseToggle(form().sizeScopeCheck);
+    EXPECT_FALSE(form().maxSizeEdit->isEnabled());
 }
 
 } // namespace

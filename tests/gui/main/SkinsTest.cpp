@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         startScripted();
-        app->MainForm->SkinCommand(GetParam());
+        app->mainWindow->chooseSkin(GetParam());
     }
 
     void fillResultList() {
@@ -30,7 +30,7 @@ protected:
             }
         }
         app->state.scan.counters.DuplicateCount = 6;
-        app->EmbeddedResultForm->ArrangeScanResult2();
+        app->resultWindow->showNewScanResult();
     }
 
     // Skin None is the platform's own palette, whatever that makes of it.
@@ -49,25 +49,25 @@ protected:
 
 TEST_P(SkinsTest, MainWindowIsLegibleAndShowsWhatIsDisabled) {
     fillResultList();
-    expectLegible(app->MainForm);
-    expectDisabledLook(app->MainForm);
+    expectLegible(app->mainWindow);
+    expectDisabledLook(app->mainWindow);
 }
 
 TEST_P(SkinsTest, FolderPageIsLegibleAndShowsWhatIsDisabled) {
     openFolderPage();
     boxes->folders.push_back(QString::fromStdString(dir("")));
-    page().BtnAddClick();
-    expectLegible(app->AddFileForm);
-    expectDisabledLook(app->AddFileForm);
+    page().onAddClicked();
+    expectLegible(app->scanFoldersDialog);
+    expectDisabledLook(app->scanFoldersDialog);
 }
 
 TEST_P(SkinsTest, SettingsDialogIsLegibleAndShowsWhatIsDisabled) {
     openSettings();
     expectDisabledLook(&settings()); // both scopes off: pickers and size fields disabled
-    settings().CheckBox3->setChecked(true);
-    settings().CheckBox3MouseUp();
-    settings().CheckBox4->setChecked(true);
-    settings().CheckBox4MouseUp();
+    settings().dateScopeCheck->setChecked(true);
+    settings().onDateScopeMouseReleased();
+    settings().sizeScopeCheck->setChecked(true);
+    settings().onSizeScopeMouseReleased();
     expectLegible(&settings());
 }
 
@@ -80,8 +80,8 @@ TEST_P(SkinsTest, EveryWindowIsLegible) {
 
 // The menu bar draws its items itself: a disabled one must look different.
 TEST_P(SkinsTest, DisabledMenusLookDisabled) {
-    QMenuBar* bar = app->MainForm->menuBar();
-    QAction* file = app->MainForm->File1->menuAction();
+    QMenuBar* bar = app->mainWindow->menuBar();
+    QAction* file = app->mainWindow->fileMenu->menuAction();
     const QRect item = bar->actionGeometry(file);
     const QImage enabled = bar->grab(item).toImage();
     file->setEnabled(false);
@@ -92,13 +92,13 @@ TEST_P(SkinsTest, DisabledMenusLookDisabled) {
 // At the default size every toolbar button shows; none hides behind an overflow arrow.
 TEST_P(SkinsTest, EveryToolbarButtonShowsAtTheDefaultSize) {
     QCoreApplication::processEvents();
-    const auto* extension = app->MainForm->ToolBar1->findChild<QToolButton*>(
+    const auto* extension = app->mainWindow->mainToolBar->findChild<QToolButton*>(
         "qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
     ASSERT_NE(extension, nullptr);
     EXPECT_FALSE(extension->isVisible());
     for (const QToolButton* b :
-         {app->MainForm->StartBtn, app->MainForm->SettingBtn, app->MainForm->ChartBtn,
-          app->MainForm->LogBtn, app->MainForm->ExitBtn}) {
+         {app->mainWindow->findDuplicatesButton, app->mainWindow->settingsButton, app->mainWindow->chartsButton,
+          app->mainWindow->logButton, app->mainWindow->exitButton}) {
         EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
     }
 }

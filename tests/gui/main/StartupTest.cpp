@@ -46,13 +46,13 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
                            "Chart100Form", "F100LargestFileForm", "F100SetForm"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
-    ASSERT_NE(app->EmbeddedResultForm, nullptr);
-    EXPECT_EQ(app->EmbeddedResultForm->parentWidget(), app->MainForm->Panel1);
-    EXPECT_NE(app->EmbeddedResultForm, app->SearchResultForm);
-    EXPECT_TRUE(app->SearchResultForm->isWindow());
+    ASSERT_NE(app->resultWindow, nullptr);
+    EXPECT_EQ(app->resultWindow->parentWidget(), app->mainWindow->resultPanel);
+    EXPECT_NE(app->resultWindow, app->spareResultWindow);
+    EXPECT_TRUE(app->spareResultWindow->isWindow());
     EXPECT_TRUE(app->state.scan.ScanStopped);
-    EXPECT_NE(app->CrcWorker, nullptr);
-    EXPECT_FALSE(app->MainForm->closeWithoutAsking);
+    EXPECT_NE(app->checksumWorker, nullptr);
+    EXPECT_FALSE(app->mainWindow->closeWithoutAsking);
 }
 
 TEST_F(StartupTest, LoadsTheSettingsAndTakesTheClockForMissingDates) {
@@ -60,32 +60,32 @@ TEST_F(StartupTest, LoadsTheSettingsAndTakesTheClockForMissingDates) {
     store("showChart", "NO");
     store("Date2", "12345");
     start();
-    EXPECT_EQ(app->state.options.cmpMode, 7);
+    EXPECT_EQ(app->state.options.compareMode, 7);
     EXPECT_FALSE(app->state.flags.showChart);
-    EXPECT_EQ(app->state.options.Date2, 12345);
-    EXPECT_EQ(app->state.options.Date1, kNow);
+    EXPECT_EQ(app->state.options.dateTo, 12345);
+    EXPECT_EQ(app->state.options.dateFrom, kNow);
     ASSERT_NE(app->iniFile, nullptr);
 }
 
 TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     start();
-    TMainForm& main = *app->MainForm;
+    MainWindow& main = *app->mainWindow;
     EXPECT_EQ(main.windowTitle(), "Ferrowind V1.5.9");
     EXPECT_EQ(main.minimumSize(), QSize(728, 200));
-    const std::pair<QToolButton*, const char*> buttons[] = {{main.StartBtn, "Find Duplicates"},
-                                                            {main.SettingBtn, "Settings"},
-                                                            {main.ChartBtn, "Charts"},
-                                                            {main.LogBtn, "Application Log"},
-                                                            {main.ExitBtn, "Exit"}};
+    const std::pair<QToolButton*, const char*> buttons[] = {{main.findDuplicatesButton, "Find Duplicates"},
+                                                            {main.settingsButton, "Settings"},
+                                                            {main.chartsButton, "Charts"},
+                                                            {main.logButton, "Application Log"},
+                                                            {main.exitButton, "Exit"}};
     for (const auto& [button, caption] : buttons) {
         EXPECT_EQ(button->text(), caption);
         EXPECT_TRUE(button->font().bold());
         EXPECT_FALSE(button->icon().isNull());
     }
-    EXPECT_EQ(main.SelectBtn->text(), "Batch Select");
-    EXPECT_EQ(main.SolveBtn->text(), "Batch Resolve Selected");
-    EXPECT_FALSE(main.SelectBtn->isEnabled());
-    EXPECT_FALSE(main.SolveBtn->isEnabled());
+    EXPECT_EQ(main.batchSelectButton->text(), "Batch Select");
+    EXPECT_EQ(main.batchResolveButton->text(), "Batch Resolve Selected");
+    EXPECT_FALSE(main.batchSelectButton->isEnabled());
+    EXPECT_FALSE(main.batchResolveButton->isEnabled());
     EXPECT_TRUE(main.statusText().isEmpty());
 
     QStringList menus;
@@ -93,17 +93,17 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
         menus << action->text();
     }
     EXPECT_EQ(menus, (QStringList{"File", "Tools", "Help"}));
-    EXPECT_EQ(visibleCaptions(main.File1),
+    EXPECT_EQ(visibleCaptions(main.fileMenu),
               (QStringList{"Find Duplicates", "Application Log", "Skins", "Settings", "Exit"}));
-    EXPECT_FALSE(main.ViewChart1->isVisible());
-    EXPECT_EQ(visibleCaptions(main.Skin1),
+    EXPECT_FALSE(main.chartsAction->isVisible());
+    EXPECT_EQ(visibleCaptions(main.skinMenu),
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));
-    EXPECT_EQ(visibleCaptions(main.ool1),
+    EXPECT_EQ(visibleCaptions(main.toolsMenu),
               (QStringList{"File CRC Compare Tool", "Duplicate File Search Tool",
                            "Largest Files Remover"}));
-    EXPECT_EQ(visibleCaptions(main.Help1), (QStringList{"Check for Updates", "Online Manual",
+    EXPECT_EQ(visibleCaptions(main.helpMenu), (QStringList{"Check for Updates", "Online Manual",
                                                         "Contact Us", "Home Page", "About"}));
-    for (const QMenu* menu : {main.File1, main.Skin1, main.ool1, main.Help1}) {
+    for (const QMenu* menu : {main.fileMenu, main.skinMenu, main.toolsMenu, main.helpMenu}) {
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator() && !action->menu()) {
                 EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
@@ -114,26 +114,26 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
 
 TEST_F(StartupTest, AboutBoxShowsVersionAndItsLinkOpensTheHomePage) {
     start();
-    TAboutForm& about = *app->AboutForm;
+    AboutDialog& about = *app->aboutDialog;
     EXPECT_EQ(about.windowTitle(), "Ferrowind");
-    EXPECT_EQ(about.Label1->text(), "Ferrowind 1.5.9");
-    EXPECT_TRUE(about.Label1->font().bold());
-    app->MainForm->About1->trigger();
+    EXPECT_EQ(about.versionLabel->text(), "Ferrowind 1.5.9");
+    EXPECT_TRUE(about.versionLabel->font().bold());
+    app->mainWindow->aboutAction->trigger();
     EXPECT_TRUE(about.isVisible());
-    about.Label3Click();
+    about.onHomePageClicked();
     ASSERT_EQ(desktop->urls.size(), 1u);
     EXPECT_EQ(desktop->urls[0], QUrl("https://www.ferrowind.example"));
-    about.OkBtn->click();
+    about.okButton->click();
     EXPECT_FALSE(about.isVisible());
-    app->MainForm->About1->trigger(); // created once, shown again
+    app->mainWindow->aboutAction->trigger(); // created once, shown again
     EXPECT_TRUE(about.isVisible());
 }
 
 TEST_F(StartupTest, HelpItemsOpenTheMakersPages) {
     start();
-    app->MainForm->OnlineMenual1->trigger();
-    app->MainForm->ContactUs1->trigger();
-    app->MainForm->Ho1->trigger();
+    app->mainWindow->onlineManualAction->trigger();
+    app->mainWindow->contactUsAction->trigger();
+    app->mainWindow->homePageAction->trigger();
     EXPECT_EQ(desktop->urls, (std::vector<QUrl>{QUrl("https://www.ferrowind.example/support.asp"),
                                                 QUrl("https://www.ferrowind.example/ContactUs.asp"),
                                                 QUrl("https://www.ferrowind.example")}));
@@ -142,15 +142,15 @@ TEST_F(StartupTest, HelpItemsOpenTheMakersPages) {
 TEST_F(StartupTest, ChartsCommandShowsTheChartsOnlyOnceAScanFedThem) {
     start();
     dialogs->answers = {Button::Ok};
-    app->MainForm->ChartBtn->click();
+    app->mainWindow->chartsButton->click();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "No chart data");
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
-    EXPECT_FALSE(app->ChartForm->isVisible());
+    EXPECT_FALSE(app->scanChartWindow->isVisible());
 
-    app->ChartForm->setChart(0, 0, 0, 0);
-    app->MainForm->ChartBtn->click();
-    EXPECT_TRUE(app->ChartForm->isVisible());
+    app->scanChartWindow->setChart(0, 0, 0, 0);
+    app->mainWindow->chartsButton->click();
+    EXPECT_TRUE(app->scanChartWindow->isVisible());
     EXPECT_EQ(dialogs->shown.size(), 1u);
 }
 
@@ -178,10 +178,10 @@ TEST_F(StartupTest, StoredNoneSkinAppliesAndWritesNothing) {
 
 TEST_F(StartupTest, EachSkinCommandIsStoredAtOnce) {
     start();
-    TMainForm& main = *app->MainForm;
+    MainWindow& main = *app->mainWindow;
     const std::pair<QAction*, int> commands[] = {
-        {main.Black1, 1}, {main.Blue1, 2},  {main.White1, 3}, {main.Green1, 4},
-        {main.Red1, 5},   {main.None1, -1}, {main.Purple1, 0}};
+        {main.blackSkinAction, 1}, {main.blueSkinAction, 2},  {main.whiteSkinAction, 3}, {main.greenSkinAction, 4},
+        {main.redSkinAction, 5},   {main.noSkinAction, -1}, {main.purpleSkinAction, 0}};
     for (const auto& [action, index] : commands) {
         action->trigger();
         EXPECT_EQ(app->state.flags.SkinIndex, index);
@@ -212,7 +212,7 @@ TEST_F(StartupTest, AFailedSkinWriteShowsOneWarningAndTheSkinStands) {
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(0));
 
-    app->MainForm->Blue1->trigger();
+    app->mainWindow->blueSkinAction->trigger();
     EXPECT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(app->state.flags.SkinIndex, 2);
     EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(2));
@@ -234,14 +234,14 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
                   "default settings and leaves that file as it is.");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
-    EXPECT_EQ(app->state.options.cmpMode, 3);
+    EXPECT_EQ(app->state.options.compareMode, 3);
     EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(0));
 
     // Neither a skin change nor the exit says more or touches the file.
-    app->MainForm->Blue1->trigger();
+    app->mainWindow->blueSkinAction->trigger();
     boxes->answers = {Button::Yes};
-    app->MainForm->show();
-    EXPECT_TRUE(app->MainForm->close());
+    app->mainWindow->show();
+    EXPECT_TRUE(app->mainWindow->close());
     EXPECT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(std::filesystem::status(settingsPath()).type(), std::filesystem::file_type::fifo);
 }
@@ -249,15 +249,15 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
 TEST_F(StartupTest, ActivationCreatesTheActionLogFolderAgainWhenRemoved) {
     start();
     const auto logFolder = root / "data" / "FerrowindLog";
-    app->MainForm->FormActivate();
+    app->mainWindow->onActivated();
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
     std::filesystem::remove(logFolder);
-    app->MainForm->FormActivate();
+    app->mainWindow->onActivated();
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
 
     // On a new account $XDG_DATA_HOME itself may be missing: made too, private to the user.
     std::filesystem::remove_all(root / "data");
-    app->MainForm->FormActivate();
+    app->mainWindow->onActivated();
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
     for (const auto& folder : {root / "data", logFolder}) {
         EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
@@ -267,21 +267,21 @@ TEST_F(StartupTest, ActivationCreatesTheActionLogFolderAgainWhenRemoved) {
 TEST_F(StartupTest, BatchResolveAsksForASelectionUnlessARecordIsChecked) {
     start();
     dialogs->answers = {Button::Ok};
-    app->MainForm->SolveBtnClick(); // empty list
+    app->mainWindow->onBatchResolveClicked(); // empty list
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Please select files.");
 
     addRow("a", "/d/", 1);
-    GMyRec& renamed = addRow("b", "/d/", 1);
-    renamed.image = 3;
+    DuplicateRow& renamed = addRow("b", "/d/", 1);
+    renamed.state = 3;
     dialogs->answers = {Button::Ok};
-    app->MainForm->SolveBtnClick(); // a renamed row is no selection
+    app->mainWindow->onBatchResolveClicked(); // a renamed row is no selection
     EXPECT_EQ(dialogs->shown.size(), 2u);
 
     // A checked row hidden by the name filter counts.
-    renamed.image = 1;
-    renamed.No = -1;
-    app->MainForm->SolveBtnClick();
+    renamed.state = 1;
+    renamed.listRow = -1;
+    app->mainWindow->onBatchResolveClicked();
     EXPECT_EQ(dialogs->shown.size(), 2u);
 }
 

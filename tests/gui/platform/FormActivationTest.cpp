@@ -21,7 +21,7 @@ bool activeSoon(const QWidget& window) {
 class FormActivationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        new FormActivation(&dialog, [this] { ++activations; });
+        new WindowActivationFilter(&dialog, [this] { ++activations; });
         main.show();
         ASSERT_TRUE(activeSoon(main));
     }

@@ -13,13 +13,13 @@ namespace fs = std::filesystem;
 class BatchActionsTest : public FileActionsFixture {
 protected:
     // Checked rows a.txt, b.txt, c.txt, d.txt in folders of their own, one group.
-    std::vector<GMyRec*> fourChecked() {
-        std::vector<GMyRec*> rows;
+    std::vector<DuplicateRow*> fourChecked() {
+        std::vector<DuplicateRow*> rows;
         for (const char* name : {"a", "b", "c", "d"}) {
             rows.push_back(&addFile(std::string(name) + "/x.txt", "same", 1));
         }
         listed();
-        for (GMyRec* rec : rows) {
+        for (DuplicateRow* rec : rows) {
             check(*rec);
         }
         return rows;
@@ -40,15 +40,15 @@ protected:
 };
 
 TEST_F(BatchActionsTest, DeleteAsksEachCheckedShownRowAndSkipsCancelled) {
-    std::vector<GMyRec*> rows = fourChecked();
-    GMyRec& unchecked = addFile("e/x.txt", "same", 1);
+    std::vector<DuplicateRow*> rows = fourChecked();
+    DuplicateRow& unchecked = addFile("e/x.txt", "same", 1);
     listed(); // resets every state: check again
-    for (GMyRec* rec : rows) {
+    for (DuplicateRow* rec : rows) {
         check(*rec);
     }
-    rows[3]->No = -1; // hidden by the filter
+    rows[3]->listRow = -1; // hidden by the filter
     boxes->answers = {Button::Yes, Button::Cancel, Button::Yes};
-    form().BatchDelete();
+    form().deleteChecked();
     EXPECT_EQ(questions(),
               (std::vector<std::string>{deleteQuestion("a/x.txt"), deleteQuestion("b/x.txt"),
                                         deleteQuestion("c/x.txt")}));
@@ -59,41 +59,41 @@ TEST_F(BatchActionsTest, DeleteAsksEachCheckedShownRowAndSkipsCancelled) {
     EXPECT_TRUE(exists(dir("e/x.txt")));
     const int32_t states[] = {6, 1, 6, 1};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(rows[i]->image, states[i]) << i;
-        EXPECT_TRUE(rows[i]->check) << i;
+        EXPECT_EQ(rows[i]->state, states[i]) << i;
+        EXPECT_TRUE(rows[i]->checked) << i;
     }
-    EXPECT_EQ(unchecked.image, 0);
+    EXPECT_EQ(unchecked.state, 0);
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n1 Delete: " + dir("a/x.txt") +
                          "\r\n2 Delete: " + dir("c/x.txt") + "\r\n");
 }
 
 TEST_F(BatchActionsTest, AFilterChangedDuringTheBatchAddsNoRow) {
-    std::vector<GMyRec*> rows = fourChecked();
-    rows[3]->No = -1; // hidden by the filter when the batch starts
-    boxes->whileShown = [this] { form().ArrangeScanResult(); }; // the filter is emptied
+    std::vector<DuplicateRow*> rows = fourChecked();
+    rows[3]->listRow = -1; // hidden by the filter when the batch starts
+    boxes->whileShown = [this] { form().showAllRows(); }; // the filter is emptied
     boxes->answers = {Button::YesToAll};
-    form().BatchDelete();
+    form().deleteChecked();
     EXPECT_EQ(boxes->shown.size(), 1u);
     EXPECT_FALSE(exists(dir("c/x.txt")));
     EXPECT_TRUE(exists(dir("d/x.txt")));
-    EXPECT_EQ(rows[3]->image, 1);
+    EXPECT_EQ(rows[3]->state, 1);
 }
 
 TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
-    std::vector<GMyRec*> rows = fourChecked();
+    std::vector<DuplicateRow*> rows = fourChecked();
     boxes->answers = {Button::Yes, Button::YesToAll};
-    form().BatchDelete();
+    form().deleteChecked();
     EXPECT_EQ(questions().size(), 2u);
-    for (GMyRec* rec : rows) {
-        EXPECT_EQ(rec->image, 6);
+    for (DuplicateRow* rec : rows) {
+        EXPECT_EQ(rec->state, 6);
         EXPECT_FALSE(exists(rec->fullPath()));
     }
     // A later batch asks again.
-    GMyRec& more = addFile("f/x.txt", "same", 1);
-    more.No = 4;
+    DuplicateRow& more = addFile("f/x.txt", "same", 1);
+    more.listRow = 4;
     check(more);
     boxes->answers = {Button::Cancel};
-    form().BatchDelete();
+    form().deleteChecked();
     EXPECT_EQ(questions().size(), 3u);
     EXPECT_EQ(questions().back(), deleteQuestion("f/x.txt"));
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n"
@@ -104,37 +104,37 @@ TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
 }
 
 TEST_F(BatchActionsTest, NoToAllStopsAtOnceAndTheHeaderAloneIsLogged) {
-    std::vector<GMyRec*> rows = fourChecked();
+    std::vector<DuplicateRow*> rows = fourChecked();
     boxes->answers = {Button::NoToAll};
-    form().BatchDelete();
+    form().deleteChecked();
     EXPECT_EQ(questions().size(), 1u);
-    for (GMyRec* rec : rows) {
-        EXPECT_EQ(rec->image, 1);
+    for (DuplicateRow* rec : rows) {
+        EXPECT_EQ(rec->state, 1);
         EXPECT_TRUE(exists(rec->fullPath()));
     }
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n");
 }
 
 TEST_F(BatchActionsTest, WithoutEligibleRowsNothingIsAskedAndOnlyTheHeaderLogged) {
-    std::vector<GMyRec*> rows = fourChecked();
-    for (GMyRec* rec : rows) {
-        rec->No = -1;
+    std::vector<DuplicateRow*> rows = fourChecked();
+    for (DuplicateRow* rec : rows) {
+        rec->listRow = -1;
     }
-    form().moveToRecycle();
+    form().moveCheckedToTrash();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n");
     app->state.flags.logFileResolve = false;
     fs::remove(dayFile());
-    form().BatchDelete();
+    form().deleteChecked();
     EXPECT_FALSE(exists(dayFile()));
 }
 
 TEST_F(BatchActionsTest, AFileChangedSinceTheScanIsNotDeleted) {
-    std::vector<GMyRec*> rows = fourChecked();
+    std::vector<DuplicateRow*> rows = fourChecked();
     write("b/x.txt", "changed since");
     boxes->answers = {Button::YesToAll};
-    form().BatchDelete();
-    EXPECT_EQ(rows[1]->image, 1);
+    form().deleteChecked();
+    EXPECT_EQ(rows[1]->state, 1);
     EXPECT_EQ(ReadWholeFile(dir("b/x.txt")), "changed since");
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n1 Delete: " + dir("a/x.txt") +
                          "\r\n2 Delete: " + dir("c/x.txt") + "\r\n3 Delete: " + dir("d/x.txt") +
@@ -142,14 +142,14 @@ TEST_F(BatchActionsTest, AFileChangedSinceTheScanIsNotDeleted) {
 }
 
 TEST_F(BatchActionsTest, RecycleTrashesAndNumbersFailuresWithTheRest) {
-    std::vector<GMyRec*> rows = fourChecked();
+    std::vector<DuplicateRow*> rows = fourChecked();
     fs::remove(dir("b/x.txt"));
     boxes->answers = {Button::Yes, Button::YesToAll};
-    form().moveToRecycle();
+    form().moveCheckedToTrash();
     EXPECT_EQ(questions().front(), "Are you sure to move " + dir("a/x.txt") + " to Recycle Bin?");
-    EXPECT_EQ(rows[0]->image, 2);
-    EXPECT_EQ(rows[1]->image, 1);
-    EXPECT_EQ(rows[2]->image, 2);
+    EXPECT_EQ(rows[0]->state, 2);
+    EXPECT_EQ(rows[1]->state, 1);
+    EXPECT_EQ(rows[2]->state, 2);
     EXPECT_EQ(ReadWholeFile(trashed("x.txt")), "same");
     for (const char* part : {"files", "info"}) {
         EXPECT_EQ(std::distance(fs::directory_iterator(root / "data" / "Trash" / part),
@@ -165,31 +165,31 @@ TEST_F(BatchActionsTest, RecycleTrashesAndNumbersFailuresWithTheRest) {
 }
 
 TEST_F(BatchActionsTest, RecycleNeverDeletesWhenNoTrashCanBeUsed) {
-    std::vector<GMyRec*> rows = fourChecked();
+    std::vector<DuplicateRow*> rows = fourChecked();
     app->state.flags.logFileResolve = false;
     std::ofstream((root / "blocked").string()) << "";
     setenv("XDG_DATA_HOME", (root / "blocked" / "data").c_str(), 1);
     boxes->answers = {Button::YesToAll};
-    form().moveToRecycle();
-    for (GMyRec* rec : rows) {
-        EXPECT_EQ(rec->image, 1);
+    form().moveCheckedToTrash();
+    for (DuplicateRow* rec : rows) {
+        EXPECT_EQ(rec->state, 1);
         EXPECT_EQ(ReadWholeFile(rec->fullPath()), "same");
     }
 }
 
 TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
-    std::vector<GMyRec*> rows;
+    std::vector<DuplicateRow*> rows;
     for (const char* folder : {"one", "two", "three"}) {
         rows.push_back(&addFile(std::string(folder) + "/a.mp3", folder, 1));
     }
     listed();
-    for (GMyRec* rec : rows) {
+    for (DuplicateRow* rec : rows) {
         check(*rec);
     }
     const std::string keep = (root / "keep").string();
     app->state.flags.moveWithFolderStructure = false;
     boxes->answers = {Button::Yes, Button::Yes, Button::Yes};
-    form().moveToFolder(keep);
+    form().moveCheckedToFolder(keep);
     for (const std::string& question : questions()) {
         EXPECT_TRUE(question.ends_with(" to " + keep + "/a.mp3 ?")) << question;
     }
@@ -198,7 +198,7 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(rows[i]->name(), names[i]);
         EXPECT_EQ(rows[i]->path(), keep + "/");
-        EXPECT_EQ(rows[i]->image, 4);
+        EXPECT_EQ(rows[i]->state, 4);
         EXPECT_EQ(ReadWholeFile(keep + "/" + names[i]), contents[i]);
     }
     EXPECT_EQ(log(), "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"
@@ -210,13 +210,13 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
 }
 
 TEST_F(BatchActionsTest, MoveWithTheStructureRebuildsEachRowsFolder) {
-    GMyRec& rec = addFile("Music/Old/a.mp3", "song");
+    DuplicateRow& rec = addFile("Music/Old/a.mp3", "song");
     listed();
     check(rec);
     const std::string keep = (root / "keep").string();
     app->state.flags.moveWithFolderStructure = true;
     boxes->answers = {Button::Yes};
-    form().moveToFolder(keep + "/");
+    form().moveCheckedToFolder(keep + "/");
     const std::string folder = keep + dir("Music/Old/");
     EXPECT_EQ(questions().front(),
               "Are you sure to move " + dir("Music/Old/a.mp3") + " to " + folder + "a.mp3 ?");
@@ -225,12 +225,12 @@ TEST_F(BatchActionsTest, MoveWithTheStructureRebuildsEachRowsFolder) {
 }
 
 TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
-    std::vector<GMyRec*> rows = fourChecked();
+    std::vector<DuplicateRow*> rows = fourChecked();
     write("b/Copy_x.txt", "taken");
     write("c/Copy_x.txt", "taken");
     boxes->answers = {Button::YesToAll, Button::Ok};
     boxes->inputs = {QString("Copy_x.txt"), QString("."), QString("whole.txt"), std::nullopt};
-    form().changeFileName("Copy_");
+    form().renameChecked("Copy_");
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[0].text.toStdString(),
               "Are you sure to rename " + dir("a/x.txt") + " to Copy_x.txt ?");
@@ -248,7 +248,7 @@ TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
     const int32_t states[] = {3, 3, 1, 3};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(rows[i]->name(), names[i]) << i;
-        EXPECT_EQ(rows[i]->image, states[i]) << i;
+        EXPECT_EQ(rows[i]->state, states[i]) << i;
     }
     EXPECT_EQ(ReadWholeFile(dir("b/Copy_x.txt")), "taken");
     EXPECT_EQ(ReadWholeFile(dir("b/whole.txt")), "same");
@@ -261,13 +261,13 @@ TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
 }
 
 TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {
-    std::vector<GMyRec*> rows = fourChecked();
-    TRenameFilesForm& dialog = *app->RenameFilesForm;
-    EXPECT_EQ(dialog.Label1->text(), "New File Name:");
-    EXPECT_EQ(dialog.Label2->text(), "+ Old File Name");
-    EXPECT_EQ(dialog.Edit1->text(), "Copy_");
-    EXPECT_EQ(dialog.SpeedButton1->text(), "OK");
-    EXPECT_EQ(dialog.SpeedButton2->text(), "Cancel");
+    std::vector<DuplicateRow*> rows = fourChecked();
+    RenamePrefixDialog& dialog = *app->renamePrefixDialog;
+    EXPECT_EQ(dialog.prefixLabel->text(), "New File Name:");
+    EXPECT_EQ(dialog.oldNameLabel->text(), "+ Old File Name");
+    EXPECT_EQ(dialog.prefixEdit->text(), "Copy_");
+    EXPECT_EQ(dialog.okButton->text(), "OK");
+    EXPECT_EQ(dialog.cancelButton->text(), "Cancel");
     EXPECT_FALSE(dialog.isModal());
 
     dialog.show();
@@ -275,9 +275,9 @@ TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {
                                                    {"old/", "The prefix must not contain \"/\"."}};
     for (const auto& [prefix, message] : refused) {
         boxes->shown.clear();
-        dialog.Edit1->setText(prefix);
+        dialog.prefixEdit->setText(prefix);
         boxes->answers = {Button::Ok};
-        dialog.SpeedButton1->click();
+        dialog.okButton->click();
         ASSERT_EQ(boxes->shown.size(), 1u);
         EXPECT_EQ(boxes->shown[0].text, message);
         EXPECT_TRUE(dialog.isVisible());
@@ -285,48 +285,48 @@ TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {
 
     // Blanks are a prefix as typed.
     boxes->shown.clear();
-    dialog.Edit1->setText("  ");
+    dialog.prefixEdit->setText("  ");
     boxes->answers = {Button::NoToAll};
-    dialog.SpeedButton1->click();
+    dialog.okButton->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(questions(), std::vector<std::string>{"Are you sure to rename " + dir("a/x.txt") +
                                                     " to   x.txt ?"});
     dialog.show();
-    EXPECT_EQ(dialog.Edit1->text(), "  ");
-    dialog.SpeedButton2->click();
+    EXPECT_EQ(dialog.prefixEdit->text(), "  ");
+    dialog.cancelButton->click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(rows[0]->image, 1);
+    EXPECT_EQ(rows[0]->state, 1);
 }
 
 TEST_F(BatchActionsTest, ABatchWhoseLogCannotBeOpenedTouchesNothing) {
-    std::vector<GMyRec*> rows = fourChecked();
-    fs::remove_all(getLogPath());
-    std::ofstream(getLogPath()) << "not a folder";
+    std::vector<DuplicateRow*> rows = fourChecked();
+    fs::remove_all(actionLogFolder());
+    std::ofstream(actionLogFolder()) << "not a folder";
     boxes->answers = {Button::Ok};
-    form().BatchDelete();
+    form().deleteChecked();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text.toStdString(),
               "The action log cannot be written, so nothing was done:\n" + dayFile() +
                   ": Not a directory");
-    for (GMyRec* rec : rows) {
-        EXPECT_EQ(rec->image, 1);
+    for (DuplicateRow* rec : rows) {
+        EXPECT_EQ(rec->state, 1);
         EXPECT_TRUE(exists(rec->fullPath()));
     }
 }
 
 TEST_F(BatchActionsTest, NoBatchStartsWhileAnotherOperationRuns) {
-    std::vector<GMyRec*> rows = fourChecked();
+    std::vector<DuplicateRow*> rows = fourChecked();
     {
         BusyGuard running(*app);
-        form().BatchDelete();
-        form().moveToRecycle();
-        form().moveToFolder((root / "keep").string());
-        form().changeFileName("Copy_");
-        app->RenameFilesForm->SpeedButton1Click();
+        form().deleteChecked();
+        form().moveCheckedToTrash();
+        form().moveCheckedToFolder((root / "keep").string());
+        form().renameChecked("Copy_");
+        app->renamePrefixDialog->onOkClicked();
     }
     EXPECT_TRUE(boxes->shown.empty());
-    for (GMyRec* rec : rows) {
-        EXPECT_EQ(rec->image, 1);
+    for (DuplicateRow* rec : rows) {
+        EXPECT_EQ(rec->state, 1);
     }
 }
 

@@ -46,42 +46,42 @@ protected:
         }
         app->state.scan.counters.DuplicateCount = static_cast<int64_t>(names.size());
     }
-    TChartForm& charts() { return *app->ChartForm; }
+    ScanChartWindow& charts() { return *app->scanChartWindow; }
 };
 
 TEST_F(ChartTest, AScanOfNothing) {
     start();
     charts().setChart(0, 0, 0, 0);
-    EXPECT_EQ(charts().Label1->text(), "0 files scanned\r\n0 files duplicate");
-    EXPECT_EQ(charts().Label2->text(), "0 Byte filse scanned \r\n0 Byte files duplicate");
-    EXPECT_EQ(slicesOf(charts().Series1),
+    EXPECT_EQ(charts().countsLabel->text(), "0 files scanned\r\n0 files duplicate");
+    EXPECT_EQ(charts().sizesLabel->text(), "0 Byte filse scanned \r\n0 Byte files duplicate");
+    EXPECT_EQ(slicesOf(charts().countSeries),
               (std::vector<Slice>{{"Duplicate Files", 0}, {"Not Duplicate Files", 1}}));
-    EXPECT_EQ(slicesOf(charts().PieSeries1),
+    EXPECT_EQ(slicesOf(charts().sizeSeries),
               (std::vector<Slice>{{"Duplicate Files", 0}, {"Not Duplicate Files", 1}}));
-    EXPECT_EQ(slicesOf(charts().Series2), (std::vector<Slice>{{"No duplicate file", 0}}));
-    EXPECT_EQ(legendOf(charts().Series1),
+    EXPECT_EQ(slicesOf(charts().typeSeries), (std::vector<Slice>{{"No duplicate file", 0}}));
+    EXPECT_EQ(legendOf(charts().countSeries),
               (QStringList{"0.0%  Duplicate Files", "100.0%  Not Duplicate Files"}));
-    EXPECT_EQ(legendOf(charts().Series2), (QStringList{"No duplicate file  0.0%"}));
+    EXPECT_EQ(legendOf(charts().typeSeries), (QStringList{"No duplicate file  0.0%"}));
 }
 
 TEST_F(ChartTest, CountsSizesColoursAndTheLargestSlicePulledOut) {
     start();
     addDuplicates({"a.TXT", "b.txt", "c.Txt"});
     charts().setChart(10, 3, 1610612736, 0);
-    EXPECT_EQ(charts().Label1->text(), "10 files scanned\r\n3 files duplicate");
-    EXPECT_EQ(charts().Label2->text(), "1.50 GB filse scanned \r\n0 Byte files duplicate");
-    const QList<QPieSlice*> count = charts().Series1->slices();
-    EXPECT_EQ(slicesOf(charts().Series1),
+    EXPECT_EQ(charts().countsLabel->text(), "10 files scanned\r\n3 files duplicate");
+    EXPECT_EQ(charts().sizesLabel->text(), "1.50 GB filse scanned \r\n0 Byte files duplicate");
+    const QList<QPieSlice*> count = charts().countSeries->slices();
+    EXPECT_EQ(slicesOf(charts().countSeries),
               (std::vector<Slice>{{"Duplicate Files", 3}, {"Not Duplicate Files", 7}}));
     EXPECT_EQ(count[0]->color(), QColor(192, 220, 192));
     EXPECT_EQ(count[1]->color(), QColor(166, 202, 240));
     EXPECT_FALSE(count[0]->isExploded());
     EXPECT_TRUE(count[1]->isExploded());
-    EXPECT_EQ(legendOf(charts().Series1),
+    EXPECT_EQ(legendOf(charts().countSeries),
               (QStringList{"30.0%  Duplicate Files", "70.0%  Not Duplicate Files"}));
-    EXPECT_EQ(slicesOf(charts().Series2), (std::vector<Slice>{{"TXT(3)", 3}}));
-    EXPECT_EQ(legendOf(charts().Series2), (QStringList{"TXT(3)  100.0%"}));
-    for (const QPieSlice* slice : charts().Series2->slices()) {
+    EXPECT_EQ(slicesOf(charts().typeSeries), (std::vector<Slice>{{"TXT(3)", 3}}));
+    EXPECT_EQ(legendOf(charts().typeSeries), (QStringList{"TXT(3)  100.0%"}));
+    for (const QPieSlice* slice : charts().typeSeries->slices()) {
         EXPECT_FALSE(slice->isLabelVisible());
     }
 }
@@ -96,7 +96,7 @@ TEST_F(ChartTest, TypeSlicesLargestFirstWithOther) {
     }
     addDuplicates(names);
     charts().setChart(200, static_cast<int64_t>(names.size()), 0, 0);
-    const std::vector<Slice> slices = slicesOf(charts().Series2);
+    const std::vector<Slice> slices = slicesOf(charts().typeSeries);
     ASSERT_EQ(slices.size(), 13u);
     // "n", met last, has the most rows; "l" and "m" (3 and 2 rows) go to Other, which takes
     // its place by value after "j" (5 rows, added before it) and before "k" (4 rows).
@@ -112,13 +112,13 @@ TEST_F(ChartTest, LegendShowsFileTypesAsTyped) {
     start();
     addDuplicates({"a.<b>x", "b.<b>x"});
     charts().setChart(2, 2, 0, 0);
-    ASSERT_EQ(legendOf(charts().Series2).size(), 1);
+    ASSERT_EQ(legendOf(charts().typeSeries).size(), 1);
     // The legend draws rich text: the markup must arrive escaped.
-    EXPECT_TRUE(legendOf(charts().Series2)[0].startsWith("&lt;b&gt;x(2)"));
+    EXPECT_TRUE(legendOf(charts().typeSeries)[0].startsWith("&lt;b&gt;x(2)"));
     // A line break in a name's extension shows instead of breaking the legend's line.
     addDuplicates({"c.new\nline", "d.new\nline", "e.new\nline"});
     charts().setChart(5, 5, 0, 0);
-    EXPECT_TRUE(legendOf(charts().Series2)[0].startsWith("new&lt;U+000A&gt;line(3)"));
+    EXPECT_TRUE(legendOf(charts().typeSeries)[0].startsWith("new&lt;U+000A&gt;line(3)"));
 }
 
 TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
@@ -126,43 +126,43 @@ TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
     charts().setChart(1, 0, 1, 0);
     ASSERT_TRUE(app->state.flags.showChart);
     charts().show(); // offscreen: shown, never activated
-    charts().LbSpeedButton1->click();
+    charts().closeButton->click();
     EXPECT_TRUE(app->state.flags.showChart);
 }
 
 TEST_F(ChartTest, CloseTakesTheHiddenCheckBoxIntoShowChart) {
     start();
     charts().setChart(1, 0, 1, 0);
-    app->SearchingForm->show();
+    app->progressWindow->show();
     charts().show();
-    charts().FormActivate();
-    EXPECT_FALSE(charts().CheckBox1->isVisible());
-    EXPECT_TRUE(charts().CheckBox1->isChecked());
+    charts().onActivated();
+    EXPECT_FALSE(charts().showChartsCheck->isVisible());
+    EXPECT_TRUE(charts().showChartsCheck->isChecked());
     app->state.flags.showChart = false; // turned off in the settings meanwhile
-    charts().LbSpeedButton1->click();
+    charts().closeButton->click();
     EXPECT_TRUE(app->state.flags.showChart);
     EXPECT_FALSE(charts().isVisible());
-    EXPECT_FALSE(app->SearchingForm->isVisible());
+    EXPECT_FALSE(app->progressWindow->isVisible());
 }
 
 class ProgressTest : public AppFixture {};
 
 TEST_F(ProgressTest, WindowAndHostTexts) {
     start();
-    TSearchingForm& progress = *app->SearchingForm;
+    ProgressWindow& progress = *app->progressWindow;
     EXPECT_EQ(progress.windowTitle(), "Scanning");
-    EXPECT_EQ(progress.parentWidget(), app->MainForm);
+    EXPECT_EQ(progress.parentWidget(), app->mainWindow);
     // No frame from the window manager, which could add a close button; its own title bar.
     EXPECT_TRUE(progress.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(
         progress.windowFlags() &
         (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(progress.Caption->text(), "Scanning");
-    EXPECT_EQ(progress.Caption->geometry().top(), 1);
-    EXPECT_EQ(progress.StopBtn->parentWidget()->size(), QSize(604, 124));
-    EXPECT_EQ(progress.StopBtn->text(), "Stop");
-    EXPECT_EQ(progress.ProgressBar1->minimum(), 0);
-    EXPECT_EQ(progress.ProgressBar1->maximum(), 100);
+    EXPECT_EQ(progress.captionBar->text(), "Scanning");
+    EXPECT_EQ(progress.captionBar->geometry().top(), 1);
+    EXPECT_EQ(progress.stopButton->parentWidget()->size(), QSize(604, 124));
+    EXPECT_EQ(progress.stopButton->text(), "Stop");
+    EXPECT_EQ(progress.progressBar->minimum(), 0);
+    EXPECT_EQ(progress.progressBar->maximum(), 100);
     ScanHost& host = progress;
     host.setStatusText("Scanning /data/\xff<i>x</i>\n");
     host.setCountsText("12 files");
@@ -170,23 +170,23 @@ TEST_F(ProgressTest, WindowAndHostTexts) {
     EXPECT_EQ(progress.StatusPanel->text(),
               QString::fromUtf8("Scanning /data/\xEF\xBF\xBD<i>x</i><U+000A>"));
     EXPECT_EQ(progress.StatusPanel->textFormat(), Qt::PlainText);
-    EXPECT_EQ(progress.Label2->text(), "12 files");
-    EXPECT_EQ(progress.ProgressBar1->value(), 40);
+    EXPECT_EQ(progress.countsLabel->text(), "12 files");
+    EXPECT_EQ(progress.progressBar->value(), 40);
 }
 
 TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
     start();
-    TSearchingForm& progress = *app->SearchingForm;
+    ProgressWindow& progress = *app->progressWindow;
     app->state.scan.ScanStopped = false;
     progress.show();
-    progress.StopBtn->click();
-    EXPECT_TRUE(app->state.LargestStop);
-    EXPECT_FALSE(app->state.crc.CrcRequest);
+    progress.stopButton->click();
+    EXPECT_TRUE(app->state.largestScanStopRequested);
+    EXPECT_FALSE(app->state.crc.requestRaised);
     EXPECT_TRUE(app->state.scan.ScanStopped);
     EXPECT_FALSE(progress.isVisible());
-    progress.StopBtnClick(); // twice is once
+    progress.onStopClicked(); // twice is once
     EXPECT_TRUE(app->state.scan.ScanStopped);
-    EXPECT_FALSE(app->state.crc.CrcRequest);
+    EXPECT_FALSE(app->state.crc.requestRaised);
     // Only Stop hides it: closing and Escape do not.
     progress.show();
     EXPECT_FALSE(progress.close());
@@ -204,7 +204,7 @@ void recordTrace(QtMsgType, const QMessageLogContext& context, const QString& te
 
 TEST_F(ProgressTest, DebugTraceIsSilentUnlessEnabled) {
     start();
-    ScanHost& host = *app->SearchingForm;
+    ScanHost& host = *app->progressWindow;
     traced.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
     host.debugTrace("@@@@Song@@@@@a.mp3@@@@@@@");

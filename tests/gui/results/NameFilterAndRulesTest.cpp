@@ -15,7 +15,7 @@ protected:
     // Groups in list order: A (a1.mp3, a2.txt), C (c1.txt, c2.txt), B (b1.mp3, b2.mp3).
     void startWithRows() {
         start();
-        app->MainForm->show();
+        app->mainWindow->show();
         for (const auto& [name, group] :
              std::vector<std::pair<std::string, int64_t>>{{"a1.mp3", 5},
                                                           {"a2.txt", 5},
@@ -26,13 +26,13 @@ protected:
             addRow(name, "/music/", group);
         }
         app->state.scan.counters.DuplicateCount = 6;
-        form().ArrangeScanResult2();
-        form().Edit2->show();
+        form().showNewScanResult();
+        form().nameFilterEdit->show();
     }
 
-    TSearchResultForm& form() { return *app->EmbeddedResultForm; }
-    QLineEdit& edit() { return *form().Edit2; }
-    QAbstractItemModel& model() { return *form().ListView1->model(); }
+    ResultWindow& form() { return *app->resultWindow; }
+    QLineEdit& edit() { return *form().nameFilterEdit; }
+    QAbstractItemModel& model() { return *form().resultView->model(); }
     QString text(int row, int column) { return model().index(row, column).data().toString(); }
     QStringList shownNames() {
         QStringList names;
@@ -44,9 +44,9 @@ protected:
     QImage stateImage(int row) {
         return model().index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
     }
-    QImage image(int index) { return form().ImageList1[static_cast<size_t>(index)].toImage(); }
-    GMyRec& rec(size_t i) { return *std::next(app->state.scan.DupList.begin(), i); }
-    QString status() { return app->MainForm->statusText(); }
+    QImage image(int index) { return form().stateImages[static_cast<size_t>(index)].toImage(); }
+    DuplicateRow& rec(size_t i) { return *std::next(app->state.scan.duplicates.begin(), i); }
+    QString status() { return app->mainWindow->statusText(); }
 
     void clickEdit2() {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), edit().mapToGlobal(QPoint(5, 5)),
@@ -94,8 +94,8 @@ TEST_F(NameFilterAndRulesTest, ShownRowsNumberedAndGroupedAfresh) {
     };
     EXPECT_EQ(background(0), QColor(166, 202, 240));
     EXPECT_EQ(background(1), QColor(192, 220, 192));
-    EXPECT_EQ(rec(1).No, -1);
-    EXPECT_EQ(rec(4).No, 1);
+    EXPECT_EQ(rec(1).listRow, -1);
+    EXPECT_EQ(rec(4).listRow, 1);
     // The row under a click is the shown row's record.
     EXPECT_EQ(form().recordOfRow(1), &rec(4));
 
@@ -123,15 +123,15 @@ TEST_F(NameFilterAndRulesTest, ClickIntoTheFilter) {
 
 TEST_F(NameFilterAndRulesTest, StatesSurviveHiding) {
     startWithRows();
-    form().selectAllExceptFirst();
-    rec(3).image = 6; // c2.txt deleted while shown
+    form().checkAllButFirst();
+    rec(3).state = 6; // c2.txt deleted while shown
     edit().setText("1.");
     EXPECT_EQ(shownNames(), (QStringList{"a1.mp3", "c1.txt", "b1.mp3"}));
     edit().setText("");
     EXPECT_EQ(stateImage(1), image(1)) << "a2.txt checked while hidden";
     EXPECT_EQ(stateImage(3), image(6));
     EXPECT_EQ(stateImage(5), image(1));
-    EXPECT_TRUE(rec(1).check);
+    EXPECT_TRUE(rec(1).checked);
 }
 
 TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
@@ -139,43 +139,43 @@ TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
     edit().setText("?1");
     ASSERT_EQ(model().rowCount(), 3);
     EXPECT_EQ(stateImage(0), image(0)); // the model has this row's texts at hand now
-    form().selectAll();
+    form().checkAll();
     EXPECT_EQ(stateImage(0), image(1));
-    EXPECT_EQ(rec(1).image, 1) << "hidden rows change too";
+    EXPECT_EQ(rec(1).state, 1) << "hidden rows change too";
 
-    form().unselect();
+    form().uncheckAll();
     EXPECT_EQ(stateImage(0), image(0));
-    form().inverse();
+    form().invertChecks();
     EXPECT_EQ(stateImage(0), image(1));
-    form().selectAllExceptFirst();
+    form().checkAllButFirst();
     EXPECT_EQ(stateImage(0), image(0));
-    EXPECT_EQ(rec(1).image, 1);
+    EXPECT_EQ(rec(1).state, 1);
 
     rec(0).modified = 10;
     rec(1).modified = 5;
-    form().SelectOldestFolders();
+    form().checkOldest();
     EXPECT_EQ(stateImage(0), image(0));
-    EXPECT_EQ(rec(1).image, 1) << "the hidden oldest row is checked";
-    form().SelectNewestFolders();
+    EXPECT_EQ(rec(1).state, 1) << "the hidden oldest row is checked";
+    form().checkNewest();
     EXPECT_EQ(stateImage(0), image(1));
-    EXPECT_EQ(rec(1).image, 0);
+    EXPECT_EQ(rec(1).state, 0);
 }
 
 TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
     startWithRows();
     BusyGuard operation(*app);
-    form().selectAll();
-    for (const GMyRec& r : app->state.scan.DupList) {
-        EXPECT_EQ(r.image, 0);
+    form().checkAll();
+    for (const DuplicateRow& r : app->state.scan.duplicates) {
+        EXPECT_EQ(r.state, 0);
     }
 }
 
 TEST_F(NameFilterAndRulesTest, RulesOnAnEmptyList) {
     start();
-    app->MainForm->show();
-    form().selectAll();
-    form().selectAllExceptFirst();
-    form().SelectOldestFolders();
+    app->mainWindow->show();
+    form().checkAll();
+    form().checkAllButFirst();
+    form().checkOldest();
     EXPECT_EQ(model().rowCount(), 0);
 }
 

@@ -37,26 +37,26 @@ protected:
         const std::string other = "/data/\xff old/";
         const auto add = [this](const std::string& name, const std::string& path, int64_t size,
                                 int64_t crc, int32_t modified, int64_t groupNum) {
-            GMyRec& rec = addRow(name, path, groupNum);
+            DuplicateRow& rec = addRow(name, path, groupNum);
             rec.size = size;
             rec.CRC = crc;
             rec.modified = modified;
             return &rec;
         };
-        add("a.txt", folder, 1536, -1, dos(2023, 6, 15, 9, 30, 0), 7)->image = 1;
+        add("a.txt", folder, 1536, -1, dos(2023, 6, 15, 9, 30, 0), 7)->state = 1;
         add("<b>a\xff.txt", other, 1536, 0, dos(2023, 6, 15, 0, 0, 0), 7);
         add("b.doc", folder, 10, 4294967295, (13 << 21) | (1 << 16), 2);
         add("c.doc", other, 10, 17, dos(2020, 2, 29, 23, 59, 58), 2);
         app->state.scan.counters.DuplicateCount = 4;
-        form().ArrangeScanResult2();
+        form().showNewScanResult();
     }
 
-    TSearchResultForm& form() { return *app->EmbeddedResultForm; }
-    QTableView& list() { return *form().ListView1; }
+    ResultWindow& form() { return *app->resultWindow; }
+    QTableView& list() { return *form().resultView; }
     QString text(int row, int column) {
         return list().model()->index(row, column).data().toString();
     }
-    GMyRec& record(int row) { return *form().recordOfRow(row); }
+    DuplicateRow& record(int row) { return *form().recordOfRow(row); }
 
     void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton) {
         QWidget* viewport = list().viewport();
@@ -73,7 +73,7 @@ protected:
 
     void startWithRows() {
         start();
-        app->MainForm->show();
+        app->mainWindow->show();
         fillTwoGroups();
         QCoreApplication::processEvents();
     }
@@ -84,28 +84,28 @@ TEST_F(ResultListTest, NumbersGroupsColoursAndStatusAfterAScan) {
     EXPECT_EQ(list().model()->rowCount(), 4);
     const QColor colours[] = {kBlue, kBlue, kGreen, kGreen};
     for (int row = 0; row < 4; ++row) {
-        EXPECT_EQ(record(row).No, row);
-        EXPECT_EQ(record(row).image, 0) << "every row unchecked after a scan";
+        EXPECT_EQ(record(row).listRow, row);
+        EXPECT_EQ(record(row).state, 0) << "every row unchecked after a scan";
         EXPECT_EQ(text(row, 0), QString::number(row < 2 ? 1 : 2));
         EXPECT_EQ(list().model()->index(row, 3).data(Qt::BackgroundRole).value<QColor>(),
                   colours[row]);
     }
-    EXPECT_EQ(app->MainForm->statusText(), "4 Objects");
+    EXPECT_EQ(app->mainWindow->statusText(), "4 Objects");
 }
 
 TEST_F(ResultListTest, RenumberingKeepsStatesAndFollowsTheList) {
     startWithRows();
-    record(3).image = 6;
-    record(0).image = 1;
+    record(3).state = 6;
+    record(0).state = 1;
     addRow("e.txt", "/d/", 9);
     app->state.scan.counters.DuplicateCount = 5;
-    form().ArrangeScanResult();
+    form().showAllRows();
     EXPECT_EQ(text(2, 1), "b.doc");
     EXPECT_EQ(text(4, 0), "3");
     EXPECT_EQ(text(4, 1), "e.txt");
-    EXPECT_EQ(record(3).image, 6);
-    EXPECT_EQ(record(0).image, 1);
-    EXPECT_EQ(app->MainForm->statusText(), "5 Objects");
+    EXPECT_EQ(record(3).state, 6);
+    EXPECT_EQ(record(0).state, 1);
+    EXPECT_EQ(app->mainWindow->statusText(), "5 Objects");
 }
 
 TEST_F(ResultListTest, RowTexts) {
@@ -120,7 +120,7 @@ TEST_F(ResultListTest, RowTexts) {
     EXPECT_EQ(text(1, 2), QString::fromUtf8("/data/\xEF\xBF\xBD old/"));
     EXPECT_EQ(text(1, 4), "15/06/2023") << "midnight shows the date alone";
     // A line break in a name shows instead of cutting the name short.
-    app->state.scan.DupList.setName(record(2), "new\nname.doc");
+    app->state.scan.duplicates.setName(record(2), "new\nname.doc");
     EXPECT_EQ(form().model->index(2, 1).data().toString(), "new<U+000A>name.doc");
     EXPECT_EQ(text(1, 5), "0");
     EXPECT_EQ(text(2, 3), "10 Byte ");
@@ -137,11 +137,11 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
     start();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto tags = std::make_shared<const Mp3Tags>(Mp3Tags{"Title", "Artist", "Album"});
-    GMyRec& rec = addRow("x.mp3", "/m/");
+    DuplicateRow& rec = addRow("x.mp3", "/m/");
     rec.size = 1152;
-    app->state.scan.DupList.setTags(rec, tags);
+    app->state.scan.duplicates.setTags(rec, tags);
     app->state.scan.counters.DuplicateCount = 1;
-    form().ArrangeScanResult2();
+    form().showNewScanResult();
     EXPECT_EQ(text(0, 3), "1,13 KB ");
     EXPECT_EQ(text(0, 6), "Title");
     EXPECT_EQ(text(0, 7), "Artist");
@@ -151,16 +151,16 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
 TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     startWithRows();
     mouse(QEvent::MouseButtonPress, onStateImage(1));
-    EXPECT_EQ(record(1).image, 0) << "nothing happens on the press";
+    EXPECT_EQ(record(1).state, 0) << "nothing happens on the press";
     mouse(QEvent::MouseButtonRelease, onStateImage(1));
-    EXPECT_EQ(record(1).image, 1);
-    EXPECT_TRUE(record(1).check);
+    EXPECT_EQ(record(1).state, 1);
+    EXPECT_TRUE(record(1).checked);
     EXPECT_EQ(form().selectedRecord(), &record(1));
     click(onStateImage(1));
-    EXPECT_EQ(record(1).image, 0);
-    EXPECT_FALSE(record(1).check);
+    EXPECT_EQ(record(1).state, 0);
+    EXPECT_FALSE(record(1).checked);
     EXPECT_EQ(list().model()->index(1, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
-              form().ImageList1[0].toImage());
+              form().stateImages[0].toImage());
 
     const struct {
         QPoint press;
@@ -175,13 +175,13 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     for (const auto& c : noClicks) {
         mouse(QEvent::MouseButtonPress, c.press);
         mouse(QEvent::MouseButtonRelease, c.release);
-        EXPECT_EQ(record(2).image, 0) << c.what;
-        EXPECT_EQ(record(3).image, 0) << c.what;
+        EXPECT_EQ(record(2).state, 0) << c.what;
+        EXPECT_EQ(record(3).state, 0) << c.what;
     }
 
-    record(3).image = 3;
+    record(3).state = 3;
     click(onStateImage(3));
-    EXPECT_EQ(record(3).image, 3);
+    EXPECT_EQ(record(3).state, 3);
     EXPECT_EQ(form().selectedRecord(), &record(3));
 }
 
@@ -189,15 +189,15 @@ TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
     startWithRows();
     BusyGuard operation(*app);
     click(onStateImage(0));
-    EXPECT_EQ(record(0).image, 0);
+    EXPECT_EQ(record(0).state, 0);
 }
 
 TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
     startWithRows();
-    record(0).image = 3;
-    app->state.scan.DupList.setName(record(0), "renamed.txt");
-    record(1).image = 6;
-    record(2).image = 2;
+    record(0).state = 3;
+    app->state.scan.duplicates.setName(record(0), "renamed.txt");
+    record(1).state = 6;
+    record(2).state = 2;
     for (int row : {0, 1, 2, 3}) {
         list().selectRow(row);
         mouse(QEvent::MouseButtonDblClick, onText(row));
@@ -209,37 +209,37 @@ TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
 TEST_F(ResultListTest, RowMenusFitTheRowsState) {
     startWithRows();
     mouse(QEvent::MouseButtonPress, onText(1), Qt::RightButton);
-    EXPECT_TRUE(form().PopupMenu1->isVisible());
+    EXPECT_TRUE(form().rowMenu->isVisible());
     EXPECT_EQ(form().selectedRecord(), &record(1));
-    form().PopupMenu1->hide();
-    form().OpenPath1->trigger();
+    form().rowMenu->hide();
+    form().showInFolderAction->trigger();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{"/data/\xff old/<b>a\xff.txt"}));
 
-    record(2).image = 4;
+    record(2).state = 4;
     mouse(QEvent::MouseButtonPress, onText(2), Qt::RightButton);
-    EXPECT_TRUE(form().PopupMenu2->isVisible());
-    form().PopupMenu2->hide();
-    ASSERT_EQ(form().PopupMenu2->actions().size(), 1);
-    EXPECT_EQ(form().OpenFolder1->text(), "Open Folder");
-    form().OpenFolder1->trigger();
+    EXPECT_TRUE(form().doneRowMenu->isVisible());
+    form().doneRowMenu->hide();
+    ASSERT_EQ(form().doneRowMenu->actions().size(), 1);
+    EXPECT_EQ(form().openFolderAction->text(), "Open Folder");
+    form().openFolderAction->trigger();
     EXPECT_EQ(desktop->openedPaths, (std::vector<std::string>{"/data/music/"}));
 
     // Revealing a deleted file does nothing.
-    record(2).image = 6;
-    form().OpenPath1Click();
+    record(2).state = 6;
+    form().onShowInFolderTriggered();
     EXPECT_EQ(desktop->revealedFiles.size(), 1u);
 }
 
 TEST_F(ResultListTest, PathColumnFollowsTheListWidth) {
     start();
-    app->MainForm->show();
+    app->mainWindow->show();
     const std::pair<int, int> cases[] = {{1550, 600}, {1001, 270}, {717, 100}, {600, 100}};
     for (const auto& [width, pathWidth] : cases) {
         list().resize(width, 300);
         EXPECT_EQ(list().columnWidth(kPathColumn), pathWidth) << width;
     }
     // The window's layout sizes the list too.
-    app->MainForm->resize(1400, 600);
+    app->mainWindow->resize(1400, 600);
     QCoreApplication::processEvents();
     EXPECT_EQ(list().columnWidth(kPathColumn),
               std::max(100, static_cast<int>((list().width() - 550) * 0.6)));
@@ -265,15 +265,15 @@ TEST_F(ResultListTest, ScanTimeInTheLocalesLongTimeFormat) {
                                                      {86399, "23.59.59"}, {86400, "0.00.00"},
                                                      {86465, "0.01.05"},  {-65, "0.01.05"}};
     for (const auto& [seconds, expected] : cases) {
-        EXPECT_EQ(TSearchResultForm::SecondsToTimeText(seconds), expected) << seconds;
+        EXPECT_EQ(ResultWindow::SecondsToTimeText(seconds), expected) << seconds;
     }
     ScanCounters& counters = app->state.scan.counters;
     counters.ElapsedSeconds = 64;
-    form().Timer1Timer();
+    form().onElapsedTimerTick();
     EXPECT_EQ(counters.ElapsedSeconds, 65);
     EXPECT_EQ(counters.ElapsedText, "0.01.05");
-    EXPECT_EQ(form().Timer1->interval(), 1000);
-    EXPECT_FALSE(form().Timer1->isActive());
+    EXPECT_EQ(form().elapsedTimer->interval(), 1000);
+    EXPECT_FALSE(form().elapsedTimer->isActive());
 }
 
 } // namespace

@@ -12,27 +12,27 @@ namespace fs = std::filesystem;
 class RowActionsTest : public FileActionsFixture {};
 
 TEST_F(RowActionsTest, MenuItemsCaptionsAndIcons) {
-    GMyRec& rec = addFile("a.txt", "x");
+    DuplicateRow& rec = addFile("a.txt", "x");
     listed();
     select(rec);
-    form().PopupMenu1->popup(QPoint(0, 0));
-    form().PopupMenu1->hide();
+    form().rowMenu->popup(QPoint(0, 0));
+    form().rowMenu->hide();
     struct Item {
         QAction* action;
         const char* name;
         const char* caption;
     };
     const Item items[] = {
-        {form().OpenPath1, "OpenPath1", "Open Folder"},
-        {form().Delete1, "Delete1", "Delete(Permanently Remove)"},
-        {form().MovetoRecycleBin1, "MovetoRecycleBin1", "Move to Recycle Bin"},
-        {form().Rename1, "Rename1", "Rename "},
-        {form().MovetoFolder1, "MovetoFolder1", "Move to Folder "},
-        {form().Moveto1, "Moveto1", "Move to Folder(With File Directory Structure)"}};
-    ASSERT_EQ(form().PopupMenu1->actions().size(), 6);
+        {form().showInFolderAction, "OpenPath1", "Open Folder"},
+        {form().deleteAction, "Delete1", "Delete(Permanently Remove)"},
+        {form().moveToTrashAction, "MovetoRecycleBin1", "Move to Recycle Bin"},
+        {form().renameAction, "Rename1", "Rename "},
+        {form().moveToFolderAction, "MovetoFolder1", "Move to Folder "},
+        {form().moveWithStructureAction, "Moveto1", "Move to Folder(With File Directory Structure)"}};
+    ASSERT_EQ(form().rowMenu->actions().size(), 6);
     for (size_t i = 0; i < std::size(items); ++i) {
         const Item& item = items[i];
-        EXPECT_EQ(form().PopupMenu1->actions()[int(i)], item.action);
+        EXPECT_EQ(form().rowMenu->actions()[int(i)], item.action);
         EXPECT_EQ(item.action->objectName(), item.name);
         EXPECT_EQ(item.action->text(), item.caption);
         EXPECT_TRUE(item.action->isEnabled()) << item.name;
@@ -41,18 +41,18 @@ TEST_F(RowActionsTest, MenuItemsCaptionsAndIcons) {
 }
 
 TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
-    GMyRec& keep = addFile("a/x.txt", "same", 1);
-    GMyRec& rec = addFile("b/x.txt", "same", 1);
+    DuplicateRow& keep = addFile("a/x.txt", "same", 1);
+    DuplicateRow& rec = addFile("b/x.txt", "same", 1);
     listed();
     select(rec);
     boxes->answers = {Button::Cancel};
-    form().Delete1->trigger();
+    form().deleteAction->trigger();
     EXPECT_TRUE(exists(dir("b/x.txt")));
-    EXPECT_EQ(rec.image, 0);
+    EXPECT_EQ(rec.state, 0);
     EXPECT_FALSE(exists(dayFile()));
 
     boxes->answers = {Button::Yes};
-    form().Delete1->trigger();
+    form().deleteAction->trigger();
     const std::string full = dir("b/x.txt");
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].title, "Confirm");
@@ -62,27 +62,27 @@ TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
     EXPECT_EQ(boxes->shown[1].icon, Dialogs::Icon::Question);
     EXPECT_FALSE(exists(full));
     EXPECT_FALSE(exists(root / "data" / "Trash"));
-    EXPECT_EQ(rec.image, 6);
-    EXPECT_TRUE(rec.check);
-    EXPECT_EQ(keep.image, 0);
+    EXPECT_EQ(rec.state, 6);
+    EXPECT_TRUE(rec.checked);
+    EXPECT_EQ(keep.state, 0);
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + full + "(09:30:05)\r\n" +
                          "1 Delete File: " + full + "\r\n");
     // Acted on: no second time.
-    form().Delete1Click();
+    form().onDeleteTriggered();
     EXPECT_EQ(boxes->shown.size(), 2u);
 }
 
 TEST_F(RowActionsTest, AFileChangedOrGoneSinceTheScanIsLeftAlone) {
-    GMyRec& changed = addFile("a.txt", "short");
-    GMyRec& gone = addFile("b.txt", "short");
+    DuplicateRow& changed = addFile("a.txt", "short");
+    DuplicateRow& gone = addFile("b.txt", "short");
     listed();
     write("a.txt", "grown longer");
     fs::remove(dir("b.txt"));
-    const std::pair<GMyRec*, std::string> cases[] = {
+    const std::pair<DuplicateRow*, std::string> cases[] = {
         {&changed, dir("a.txt") + ": its size has changed since it was listed."},
         {&gone, dir("b.txt") + ": it no longer exists."}};
     for (const auto& [rec, reason] : cases) {
-        for (QAction* action : {form().Delete1, form().MovetoRecycleBin1}) {
+        for (QAction* action : {form().deleteAction, form().moveToTrashAction}) {
             boxes->shown.clear();
             boxes->answers = {Button::Yes, Button::Ok};
             select(*rec);
@@ -91,7 +91,7 @@ TEST_F(RowActionsTest, AFileChangedOrGoneSinceTheScanIsLeftAlone) {
             EXPECT_EQ(boxes->shown[1].text,
                       QString::fromStdString("Nothing was done to " + reason));
             EXPECT_EQ(boxes->shown[1].buttons, Dialogs::Buttons::Ok);
-            EXPECT_EQ(rec->image, 0);
+            EXPECT_EQ(rec->state, 0);
         }
     }
     EXPECT_EQ(ReadWholeFile(dir("a.txt")), "grown longer");
@@ -99,24 +99,24 @@ TEST_F(RowActionsTest, AFileChangedOrGoneSinceTheScanIsLeftAlone) {
 }
 
 TEST_F(RowActionsTest, RecycleSendsTheFileToTheTrash) {
-    GMyRec& rec = addFile("a.txt", "content");
+    DuplicateRow& rec = addFile("a.txt", "content");
     listed();
     select(rec);
     boxes->answers = {Button::Yes};
-    form().MovetoRecycleBin1->trigger();
+    form().moveToTrashAction->trigger();
     const std::string full = dir("a.txt");
     EXPECT_EQ(boxes->shown[0].text,
               QString::fromStdString("Are you sure to move " + full + " to Recycle Bin?"));
     EXPECT_FALSE(exists(full));
     EXPECT_EQ(ReadWholeFile(trashed("a.txt")), "content");
     EXPECT_TRUE(exists(root / "data" / "Trash" / "info" / "a.txt.trashinfo"));
-    EXPECT_EQ(rec.image, 2);
+    EXPECT_EQ(rec.state, 2);
     EXPECT_EQ(log(), "Sorrelwick Action: Move to Recycle Bin :  " + full + "(09:30:05)\r\n" +
                          " Move to Recycle Bin: " + full + "\r\n");
 }
 
 TEST_F(RowActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
-    GMyRec& rec = addFile("a.txt", "content");
+    DuplicateRow& rec = addFile("a.txt", "content");
     listed();
     app->state.flags.logFileResolve = false;
     // No trash can be made where the data folder should be.
@@ -124,24 +124,24 @@ TEST_F(RowActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
     setenv("XDG_DATA_HOME", (root / "blocked" / "data").c_str(), 1);
     select(rec);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().MovetoRecycleBin1->trigger();
+    form().moveToTrashAction->trigger();
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_TRUE(boxes->shown[1].text.startsWith(
         QString::fromStdString("Could not move " + dir("a.txt") + " to the Recycle Bin: ")))
         << boxes->shown[1].text.toStdString();
     EXPECT_EQ(ReadWholeFile(dir("a.txt")), "content");
-    EXPECT_EQ(rec.image, 0);
+    EXPECT_EQ(rec.state, 0);
 }
 
 TEST_F(RowActionsTest, RenameAsksAgainWhileTheNameIsTakenOrUnusable) {
-    GMyRec& rec = addFile("a.txt", "mine");
+    DuplicateRow& rec = addFile("a.txt", "mine");
     write("b.txt", "theirs");
     listed();
     select(rec);
     boxes->inputs = {QString("a.txt"), QString("b.txt"), QString(""),
                      QString(".."),    QString("x/y"),   QString("c.txt")};
     boxes->answers = {Button::Ok, Button::Ok, Button::Ok};
-    form().Rename1->trigger();
+    form().renameAction->trigger();
 
     const QString taken = " 'a.txt' already exits in folder, please input a new file name";
     ASSERT_EQ(boxes->prompts.size(), 6u);
@@ -163,50 +163,50 @@ TEST_F(RowActionsTest, RenameAsksAgainWhileTheNameIsTakenOrUnusable) {
     EXPECT_EQ(ReadWholeFile(dir("b.txt")), "theirs");
     EXPECT_FALSE(exists(dir("a.txt")));
     EXPECT_EQ(rec.name(), "c.txt");
-    EXPECT_EQ(rec.image, 3);
-    EXPECT_TRUE(rec.check);
+    EXPECT_EQ(rec.state, 3);
+    EXPECT_TRUE(rec.checked);
     EXPECT_EQ(log(), "Sorrelwick Action:Rename File " + dir("a.txt") +
                          "New Name: c.txt(09:30:05)\r\n1 Rename File: " + dir("a.txt") +
                          "   New Name: c.txt\r\n");
 }
 
 TEST_F(RowActionsTest, ANameThatIsNoValidTextLeftAsShownIsStillTaken) {
-    GMyRec& rec = addFile("odd\xffname.jpg", "mine");
+    DuplicateRow& rec = addFile("odd\xffname.jpg", "mine");
     listed();
     select(rec);
     const QString shown = QString::fromUtf8("odd\xffname.jpg");
     boxes->inputs = {shown, std::nullopt};
-    form().Rename1->trigger();
+    form().renameAction->trigger();
     ASSERT_EQ(boxes->prompts.size(), 2u); // the name is asked again: that file exists
     EXPECT_TRUE(exists(dir("odd\xffname.jpg")));
-    EXPECT_EQ(rec.image, 0);
+    EXPECT_EQ(rec.state, 0);
     EXPECT_EQ(rec.name(), "odd\xffname.jpg");
 }
 
 TEST_F(RowActionsTest, RenameCancelledAtEitherPromptChangesNothing) {
-    GMyRec& rec = addFile("a.txt", "mine");
+    DuplicateRow& rec = addFile("a.txt", "mine");
     listed();
     select(rec);
     boxes->inputs = {std::nullopt, QString("a.txt"), std::nullopt};
-    form().Rename1->trigger();
-    form().Rename1->trigger();
+    form().renameAction->trigger();
+    form().renameAction->trigger();
     EXPECT_EQ(boxes->prompts.size(), 3u);
     EXPECT_TRUE(exists(dir("a.txt")));
-    EXPECT_EQ(rec.image, 0);
+    EXPECT_EQ(rec.state, 0);
     EXPECT_EQ(rec.name(), "a.txt");
     EXPECT_FALSE(exists(dayFile()));
 }
 
 TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
-    GMyRec& plain = addFile("Music/Old/a.mp3", "one", 1);
-    GMyRec& kept = addFile("Music/New/a.mp3", "one", 1);
+    DuplicateRow& plain = addFile("Music/Old/a.mp3", "one", 1);
+    DuplicateRow& kept = addFile("Music/New/a.mp3", "one", 1);
     listed();
     const std::string keep = (root / "keep").string();
 
     select(plain);
     boxes->folders = {QString::fromStdString(keep)};
     boxes->answers = {Button::Yes};
-    form().MovetoFolder1->trigger();
+    form().moveToFolderAction->trigger();
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_EQ(boxes->shown.back().text,
               QString::fromStdString("Are you sure to move " + dir("Music/Old/a.mp3") + " to " +
@@ -214,18 +214,18 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     EXPECT_EQ(ReadWholeFile(keep + "/a.mp3"), "one");
     EXPECT_FALSE(exists(dir("Music/Old/a.mp3")));
     EXPECT_EQ(plain.path(), keep + "/");
-    EXPECT_EQ(plain.image, 4);
+    EXPECT_EQ(plain.state, 4);
     EXPECT_FALSE(app->state.flags.moveWithFolderStructure);
 
     // With the structure, the row's whole folder path is rebuilt below the chosen folder.
     select(kept);
     boxes->folders = {QString::fromStdString(keep + "/")};
     boxes->answers = {Button::Yes};
-    form().Moveto1->trigger();
+    form().moveWithStructureAction->trigger();
     const std::string rebuilt = keep + dir("Music/New/");
     EXPECT_EQ(ReadWholeFile(rebuilt + "a.mp3"), "one");
     EXPECT_EQ(kept.path(), rebuilt);
-    EXPECT_EQ(kept.image, 4);
+    EXPECT_EQ(kept.state, 4);
     EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
     EXPECT_EQ(log(), "Sorrelwick Action:Change file directory  Source Directory: " +
                          dir("Music/Old/a.mp3") + "  Object Directory: " + keep +
@@ -237,12 +237,12 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
                          dir("Music/New/a.mp3") + " Object Directory:  " + rebuilt + "a.mp3\r\n");
 
     // The moved row's menu opens the folder it was moved to.
-    form().OpenFolder1Click();
+    form().onOpenFolderTriggered();
     EXPECT_EQ(desktop->openedPaths, std::vector<std::string>{rebuilt});
 }
 
 TEST_F(RowActionsTest, AChosenFolderWhoseNameIsNoValidTextIsTheOneUsed) {
-    GMyRec& rec = addFile("a.mp3", "one");
+    DuplicateRow& rec = addFile("a.mp3", "one");
     listed();
     const std::string keep = (root / "caf\xe9").string();
     fs::create_directories(keep);
@@ -250,14 +250,14 @@ TEST_F(RowActionsTest, AChosenFolderWhoseNameIsNoValidTextIsTheOneUsed) {
     // The browser shows the odd byte as U+FFFD.
     boxes->folders = {QString::fromUtf8(keep.data(), static_cast<qsizetype>(keep.size()))};
     boxes->answers = {Button::Yes};
-    form().MovetoFolder1->trigger();
+    form().moveToFolderAction->trigger();
     EXPECT_EQ(ReadWholeFile(keep + "/a.mp3"), "one");
     EXPECT_EQ(rec.path(), keep + "/");
     EXPECT_FALSE(fs::exists(root / "caf\xef\xbf\xbd")); // no folder made from the shown name
 }
 
 TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {
-    GMyRec& rec = addFile("a.mp3", "mine");
+    DuplicateRow& rec = addFile("a.mp3", "mine");
     listed();
     const std::string keep = (root / "keep ").string(); // a trailing blank is part of the name
     fs::create_directories(keep);
@@ -269,11 +269,11 @@ TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {
     boxes->folders = {QString::fromStdString(keep), QString::fromStdString(keep)};
     boxes->answers = {Button::Yes, Button::Yes};
     boxes->inputs = {std::nullopt, QString("a.mp3"), QString("b.mp3")};
-    form().MovetoFolder1->trigger();
-    EXPECT_EQ(rec.image, 0);
+    form().moveToFolderAction->trigger();
+    EXPECT_EQ(rec.state, 0);
     EXPECT_TRUE(exists(dir("a.mp3")));
 
-    form().MovetoFolder1->trigger();
+    form().moveToFolderAction->trigger();
     ASSERT_EQ(boxes->prompts.size(), 3u);
     for (const auto& p : boxes->prompts) {
         EXPECT_EQ(p.title, "");
@@ -284,18 +284,18 @@ TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {
     EXPECT_EQ(ReadWholeFile(keep + "/b.mp3"), "mine");
     EXPECT_EQ(rec.name(), "b.mp3");
     EXPECT_EQ(rec.path(), keep + "/");
-    EXPECT_EQ(rec.image, 4);
+    EXPECT_EQ(rec.state, 4);
 }
 
 TEST_F(RowActionsTest, CancelledFolderBrowserMovesNothingButSetsTheStructureFlag) {
-    GMyRec& rec = addFile("a.mp3", "mine");
+    DuplicateRow& rec = addFile("a.mp3", "mine");
     listed();
     select(rec);
     boxes->folders = {std::nullopt};
-    form().Moveto1->trigger();
+    form().moveWithStructureAction->trigger();
     EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
     EXPECT_TRUE(boxes->shown.empty());
-    EXPECT_EQ(rec.image, 0);
+    EXPECT_EQ(rec.state, 0);
 }
 
 TEST_F(RowActionsTest, MoveToAnotherFileSystem) {
@@ -308,28 +308,28 @@ TEST_F(RowActionsTest, MoveToAnotherFileSystem) {
     char pattern[] = "/dev/shm/ferrowind-rows-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string other = pattern;
-    GMyRec& rec = addFile("a.mp3", RandomBytes(100000, 1));
+    DuplicateRow& rec = addFile("a.mp3", RandomBytes(100000, 1));
     listed();
     select(rec);
     boxes->folders = {QString::fromStdString(other)};
     boxes->answers = {Button::Yes};
-    form().MovetoFolder1->trigger();
+    form().moveToFolderAction->trigger();
     EXPECT_EQ(ReadWholeFile(other + "/a.mp3"), RandomBytes(100000, 1));
     EXPECT_FALSE(exists(dir("a.mp3")));
-    EXPECT_EQ(rec.image, 4);
+    EXPECT_EQ(rec.state, 4);
     fs::remove_all(other);
 }
 
 TEST_F(RowActionsTest, ALogThatCannotBeWrittenIsToldOnceAndTheActionStands) {
-    GMyRec& rec = addFile("a.txt", "x");
+    DuplicateRow& rec = addFile("a.txt", "x");
     listed();
-    fs::remove_all(getLogPath());
-    std::ofstream(getLogPath()) << "not a folder";
+    fs::remove_all(actionLogFolder());
+    std::ofstream(actionLogFolder()) << "not a folder";
     select(rec);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().Delete1->trigger();
+    form().deleteAction->trigger();
     EXPECT_FALSE(exists(dir("a.txt")));
-    EXPECT_EQ(rec.image, 6);
+    EXPECT_EQ(rec.state, 6);
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].text,
               QString::fromStdString("The action was done, but the action log could not be "
@@ -338,23 +338,23 @@ TEST_F(RowActionsTest, ALogThatCannotBeWrittenIsToldOnceAndTheActionStands) {
 }
 
 TEST_F(RowActionsTest, ControlCharactersInNamesAreEscapedInTheLog) {
-    GMyRec& rec = addFile("a\nSorrelwick Action:x(1)\r.txt", "x");
+    DuplicateRow& rec = addFile("a\nSorrelwick Action:x(1)\r.txt", "x");
     listed();
     select(rec);
     boxes->answers = {Button::Yes};
-    form().Delete1->trigger();
+    form().deleteAction->trigger();
     const std::string shown = dir("a\\x0ASorrelwick Action:x(1)\\x0D.txt");
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + shown + "(09:30:05)\r\n" +
                          "1 Delete File: " + shown + "\r\n");
 }
 
 TEST_F(RowActionsTest, NothingStartsWhileAnotherOperationRuns) {
-    GMyRec& rec = addFile("a.txt", "x");
+    DuplicateRow& rec = addFile("a.txt", "x");
     listed();
     select(rec);
     BusyGuard running(*app);
-    for (QAction* action : {form().Delete1, form().MovetoRecycleBin1, form().Rename1,
-                            form().MovetoFolder1, form().Moveto1}) {
+    for (QAction* action : {form().deleteAction, form().moveToTrashAction, form().renameAction,
+                            form().moveToFolderAction, form().moveWithStructureAction}) {
         action->trigger();
     }
     EXPECT_TRUE(boxes->shown.empty());

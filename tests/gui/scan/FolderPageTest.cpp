@@ -35,14 +35,14 @@ protected:
 
     void browse(const QString& folder) {
         boxes->folders.push_back(folder);
-        page().BtnAddClick();
+        page().onAddClicked();
     }
 
     // A drop as the window system delivers it: enter, then drop.
     bool drop(const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
-        const QPoint at = page().ListView1->geometry().center();
+        const QPoint at = page().folderList->geometry().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&page(), &enter);
         if (!enter.isAccepted()) {
@@ -71,104 +71,104 @@ protected:
     }
 
     void rightClick(const QPoint& pos) {
-        QWidget* viewport = page().ListView1->viewport();
+        QWidget* viewport = page().folderList->viewport();
         QMouseEvent press(QEvent::MouseButtonPress, pos, viewport->mapToGlobal(pos),
                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &press);
     }
     QPoint rowCentre(int row) {
-        QTreeWidget* list = page().ListView1;
+        QTreeWidget* list = page().folderList;
         return list->visualItemRect(list->topLevelItem(row)).center();
     }
-    void select(int row) { page().ListView1->setCurrentItem(page().ListView1->topLevelItem(row)); }
+    void select(int row) { page().folderList->setCurrentItem(page().folderList->topLevelItem(row)); }
 };
 
 TEST_F(FolderPageTest, DialogPageAndControls) {
-    TAddFileForm& dialog = *app->AddFileForm;
+    ScanFoldersDialog& dialog = *app->scanFoldersDialog;
     EXPECT_EQ(dialog.windowTitle(), "Select Folders to Scan Duplicates");
-    EXPECT_EQ(page().parentWidget(), dialog.Panel1);
+    EXPECT_EQ(page().parentWidget(), dialog.pagePanel);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(app->ExcludeFileForm->windowTitle(), "Exclude Floders");
-    EXPECT_FALSE(app->ExcludeFileForm->isVisible());
+    EXPECT_EQ(app->excludedFoldersDialog->windowTitle(), "Exclude Floders");
+    EXPECT_FALSE(app->excludedFoldersDialog->isVisible());
 
-    const std::pair<QPushButton*, const char*> buttons[] = {{page().BtnAdd, "Add Folder"},
-                                                            {page().BtnRemove, "Delete"},
-                                                            {page().BtnClear, "Clear"},
-                                                            {page().CancelBtn1, "Cancel"},
-                                                            {page().OKBtn, "Scan"}};
+    const std::pair<QPushButton*, const char*> buttons[] = {{page().addButton, "Add Folder"},
+                                                            {page().removeButton, "Delete"},
+                                                            {page().clearButton, "Clear"},
+                                                            {page().cancelButton, "Cancel"},
+                                                            {page().scanButton, "Scan"}};
     for (const auto& [button, caption] : buttons) {
         EXPECT_EQ(button->text(), caption);
     }
-    EXPECT_TRUE(page().BtnAdd->isEnabled());
-    EXPECT_TRUE(page().BtnRemove->isEnabled());
-    EXPECT_TRUE(page().BtnClear->isEnabled());
-    EXPECT_FALSE(page().OKBtn->isEnabled());
+    EXPECT_TRUE(page().addButton->isEnabled());
+    EXPECT_TRUE(page().removeButton->isEnabled());
+    EXPECT_TRUE(page().clearButton->isEnabled());
+    EXPECT_FALSE(page().scanButton->isEnabled());
 
-    EXPECT_EQ(page().ListView1->columnCount(), 1);
-    EXPECT_EQ(page().ListView1->headerItem()->text(0), "Folders");
-    EXPECT_EQ(page().ListView1->toolTip(), "Drag and drop folders here from your file manager");
+    EXPECT_EQ(page().folderList->columnCount(), 1);
+    EXPECT_EQ(page().folderList->headerItem()->text(0), "Folders");
+    EXPECT_EQ(page().folderList->toolTip(), "Drag and drop folders here from your file manager");
     QStringList modes;
-    for (int i = 0; i < page().ComboBox1->count(); ++i) {
-        modes << page().ComboBox1->itemText(i);
+    for (int i = 0; i < page().compareModeCombo->count(); ++i) {
+        modes << page().compareModeCombo->itemText(i);
     }
     EXPECT_EQ(modes, (QStringList{"Name", "Name+Size(Fast)", "Name+CRC(Exact)", "CRC(Same Content)",
                                   "CRC Sampling", "Size", "Mp3 Tag"}));
-    EXPECT_FALSE(page().ComboBox1->isEditable());
-    EXPECT_EQ(page().TrackBar1->minimum(), 0);
-    EXPECT_EQ(page().TrackBar1->maximum(), 2);
-    EXPECT_EQ(page().TrackBar1->tickPosition(), QSlider::TicksBothSides);
-    EXPECT_EQ(page().Label2->text(), "Compare Mode:");
-    EXPECT_EQ(page().Label3->text(), "Scan Speed:");
-    EXPECT_EQ(page().Label5->text(), "Slow");
-    EXPECT_EQ(page().Label4->text(), "Fast");
+    EXPECT_FALSE(page().compareModeCombo->isEditable());
+    EXPECT_EQ(page().speedSlider->minimum(), 0);
+    EXPECT_EQ(page().speedSlider->maximum(), 2);
+    EXPECT_EQ(page().speedSlider->tickPosition(), QSlider::TicksBothSides);
+    EXPECT_EQ(page().compareModeLabel->text(), "Compare Mode:");
+    EXPECT_EQ(page().speedLabel->text(), "Scan Speed:");
+    EXPECT_EQ(page().slowLabel->text(), "Slow");
+    EXPECT_EQ(page().fastLabel->text(), "Fast");
     EXPECT_EQ(page().StatusPanel->text(), "Please select folders to scan duplicates.");
-    EXPECT_EQ(page().PopupMenu1->actions(), QList<QAction*>{page().DeleteFolder1});
-    EXPECT_EQ(page().DeleteFolder1->text(), "Delete Folder");
+    EXPECT_EQ(page().rowMenu->actions(), QList<QAction*>{page().deleteFolderAction});
+    EXPECT_EQ(page().deleteFolderAction->text(), "Delete Folder");
 }
 
 TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
-    app->state.options.cmpMode = 5;
-    app->state.options.speedControl = 0;
+    app->state.options.compareMode = 5;
+    app->state.options.scanSpeed = 0;
     openFolderPage();
-    EXPECT_EQ(page().ComboBox1->currentIndex(), 4);
-    EXPECT_EQ(page().TrackBar1->value(), 0);
+    EXPECT_EQ(page().compareModeCombo->currentIndex(), 4);
+    EXPECT_EQ(page().speedSlider->value(), 0);
     EXPECT_EQ(page().StatusPanel->text(), "Please specify a directory.");
 
     // A choice changes the option at once.
-    page().ComboBox1->setCurrentIndex(6);
-    emit page().ComboBox1->activated(6);
-    EXPECT_EQ(app->state.options.cmpMode, 7);
-    page().TrackBar1->setValue(1);
-    EXPECT_EQ(app->state.options.speedControl, 1);
+    page().compareModeCombo->setCurrentIndex(6);
+    emit page().compareModeCombo->activated(6);
+    EXPECT_EQ(app->state.options.compareMode, 7);
+    page().speedSlider->setValue(1);
+    EXPECT_EQ(app->state.options.scanSpeed, 1);
 
-    page().CancelBtn1->click();
-    EXPECT_FALSE(app->AddFileForm->isVisible());
+    page().cancelButton->click();
+    EXPECT_FALSE(app->scanFoldersDialog->isVisible());
     activateMainWindow();
-    app->state.options.cmpMode = 2;
-    app->MainForm->FindDuplicates1->trigger();
-    ASSERT_TRUE(processUntil([this] { return app->AddFileForm->isActiveWindow(); }));
-    EXPECT_EQ(page().ComboBox1->currentIndex(), 1);
+    app->state.options.compareMode = 2;
+    app->mainWindow->findDuplicatesAction->trigger();
+    ASSERT_TRUE(processUntil([this] { return app->scanFoldersDialog->isActiveWindow(); }));
+    EXPECT_EQ(page().compareModeCombo->currentIndex(), 1);
 }
 
 TEST_F(FolderPageTest, BrowsedFoldersAreListedWithATrailingSlash) {
-    page().BtnRemove->setEnabled(false);
-    page().BtnClear->setEnabled(false);
+    page().removeButton->setEnabled(false);
+    page().clearButton->setEnabled(false);
     browse("/data");
     EXPECT_EQ(rowTexts(), QStringList{"/data/"});
     ASSERT_EQ(boxes->browserTitles.size(), 1u);
     EXPECT_EQ(boxes->browserTitles[0], "Please select folders to scan duplicates.");
     EXPECT_EQ(page().StatusPanel->text(), "Press Start to Scan");
-    EXPECT_TRUE(page().BtnRemove->isEnabled());
-    EXPECT_TRUE(page().BtnClear->isEnabled());
-    EXPECT_TRUE(page().OKBtn->isEnabled());
+    EXPECT_TRUE(page().removeButton->isEnabled());
+    EXPECT_TRUE(page().clearButton->isEnabled());
+    EXPECT_TRUE(page().scanButton->isEnabled());
 
     browse("/data/"); // the same text again
     EXPECT_EQ(rowTexts(), QStringList{"/data/"});
-    EXPECT_EQ(app->MainForm->statusText(), "This folder is already selected!");
+    EXPECT_EQ(app->mainWindow->statusText(), "This folder is already selected!");
     EXPECT_TRUE(boxes->shown.empty());
 
     boxes->folders.push_back(std::nullopt); // cancelled
-    page().BtnAddClick();
+    page().onAddClicked();
     browse("/Data"); // another folder on this file system
     EXPECT_EQ(rowTexts(), (QStringList{"/data/", "/Data/"}));
     browse("/data2");
@@ -274,7 +274,7 @@ TEST_F(FolderPageTest, QuestionAThenBWhenAContainedRowComesFirst) {
     EXPECT_EQ(page().folderRows(), std::vector<std::string>{inner});
 
     // With the containing row first, A ends the look: the contained row stays.
-    page().BtnClearClick();
+    page().onClearClicked();
     boxes->shown.clear();
     dropFolders({outer, inner});
     boxes->answers = {Button::Yes};
@@ -305,9 +305,9 @@ TEST_F(FolderPageTest, DropsListFoldersAndLinksToFoldersAsDeliveredOnce) {
     write("file.txt", "x");
     std::filesystem::create_directory_symlink(dir("x"), dir("link"));
     browse(QString::fromStdString(dir("x")));
-    page().BtnRemove->setEnabled(false);
+    page().removeButton->setEnabled(false);
     const QString pageStatus = page().StatusPanel->text();
-    app->MainForm->setStatusText("before");
+    app->mainWindow->setStatusText("before");
 
     // A name that is no valid UTF-8, as a file manager sends it.
     const QUrl odd("file://" + QString::fromStdString(dir("odd")) + "%FF");
@@ -328,8 +328,8 @@ TEST_F(FolderPageTest, DropsListFoldersAndLinksToFoldersAsDeliveredOnce) {
     EXPECT_EQ(page().folderRows().size(), 5u);
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(page().StatusPanel->text(), pageStatus);
-    EXPECT_EQ(app->MainForm->statusText(), "before");
-    EXPECT_FALSE(page().BtnRemove->isEnabled());
+    EXPECT_EQ(app->mainWindow->statusText(), "before");
+    EXPECT_FALSE(page().removeButton->isEnabled());
 }
 
 TEST_F(FolderPageTest, ADropOfNothingButUrlsIsRefusedAndOnlyThePageTakesDrops) {
@@ -342,7 +342,7 @@ TEST_F(FolderPageTest, ADropOfNothingButUrlsIsRefusedAndOnlyThePageTakesDrops) {
     // A drop over the list rises to the page; of the other windows only the two tools take
     // drops.
     EXPECT_TRUE(page().acceptDrops());
-    EXPECT_FALSE(page().ListView1->acceptDrops());
+    EXPECT_FALSE(page().folderList->acceptDrops());
     QStringList takingDrops;
     for (const QWidget* window : app->windowsInCreationOrder()) {
         if (window->acceptDrops()) {
@@ -355,51 +355,51 @@ TEST_F(FolderPageTest, ADropOfNothingButUrlsIsRefusedAndOnlyThePageTakesDrops) {
 TEST_F(FolderPageTest, DeleteRemovesTheSelectedRowAndTheLastOneMakesThePageNotReady) {
     browse("/a");
     browse("/b");
-    page().BtnRemoveClick(); // no selection
+    page().onRemoveClicked(); // no selection
     EXPECT_EQ(rowTexts(), (QStringList{"/a/", "/b/"}));
     select(1);
-    page().BtnRemove->click();
+    page().removeButton->click();
     EXPECT_EQ(rowTexts(), QStringList{"/a/"});
-    page().BtnRemove->click(); // the removed row took the selection with it
+    page().removeButton->click(); // the removed row took the selection with it
     EXPECT_EQ(rowTexts(), QStringList{"/a/"});
-    EXPECT_TRUE(page().OKBtn->isEnabled());
-    EXPECT_TRUE(app->MainForm->statusText().isEmpty());
+    EXPECT_TRUE(page().scanButton->isEnabled());
+    EXPECT_TRUE(app->mainWindow->statusText().isEmpty());
     select(0);
-    page().BtnRemove->click();
+    page().removeButton->click();
     EXPECT_TRUE(rowTexts().isEmpty());
-    EXPECT_FALSE(page().OKBtn->isEnabled());
-    EXPECT_FALSE(page().BtnRemove->isEnabled());
-    EXPECT_FALSE(page().BtnClear->isEnabled());
-    EXPECT_EQ(app->MainForm->statusText(), "Please select folders");
+    EXPECT_FALSE(page().scanButton->isEnabled());
+    EXPECT_FALSE(page().removeButton->isEnabled());
+    EXPECT_FALSE(page().clearButton->isEnabled());
+    EXPECT_EQ(app->mainWindow->statusText(), "Please select folders");
 }
 
 TEST_F(FolderPageTest, DeleteFolderAndClearLeaveTheButtonsAsTheyWere) {
     browse("/a");
     select(0);
-    page().DeleteFolder1->trigger();
+    page().deleteFolderAction->trigger();
     EXPECT_TRUE(rowTexts().isEmpty());
-    EXPECT_TRUE(page().OKBtn->isEnabled());
-    EXPECT_TRUE(page().BtnRemove->isEnabled());
-    EXPECT_TRUE(page().BtnClear->isEnabled());
-    page().DeleteFolder1Click(); // nothing selected, nothing listed
+    EXPECT_TRUE(page().scanButton->isEnabled());
+    EXPECT_TRUE(page().removeButton->isEnabled());
+    EXPECT_TRUE(page().clearButton->isEnabled());
+    page().onDeleteFolderTriggered(); // nothing selected, nothing listed
     browse("/a");
     browse("/b");
-    page().BtnClear->click();
+    page().clearButton->click();
     EXPECT_TRUE(rowTexts().isEmpty());
-    EXPECT_TRUE(page().OKBtn->isEnabled());
-    EXPECT_TRUE(page().BtnRemove->isEnabled());
-    EXPECT_TRUE(app->MainForm->statusText().isEmpty());
+    EXPECT_TRUE(page().scanButton->isEnabled());
+    EXPECT_TRUE(page().removeButton->isEnabled());
+    EXPECT_TRUE(app->mainWindow->statusText().isEmpty());
 
     // Scan with nothing listed says so and scans nothing.
     openFolderPage();
     boxes->answers = {Button::Ok};
-    page().OKBtn->click();
+    page().scanButton->click();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Please select folders to scan.");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
-    EXPECT_TRUE(app->AddFileForm->isVisible());
-    EXPECT_TRUE(app->EmbeddedResultForm->Label1->text().isEmpty());
+    EXPECT_TRUE(app->scanFoldersDialog->isVisible());
+    EXPECT_TRUE(app->resultWindow->scanStatusLabel->text().isEmpty());
 }
 
 TEST_F(FolderPageTest, RightButtonOnARowOpensDeleteFolderForThatRow) {
@@ -407,15 +407,15 @@ TEST_F(FolderPageTest, RightButtonOnARowOpensDeleteFolderForThatRow) {
     browse("/a");
     browse("/b");
     rightClick(rowCentre(1));
-    EXPECT_TRUE(page().PopupMenu1->isVisible());
-    page().PopupMenu1->hide();
-    page().DeleteFolder1->trigger();
+    EXPECT_TRUE(page().rowMenu->isVisible());
+    page().rowMenu->hide();
+    page().deleteFolderAction->trigger();
     EXPECT_EQ(rowTexts(), QStringList{"/a/"});
 
     // Below the rows with nothing selected: no menu.
-    page().ListView1->clearSelection();
-    rightClick({5, page().ListView1->viewport()->height() - 3});
-    EXPECT_FALSE(page().PopupMenu1->isVisible());
+    page().folderList->clearSelection();
+    rightClick({5, page().folderList->viewport()->height() - 3});
+    EXPECT_FALSE(page().rowMenu->isVisible());
 }
 
 } // namespace

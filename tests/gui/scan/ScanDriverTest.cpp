@@ -33,13 +33,13 @@ protected:
         startScripted();
     }
 
-    TSearchResultForm& result() { return *app->EmbeddedResultForm; }
-    TMainForm& main() { return *app->MainForm; }
+    ResultWindow& result() { return *app->resultWindow; }
+    MainWindow& main() { return *app->mainWindow; }
 
     void list(const std::vector<std::string>& folders) {
         for (const std::string& folder : folders) {
             boxes->folders.push_back(QString::fromStdString(folder));
-            page().BtnAddClick();
+            page().onAddClicked();
         }
     }
     void dropFolders(const std::vector<QString>& paths) {
@@ -47,7 +47,7 @@ protected:
         for (const QString& path : paths) {
             urls << QUrl::fromLocalFile(path);
         }
-        page().HandleDropFiles(urls);
+        page().addDroppedFolders(urls);
     }
 
     // Runs `step` at every round of event processing while the scan runs, until it returns
@@ -64,17 +64,17 @@ protected:
     }
 
     void scan(int mode, int speed = 2) {
-        page().ComboBox1->setCurrentIndex(mode - 1);
-        page().TrackBar1->setValue(speed);
-        page().OKBtn->click();
+        page().compareModeCombo->setCurrentIndex(mode - 1);
+        page().speedSlider->setValue(speed);
+        page().scanButton->click();
     }
 
     QString cell(int row, int column) {
-        return result().ListView1->model()->index(row, column).data().toString();
+        return result().resultView->model()->index(row, column).data().toString();
     }
     QColor background(int row) {
         return result()
-            .ListView1->model()
+            .resultView->model()
             ->index(row, 1)
             .data(Qt::BackgroundRole)
             .value<QBrush>()
@@ -83,13 +83,13 @@ protected:
     const ScanCounters& counters() { return app->state.scan.counters; }
 
     std::vector<const QWidget*> scanCommands() {
-        return {main().StartBtn,  main().SettingBtn, main().ChartBtn, main().LogBtn,
-                main().SelectBtn, main().SolveBtn,   page().BtnAdd,   page().BtnRemove,
-                page().BtnClear,  page().OKBtn};
+        return {main().findDuplicatesButton,  main().settingsButton, main().chartsButton, main().logButton,
+                main().batchSelectButton, main().batchResolveButton,   page().addButton,   page().removeButton,
+                page().clearButton,  page().scanButton};
     }
     bool menusEnabled() {
-        return main().File1->menuAction()->isEnabled() && main().ool1->menuAction()->isEnabled() &&
-               main().Help1->menuAction()->isEnabled();
+        return main().fileMenu->menuAction()->isEnabled() && main().toolsMenu->menuAction()->isEnabled() &&
+               main().helpMenu->menuAction()->isEnabled();
     }
 };
 
@@ -108,38 +108,38 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     duringScan([&] {
         probed = true;
         EXPECT_TRUE(app->busy());
-        EXPECT_FALSE(app->AddFileForm->isVisible());
-        EXPECT_TRUE(app->SearchingForm->isVisible());
-        EXPECT_EQ(app->SearchingForm->Label3->text(), "Compare Mode : CRC    Scan Speed : Fast");
+        EXPECT_FALSE(app->scanFoldersDialog->isVisible());
+        EXPECT_TRUE(app->progressWindow->isVisible());
+        EXPECT_EQ(app->progressWindow->modeLabel->text(), "Compare Mode : CRC    Scan Speed : Fast");
         for (const QWidget* command : scanCommands()) {
             EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
         }
-        EXPECT_TRUE(main().ExitBtn->isEnabled());
-        EXPECT_FALSE(main().File1->menuAction()->isEnabled());
-        EXPECT_FALSE(main().ool1->menuAction()->isEnabled());
-        EXPECT_FALSE(main().Help1->menuAction()->isEnabled());
-        EXPECT_EQ(result().ListView1->model()->rowCount(), 0);
-        EXPECT_FALSE(result().Edit2->isVisible());
-        EXPECT_EQ(result().Edit2->text(), kHint);
-        EXPECT_TRUE(result().Label1->text().isEmpty());
-        EXPECT_TRUE(result().Label5->text().isEmpty());
+        EXPECT_TRUE(main().exitButton->isEnabled());
+        EXPECT_FALSE(main().fileMenu->menuAction()->isEnabled());
+        EXPECT_FALSE(main().toolsMenu->menuAction()->isEnabled());
+        EXPECT_FALSE(main().helpMenu->menuAction()->isEnabled());
+        EXPECT_EQ(result().resultView->model()->rowCount(), 0);
+        EXPECT_FALSE(result().nameFilterEdit->isVisible());
+        EXPECT_EQ(result().nameFilterEdit->text(), kHint);
+        EXPECT_TRUE(result().scanStatusLabel->text().isEmpty());
+        EXPECT_TRUE(result().scanSummaryLabel->text().isEmpty());
         EXPECT_TRUE(main().statusText().isEmpty());
-        EXPECT_TRUE(result().Timer1->isActive());
+        EXPECT_TRUE(result().elapsedTimer->isActive());
         return true;
     });
     scan(4);
     EXPECT_TRUE(probed);
 
     EXPECT_FALSE(app->busy());
-    EXPECT_FALSE(app->SearchingForm->isVisible());
-    EXPECT_FALSE(result().Timer1->isActive());
-    EXPECT_EQ(app->state.options.cmpMode, 4);
+    EXPECT_FALSE(app->progressWindow->isVisible());
+    EXPECT_FALSE(result().elapsedTimer->isActive());
+    EXPECT_EQ(app->state.options.compareMode, 4);
     EXPECT_EQ(counters().ScannedCount, 6);
-    EXPECT_EQ(counters().TotalScannedSize, 50);
+    EXPECT_EQ(counters().bytesSeen, 50);
     EXPECT_EQ(counters().DuplicateSize, 27);
 
     // Two groups, numbered from the top, in alternating colours.
-    ASSERT_EQ(result().ListView1->model()->rowCount(), 5);
+    ASSERT_EQ(result().resultView->model()->rowCount(), 5);
     std::map<QString, std::set<QString>> groups;
     for (int row = 0; row < 5; ++row) {
         groups[cell(row, 0)].insert(cell(row, 1));
@@ -155,20 +155,20 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     EXPECT_TRUE((groups["1"] == text && groups["2"] == binary) ||
                 (groups["1"] == binary && groups["2"] == text));
 
-    EXPECT_EQ(result().Label5->text(), "Compare Mode: CRC         Scanned Files: 6      "
+    EXPECT_EQ(result().scanSummaryLabel->text(), "Compare Mode: CRC         Scanned Files: 6      "
                                        "Duplicate Files: 5      Groups: 2");
-    EXPECT_EQ(result().Label1->text(), "Scan Finished");
+    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_EQ(main().statusText(), "5 Objects");
-    EXPECT_TRUE(result().Edit2->isVisible());
-    EXPECT_EQ(result().Edit2->text(), kHint);
-    result().Edit2->ensurePolished();
-    EXPECT_EQ(result().Edit2->palette().color(QPalette::Text), QColor(0x80, 0x80, 0x80));
+    EXPECT_TRUE(result().nameFilterEdit->isVisible());
+    EXPECT_EQ(result().nameFilterEdit->text(), kHint);
+    result().nameFilterEdit->ensurePolished();
+    EXPECT_EQ(result().nameFilterEdit->palette().color(QPalette::Text), QColor(0x80, 0x80, 0x80));
     for (const QWidget* command : scanCommands()) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     }
     EXPECT_TRUE(menusEnabled());
-    EXPECT_EQ(app->ChartForm->Label1->text(), "6 files scanned\r\n5 files duplicate");
-    EXPECT_TRUE(app->ChartForm->isVisible());
+    EXPECT_EQ(app->scanChartWindow->countsLabel->text(), "6 files scanned\r\n5 files duplicate");
+    EXPECT_TRUE(app->scanChartWindow->isVisible());
     // The folders stay listed for the next scan.
     EXPECT_EQ(page().folderRows(), (std::vector<std::string>{dir("A") + "/", dir("B") + "/"}));
 
@@ -177,9 +177,9 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     activateMainWindow();
     openFolderPage();
     scan(4);
-    ASSERT_EQ(result().ListView1->model()->rowCount(), 2);
+    ASSERT_EQ(result().resultView->model()->rowCount(), 2);
     EXPECT_EQ(main().statusText(), "2 Objects");
-    EXPECT_EQ(app->state.scan.DupList.size(), 2u);
+    EXPECT_EQ(app->state.scan.duplicates.size(), 2u);
 }
 
 TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
@@ -195,26 +195,26 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     // The walk pumps events as it enters each folder: the stop comes before the second
     // subfolder of A.
     duringScan([this] {
-        if (counters().FileCounter == 0) {
+        if (counters().filesSeen == 0) {
             return false;
         }
-        app->SearchingForm->StopBtn->click();
+        app->progressWindow->stopButton->click();
         return true;
     });
     scan(6);
     EXPECT_TRUE(app->state.scan.ScanStopped);
     EXPECT_EQ(counters().ScannedCount, 40);
     EXPECT_EQ(counters().GroupCount, 1);
-    for (const GMyRec& rec : app->state.scan.DupList) {
+    for (const DuplicateRow& rec : app->state.scan.duplicates) {
         EXPECT_TRUE(rec.path().starts_with(dir("A/s"))) << rec.path();
     }
-    EXPECT_EQ(result().Label5->text(), "Compare Mode: Size         Scanned Files: 40      "
+    EXPECT_EQ(result().scanSummaryLabel->text(), "Compare Mode: Size         Scanned Files: 40      "
                                        "Duplicate Files: 40      Groups: 1");
-    EXPECT_EQ(result().Label1->text(), "Scan Finished");
+    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_EQ(main().statusText(), "40 Objects");
-    EXPECT_EQ(result().ListView1->model()->rowCount(), 40);
-    EXPECT_EQ(app->ChartForm->Label1->text(), "40 files scanned\r\n40 files duplicate");
-    EXPECT_FALSE(app->SearchingForm->isVisible());
+    EXPECT_EQ(result().resultView->model()->rowCount(), 40);
+    EXPECT_EQ(app->scanChartWindow->countsLabel->text(), "40 files scanned\r\n40 files duplicate");
+    EXPECT_FALSE(app->progressWindow->isVisible());
     for (const QWidget* command : scanCommands()) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     }
@@ -237,13 +237,13 @@ TEST_F(ScanDriverTest, ListedFoldersAreWalkedOnceByWholeComponents) {
     ASSERT_EQ(page().folderRows().size(), 6u);
     scan(1);
     EXPECT_EQ(counters().ScannedCount, 6);
-    EXPECT_EQ(counters().FileCounter, 6);
+    EXPECT_EQ(counters().filesSeen, 6);
 }
 
 TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     write("h/.hidden", "1");
     write("h/shown", "2");
-    ASSERT_TRUE(app->state.options.DoNotSearchHiddenFiles);
+    ASSERT_TRUE(app->state.options.skipHiddenFiles);
     openFolderPage();
     list({dir("h")});
     scan(6);
@@ -252,18 +252,18 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     // Unticked and cancelled: the scan and the settings file keep the saved option.
     activateMainWindow();
     openSettings();
-    settings().CheckBox2->setChecked(false);
-    settings().LbSpeedButton1->click();
+    settings().skipHiddenFilesCheck->setChecked(false);
+    settings().cancelButton->click();
     activateMainWindow();
     openFolderPage();
     scan(6);
     EXPECT_EQ(counters().ScannedCount, 1);
-    EXPECT_TRUE(app->state.options.DoNotSearchHiddenFiles);
+    EXPECT_TRUE(app->state.options.skipHiddenFiles);
 
     // Left unticked in an open dialog, unsaved: still the saved option.
     activateMainWindow();
     openSettings();
-    settings().CheckBox2->setChecked(false);
+    settings().skipHiddenFilesCheck->setChecked(false);
     activateMainWindow();
     openFolderPage();
     scan(6);
@@ -272,13 +272,13 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     // Saved: now it counts.
     activateMainWindow();
     openSettings();
-    settings().CheckBox2->setChecked(false);
-    settings().Button1->click();
+    settings().skipHiddenFilesCheck->setChecked(false);
+    settings().saveButton->click();
     activateMainWindow();
     openFolderPage();
     scan(6);
     EXPECT_EQ(counters().ScannedCount, 2);
-    EXPECT_FALSE(app->state.options.DoNotSearchHiddenFiles);
+    EXPECT_FALSE(app->state.options.skipHiddenFiles);
 }
 
 TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
@@ -291,21 +291,21 @@ TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
     list({dir("p"), dir("q")});
     bool saveEnabled = true;
     duringScan([this, &saveEnabled] {
-        saveEnabled = settings().Button1->isEnabled();
-        settings().CheckBox2->setChecked(false);
-        settings().Button1Click(); // as a shortcut would, past the disabled button
-        app->state.options.cmpMode = 1;
+        saveEnabled = settings().saveButton->isEnabled();
+        settings().skipHiddenFilesCheck->setChecked(false);
+        settings().onSaveClicked(); // as a shortcut would, past the disabled button
+        app->state.options.compareMode = 1;
         return true;
     });
     scan(6);
     EXPECT_FALSE(saveEnabled);
-    EXPECT_TRUE(settings().Button1->isEnabled());
+    EXPECT_TRUE(settings().saveButton->isEnabled());
     EXPECT_TRUE(settings().isVisible()) << "a refused Save leaves the dialog open";
-    EXPECT_TRUE(app->state.options.DoNotSearchHiddenFiles);
+    EXPECT_TRUE(app->state.options.skipHiddenFiles);
     // The walk kept to the options it started with.
     EXPECT_EQ(counters().ScannedCount, 2);
     EXPECT_EQ(counters().DuplicateCount, 0);
-    EXPECT_TRUE(result().Label5->text().startsWith("Compare Mode: Size  "));
+    EXPECT_TRUE(result().scanSummaryLabel->text().startsWith("Compare Mode: Size  "));
 }
 
 TEST_F(ScanDriverTest, ADroppedLinkToAFolderIsScannedThroughTheLink) {
@@ -328,33 +328,33 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
     list({dir("u")});
     QString modeLine;
     duringScan([&] {
-        modeLine = app->SearchingForm->Label3->text();
+        modeLine = app->progressWindow->modeLabel->text();
         return true;
     });
     scan(5, 2);
     EXPECT_EQ(modeLine, "Compare Mode : CRC Sampling    Scan Speed : Fast");
-    EXPECT_EQ(app->state.options.cmpMode, 5);
-    EXPECT_EQ(app->state.options.speedControl, 2);
-    EXPECT_EQ(result().Label5->text(), "Compare Mode: CRC Sampling         Scanned Files: 2      "
+    EXPECT_EQ(app->state.options.compareMode, 5);
+    EXPECT_EQ(app->state.options.scanSpeed, 2);
+    EXPECT_EQ(result().scanSummaryLabel->text(), "Compare Mode: CRC Sampling         Scanned Files: 2      "
                                        "Duplicate Files: 0      Groups: 0");
-    EXPECT_EQ(result().ListView1->model()->rowCount(), 0);
+    EXPECT_EQ(result().resultView->model()->rowCount(), 0);
     EXPECT_EQ(main().statusText(), "0 Objects");
-    EXPECT_TRUE(main().SelectBtn->isEnabled());
-    EXPECT_TRUE(main().SolveBtn->isEnabled());
+    EXPECT_TRUE(main().batchSelectButton->isEnabled());
+    EXPECT_TRUE(main().batchResolveButton->isEnabled());
     // Not shown, but fed: "Charts" shows this scan.
-    EXPECT_FALSE(app->ChartForm->isVisible());
-    EXPECT_EQ(app->ChartForm->Label1->text(), "2 files scanned\r\n0 files duplicate");
+    EXPECT_FALSE(app->scanChartWindow->isVisible());
+    EXPECT_EQ(app->scanChartWindow->countsLabel->text(), "2 files scanned\r\n0 files duplicate");
 
     activateMainWindow();
     openFolderPage();
     modeLine.clear();
     duringScan([&] {
-        modeLine = app->SearchingForm->Label3->text();
+        modeLine = app->progressWindow->modeLabel->text();
         return true;
     });
     scan(2, 0);
     EXPECT_EQ(modeLine, "Compare Mode : Name+Size    Scan Speed : Slow");
-    EXPECT_EQ(app->state.options.speedControl, 0);
+    EXPECT_EQ(app->state.options.scanSpeed, 0);
 }
 
 TEST_F(ScanDriverTest, NoScanWhileAnotherLongOperationRuns) {
@@ -363,11 +363,11 @@ TEST_F(ScanDriverTest, NoScanWhileAnotherLongOperationRuns) {
     list({dir("u")});
     {
         BusyGuard other(*app);
-        page().OKBtn->click();
+        page().scanButton->click();
     }
-    EXPECT_TRUE(app->AddFileForm->isVisible());
-    EXPECT_TRUE(result().Label1->text().isEmpty());
-    EXPECT_EQ(counters().FileCounter, 0);
+    EXPECT_TRUE(app->scanFoldersDialog->isVisible());
+    EXPECT_TRUE(result().scanStatusLabel->text().isEmpty());
+    EXPECT_EQ(counters().filesSeen, 0);
 }
 
 TEST_F(ScanDriverTest, ExitConfirmedDuringAScanEndsTheProgramOnceTheScanUnwinds) {
@@ -384,10 +384,10 @@ TEST_F(ScanDriverTest, ExitConfirmedDuringAScanEndsTheProgramOnceTheScanUnwinds)
     });
     scan(6);
     EXPECT_TRUE(app->state.scan.ScanStopped);
-    EXPECT_LT(counters().FileCounter, 5);
-    EXPECT_EQ(result().Label1->text(), "Scan Finished");
+    EXPECT_LT(counters().filesSeen, 5);
+    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_TRUE(processUntil([this] { return !main().isVisible(); }));
-    EXPECT_EQ(app->CrcWorker, nullptr);
+    EXPECT_EQ(app->checksumWorker, nullptr);
     EXPECT_EQ(stored("cmpMode"), "6");
 }
 

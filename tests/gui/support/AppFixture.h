@@ -73,9 +73,9 @@ protected:
     }
 
     // Appends a duplicate row; the caller sets any further fields.
-    GMyRec& addRow(const std::string& name, const std::string& folder, int64_t groupNum = 0) {
-        GMyRec& rec = app->state.scan.DupList.push_back(folder, name);
-        rec.groupNum = groupNum;
+    DuplicateRow& addRow(const std::string& name, const std::string& folder, int64_t groupNum = 0) {
+        DuplicateRow& rec = app->state.scan.duplicates.push_back(folder, name);
+        rec.groupId = groupNum;
         return rec;
     }
 

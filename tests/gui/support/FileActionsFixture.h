@@ -22,7 +22,7 @@ protected:
         WindowsFixture::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         startScripted();
-        std::filesystem::create_directories(getLogPath());
+        std::filesystem::create_directories(actionLogFolder());
         app->state.flags.logFileResolve = true;
     }
     void TearDown() override {
@@ -31,13 +31,13 @@ protected:
     }
 
     // Writes a file of the tree and lists it as a scan would.
-    GMyRec& addFile(const std::string& relative, const std::string& content, int64_t group = 0) {
+    DuplicateRow& addFile(const std::string& relative, const std::string& content, int64_t group = 0) {
         write(relative, content);
         const std::string path = dir(relative);
         struct stat st {};
         EXPECT_EQ(lstat(path.c_str(), &st), 0);
         const size_t slash = path.rfind('/');
-        GMyRec& rec = addRow(path.substr(slash + 1), path.substr(0, slash + 1), group);
+        DuplicateRow& rec = addRow(path.substr(slash + 1), path.substr(0, slash + 1), group);
         rec.size = st.st_size;
         rec.modified = DosDateTimeOfFileTime(st.st_mtim.tv_sec);
         return rec;
@@ -45,17 +45,17 @@ protected:
     // Numbers the rows as the end of a scan does.
     void listed() {
         app->state.scan.counters.DuplicateCount =
-            static_cast<int64_t>(app->state.scan.DupList.size());
-        form().ArrangeScanResult2();
+            static_cast<int64_t>(app->state.scan.duplicates.size());
+        form().showNewScanResult();
     }
-    void check(GMyRec& rec) {
-        rec.check = true;
-        rec.image = 1;
+    void check(DuplicateRow& rec) {
+        rec.checked = true;
+        rec.state = 1;
     }
-    void select(const GMyRec& rec) { form().ListView1->selectRow(static_cast<int>(rec.No)); }
+    void select(const DuplicateRow& rec) { form().resultView->selectRow(static_cast<int>(rec.listRow)); }
 
-    TSearchResultForm& form() { return *app->EmbeddedResultForm; }
-    std::string dayFile() const { return getLogPath() + "/25-06-15.txt"; }
+    ResultWindow& form() { return *app->resultWindow; }
+    std::string dayFile() const { return actionLogFolder() + "/25-06-15.txt"; }
     std::string log() const { return ReadWholeFile(dayFile()); }
     bool exists(const std::string& path) const { return std::filesystem::exists(path); }
     std::string trashed(const std::string& name) const {

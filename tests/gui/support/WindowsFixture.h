@@ -71,26 +71,26 @@ protected:
         auto scripted = std::make_unique<ScriptedBrowsing>();
         boxes = scripted.get();
         launch(std::move(scripted));
-        app->MainForm->show();
-        ASSERT_TRUE(processUntil([this] { return app->MainForm->isActiveWindow(); }));
+        app->mainWindow->show();
+        ASSERT_TRUE(processUntil([this] { return app->mainWindow->isActiveWindow(); }));
     }
 
-    TSelectFolderForm& page() { return *app->SelectFolderForm; }
-    TSettingForm& settings() { return *app->SettingForm; }
+    FolderPage& page() { return *app->folderPage; }
+    SettingsDialog& settings() { return *app->settingsDialog; }
 
     // Shows a window as its command does and waits until it is active, so that its
     // activation handler has run before the test goes on.
-    void showAndActivate(void (TMainForm::*command)(), QWidget* window) {
-        (app->MainForm->*command)();
+    void showAndActivate(void (MainWindow::*command)(), QWidget* window) {
+        (app->mainWindow->*command)();
         ASSERT_TRUE(processUntil([window] { return window->isActiveWindow(); }));
     }
     // What the window manager does when a window closes: another one becomes active.
     void activateMainWindow() {
-        app->MainForm->activateWindow();
-        ASSERT_TRUE(processUntil([this] { return app->MainForm->isActiveWindow(); }));
+        app->mainWindow->activateWindow();
+        ASSERT_TRUE(processUntil([this] { return app->mainWindow->isActiveWindow(); }));
     }
-    void openFolderPage() { showAndActivate(&TMainForm::StartBtnClick, app->AddFileForm); }
-    void openSettings() { showAndActivate(&TMainForm::SettingBtnClick, app->SettingForm); }
+    void openFolderPage() { showAndActivate(&MainWindow::onFindDuplicatesClicked, app->scanFoldersDialog); }
+    void openSettings() { showAndActivate(&MainWindow::onSettingsClicked, app->settingsDialog); }
 
     std::string dir(const std::string& relative) const {
         return (root / "tree" / relative).string();
@@ -103,7 +103,7 @@ protected:
 
     QStringList rowTexts() const {
         QStringList texts;
-        const QTreeWidget* list = app->SelectFolderForm->ListView1;
+        const QTreeWidget* list = app->folderPage->folderList;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             texts << list->topLevelItem(i)->text(0);
         }

@@ -34,33 +34,33 @@ protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         startTools();
-        showAndActivate(&TMainForm::CRCCalculator1Click, &tool());
+        showAndActivate(&MainWindow::onCrcCompareTriggered, &tool());
     }
 
-    TCRCcalculatorForm& tool() { return *app->CRCcalculatorForm; }
+    CrcCompareWindow& tool() { return *app->crcCompareWindow; }
     uint64_t jobs() const { return app->state.crc.jobId; }
 
     // Compares two files and returns the one message shown.
     QString compare(const std::string& path1, const std::string& path2) {
-        tool().Edit1->setPath(path1);
-        tool().Edit2->setPath(path2);
+        tool().firstFileEdit->setPath(path1);
+        tool().secondFileEdit->setPath(path2);
         files->shown.clear();
         files->answers = {Button::Ok};
-        tool().SpeedButton1->click();
+        tool().compareButton->click();
         EXPECT_EQ(files->shown.size(), 1u);
         return files->shown.empty() ? QString() : files->shown.back().text;
     }
     void expectIdle() {
-        TCRCcalculatorForm& t = tool();
+        CrcCompareWindow& t = tool();
         EXPECT_FALSE(app->busy());
         for (const QWidget* w :
-             std::initializer_list<const QWidget*>{t.Edit1, t.Edit2, t.Folder1Btn, t.Folder2Btn,
-                                                   t.SpeedButton1, app->MainForm->StartBtn}) {
+             std::initializer_list<const QWidget*>{t.firstFileEdit, t.secondFileEdit, t.firstFileBrowseButton, t.secondFileBrowseButton,
+                                                   t.compareButton, app->mainWindow->findDuplicatesButton}) {
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         }
-        EXPECT_FALSE(t.SpeedButton4->isEnabled());
-        EXPECT_FALSE(t.Animate1->isVisible());
-        EXPECT_EQ(t.ProgressBar1->value(), 0);
+        EXPECT_FALSE(t.stopButton->isEnabled());
+        EXPECT_FALSE(t.busyAnimation->isVisible());
+        EXPECT_EQ(t.progressBar->value(), 0);
         EXPECT_TRUE(t.StatusPanel->text().isEmpty());
     }
     static QString sameText(uint32_t crc, const char* size, bool same) {
@@ -73,21 +73,21 @@ protected:
 };
 
 TEST_F(CrcCompareToolTest, WindowControls) {
-    TCRCcalculatorForm& t = tool();
+    CrcCompareWindow& t = tool();
     EXPECT_EQ(t.windowTitle(), "File CRC Compare Tool");
     EXPECT_EQ(t.size(), QSize(550, 200));
-    EXPECT_EQ(t.Label1->text(), "File1:");
-    EXPECT_EQ(t.Label2->text(), "File2:");
-    EXPECT_EQ(t.SpeedButton1->text(), "Compare");
-    EXPECT_EQ(t.SpeedButton4->text(), "Stop");
-    EXPECT_EQ(t.SpeedButton5->text(), "Close");
+    EXPECT_EQ(t.firstFileLabel->text(), "File1:");
+    EXPECT_EQ(t.secondFileLabel->text(), "File2:");
+    EXPECT_EQ(t.compareButton->text(), "Compare");
+    EXPECT_EQ(t.stopButton->text(), "Stop");
+    EXPECT_EQ(t.closeButton->text(), "Close");
     for (const QWidget* w : std::initializer_list<const QWidget*>{
-             t.Label1, t.Label2, t.SpeedButton1, t.SpeedButton4, t.SpeedButton5}) {
+             t.firstFileLabel, t.secondFileLabel, t.compareButton, t.stopButton, t.closeButton}) {
         EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
     }
-    EXPECT_FALSE(t.Folder1Btn->icon().isNull());
+    EXPECT_FALSE(t.firstFileBrowseButton->icon().isNull());
     expectIdle();
-    t.SpeedButton5->click();
+    t.closeButton->click();
     EXPECT_FALSE(t.isVisible());
 }
 
@@ -152,43 +152,43 @@ TEST_F(CrcCompareToolTest, AFileThatCannotBeReadIsNamedAndNeverSame) {
 TEST_F(CrcCompareToolTest, StopDuringFile1EndsWithoutFile2AndWithoutAResult) {
     sparse("big1", int64_t(256) << 20);
     sparse("big2", int64_t(256) << 20);
-    tool().Edit1->setPath(dir("big1"));
-    tool().Edit2->setPath(dir("big2"));
+    tool().firstFileEdit->setPath(dir("big1"));
+    tool().secondFileEdit->setPath(dir("big2"));
     whileRunning(&tool(), [this] {
         if (tool().StatusPanel->text() != "Scanning File1") {
             return false;
         }
-        tool().SpeedButton4->click();
+        tool().stopButton->click();
         return true;
     });
     const uint64_t before = jobs();
-    tool().SpeedButton1->click();
+    tool().compareButton->click();
     EXPECT_TRUE(files->shown.empty());
     EXPECT_EQ(jobs() - before, 1u);
-    EXPECT_FALSE(tool().CompareRunning);
+    EXPECT_FALSE(tool().keepComparing);
     expectIdle();
 }
 
 TEST_F(CrcCompareToolTest, AnExitConfirmedDuringACompareEndsItWithoutAResult) {
     sparse("big1", int64_t(256) << 20);
     sparse("big2", int64_t(256) << 20);
-    tool().Edit1->setPath(dir("big1"));
-    tool().Edit2->setPath(dir("big2"));
+    tool().firstFileEdit->setPath(dir("big1"));
+    tool().secondFileEdit->setPath(dir("big2"));
     int closed = 0;
-    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
     files->answers = {Button::Yes};
     whileRunning(&tool(), [&] {
         if (tool().StatusPanel->text() != "Scanning File1") {
             return false;
         }
-        app->MainForm->close();
+        app->mainWindow->close();
         EXPECT_EQ(closed, 0);
         return true;
     });
-    tool().SpeedButton1->click();
+    tool().compareButton->click();
     EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
     EXPECT_TRUE(processUntil([&closed] { return closed == 1; }));
-    EXPECT_EQ(app->CrcWorker, nullptr);
+    EXPECT_EQ(app->checksumWorker, nullptr);
 }
 
 TEST_F(CrcCompareToolTest, ActivationDuringACompareChangesNothing) {
@@ -199,18 +199,18 @@ TEST_F(CrcCompareToolTest, ActivationDuringACompareChangesNothing) {
             return false;
         }
         EXPECT_TRUE(app->busy());
-        EXPECT_FALSE(app->MainForm->StartBtn->isEnabled());
-        EXPECT_FALSE(tool().SpeedButton1->isEnabled());
+        EXPECT_FALSE(app->mainWindow->findDuplicatesButton->isEnabled());
+        EXPECT_FALSE(tool().compareButton->isEnabled());
         for (const QWidget* w : std::initializer_list<const QWidget*>{
-                 tool().Edit1, tool().Edit2, tool().Folder1Btn, tool().Folder2Btn}) {
+                 tool().firstFileEdit, tool().secondFileEdit, tool().firstFileBrowseButton, tool().secondFileBrowseButton}) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         }
-        tool().FormActivate(); // what coming back from another window of the program runs
-        EXPECT_EQ(tool().Edit2->path(), dir("big2"));
-        EXPECT_TRUE(tool().SpeedButton4->isEnabled());
-        EXPECT_TRUE(tool().Animate1->isVisible());
+        tool().onActivated(); // what coming back from another window of the program runs
+        EXPECT_EQ(tool().secondFileEdit->path(), dir("big2"));
+        EXPECT_TRUE(tool().stopButton->isEnabled());
+        EXPECT_TRUE(tool().busyAnimation->isVisible());
         // Changed meanwhile, the edit does not change the compare.
-        tool().Edit2->setPath(dir("missing"));
+        tool().secondFileEdit->setPath(dir("missing"));
         return true;
     });
     EXPECT_EQ(compare(dir("big1"), dir("big2")),
@@ -219,12 +219,12 @@ TEST_F(CrcCompareToolTest, ActivationDuringACompareChangesNothing) {
                   .arg(Crc32OfZeros(int64_t(256) << 20)));
 
     // Idle, an activation empties both edits.
-    tool().Edit1->setPath(dir("big1"));
+    tool().firstFileEdit->setPath(dir("big1"));
     activateMainWindow();
     tool().activateWindow();
     ASSERT_TRUE(processUntil([this] { return tool().isActiveWindow(); }));
-    EXPECT_TRUE(tool().Edit1->text().isEmpty());
-    EXPECT_TRUE(tool().Edit2->text().isEmpty());
+    EXPECT_TRUE(tool().firstFileEdit->text().isEmpty());
+    EXPECT_TRUE(tool().secondFileEdit->text().isEmpty());
     expectIdle();
 }
 
@@ -232,51 +232,51 @@ TEST_F(CrcCompareToolTest, FileDialogsAndDrops) {
     write("a", "1");
     write("b", "2");
     write("c", "3");
-    TCRCcalculatorForm& t = tool();
+    CrcCompareWindow& t = tool();
     files->files = {QString::fromStdString(dir("a")), std::nullopt,
                     QString::fromStdString(dir("b")), std::nullopt};
-    t.Folder1BtnClick();
-    t.Folder1BtnClick(); // cancelled: the edit keeps its path
-    t.Folder2BtnClick();
-    t.Folder2BtnClick();
-    EXPECT_EQ(t.Edit1->path(), dir("a"));
-    EXPECT_EQ(t.Edit2->path(), dir("b"));
+    t.onFirstFileBrowseClicked();
+    t.onFirstFileBrowseClicked(); // cancelled: the edit keeps its path
+    t.onSecondFileBrowseClicked();
+    t.onSecondFileBrowseClicked();
+    EXPECT_EQ(t.firstFileEdit->path(), dir("a"));
+    EXPECT_EQ(t.secondFileEdit->path(), dir("b"));
 
-    dropOnto(&t, t.Edit2, {dir("c"), dir(""), dir("a")}); // a folder is ignored; the last stays
-    EXPECT_EQ(t.Edit2->path(), dir("a"));
-    dropOnto(&t, t.Edit1, {dir("c")});
-    EXPECT_EQ(t.Edit1->path(), dir("c"));
-    dropOnto(&t, t.SpeedButton1, {dir("b")});
-    dropOnto(&t, t.Label2, {dir("b")});
-    EXPECT_EQ(t.Edit1->path(), dir("c"));
-    EXPECT_EQ(t.Edit2->path(), dir("a"));
+    dropOnto(&t, t.secondFileEdit, {dir("c"), dir(""), dir("a")}); // a folder is ignored; the last stays
+    EXPECT_EQ(t.secondFileEdit->path(), dir("a"));
+    dropOnto(&t, t.firstFileEdit, {dir("c")});
+    EXPECT_EQ(t.firstFileEdit->path(), dir("c"));
+    dropOnto(&t, t.compareButton, {dir("b")});
+    dropOnto(&t, t.secondFileLabel, {dir("b")});
+    EXPECT_EQ(t.firstFileEdit->path(), dir("c"));
+    EXPECT_EQ(t.secondFileEdit->path(), dir("a"));
     EXPECT_TRUE(files->shown.empty());
 }
 
 TEST_F(CrcCompareToolTest, ACompareDoesNotStartInsideAnotherOperation) {
     write("a", "1");
-    tool().Edit1->setPath(dir("a"));
-    tool().Edit2->setPath(dir("a"));
+    tool().firstFileEdit->setPath(dir("a"));
+    tool().secondFileEdit->setPath(dir("a"));
     {
         BusyGuard other(*app);
-        tool().SpeedButton1->click();
+        tool().compareButton->click();
     }
     EXPECT_TRUE(files->shown.empty());
-    EXPECT_TRUE(app->MainForm->StartBtn->isEnabled());
+    EXPECT_TRUE(app->mainWindow->findDuplicatesButton->isEnabled());
     // Nor does the copy search start inside a compare.
-    app->FileSearchForm->Edit1->setPath(dir("a"));
+    app->copySearchWindow->fileEdit->setPath(dir("a"));
     sparse("big1", int64_t(256) << 20);
-    tool().Edit1->setPath(dir("big1"));
-    tool().Edit2->setPath(dir("big1"));
+    tool().firstFileEdit->setPath(dir("big1"));
+    tool().secondFileEdit->setPath(dir("big1"));
     whileRunning(&tool(), [this] {
         if (!tool().StatusPanel->text().startsWith("Scanning File")) {
             return false;
         }
-        app->FileSearchForm->StartBtn->click();
+        app->copySearchWindow->startButton->click();
         return true;
     });
     files->answers = {Button::Ok};
-    tool().SpeedButton1->click();
+    tool().compareButton->click();
     ASSERT_EQ(files->shown.size(), 1u);
     EXPECT_TRUE(files->shown[0].text.endsWith("Comparison Result: Same"));
 }

@@ -32,112 +32,112 @@ protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         startTools();
-        showAndActivate(&TMainForm::FileFinder1Click, &tool());
+        showAndActivate(&MainWindow::onCopySearchTriggered, &tool());
     }
 
-    TFileSearchForm& tool() { return *app->FileSearchForm; }
-    TSearchingForm& progress() { return *app->SearchingForm; }
+    CopySearchWindow& tool() { return *app->copySearchWindow; }
+    ProgressWindow& progress() { return *app->progressWindow; }
 
     void listFolders(const std::vector<std::string>& folders) {
         for (const std::string& folder : folders) {
             boxes->folders.push_back(QString::fromStdString(folder));
-            tool().AddFolderBtn->click();
+            tool().addFolderButton->click();
         }
     }
     void choose(const std::string& path) {
         files->files.push_back(QString::fromStdString(path));
-        tool().SelectFileBtn->click();
+        tool().fileBrowseButton->click();
     }
     QRadioButton* radio(int mode) {
-        QRadioButton* radios[] = {tool().RadioButton1, tool().RadioButton2, tool().RadioButton3,
-                                  tool().RadioButton4, tool().RadioButton5};
+        QRadioButton* radios[] = {tool().crcModeRadio, tool().nameCrcModeRadio, tool().nameModeRadio,
+                                  tool().sizeModeRadio, tool().nameSizeModeRadio};
         return radios[mode - 1];
     }
     void search(int mode) {
         radio(mode)->setChecked(true);
-        tool().StartBtn->click();
+        tool().startButton->click();
     }
     // The hits' paths below the tree, in list order.
     std::vector<std::string> hits() {
         std::vector<std::string> paths;
         const std::string tree = dir("");
-        for (const std::string& path : PathRows(tool().ListView1)) {
+        for (const std::string& path : PathRows(tool().copyView)) {
             paths.push_back(path.substr(tree.size()));
         }
         std::sort(paths.begin(), paths.end());
         return paths;
     }
     std::vector<QWidget*> searchControls() {
-        TFileSearchForm& t = tool();
-        return {t.Edit1,        t.SelectFileBtn, t.RadioButton1, t.RadioButton2,
-                t.RadioButton3, t.RadioButton4,  t.RadioButton5, t.DeteteBtn,
-                t.AddFolderBtn, t.ClearBtn,      t.ListView2,    t.StartBtn};
+        CopySearchWindow& t = tool();
+        return {t.fileEdit,        t.fileBrowseButton, t.crcModeRadio, t.nameCrcModeRadio,
+                t.nameModeRadio, t.sizeModeRadio,  t.nameSizeModeRadio, t.deleteFolderButton,
+                t.addFolderButton, t.clearButton,      t.folderView,    t.startButton};
     }
     void expectIdle() {
         EXPECT_FALSE(app->busy());
         EXPECT_FALSE(progress().isVisible());
-        EXPECT_EQ(tool().ProgressBar1->value(), 0);
+        EXPECT_EQ(tool().progressBar->value(), 0);
         for (const QWidget* control : searchControls()) {
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
         }
     }
     QStringList folderTexts() {
         QStringList texts;
-        for (int i = 0; i < tool().ListView2->topLevelItemCount(); ++i) {
-            texts << tool().ListView2->topLevelItem(i)->text(0);
+        for (int i = 0; i < tool().folderView->topLevelItemCount(); ++i) {
+            texts << tool().folderView->topLevelItem(i)->text(0);
         }
         return texts;
     }
 };
 
 TEST_F(FileSearchToolTest, WindowControlsAndTheToolsMenu) {
-    TFileSearchForm& t = tool();
+    CopySearchWindow& t = tool();
     EXPECT_EQ(t.windowTitle(), "Duplicate File Search Tool");
-    EXPECT_EQ(t.Label2->text(), "Select a File:");
-    EXPECT_EQ(t.Label3->text(), "Search Scope:");
-    EXPECT_EQ(t.Label1->text(), "Search Mode:");
-    for (const QLabel* label : {t.Label1, t.Label2, t.Label3}) {
+    EXPECT_EQ(t.fileLabel->text(), "Select a File:");
+    EXPECT_EQ(t.scopeLabel->text(), "Search Scope:");
+    EXPECT_EQ(t.modeLabel->text(), "Search Mode:");
+    for (const QLabel* label : {t.modeLabel, t.fileLabel, t.scopeLabel}) {
         EXPECT_TRUE(label->font().bold());
     }
-    EXPECT_TRUE(t.SelectFileBtn->text().isEmpty());
-    EXPECT_FALSE(t.SelectFileBtn->icon().isNull());
-    EXPECT_EQ(t.AddFolderBtn->text(), "Add Folder");
-    EXPECT_EQ(t.DeteteBtn->text(), "Delete Folder");
-    EXPECT_EQ(t.ClearBtn->text(), "Clear");
-    EXPECT_EQ(t.StartBtn->text(), "Start");
+    EXPECT_TRUE(t.fileBrowseButton->text().isEmpty());
+    EXPECT_FALSE(t.fileBrowseButton->icon().isNull());
+    EXPECT_EQ(t.addFolderButton->text(), "Add Folder");
+    EXPECT_EQ(t.deleteFolderButton->text(), "Delete Folder");
+    EXPECT_EQ(t.clearButton->text(), "Clear");
+    EXPECT_EQ(t.startButton->text(), "Start");
     const QStringList modes = {"CRC", "Name+CRC", "Name", "Size", "Name+Size"};
     for (int mode = 1; mode <= 5; ++mode) {
         EXPECT_EQ(radio(mode)->text(), modes[mode - 1]);
         EXPECT_EQ(radio(mode)->isChecked(), mode == 2);
     }
-    const QTreeWidgetItem* header = t.ListView1->headerItem();
+    const QTreeWidgetItem* header = t.copyView->headerItem();
     EXPECT_EQ(header->text(0), "Name");
     EXPECT_EQ(header->text(1), "Path");
     EXPECT_EQ(header->text(2), "Size");
     EXPECT_EQ(header->text(3), "Modified");
     EXPECT_TRUE(t.StatusPanel->text().isEmpty());
 
-    app->MainForm->CRCCalculator1->trigger();
-    EXPECT_TRUE(processUntil([this] { return app->CRCcalculatorForm->isVisible(); }));
+    app->mainWindow->crcCompareAction->trigger();
+    EXPECT_TRUE(processUntil([this] { return app->crcCompareWindow->isVisible(); }));
     t.close();
-    app->MainForm->FileFinder1->trigger();
+    app->mainWindow->copySearchAction->trigger();
     EXPECT_TRUE(processUntil([this] { return tool().isVisible(); }));
 }
 
 TEST_F(FileSearchToolTest, StartSaysWhatIsMissing) {
     write("a/x", "x");
     files->answers = {Button::Ok, Button::Ok, Button::Ok};
-    tool().Edit1->setText("   ");
-    tool().StartBtn->click();
-    tool().Edit1->setText(QString::fromStdString(dir("a/x")));
-    tool().StartBtn->click();
+    tool().fileEdit->setText("   ");
+    tool().startButton->click();
+    tool().fileEdit->setText(QString::fromStdString(dir("a/x")));
+    tool().startButton->click();
     listFolders({dir("a")});
-    tool().Edit1->setText(QString::fromStdString(" " + dir("a/missing")));
+    tool().fileEdit->setText(QString::fromStdString(" " + dir("a/missing")));
     search(4);
     EXPECT_EQ(boxTexts(), (QStringList{"Please select a file", "Please select a folder",
                                        QString::fromStdString("File  " + dir("a/missing") +
                                                               " does not exist")}));
-    EXPECT_EQ(tool().ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(tool().copyView->topLevelItemCount(), 0);
     EXPECT_TRUE(tool().StatusPanel->text().isEmpty());
 
     // "Name" mode searches by the name alone.
@@ -190,24 +190,24 @@ TEST_F(FileSearchToolTest, EachModeListsItsHitsWithTheirTexts) {
             for (const QWidget* control : searchControls()) {
                 EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
             }
-            EXPECT_TRUE(tool().ListView1->isEnabled());
+            EXPECT_TRUE(tool().copyView->isEnabled());
             return true;
         });
         search(mode);
         EXPECT_TRUE(probed);
         EXPECT_EQ(hits(), expected);
-        EXPECT_EQ(tool().FinderMode, mode);
+        EXPECT_EQ(tool().searchMode, mode);
         EXPECT_EQ(tool().StatusPanel->text(),
                   "Scan finished , " + QString::number(expected.size()) + " found");
-        EXPECT_EQ(progress().Label3->text(), "Compare Mode : " + radio(mode)->text());
+        EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : " + radio(mode)->text());
         expectIdle();
     }
     EXPECT_TRUE(boxTexts().isEmpty());
 
     // The row of a/target.bin in "Name+Size" mode (date only), then in "Name+CRC" mode.
     const auto rowOf = [this](const std::string& path) -> const QTreeWidgetItem* {
-        for (int i = 0; i < tool().ListView1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = tool().ListView1->topLevelItem(i);
+        for (int i = 0; i < tool().copyView->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = tool().copyView->topLevelItem(i);
             if (item->text(1) + item->text(0) == QString::fromStdString(path)) {
                 return item;
             }
@@ -225,15 +225,15 @@ TEST_F(FileSearchToolTest, EachModeListsItsHitsWithTheirTexts) {
     EXPECT_NE(row->text(3), QLocale().toString(QDate(2021, 3, 4), QLocale::ShortFormat));
 
     // A double click shows the hit in the file manager.
-    tool().ListView1->setCurrentItem(tool().ListView1->topLevelItem(0));
-    tool().ListView1DblClick();
+    tool().copyView->setCurrentItem(tool().copyView->topLevelItem(0));
+    tool().onCopyDoubleClicked();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a/target.bin")}));
 }
 
 TEST_F(FileSearchToolTest, AnUnreadableTargetHasNoCopies) {
     write("a/empty1", "");
     write("a/empty2", "");
-    tool().Edit1->setText("/proc/self/mem"); // a regular file of size 0 that reads fail on
+    tool().fileEdit->setText("/proc/self/mem"); // a regular file of size 0 that reads fail on
     listFolders({dir("a")});
     files->answers = {Button::Ok};
     search(1);
@@ -259,7 +259,7 @@ TEST_F(FileSearchToolTest, StopDuringTheTargetsChecksumWalksNoFolder) {
         }
         EXPECT_EQ(progress().StatusPanel->text(),
                   QString::fromStdString("Scanning " + dir("t/target") + "  CRC"));
-        progress().StopBtn->click();
+        progress().stopButton->click();
         return true;
     });
     search(2);
@@ -281,7 +281,7 @@ TEST_F(FileSearchToolTest, StopDuringACandidatesJobListsNothingFromIt) {
         }
         EXPECT_EQ(tool().StatusPanel->text(),
                   QString::fromStdString("Getting " + dir("a/copy") + "  CRC"));
-        progress().StopBtn->click();
+        progress().stopButton->click();
         return true;
     });
     search(1);
@@ -304,7 +304,7 @@ TEST_F(FileSearchToolTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
         }
         return ReadFolder(path, parent, self, entries);
     };
-    tool().Edit1->setText("target");
+    tool().fileEdit->setText("target");
     listFolders({dir("a"), dir("bad"), dir("c")});
     files->answers = {Button::Ok};
     search(3);
@@ -324,10 +324,10 @@ TEST_F(FileSearchToolTest, CancelledDialogsChangeNothing) {
     ASSERT_EQ(hits().size(), 1u);
 
     files->files.push_back(std::nullopt);
-    tool().SelectFileBtn->click();
+    tool().fileBrowseButton->click();
     boxes->folders.push_back(std::nullopt);
-    tool().AddFolderBtn->click();
-    EXPECT_EQ(tool().Edit1->path(), dir("a/target"));
+    tool().addFolderButton->click();
+    EXPECT_EQ(tool().fileEdit->path(), dir("a/target"));
     EXPECT_EQ(hits().size(), 1u);
     EXPECT_EQ(folderTexts(), QStringList{QString::fromStdString(dir("a/"))});
     EXPECT_EQ(files->fileTitles.size(), 2u);
@@ -335,17 +335,17 @@ TEST_F(FileSearchToolTest, CancelledDialogsChangeNothing) {
 
     // A name that cannot be opened is taken, and the hits stay.
     choose(dir("a/none"));
-    EXPECT_EQ(tool().Edit1->path(), dir("a/none"));
+    EXPECT_EQ(tool().fileEdit->path(), dir("a/none"));
     EXPECT_EQ(hits().size(), 1u);
     // A file that can be opened empties the hits.
     choose(dir("a/copy"));
-    EXPECT_EQ(tool().Edit1->path(), dir("a/copy"));
+    EXPECT_EQ(tool().fileEdit->path(), dir("a/copy"));
     EXPECT_TRUE(hits().empty());
 }
 
 TEST_F(FileSearchToolTest, BrowsedFoldersFollowTheNestingRules) {
     listFolders({"/a", "/a"});
-    EXPECT_EQ(app->MainForm->statusText(), "This folder is already selected!");
+    EXPECT_EQ(app->mainWindow->statusText(), "This folder is already selected!");
     EXPECT_EQ(folderTexts(), QStringList{"/a/"});
 
     files->answers = {Button::No, Button::Yes};
@@ -362,13 +362,13 @@ TEST_F(FileSearchToolTest, BrowsedFoldersFollowTheNestingRules) {
                                  "select Folder \"/\" instead of the  \"/a/b/, /c/\" ?");
     EXPECT_EQ(folderTexts(), QStringList{"/"});
 
-    tool().DeteteBtnClick(); // no selection
+    tool().onDeleteFolderClicked(); // no selection
     EXPECT_EQ(folderTexts().size(), 1);
-    tool().ListView2->setCurrentItem(tool().ListView2->topLevelItem(0));
-    tool().DeteteBtn->click();
+    tool().folderView->setCurrentItem(tool().folderView->topLevelItem(0));
+    tool().deleteFolderButton->click();
     EXPECT_TRUE(folderTexts().isEmpty());
     listFolders({"/e", "/f"});
-    tool().ClearBtn->click();
+    tool().clearButton->click();
     EXPECT_TRUE(folderTexts().isEmpty());
     EXPECT_EQ(boxTexts().size(), 3);
 }
@@ -377,22 +377,22 @@ TEST_F(FileSearchToolTest, DropsAreDecidedByTheChildUnderThePointer) {
     write("a/file1", "1");
     write("a/file2", "2");
     fs::create_directories(dir("b"));
-    TFileSearchForm& t = tool();
-    dropOnto(&t, t.Edit1, {dir("a/file1"), dir("b"), dir("a/file2")});
-    EXPECT_EQ(t.Edit1->path(), dir("a/file2"));
-    dropOnto(&t, t.ListView2->viewport(), {dir("a/file1"), dir("b"), dir("b")});
+    CopySearchWindow& t = tool();
+    dropOnto(&t, t.fileEdit, {dir("a/file1"), dir("b"), dir("a/file2")});
+    EXPECT_EQ(t.fileEdit->path(), dir("a/file2"));
+    dropOnto(&t, t.folderView->viewport(), {dir("a/file1"), dir("b"), dir("b")});
     EXPECT_EQ(folderTexts(), QStringList{QString::fromStdString(dir("b"))});
-    dropOnto(&t, t.StartBtn, {dir("a/file1"), dir("a")});
-    EXPECT_EQ(t.Edit1->path(), dir("a/file2"));
+    dropOnto(&t, t.startButton, {dir("a/file1"), dir("a")});
+    EXPECT_EQ(t.fileEdit->path(), dir("a/file2"));
     EXPECT_EQ(folderTexts().size(), 1);
     // A dropped folder is listed as dropped, beside a browsed one.
     listFolders({dir("a")});
-    dropOnto(&t, t.ListView2, {dir("a")});
+    dropOnto(&t, t.folderView, {dir("a")});
     EXPECT_EQ(folderTexts(),
               (QStringList{QString::fromStdString(dir("b")), QString::fromStdString(dir("a/")),
                            QString::fromStdString(dir("a"))}));
     // The two rows lead to one folder: its files are listed once.
-    t.Edit1->setText(QString::fromStdString(dir("elsewhere/file2")));
+    t.fileEdit->setText(QString::fromStdString(dir("elsewhere/file2")));
     search(3);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/file2"}));
     EXPECT_TRUE(boxTexts().isEmpty());
@@ -400,14 +400,14 @@ TEST_F(FileSearchToolTest, DropsAreDecidedByTheChildUnderThePointer) {
     // While a search runs, nothing is taken.
     sparse("a/big", int64_t(64) << 20);
     sparse("b/big", int64_t(64) << 20);
-    t.Edit1->setPath(dir("a/big"));
+    t.fileEdit->setPath(dir("a/big"));
     whileRunning(&t, [&] {
-        dropOnto(&t, t.Edit1, {dir("a/file1")});
-        dropOnto(&t, t.ListView2, {dir("")});
+        dropOnto(&t, t.fileEdit, {dir("a/file1")});
+        dropOnto(&t, t.folderView, {dir("")});
         return true;
     });
     search(1);
-    EXPECT_EQ(t.Edit1->path(), dir("a/big"));
+    EXPECT_EQ(t.fileEdit->path(), dir("a/big"));
     EXPECT_EQ(folderTexts().size(), 3);
     EXPECT_EQ(hits(), (std::vector<std::string>{"b/big"}));
 }
@@ -417,10 +417,10 @@ TEST_F(FileSearchToolTest, ARunningSearchHoldsTheApplicationsBusyState) {
     sparse("a/copy", int64_t(256) << 20);
     choose(dir("t/target"));
     listFolders({dir("a")});
-    app->ChartForm->setChart(1, 0, 1, 0);
-    app->ChartForm->show();
-    app->CRCcalculatorForm->Edit1->setPath(dir("t/target"));
-    app->CRCcalculatorForm->Edit2->setPath(dir("a/copy"));
+    app->scanChartWindow->setChart(1, 0, 1, 0);
+    app->scanChartWindow->show();
+    app->crcCompareWindow->firstFileEdit->setPath(dir("t/target"));
+    app->crcCompareWindow->secondFileEdit->setPath(dir("a/copy"));
     const uint64_t jobsBefore = app->state.crc.jobId;
     bool probed = false;
     whileRunning(&tool(), [&] {
@@ -430,10 +430,10 @@ TEST_F(FileSearchToolTest, ARunningSearchHoldsTheApplicationsBusyState) {
         probed = true;
         EXPECT_TRUE(app->busy());
         // Neither the compare tool nor a second search starts inside this one.
-        app->CRCcalculatorForm->SpeedButton1->click();
-        tool().StartBtnClick();
+        app->crcCompareWindow->compareButton->click();
+        tool().onStartClicked();
         // Closing the chart window leaves the progress window of the running search.
-        app->ChartForm->LbSpeedButton1->click();
+        app->scanChartWindow->closeButton->click();
         EXPECT_TRUE(progress().isVisible());
         return true;
     });
@@ -451,22 +451,22 @@ TEST_F(FileSearchToolTest, AnExitConfirmedDuringASearchWaitsForItToUnwind) {
     choose(dir("t/target"));
     listFolders({dir("a"), dir("b")});
     int closed = 0;
-    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
     files->answers = {Button::Yes};
     whileRunning(&tool(), [&] {
         if (!tool().StatusPanel->text().startsWith("Getting ")) {
             return false;
         }
-        app->MainForm->close();
+        app->mainWindow->close();
         EXPECT_EQ(closed, 0);
-        EXPECT_NE(app->CrcWorker, nullptr);
+        EXPECT_NE(app->checksumWorker, nullptr);
         return true;
     });
     search(1);
     EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
     EXPECT_TRUE(hits().empty());
     EXPECT_TRUE(processUntil([&closed] { return closed == 1; }));
-    EXPECT_EQ(app->CrcWorker, nullptr);
+    EXPECT_EQ(app->checksumWorker, nullptr);
 }
 
 } // namespace

@@ -20,37 +20,37 @@ protected:
         WindowsFixture::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         startScripted();
-        fs::create_directories(getLogPath());
+        fs::create_directories(actionLogFolder());
     }
     void TearDown() override {
         QLocale::setDefault(QLocale::system());
         WindowsFixture::TearDown();
     }
 
-    TF100LargestFileForm& form() { return *app->F100LargestFileForm; }
+    LargestFilesWindow& form() { return *app->largestFilesWindow; }
 
     // Files of the given sizes, largest first, listed as rows 0, 1, 2, ... by a scan.
     void listFiles(const std::vector<std::pair<std::string, size_t>>& files) {
         for (const auto& [relative, size] : files) {
             write(relative, std::string(size, 'x'));
         }
-        app->MainForm->Largest1->trigger();
+        app->mainWindow->largestFilesAction->trigger();
         boxes->folders.push_back(QString::fromStdString(dir("")));
-        form().Button1Click();
-        ASSERT_EQ(form().ListView1->topLevelItemCount(), static_cast<int>(files.size()));
+        form().onScanClicked();
+        ASSERT_EQ(form().fileView->topLevelItemCount(), static_cast<int>(files.size()));
         for (size_t i = 0; i < files.size(); ++i) {
             ASSERT_EQ(path(static_cast<int>(i)), dir(files[i].first));
         }
     }
 
-    std::string path(int row) { return TF100LargestFileForm::rowPath(item(row)); }
-    QTreeWidgetItem* item(int row) { return form().ListView1->topLevelItem(row); }
-    int rowCount() { return form().ListView1->topLevelItemCount(); }
-    void select(int row) { form().ListView1->setCurrentItem(item(row)); }
+    std::string path(int row) { return LargestFilesWindow::rowPath(item(row)); }
+    QTreeWidgetItem* item(int row) { return form().fileView->topLevelItem(row); }
+    int rowCount() { return form().fileView->topLevelItemCount(); }
+    void select(int row) { form().fileView->setCurrentItem(item(row)); }
     void check(int row) { item(row)->setCheckState(0, Qt::Checked); }
     bool checked(int row) { return item(row)->checkState(0) == Qt::Checked; }
 
-    std::string dayFile() const { return getLogPath() + "/25-06-15.txt"; }
+    std::string dayFile() const { return actionLogFolder() + "/25-06-15.txt"; }
     std::string log() const { return ReadWholeFile(dayFile()); }
     std::string trashed(const std::string& name) const {
         return (root / "data" / "Trash" / "files" / name).string();
@@ -65,12 +65,12 @@ TEST_F(LargestActionsTest, RowDeleteAsksRemovesTheFileAndItsRowAndLogs) {
     const std::string mid = dir("mid.dat");
     select(1);
     boxes->answers = {Button::No};
-    form().Delete1Click();
+    form().onDeleteRowTriggered();
     EXPECT_TRUE(fs::exists(mid));
     EXPECT_EQ(rowCount(), 3);
 
     boxes->answers = {Button::Yes};
-    form().Delete1Click();
+    form().onDeleteRowTriggered();
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(lastBox().title, "Confirm");
     EXPECT_EQ(lastBox().text.toStdString(), "Are you sure to delete file" + mid + " ? ");
@@ -94,12 +94,12 @@ TEST_F(LargestActionsTest, AFileThatChangedSinceTheWalkIsLeftWithItsRow) {
 
     const struct {
         int row;
-        void (TF100LargestFileForm::*action)();
+        void (LargestFilesWindow::*action)();
         const char* reason;
     } cases[] = {
-        {0, &TF100LargestFileForm::Delete1Click, "its size has changed since it was listed"},
-        {1, &TF100LargestFileForm::MovetoRecycleBin1Click, "it no longer exists"},
-        {2, &TF100LargestFileForm::Delete1Click, "it is no longer a regular file"}};
+        {0, &LargestFilesWindow::onDeleteRowTriggered, "its size has changed since it was listed"},
+        {1, &LargestFilesWindow::onTrashRowTriggered, "it no longer exists"},
+        {2, &LargestFilesWindow::onDeleteRowTriggered, "it is no longer a regular file"}};
     for (const auto& c : cases) {
         select(c.row);
         boxes->answers = {Button::Yes, Button::Ok};
@@ -118,7 +118,7 @@ TEST_F(LargestActionsTest, RowRecycleMovesTheFileToTheTrash) {
     const std::string big = dir("big.dat");
     select(0);
     boxes->answers = {Button::Yes};
-    form().MovetoRecycleBin1Click();
+    form().onTrashRowTriggered();
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move file" + big + " to recycle bin ? ");
     EXPECT_FALSE(fs::exists(big));
@@ -134,10 +134,10 @@ TEST_F(LargestActionsTest, WithLoggingOffNoDayFileIsMade) {
     EXPECT_FALSE(app->state.flags.logFileResolve);
     select(0);
     boxes->answers = {Button::Yes};
-    form().Delete1Click();
+    form().onDeleteRowTriggered();
     check(0);
     boxes->answers = {Button::Yes};
-    form().Delete2Click();
+    form().onDeleteCheckedTriggered();
     EXPECT_EQ(rowCount(), 0);
     EXPECT_FALSE(fs::exists(dayFile()));
 }
@@ -152,7 +152,7 @@ TEST_F(LargestActionsTest, RowMoveNeverReplacesAFileOfTheSameName) {
     check(1);
     boxes->folders.push_back(QString::fromStdString(dest));
     boxes->answers = {Button::Yes};
-    form().MoveSelected1Click();
+    form().onMoveRowTriggered();
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move file " + mid + " to folder " + dest + "? ");
@@ -173,12 +173,12 @@ TEST_F(LargestActionsTest, RowMoveNeverReplacesAFileOfTheSameName) {
     // A later action acts on the file's new place; a folder ending in "/" gets no second one.
     boxes->folders.push_back(QString::fromStdString(outside("")));
     boxes->answers = {Button::Yes};
-    form().MoveSelected1Click();
+    form().onMoveRowTriggered();
     EXPECT_EQ(path(1), outside("1mid.dat"));
     EXPECT_TRUE(fs::exists(outside("1mid.dat")));
 
     boxes->folders.push_back(std::nullopt);
-    form().MoveSelected1Click(); // cancelled: nothing asked, nothing moved
+    form().onMoveRowTriggered(); // cancelled: nothing asked, nothing moved
     EXPECT_EQ(path(1), outside("1mid.dat"));
 }
 
@@ -194,7 +194,7 @@ TEST_F(LargestActionsTest, CheckedDeleteGoesFromTheLastRowAndLeavesAFailedOneChe
     }
     write("f2.dat", std::string(401, 'x')); // changed since the walk: not touched
     boxes->answers = {Button::Yes};
-    form().Delete2Click();
+    form().onDeleteCheckedTriggered();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(lastBox().text, "Are you sure to delete the files below ?");
     EXPECT_EQ(lastBox().details.toStdString(),
@@ -213,11 +213,11 @@ TEST_F(LargestActionsTest, CheckedDeleteGoesFromTheLastRowAndLeavesAFailedOneChe
 
 TEST_F(LargestActionsTest, WithoutCheckedRowsTheCheckedActionsDoNothing) {
     listFiles({{"big.dat", 300}});
-    form().Delete2Click();
-    form().MovetoRecycleBin2Click();
+    form().onDeleteCheckedTriggered();
+    form().onTrashCheckedTriggered();
     EXPECT_TRUE(boxes->shown.empty());
     boxes->folders.push_back(QString::fromStdString(outside("")));
-    form().Button3Click(); // the folder browser first, then nothing
+    form().onMoveCheckedClicked(); // the folder browser first, then nothing
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_TRUE(fs::exists(dir("big.dat")));
@@ -226,14 +226,14 @@ TEST_F(LargestActionsTest, WithoutCheckedRowsTheCheckedActionsDoNothing) {
     // Answered No: nothing at all.
     check(0);
     boxes->answers = {Button::No};
-    form().Delete2Click();
+    form().onDeleteCheckedTriggered();
     EXPECT_TRUE(fs::exists(dir("big.dat")));
     EXPECT_FALSE(fs::exists(dayFile()));
 
     // Every file failing still leaves the header.
     fs::remove(dir("big.dat"));
     boxes->answers = {Button::Yes};
-    form().Delete2Click();
+    form().onDeleteCheckedTriggered();
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n");
     EXPECT_EQ(rowCount(), 1);
 }
@@ -243,7 +243,7 @@ TEST_F(LargestActionsTest, CheckedRecycleTrashesFromTheLastRow) {
     check(0);
     check(2);
     boxes->answers = {Button::Yes};
-    form().MovetoRecycleBin2Click();
+    form().onTrashCheckedTriggered();
     EXPECT_EQ(lastBox().text, "Are you sure to move the files below to Recycle Bin ?");
     EXPECT_EQ(lastBox().details.toStdString(), dir("a.dat") + "\n" + dir("c.dat") + "\n");
     EXPECT_TRUE(fs::exists(trashed("a.dat")));
@@ -264,7 +264,7 @@ TEST_F(LargestActionsTest, CheckedMoveNumbersNamesTakenInTheTargetFolder) {
     check(1);
     boxes->folders.push_back(QString::fromStdString(dest));
     boxes->answers = {Button::Yes};
-    form().Button3Click();
+    form().onMoveCheckedClicked();
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move the files below to " + dest + " ?");
     EXPECT_EQ(ReadWholeFile(dest + "/x.dat"), "keep");
@@ -286,13 +286,13 @@ TEST_F(LargestActionsTest, CheckedMoveNumbersNamesTakenInTheTargetFolder) {
 
 TEST_F(LargestActionsTest, ALogThatCannotBeWrittenIsToldOnce) {
     listFiles({{"a.dat", 300}, {"b.dat", 200}});
-    fs::remove_all(getLogPath());
-    std::ofstream(getLogPath()) << "a file where the log folder should be";
+    fs::remove_all(actionLogFolder());
+    std::ofstream(actionLogFolder()) << "a file where the log folder should be";
 
     // Checked rows: the log is opened first, so nothing is touched.
     check(0);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().Delete2Click();
+    form().onDeleteCheckedTriggered();
     EXPECT_TRUE(
         lastBox().text.startsWith("The action log cannot be written, so nothing was done:\n"));
     EXPECT_TRUE(fs::exists(dir("a.dat")));
@@ -301,7 +301,7 @@ TEST_F(LargestActionsTest, ALogThatCannotBeWrittenIsToldOnce) {
     // A row action: the file is gone and its row with it, and the user hears of the log once.
     select(1);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().Delete1Click();
+    form().onDeleteRowTriggered();
     EXPECT_EQ(boxes->shown.size(), 4u);
     EXPECT_TRUE(lastBox().text.startsWith(
         "The action was done, but the action log could not be written:\n"));
@@ -311,14 +311,14 @@ TEST_F(LargestActionsTest, ALogThatCannotBeWrittenIsToldOnce) {
 
 TEST_F(LargestActionsTest, RowActionsNeedASelectedRowAndAnIdleProgram) {
     listFiles({{"a.dat", 300}});
-    form().Delete1Click();
-    form().MovetoRecycleBin1Click();
-    form().MoveSelected1Click();
+    form().onDeleteRowTriggered();
+    form().onTrashRowTriggered();
+    form().onMoveRowTriggered();
     select(0);
     {
         BusyGuard operation(*app);
-        form().Delete1Click();
-        form().Delete2Click();
+        form().onDeleteRowTriggered();
+        form().onDeleteCheckedTriggered();
     }
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(boxes->browserTitles.size(), 1u); // the scan's
@@ -331,14 +331,14 @@ TEST_F(LargestActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
     listFiles({{name, 300}});
     select(0);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().MovetoRecycleBin1Click();
+    form().onTrashRowTriggered();
     EXPECT_EQ(lastBox().text, "Can not move " + item(0)->text(2) + " to recycle bin");
     EXPECT_TRUE(fs::exists(dir(name)));
     EXPECT_EQ(rowCount(), 1);
 
     check(0);
     boxes->answers = {Button::Yes};
-    form().MovetoRecycleBin2Click();
+    form().onTrashCheckedTriggered();
     EXPECT_TRUE(fs::exists(dir(name)));
     EXPECT_EQ(rowCount(), 1);
     EXPECT_TRUE(checked(0));

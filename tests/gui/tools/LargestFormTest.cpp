@@ -70,24 +70,24 @@ const QColor kLargest(166, 202, 240);
 
 class LargestFormTest : public WindowsFixture {
 protected:
-    TF100LargestFileForm& form() { return *app->F100LargestFileForm; }
-    TChart100Form& charts() { return *app->Chart100Form; }
-    TSearchingForm& progress() { return *app->SearchingForm; }
+    LargestFilesWindow& form() { return *app->largestFilesWindow; }
+    LargestFilesChartWindow& charts() { return *app->largestFilesChartWindow; }
+    ProgressWindow& progress() { return *app->progressWindow; }
 
     void openForm() {
-        app->MainForm->Largest1->trigger();
+        app->mainWindow->largestFilesAction->trigger();
         ASSERT_TRUE(form().isVisible());
     }
 
     // Presses "Scan" and answers the folder browser with the test tree.
     void scanTree(const std::string& relative = "") {
         boxes->folders.push_back(QString::fromStdString(dir(relative)));
-        form().Button1Click();
+        form().onScanClicked();
     }
 
     std::vector<Row> rows() const {
         std::vector<Row> rows;
-        const QTreeWidget* list = app->F100LargestFileForm->ListView1;
+        const QTreeWidget* list = app->largestFilesWindow->fileView;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = list->topLevelItem(i);
             rows.push_back({item->text(0), item->text(1), item->text(2)});
@@ -118,55 +118,55 @@ protected:
 
 TEST_F(LargestFormTest, ControlsCaptionsAndStartingState) {
     startScripted();
-    TF100LargestFileForm& f = form();
+    LargestFilesWindow& f = form();
     EXPECT_EQ(f.windowTitle(), "Largest Files Remover");
     QStringList sizes, types;
-    for (int i = 0; i < f.ComboBox1->count(); ++i) {
-        sizes << f.ComboBox1->itemText(i);
+    for (int i = 0; i < f.tableSizeCombo->count(); ++i) {
+        sizes << f.tableSizeCombo->itemText(i);
     }
-    for (int i = 0; i < f.ComboBox2->count(); ++i) {
-        types << f.ComboBox2->itemText(i);
+    for (int i = 0; i < f.fileTypeCombo->count(); ++i) {
+        types << f.fileTypeCombo->itemText(i);
     }
     EXPECT_EQ(sizes, (QStringList{"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
                                   "Largest 200 Files ", "Largest 500 Files "}));
     EXPECT_EQ(types, (QStringList{"Any Type of Files", "Documents", "Pictures", "Compressed Files",
                                   "Video Files", "Music Files", "User-defined"}));
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 1);
-    EXPECT_EQ(f.ComboBox2->currentIndex(), 0);
-    EXPECT_TRUE(f.ComboBox1->isEditable());
-    EXPECT_EQ(f.SpeedButton1->toolTip(), "File Type Setting");
-    EXPECT_EQ(f.Button1->text(), "Scan");
-    EXPECT_TRUE(f.Button1->font().bold());
-    const std::pair<QPushButton*, const char*> buttons[] = {{f.Button6, "Charts"},
-                                                            {f.Button4, "Select All"},
-                                                            {f.Button5, "Unselect All"},
-                                                            {f.Button2, "Delete Selected"},
-                                                            {f.Button3, "Move Selected"}};
+    EXPECT_EQ(f.tableSizeCombo->currentIndex(), 1);
+    EXPECT_EQ(f.fileTypeCombo->currentIndex(), 0);
+    EXPECT_TRUE(f.tableSizeCombo->isEditable());
+    EXPECT_EQ(f.editTypesButton->toolTip(), "File Type Setting");
+    EXPECT_EQ(f.scanButton->text(), "Scan");
+    EXPECT_TRUE(f.scanButton->font().bold());
+    const std::pair<QPushButton*, const char*> buttons[] = {{f.chartsButton, "Charts"},
+                                                            {f.selectAllButton, "Select All"},
+                                                            {f.unselectAllButton, "Unselect All"},
+                                                            {f.removeCheckedButton, "Delete Selected"},
+                                                            {f.moveCheckedButton, "Move Selected"}};
     for (const auto& [button, caption] : buttons) {
         EXPECT_EQ(button->text(), caption);
         EXPECT_FALSE(button->isEnabled()) << caption;
     }
-    const QTreeWidgetItem* header = f.ListView1->headerItem();
+    const QTreeWidgetItem* header = f.fileView->headerItem();
     EXPECT_EQ(header->text(0), "Size");
     EXPECT_EQ(header->text(1), "File Name");
     EXPECT_EQ(header->text(2), "Path");
-    EXPECT_GE(f.ListView1->columnWidth(0), 90);
-    EXPECT_EQ(f.ListView1->columnWidth(1), 200);
-    EXPECT_EQ(f.ListView1->columnWidth(2), 600);
+    EXPECT_GE(f.fileView->columnWidth(0), 90);
+    EXPECT_EQ(f.fileView->columnWidth(1), 200);
+    EXPECT_EQ(f.fileView->columnWidth(2), 600);
     QStringList rowMenu, batchMenu;
-    for (const QAction* a : f.PopupMenu1->actions()) {
+    for (const QAction* a : f.rowMenu->actions()) {
         rowMenu << a->text();
     }
-    for (const QAction* a : f.PopupMenu2->actions()) {
+    for (const QAction* a : f.removeCheckedMenu->actions()) {
         batchMenu << a->text();
     }
     EXPECT_EQ(rowMenu,
               (QStringList{"Open Folder", "Delete", "Move to Recycle Bin", "Move to Folder"}));
     EXPECT_EQ(batchMenu, (QStringList{"Delete(Permanently Remove)", "Move to Recycle Bin"}));
-    EXPECT_EQ(app->MainForm->Largest1->text(), "Largest Files Remover");
-    EXPECT_EQ(charts().Chart2->chart()->title(), "Num of Files");
-    EXPECT_EQ(charts().Chart1->chart()->title(), "Size of Files");
-    EXPECT_EQ(charts().LbSpeedButton1->text(), "OK");
+    EXPECT_EQ(app->mainWindow->largestFilesAction->text(), "Largest Files Remover");
+    EXPECT_EQ(charts().countChart->chart()->title(), "Num of Files");
+    EXPECT_EQ(charts().sizeChart->chart()->title(), "Size of Files");
+    EXPECT_EQ(charts().okButton->text(), "OK");
 }
 
 TEST_F(LargestFormTest, ScanListsTheLargestFirstAndShowsThePies) {
@@ -187,13 +187,13 @@ TEST_F(LargestFormTest, ScanListsTheLargestFirstAndShowsThePies) {
     EXPECT_EQ(rows(), (std::vector<Row>{row("2.93 KB ", "big.bin"), row("2.00 KB ", "sub/mid.TXT"),
                                         row("10 Byte ", "sub/small.doc")}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(form().ListView1->topLevelItem(i)->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(form().fileView->topLevelItem(i)->checkState(0), Qt::Unchecked);
     }
     EXPECT_EQ(form().StatusPanel->text(), "3 Objects");
-    EXPECT_EQ(form().Button1->text(), "Start");
+    EXPECT_EQ(form().scanButton->text(), "Start");
     for (QWidget* w : std::initializer_list<QWidget*>{
-             form().ComboBox1, form().ComboBox2, form().SpeedButton1, form().Button1,
-             form().Button4, form().Button5, form().Button2, form().Button3, form().Button6}) {
+             form().tableSizeCombo, form().fileTypeCombo, form().editTypesButton, form().scanButton,
+             form().selectAllButton, form().unselectAllButton, form().removeCheckedButton, form().moveCheckedButton, form().chartsButton}) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     EXPECT_FALSE(progress().isVisible());
@@ -202,16 +202,16 @@ TEST_F(LargestFormTest, ScanListsTheLargestFirstAndShowsThePies) {
     // The count pie's legend lists the smaller slice first: its series runs that way round
     // and is drawn counter-clockwise, so that the pie still shows the larger slice first.
     EXPECT_EQ(
-        slicesOf(charts().PieSeries1),
+        slicesOf(charts().countSeries),
         (std::vector<Slice>{{"Other 2 Files  ", 2, kOther}, {"Largest 3 Files  ", 3, kLargest}}));
-    EXPECT_EQ(charts().PieSeries1->pieStartAngle(), 360);
-    EXPECT_EQ(charts().PieSeries1->pieEndAngle(), 0);
-    EXPECT_EQ(charts().Series2->pieStartAngle(), 0);
-    EXPECT_EQ(charts().Series2->pieEndAngle(), 360);
-    EXPECT_EQ(slicesOf(charts().Series2),
+    EXPECT_EQ(charts().countSeries->pieStartAngle(), 360);
+    EXPECT_EQ(charts().countSeries->pieEndAngle(), 0);
+    EXPECT_EQ(charts().sizeSeries->pieStartAngle(), 0);
+    EXPECT_EQ(charts().sizeSeries->pieEndAngle(), 360);
+    EXPECT_EQ(slicesOf(charts().sizeSeries),
               (std::vector<Slice>{{"Largest 3 Files  4.94 KB   ", 5058, kLargest},
                                   {"Other 2 Files  4.88 KB   ", 5000, kOther}}));
-    EXPECT_EQ(legendOf(charts().Series2), (QStringList{"Largest 3 Files  4.94 KB     50.3%",
+    EXPECT_EQ(legendOf(charts().sizeSeries), (QStringList{"Largest 3 Files  4.94 KB     50.3%",
                                                        "Other 2 Files  4.88 KB     49.7%"}));
 }
 
@@ -221,24 +221,24 @@ TEST_F(LargestFormTest, ATypeWithoutExtensionsNamesItselfAndKeepsTheLastResult) 
     openForm();
     scanTree();
     ASSERT_EQ(rows().size(), 1u);
-    const int64_t scanned = form().scan.LargestScanned;
+    const int64_t scanned = form().scan.filesScanned;
 
-    form().ComboBox2->setCurrentIndex(6);
+    form().fileTypeCombo->setCurrentIndex(6);
     dialogs->answers = {Button::Ok};
-    form().Button1Click();
+    form().onScanClicked();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "There is no file type in 'User-defined'");
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
 
-    form().ComboBox2->setEditText("Spreadsheets");
+    form().fileTypeCombo->setEditText("Spreadsheets");
     dialogs->answers = {Button::Ok};
-    form().Button1Click();
+    form().onScanClicked();
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_EQ(dialogs->shown[1].text, "There is no file type in 'Spreadsheets'");
 
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
     EXPECT_EQ(rows().size(), 1u);
-    EXPECT_EQ(form().scan.LargestScanned, scanned);
+    EXPECT_EQ(form().scan.filesScanned, scanned);
 }
 
 TEST_F(LargestFormTest, TypedTableSizeBeforeAnyScanListsNothing) {
@@ -246,19 +246,19 @@ TEST_F(LargestFormTest, TypedTableSizeBeforeAnyScanListsNothing) {
     write("b.txt", "abcdef");
     startScripted();
     openForm();
-    form().ComboBox1->setEditText("Largest 7 Files");
+    form().tableSizeCombo->setEditText("Largest 7 Files");
     scanTree();
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(form().StatusPanel->text(), "0 Objects");
-    EXPECT_EQ(slicesOf(charts().PieSeries1), (std::vector<Slice>{{"Largest 0 Files  ", 0, kLargest},
+    EXPECT_EQ(slicesOf(charts().countSeries), (std::vector<Slice>{{"Largest 0 Files  ", 0, kLargest},
                                                                  {"Other 2 Files  ", 2, kOther}}));
     // Typed text keeps the size of the last scan.
-    form().ComboBox1->setCurrentIndex(0);
+    form().tableSizeCombo->setCurrentIndex(0);
     scanTree();
     EXPECT_EQ(rows().size(), 2u);
-    form().ComboBox1->setEditText("typed");
+    form().tableSizeCombo->setEditText("typed");
     scanTree();
-    EXPECT_EQ(form().scan.LargestTopN, 10);
+    EXPECT_EQ(form().scan.topN, 10);
 }
 
 TEST_F(LargestFormTest, CancellingTheFolderBrowserEmptiesTheListButLeavesTheStatus) {
@@ -266,10 +266,10 @@ TEST_F(LargestFormTest, CancellingTheFolderBrowserEmptiesTheListButLeavesTheStat
     startScripted();
     openForm();
     scanTree();
-    form().ListView1->setCurrentItem(form().ListView1->topLevelItem(0));
+    form().fileView->setCurrentItem(form().fileView->topLevelItem(0));
     form().StatusPanel->setText("1 Objects");
     boxes->folders.push_back(std::nullopt);
-    form().Button1Click();
+    form().onScanClicked();
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(form().StatusPanel->text(), "1 Objects");
     EXPECT_FALSE(progress().isVisible());
@@ -287,14 +287,14 @@ TEST_F(LargestFormTest, AThousandFilesListingFiftyGiveThePies950And50) {
     EXPECT_EQ(rows().front().name, "999.dat");
     EXPECT_EQ(rows().back().name, "950.dat");
     EXPECT_EQ(form().StatusPanel->text(), "50 Objects");
-    EXPECT_EQ(slicesOf(charts().PieSeries1),
+    EXPECT_EQ(slicesOf(charts().countSeries),
               (std::vector<Slice>{{"Largest 50 Files  ", 50, kLargest},
                                   {"Other 950 Files  ", 950, kOther}}));
-    EXPECT_EQ(legendOf(charts().PieSeries1),
+    EXPECT_EQ(legendOf(charts().countSeries),
               (QStringList{"Largest 50 Files    5.0%", "Other 950 Files    95.0%"}));
     // Progress showed every 100th file.
-    EXPECT_EQ(progress().Label2->text(), "1000 files scaned");
-    EXPECT_TRUE(progress().Label3->text().isEmpty());
+    EXPECT_EQ(progress().countsLabel->text(), "1000 files scaned");
+    EXPECT_TRUE(progress().modeLabel->text().isEmpty());
     EXPECT_TRUE(progress().StatusPanel->text().startsWith(QString::fromStdString(dir(""))));
 }
 
@@ -308,21 +308,21 @@ TEST_F(LargestFormTest, StopKeepsWhatWasFoundAndChartsIt) {
     openForm();
     bool busyDuringWalk = false;
     duringWalk([this, &busyDuringWalk] {
-        if (form().scan.LargestScanned == 0) {
+        if (form().scan.filesScanned == 0) {
             return false;
         }
         busyDuringWalk = app->busy();
         // A second scan cannot start inside the first one: no folder browser is shown.
-        form().Button1Click();
-        progress().StopBtn->click();
+        form().onScanClicked();
+        progress().stopButton->click();
         return true;
     });
     scanTree();
     EXPECT_TRUE(busyDuringWalk);
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
-    EXPECT_EQ(form().scan.LargestScanned, 20);
+    EXPECT_EQ(form().scan.filesScanned, 20);
     EXPECT_EQ(rows().size(), 20u);
-    EXPECT_EQ(slicesOf(charts().PieSeries1).at(1).label, "Largest 20 Files  ");
+    EXPECT_EQ(slicesOf(charts().countSeries).at(1).label, "Largest 20 Files  ");
     EXPECT_TRUE(charts().isVisible());
     EXPECT_FALSE(progress().isVisible());
 }
@@ -333,24 +333,24 @@ TEST_F(LargestFormTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothingMore)
     }
     startScripted();
     openForm();
-    form().SpeedButton1Click();
-    ASSERT_TRUE(app->F100SetForm->isVisible());
+    form().onEditTypesClicked();
+    ASSERT_TRUE(app->fileTypesDialog->isVisible());
     duringWalk([this] {
-        if (form().scan.LargestScanned == 0) {
+        if (form().scan.filesScanned == 0) {
             return false;
         }
         form().close();
         return true;
     });
     scanTree();
-    EXPECT_TRUE(app->state.LargestStop);
+    EXPECT_TRUE(app->state.largestScanStopRequested);
     EXPECT_EQ(rows().size(), 1u); // filled, shown at the next showing
     EXPECT_FALSE(charts().isVisible());
-    EXPECT_FALSE(app->F100SetForm->isVisible());
-    EXPECT_FALSE(form().Button6->isEnabled());
+    EXPECT_FALSE(app->fileTypesDialog->isVisible());
+    EXPECT_FALSE(form().chartsButton->isEnabled());
     EXPECT_TRUE(form().StatusPanel->text().isEmpty());
     EXPECT_FALSE(progress().isVisible());
-    EXPECT_EQ(form().Button1->text(), "Start");
+    EXPECT_EQ(form().scanButton->text(), "Start");
     EXPECT_FALSE(app->busy());
 }
 
@@ -360,19 +360,19 @@ TEST_F(LargestFormTest, ClosingTheDuplicateChartsDuringTheWalkKeepsTheProgressWi
     }
     startScripted();
     openForm();
-    app->ChartForm->show();
+    app->scanChartWindow->show();
     bool progressShown = false;
     duringWalk([this, &progressShown] {
-        if (form().scan.LargestScanned == 0) {
+        if (form().scan.filesScanned == 0) {
             return false;
         }
-        app->ChartForm->LbSpeedButton1Click();
+        app->scanChartWindow->onCloseClicked();
         progressShown = progress().isVisible();
         return true;
     });
     scanTree();
     EXPECT_TRUE(progressShown);
-    EXPECT_FALSE(app->ChartForm->isVisible());
+    EXPECT_FALSE(app->scanChartWindow->isVisible());
     EXPECT_FALSE(progress().isVisible());
 }
 
@@ -382,23 +382,23 @@ TEST_F(LargestFormTest, RowCommandsOpenTheFolderAndCheckRows) {
     startScripted();
     openForm();
     scanTree();
-    form().OpenFolder1Click();
-    form().ListView1DblClick();
+    form().onOpenFolderTriggered();
+    form().onRowDoubleClicked();
     EXPECT_TRUE(desktop->revealedFiles.empty()); // no selected row
 
-    form().ListView1->setCurrentItem(form().ListView1->topLevelItem(1));
-    form().OpenFolder1Click();
-    form().ListView1DblClick();
+    form().fileView->setCurrentItem(form().fileView->topLevelItem(1));
+    form().onOpenFolderTriggered();
+    form().onRowDoubleClicked();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a.doc"), dir("a.doc")}));
 
     form().StatusPanel->clear();
-    form().Button4Click();
-    EXPECT_EQ(form().ListView1->topLevelItem(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(form().ListView1->topLevelItem(1)->checkState(0), Qt::Checked);
+    form().onSelectAllClicked();
+    EXPECT_EQ(form().fileView->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(form().fileView->topLevelItem(1)->checkState(0), Qt::Checked);
     EXPECT_EQ(form().StatusPanel->text(), "2 Objects"); // the list's change notification
-    form().Button5Click();
-    EXPECT_EQ(form().ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(form().ListView1->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    form().onUnselectAllClicked();
+    EXPECT_EQ(form().fileView->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(form().fileView->topLevelItem(1)->checkState(0), Qt::Unchecked);
 }
 
 TEST_F(LargestFormTest, FileNamesStayTheFileSystemsBytes) {
@@ -408,8 +408,8 @@ TEST_F(LargestFormTest, FileNamesStayTheFileSystemsBytes) {
     openForm();
     scanTree();
     ASSERT_EQ(rows().size(), 1u);
-    const QTreeWidgetItem* item = form().ListView1->topLevelItem(0);
-    EXPECT_EQ(TF100LargestFileForm::rowPath(item), dir(name));
+    const QTreeWidgetItem* item = form().fileView->topLevelItem(0);
+    EXPECT_EQ(LargestFilesWindow::rowPath(item), dir(name));
     EXPECT_TRUE(item->text(1).endsWith(" <b>x.doc"));
 }
 
@@ -419,7 +419,7 @@ TEST_F(LargestFormTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     app->state.flags.logFileResolve = true;
     openForm();
     EXPECT_FALSE(app->state.flags.logFileResolve);
-    EXPECT_EQ(app->F100SetForm->ListView1->count(), 6);
+    EXPECT_EQ(app->fileTypesDialog->documentsList->count(), 6);
 
     form().close();
     store("LargestFileType", "Default", "NO");
@@ -427,15 +427,15 @@ TEST_F(LargestFormTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     store("Log100Resolution", "maybe");
     openForm();
     EXPECT_FALSE(app->state.flags.logFileResolve); // not a boolean: left as it was
-    ASSERT_EQ(app->F100SetForm->ListView1->count(), 1);
-    EXPECT_EQ(app->F100SetForm->ListView1->item(0)->text(), ".odt");
-    EXPECT_EQ(app->F100SetForm->ListView2->count(), 0);
-    EXPECT_EQ(app->state.typeLists.DocumentFileStr, ".odt|");
+    ASSERT_EQ(app->fileTypesDialog->documentsList->count(), 1);
+    EXPECT_EQ(app->fileTypesDialog->documentsList->item(0)->text(), ".odt");
+    EXPECT_EQ(app->fileTypesDialog->picturesList->count(), 0);
+    EXPECT_EQ(app->state.typeLists.documentTypes, ".odt|");
 
     // The scan takes the list as loaded.
     write("a.odt", "abc");
     write("b.doc", "abcdef");
-    form().ComboBox2->setCurrentIndex(1);
+    form().fileTypeCombo->setCurrentIndex(1);
     scanTree();
     EXPECT_EQ(rows(), (std::vector<Row>{row("3 Byte ", "a.odt")}));
 }
@@ -449,9 +449,9 @@ TEST_F(LargestFormTest, EnterOrOkClosesTheCharts) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(&charts(), &enter);
     EXPECT_FALSE(charts().isVisible());
-    form().Button6Click();
+    form().onChartsClicked();
     EXPECT_TRUE(charts().isVisible());
-    charts().LbSpeedButton1->click();
+    charts().okButton->click();
     EXPECT_FALSE(charts().isVisible());
 }
 

@@ -14,11 +14,11 @@ using Button = Dialogs::Button;
 
 class TypeEditorTest : public WindowsFixture {
 protected:
-    TF100SetForm& editor() { return *app->F100SetForm; }
+    FileTypesDialog& editor() { return *app->fileTypesDialog; }
 
     void openEditor() {
-        app->MainForm->Largest1Click();
-        app->F100LargestFileForm->SpeedButton1Click();
+        app->mainWindow->onLargestFilesTriggered();
+        app->largestFilesWindow->onEditTypesClicked();
         ASSERT_TRUE(editor().isVisible());
     }
 
@@ -31,9 +31,9 @@ protected:
     }
 
     void add(int page, const std::optional<QString>& typed) {
-        editor().RzPageControl1->setCurrentIndex(page);
+        editor().typeTabs->setCurrentIndex(page);
         boxes->inputs.push_back(typed);
-        editor().Button1Click();
+        editor().onAddTypeClicked();
     }
 
     std::string typeKey(const std::string& key) const {
@@ -46,27 +46,27 @@ TEST_F(TypeEditorTest, SixPagesWithTheBuiltInLists) {
     openEditor();
     EXPECT_EQ(editor().windowTitle(), "Edit file types");
     QStringList tabs;
-    for (int i = 0; i < editor().RzPageControl1->count(); ++i) {
-        tabs << editor().RzPageControl1->tabText(i);
+    for (int i = 0; i < editor().typeTabs->count(); ++i) {
+        tabs << editor().typeTabs->tabText(i);
     }
     EXPECT_EQ(tabs, (QStringList{"Documents", "Pictures", "Compressed Files", "Videos", "Music",
                                  "User-defined"}));
-    EXPECT_EQ(editor().RzPageControl1->currentIndex(), 0);
-    EXPECT_EQ(captions(editor().ListView1),
+    EXPECT_EQ(editor().typeTabs->currentIndex(), 0);
+    EXPECT_EQ(captions(editor().documentsList),
               (QStringList{".doc", ".txt", ".xls", ".pdf", ".ppt", ".rtf"}));
-    EXPECT_EQ(captions(editor().ListView3),
+    EXPECT_EQ(captions(editor().compressedList),
               (QStringList{".zip", ".rar", ".cab", ".ace", ".z", ".arj", ".lzh", ".tar", ".uue"}));
-    EXPECT_EQ(editor().ListView5->count(), 10);
-    EXPECT_EQ(editor().ListView6->count(), 0);
-    for (QListWidget* list : editor().listViews()) {
+    EXPECT_EQ(editor().musicList->count(), 10);
+    EXPECT_EQ(editor().userDefinedList->count(), 0);
+    for (QListWidget* list : editor().pageLists()) {
         for (int i = 0; i < list->count(); ++i) {
             EXPECT_FALSE(list->item(i)->icon().isNull());
         }
     }
-    EXPECT_EQ(editor().Button1->text(), "Add New Type");
-    EXPECT_EQ(editor().Button2->text(), "Delete Type");
-    EXPECT_EQ(editor().Button4->text(), "Close");
-    EXPECT_EQ(editor().DeleteType1->text(), "Delete Type");
+    EXPECT_EQ(editor().addTypeButton->text(), "Add New Type");
+    EXPECT_EQ(editor().deleteTypeButton->text(), "Delete Type");
+    EXPECT_EQ(editor().closeButton->text(), "Close");
+    EXPECT_EQ(editor().deleteTypeAction->text(), "Delete Type");
     // Showing the editor changed nothing in the settings file.
     EXPECT_EQ(typeKey("Default"), "");
 }
@@ -79,20 +79,20 @@ TEST_F(TypeEditorTest, AddNewTypeChecksWhatWasTypedAndSavesAtOnce) {
     EXPECT_EQ(boxes->prompts[0].title, "");
     EXPECT_EQ(boxes->prompts[0].prompt, "Please input file type");
     EXPECT_EQ(boxes->prompts[0].text, "");
-    EXPECT_EQ(captions(editor().ListView4).back(), ".mkv");
-    EXPECT_FALSE(editor().ListView4->item(editor().ListView4->count() - 1)->icon().isNull());
+    EXPECT_EQ(captions(editor().videosList).back(), ".mkv");
+    EXPECT_FALSE(editor().videosList->item(editor().videosList->count() - 1)->icon().isNull());
     EXPECT_EQ(typeKey("Default"), "NO");
     EXPECT_EQ(typeKey("VideoFileStr"), ".mpg|.mpeg|.avi|.rm|.rmvb|.mov|.wmv|.asf|.3gp|.mkv|");
     EXPECT_EQ(typeKey("DocumentFileStr"), ".doc|.txt|.xls|.pdf|.ppt|.rtf|");
-    EXPECT_EQ(app->state.typeLists.VideoFileStr, typeKey("VideoFileStr"));
+    EXPECT_EQ(app->state.typeLists.videoTypes, typeKey("VideoFileStr"));
 
     add(3, QString(".MKV")); // letter case counts
-    EXPECT_EQ(captions(editor().ListView4).back(), ".MKV");
+    EXPECT_EQ(captions(editor().videosList).back(), ".MKV");
     add(5, QString("mkv")); // the same type may stand on several pages
-    EXPECT_EQ(captions(editor().ListView6), (QStringList{".mkv"}));
+    EXPECT_EQ(captions(editor().userDefinedList), (QStringList{".mkv"}));
     EXPECT_TRUE(dialogs->shown.empty());
 
-    const int videos = editor().ListView4->count();
+    const int videos = editor().videosList->count();
     dialogs->answers = {Button::Ok, Button::Ok};
     add(3, QString("mkv"));
     add(3, QString("*.mkv"));
@@ -105,40 +105,40 @@ TEST_F(TypeEditorTest, AddNewTypeChecksWhatWasTypedAndSavesAtOnce) {
     add(3, QString("   "));
     add(3, std::nullopt);
     EXPECT_EQ(dialogs->shown.size(), 2u);
-    EXPECT_EQ(editor().ListView4->count(), videos);
+    EXPECT_EQ(editor().videosList->count(), videos);
 
     add(1, QString("archive.tar.gz"));
-    EXPECT_EQ(captions(editor().ListView2).back(), ".tar.gz");
+    EXPECT_EQ(captions(editor().picturesList).back(), ".tar.gz");
 }
 
 TEST_F(TypeEditorTest, DeleteTypeRemovesTheSelectedExtensionAndWritesAllLists) {
     startScripted();
     openEditor();
-    editor().Button2Click(); // nothing selected
+    editor().onDeleteTypeClicked(); // nothing selected
     EXPECT_EQ(typeKey("Default"), "");
 
-    editor().ListView1->setCurrentRow(1);
-    editor().Button2Click();
-    EXPECT_EQ(captions(editor().ListView1), (QStringList{".doc", ".xls", ".pdf", ".ppt", ".rtf"}));
+    editor().documentsList->setCurrentRow(1);
+    editor().onDeleteTypeClicked();
+    EXPECT_EQ(captions(editor().documentsList), (QStringList{".doc", ".xls", ".pdf", ".ppt", ".rtf"}));
     EXPECT_EQ(typeKey("Default"), "NO");
     EXPECT_EQ(typeKey("DocumentFileStr"), ".doc|.xls|.pdf|.ppt|.rtf|");
     EXPECT_EQ(typeKey("MusicFileStr"), ".mp3|.wma|.ram|.wav|.mid|.midi|.rmi|.m3u|.wpl|.cda|");
 
-    editor().RzPageControl1->setCurrentIndex(1);
-    editor().ListView2->setCurrentRow(0);
-    editor().DeleteType1->trigger();
+    editor().typeTabs->setCurrentIndex(1);
+    editor().picturesList->setCurrentRow(0);
+    editor().deleteTypeAction->trigger();
     EXPECT_EQ(typeKey("PictureFileStr"), ".jpg|.gif|.bmp|.png|.ico|");
 }
 
 TEST_F(TypeEditorTest, PopUpMenuOnlyOverASelectedExtension) {
     startScripted();
     openEditor();
-    editor().ListViewMouseDown(editor().ListView1, QPoint(10, 10));
-    EXPECT_FALSE(editor().PopupMenu1->isVisible());
-    editor().ListView1->setCurrentRow(0);
-    editor().ListViewMouseDown(editor().ListView1, QPoint(10, 10));
-    EXPECT_TRUE(editor().PopupMenu1->isVisible());
-    editor().PopupMenu1->close();
+    editor().onListContextMenuRequested(editor().documentsList, QPoint(10, 10));
+    EXPECT_FALSE(editor().typeMenu->isVisible());
+    editor().documentsList->setCurrentRow(0);
+    editor().onListContextMenuRequested(editor().documentsList, QPoint(10, 10));
+    EXPECT_TRUE(editor().typeMenu->isVisible());
+    editor().typeMenu->close();
 }
 
 TEST_F(TypeEditorTest, EditedListsComeBackAtTheNextStart) {
@@ -151,8 +151,8 @@ TEST_F(TypeEditorTest, EditedListsComeBackAtTheNextStart) {
     startScripted();
     openEditor();
     // A blank ends an extension when the list is read back.
-    EXPECT_EQ(captions(editor().ListView6), (QStringList{".my", "ext", ".iso"}));
-    EXPECT_EQ(app->state.typeLists.UserDefinedStr, ".my ext|.iso|");
+    EXPECT_EQ(captions(editor().userDefinedList), (QStringList{".my", "ext", ".iso"}));
+    EXPECT_EQ(app->state.typeLists.userDefinedTypes, ".my ext|.iso|");
 }
 
 TEST_F(TypeEditorTest, ASettingsFileThatCannotBeWrittenGivesOneMessage) {
@@ -165,7 +165,7 @@ TEST_F(TypeEditorTest, ASettingsFileThatCannotBeWrittenGivesOneMessage) {
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_TRUE(dialogs->shown[0].text.startsWith(
         "The file types could not be saved in the settings file.\n"));
-    EXPECT_EQ(captions(editor().ListView1).back(), ".odt");
+    EXPECT_EQ(captions(editor().documentsList).back(), ".odt");
 }
 
 } // namespace

@@ -61,9 +61,9 @@ protected:
     }
 
     UpgradeClient& client() { return *app->upgradeClient; }
-    TMainForm& main() { return *app->MainForm; }
-    TUpgradeInfoForm& info() { return *app->UpgradeInfoForm; }
-    TUpgradeDownloadForm& download() { return *app->UpgradeDownloadForm; }
+    MainWindow& main() { return *app->mainWindow; }
+    UpgradeOfferDialog& info() { return *app->upgradeOfferDialog; }
+    UpgradeDownloadDialog& download() { return *app->upgradeDownloadDialog; }
     std::string executable() const { return (root / "program" / "ferrowind").string(); }
 
     static QSslConfiguration trusting() {
@@ -99,12 +99,12 @@ protected:
 
     // "Yes" in the Update window, then waits until the download has ended.
     void acceptAndWait() {
-        info().XPButton1->click();
+        info().yesButton->click();
         ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
     }
 
     // The first half of a held transfer is in.
-    bool halfArrived() { return download().ProgressBar1->value() == 1572864 / 2; }
+    bool halfArrived() { return download().progressBar->value() == 1572864 / 2; }
 
     std::vector<std::string> programFolder() const {
         std::vector<std::string> names;
@@ -156,15 +156,15 @@ TEST_F(UpgradeTest, DescriptorCasesThroughTheServer) {
         SCOPED_TRACE(c.body.toStdString());
         info().hide();
         main().isNewestVersion = !c.offered;
-        app->state.flags.checkUpgradWhenStart = true;
+        app->state.flags.checkUpgradeAtStart = true;
         server->route(kDescriptorPath, {200, c.body});
         check();
         EXPECT_EQ(info().isVisible(), c.offered);
         EXPECT_EQ(main().isNewestVersion, !c.offered);
-        EXPECT_EQ(app->state.flags.checkUpgradWhenStart, !c.offered);
-        EXPECT_EQ(app->state.upgrade.DownloadURL, c.downloadUrl);
+        EXPECT_EQ(app->state.flags.checkUpgradeAtStart, !c.offered);
+        EXPECT_EQ(app->state.upgradeOffer.DownloadURL, c.downloadUrl);
         if (c.offered) {
-            EXPECT_EQ(info().Label3->text(), c.message);
+            EXPECT_EQ(info().messageLabel->text(), c.message);
         }
     }
     EXPECT_TRUE(dialogs->shown.empty());
@@ -174,36 +174,36 @@ TEST_F(UpgradeTest, TheServersMessageShowsAsTyped) {
     server->route(kDescriptorPath, {200, "#version_Begin2#version_End#message_Begin<b>New</b> "
                                          "&amp; better#message_End"});
     check();
-    EXPECT_EQ(info().Label3->text(), "<b>New</b> &amp; better");
-    EXPECT_EQ(info().Label3->textFormat(), Qt::PlainText);
+    EXPECT_EQ(info().messageLabel->text(), "<b>New</b> &amp; better");
+    EXPECT_EQ(info().messageLabel->textFormat(), Qt::PlainText);
 }
 
 TEST_F(UpgradeTest, OneSilentCheckASecondAfterTheFirstShow) {
     server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
     // The start-up check runs whatever the setting says.
-    app->state.flags.checkUpgradWhenStart = false;
-    EXPECT_FALSE(main().CheckUpdateTimer->isActive());
+    app->state.flags.checkUpgradeAtStart = false;
+    EXPECT_FALSE(main().upgradeCheckTimer->isActive());
     QElapsedTimer shown;
     shown.start();
     main().show();
-    EXPECT_TRUE(main().CheckUpdateTimer->isActive());
-    EXPECT_EQ(main().CheckUpdateTimer->interval(), 1000);
+    EXPECT_TRUE(main().upgradeCheckTimer->isActive());
+    EXPECT_EQ(main().upgradeCheckTimer->interval(), 1000);
     ASSERT_TRUE(waitFor([this] { return info().isVisible(); }));
     EXPECT_GE(shown.elapsed(), 900);
-    EXPECT_FALSE(main().CheckUpdateTimer->isActive());
+    EXPECT_FALSE(main().upgradeCheckTimer->isActive());
     EXPECT_EQ(server->requested, QStringList{kDescriptorPath});
 
     // Showing the window again starts no second check.
     main().hide();
     main().show();
-    EXPECT_FALSE(main().CheckUpdateTimer->isActive());
+    EXPECT_FALSE(main().upgradeCheckTimer->isActive());
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
 TEST_F(UpgradeTest, ManualCheckSaysSoOnlyAfterACheckThatReachedTheServer) {
     const auto manualCheck = [this] {
         const size_t before = server->requested.size() + dialogs->shown.size();
-        main().Update1->trigger();
+        main().checkForUpdatesAction->trigger();
         // Each case below either asks the server or shows a box.
         ASSERT_TRUE(waitFor([&] {
             return !client().running() && server->requested.size() + dialogs->shown.size() > before;
@@ -213,7 +213,7 @@ TEST_F(UpgradeTest, ManualCheckSaysSoOnlyAfterACheckThatReachedTheServer) {
 
     // Nothing has reached the server yet: a failing check says nothing.
     server->route(kDescriptorPath, {500, "Server Error"});
-    main().Update1->trigger();
+    main().checkForUpdatesAction->trigger();
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 1 && !client().running(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs->shown.empty());
@@ -235,11 +235,11 @@ TEST_F(UpgradeTest, ManualCheckSaysSoOnlyAfterACheckThatReachedTheServer) {
         dialogs->answers = {Button::Ok};
         server->route(kDescriptorPath, failure);
         const size_t boxes = dialogs->shown.size();
-        main().Update1->trigger();
+        main().checkForUpdatesAction->trigger();
         ASSERT_TRUE(waitFor([&] { return dialogs->shown.size() > boxes; }));
         EXPECT_EQ(dialogs->shown.back().text, "You are using the newest version");
         EXPECT_TRUE(main().isNewestVersion);
-        EXPECT_EQ(app->state.upgrade.DownloadURL, "kept");
+        EXPECT_EQ(app->state.upgradeOffer.DownloadURL, "kept");
         EXPECT_FALSE(info().isVisible());
     }
     EXPECT_FALSE(server->requested.contains("/elsewhere"));
@@ -247,7 +247,7 @@ TEST_F(UpgradeTest, ManualCheckSaysSoOnlyAfterACheckThatReachedTheServer) {
     // An offer says nothing beyond the Update window.
     server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
     const size_t boxes = dialogs->shown.size();
-    main().Update1->trigger();
+    main().checkForUpdatesAction->trigger();
     ASSERT_TRUE(waitFor([this] { return info().isVisible(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->shown.size(), boxes);
@@ -255,19 +255,19 @@ TEST_F(UpgradeTest, ManualCheckSaysSoOnlyAfterACheckThatReachedTheServer) {
 }
 
 TEST_F(UpgradeTest, CheckForUpdatesIsTheFirstHelpItemAndDoesNothingWhileACheckRuns) {
-    const QList<QAction*> items = main().Help1->actions();
+    const QList<QAction*> items = main().helpMenu->actions();
     ASSERT_GE(items.size(), 2);
-    EXPECT_EQ(items[0], main().Update1);
-    EXPECT_EQ(main().Update1->text(), "Check for Updates");
-    EXPECT_EQ(main().Update1->objectName(), "Update1");
+    EXPECT_EQ(items[0], main().checkForUpdatesAction);
+    EXPECT_EQ(main().checkForUpdatesAction->text(), "Check for Updates");
+    EXPECT_EQ(main().checkForUpdatesAction->objectName(), "Update1");
     EXPECT_TRUE(items[1]->isSeparator());
 
     server->route(kDescriptorPath,
                   {200, "#version_Begin1.5.9#version_End", TestServer::Pace::Hold});
     dialogs->answers = {Button::Ok};
-    main().Update1->trigger();
+    main().checkForUpdatesAction->trigger();
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 1; }));
-    main().Update1->trigger();
+    main().checkForUpdatesAction->trigger();
     main().CheckForUpgrade();
     server->release();
     ASSERT_TRUE(waitFor([this] { return !dialogs->shown.empty(); }));
@@ -291,69 +291,69 @@ TEST_F(UpgradeTest, OnlyACertifiedHttpsServerIsAsked) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_FALSE(plain.called());
     EXPECT_FALSE(info().isVisible());
-    EXPECT_TRUE(app->state.upgrade.DownloadURL.empty());
+    EXPECT_TRUE(app->state.upgradeOffer.DownloadURL.empty());
 }
 
 TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
-    TUpgradeInfoForm& update = info();
+    UpgradeOfferDialog& update = info();
     EXPECT_EQ(update.windowTitle(), "Update");
     EXPECT_EQ(update.size(), QSize(398, 161));
     EXPECT_EQ(update.minimumSize(), update.maximumSize());
-    EXPECT_EQ(update.parentWidget(), app->MainForm);
-    EXPECT_EQ(update.Image1->size(), QSize(33, 33));
-    EXPECT_EQ(update.Label1->text(), "A newer version of Ferrowind  was released.");
-    EXPECT_EQ(update.Label2->text(), "Do you want to update your version with the latest one?");
-    EXPECT_EQ(update.XPButton1->text(), "Yes");
-    EXPECT_EQ(update.LaterBtn->text(), "No");
-    for (const QLabel* label : {update.Label1, update.Label2, update.Label3}) {
+    EXPECT_EQ(update.parentWidget(), app->mainWindow);
+    EXPECT_EQ(update.pictureLabel->size(), QSize(33, 33));
+    EXPECT_EQ(update.headlineLabel->text(), "A newer version of Ferrowind  was released.");
+    EXPECT_EQ(update.questionLabel->text(), "Do you want to update your version with the latest one?");
+    EXPECT_EQ(update.yesButton->text(), "Yes");
+    EXPECT_EQ(update.noButton->text(), "No");
+    for (const QLabel* label : {update.headlineLabel, update.questionLabel, update.messageLabel}) {
         EXPECT_EQ(label->font().pixelSize(), 12);
         EXPECT_EQ(label->font().styleHint(), QFont::Serif);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
             << label->text().toStdString();
     }
 
-    TUpgradeDownloadForm& down = download();
+    UpgradeDownloadDialog& down = download();
     EXPECT_EQ(down.windowTitle(), "Download");
     EXPECT_EQ(down.size(), QSize(525, 116));
     EXPECT_EQ(down.minimumSize(), down.maximumSize());
-    EXPECT_EQ(down.parentWidget(), app->MainForm);
-    EXPECT_EQ(down.Image1->size(), QSize(81, 80));
-    EXPECT_EQ(down.Label1->text(), "Total Size:");
-    EXPECT_EQ(down.DownCancelBtn->text(), "Cancel");
+    EXPECT_EQ(down.parentWidget(), app->mainWindow);
+    EXPECT_EQ(down.pictureLabel->size(), QSize(81, 80));
+    EXPECT_EQ(down.sizeLabel->text(), "Total Size:");
+    EXPECT_EQ(down.cancelButton->text(), "Cancel");
 
     // "No" closes the offer and nothing is fetched.
     server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
     check();
-    update.LaterBtn->click();
+    update.noButton->click();
     EXPECT_FALSE(update.isVisible());
     EXPECT_FALSE(down.isVisible());
     EXPECT_EQ(server->requested, QStringList{kDescriptorPath});
 }
 
 TEST_F(UpgradeTest, ProgressLabelForOneAndAHalfMegabytes) {
-    TUpgradeDownloadForm& down = download();
-    down.IdHTTP1WorkBegin(1572864);
-    EXPECT_EQ(down.Label1->text(), "1.50 MB ");
+    UpgradeDownloadDialog& down = download();
+    down.onDownloadStarted(1572864);
+    EXPECT_EQ(down.sizeLabel->text(), "1.50 MB ");
     EXPECT_EQ(down.DownloadTotal, 1572864);
-    EXPECT_EQ(down.ProgressBar1->maximum(), 1572864);
-    EXPECT_EQ(down.ProgressBar1->value(), 0);
-    down.IdHTTP1Work(1048576);
-    EXPECT_EQ(down.Label1->text(), "Total Size: 1.50 MB \nDownload : 1.00 MB ");
-    EXPECT_EQ(down.ProgressBar1->value(), 1048576);
+    EXPECT_EQ(down.progressBar->maximum(), 1572864);
+    EXPECT_EQ(down.progressBar->value(), 0);
+    down.onDownloadProgress(1048576);
+    EXPECT_EQ(down.sizeLabel->text(), "Total Size: 1.50 MB \nDownload : 1.00 MB ");
+    EXPECT_EQ(down.progressBar->value(), 1048576);
 }
 
 TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     const fs::path record = root / "started";
     const QByteArray program = RecordingProgram(record);
     offer(program);
-    app->state.options.cmpMode = 6;
+    app->state.options.compareMode = 6;
     int closed = 0;
-    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
     struct stat before {};
     stat(executable().c_str(), &before);
     dialogs->answers = {Button::Ok};
 
-    info().XPButton1->click();
+    info().yesButton->click();
     EXPECT_FALSE(info().isVisible());
     EXPECT_TRUE(download().isVisible());
     EXPECT_TRUE(app->busy());
@@ -365,8 +365,8 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     EXPECT_NE(after.st_ino, before.st_ino); // renamed into place, never rewritten in place
     EXPECT_EQ(after.st_mode & 07777, 0750u);
     EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
-    EXPECT_EQ(download().Label1->text(), "Total Size: 1.50 MB \nDownload : 1.50 MB ");
-    EXPECT_EQ(download().ProgressBar1->value(), 1572864);
+    EXPECT_EQ(download().sizeLabel->text(), "Total Size: 1.50 MB \nDownload : 1.50 MB ");
+    EXPECT_EQ(download().progressBar->value(), 1572864);
     EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
 
     ASSERT_EQ(dialogs->shown.size(), 1u);
@@ -441,13 +441,13 @@ TEST_F(UpgradeTest, AnythingButTheAnnouncedFileIsRefused) {
 
 TEST_F(UpgradeTest, CancelDuringATransferLeavesNoFile) {
     offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
-    info().XPButton1->click();
+    info().yesButton->click();
     // Half of it has arrived in a temporary file beside the program, which is still whole.
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     EXPECT_EQ(programFolder().size(), 2u);
     EXPECT_EQ(ReadWholeFile(executable()), kOldProgram);
 
-    download().DownCancelBtn->click();
+    download().cancelButton->click();
     EXPECT_TRUE(download().DownloadCancelled);
     EXPECT_FALSE(download().isVisible());
     EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
@@ -494,7 +494,7 @@ TEST_F(UpgradeTest, FailuresAfterTheTransferAreToldAndTheProgramGoesOn) {
 
     // The program file went away during the transfer: nothing is put in its place.
     offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
-    info().XPButton1->click();
+    info().yesButton->click();
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     fs::remove(executable());
     dialogs->answers = {Button::Ok};
@@ -519,7 +519,7 @@ TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
     offer(RecordingProgram(root / "started"));
     {
         BusyGuard scan(*app);
-        info().XPButton1->click();
+        info().yesButton->click();
         EXPECT_TRUE(info().isVisible());
         EXPECT_FALSE(download().isVisible());
         download().Download();
@@ -528,23 +528,23 @@ TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
     }
     // A running download blocks every other long operation and any further check.
     server->route(kProgramPath, {200, RecordingProgram(root / "started"), TestServer::Pace::Hold});
-    info().XPButton1->click();
+    info().yesButton->click();
     EXPECT_TRUE(app->busy());
     main().CheckForUpgrade();
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 2; }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
-    download().DownCancelBtn->click();
+    download().cancelButton->click();
     ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
 }
 
 TEST_F(UpgradeTest, ExitDuringADownloadBreaksItOffAndNothingIsInstalled) {
     offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
     main().show();
-    info().XPButton1->click();
+    info().yesButton->click();
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     int closed = 0;
-    QObject::connect(app->MainForm, &TMainForm::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
     dialogs->answers = {Button::Yes};
     main().close();
     ASSERT_TRUE(waitFor([&closed] { return closed == 1; }));

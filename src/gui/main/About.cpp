@@ -12,17 +12,17 @@
 #include <QPushButton>
 
 AboutDialog::AboutDialog(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
-    setObjectName("AboutForm");
+    setObjectName("aboutDialog");
     setWindowTitle(QStringLiteral("Ferrowind"));
     setFixedSize(327, 173);
 
     pictureLabel = new QLabel(this);
-    pictureLabel->setObjectName("Image1");
+    pictureLabel->setObjectName("pictureLabel");
     pictureLabel->setGeometry(24, 24, 52, 55);
     pictureLabel->setPixmap(ProgramPicture(52, 55));
 
     versionLabel = new QLabel(this);
-    versionLabel->setObjectName("Label1");
+    versionLabel->setObjectName("versionLabel");
     QFont bold = versionLabel->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.35);
@@ -30,7 +30,7 @@ AboutDialog::AboutDialog(Application& app) : QDialog(app.mainWindow, kDialogFram
     versionLabel->setGeometry(96, 30, 215, 26);
 
     homePageLabel = new QLabel(QString::fromLatin1(kServerAddress), this);
-    homePageLabel->setObjectName("Label3");
+    homePageLabel->setObjectName("homePageLabel");
     homePageLabel->setTextFormat(Qt::PlainText);
     // The skin's link colour, legible on its window colour.
     homePageLabel->setForegroundRole(QPalette::Link);
@@ -42,7 +42,7 @@ AboutDialog::AboutDialog(Application& app) : QDialog(app.mainWindow, kDialogFram
     homePageLabel->installEventFilter(this);
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName("OkBtn");
+    okButton->setObjectName("okButton");
     okButton->setGeometry(123, 124, 81, 28);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &AboutDialog::onOkClicked);

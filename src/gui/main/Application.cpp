@@ -63,7 +63,7 @@ void Application::CreateWindows() {
     mainWindow = create<MainWindow>();
     excludedFoldersDialog = create<ExcludedFoldersDialog>();
     spareResultWindow = create<ResultWindow>();
-    spareResultWindow->setObjectName("SearchResultForm");
+    spareResultWindow->setObjectName("spareResultWindow");
     settingsDialog = create<SettingsDialog>();
     scanFoldersDialog = create<ScanFoldersDialog>();
     batchMenus = create<BatchMenus>();

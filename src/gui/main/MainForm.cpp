@@ -47,13 +47,13 @@ void bringToFront(QWidget* window) {
 } // namespace
 
 MainWindow::MainWindow(Application& app) : app(app) {
-    setObjectName("MainForm");
+    setObjectName("mainWindow");
     setWindowTitle(QStringLiteral("Ferrowind V") + kProgramVersion);
     buildToolBar();
     buildPanels();
     buildMenus();
     upgradeCheckTimer = new QTimer(this);
-    upgradeCheckTimer->setObjectName("CheckUpdateTimer");
+    upgradeCheckTimer->setObjectName("upgradeCheckTimer");
     upgradeCheckTimer->setInterval(1000);
     connect(upgradeCheckTimer, &QTimer::timeout, this, &MainWindow::onUpgradeCheckTimerTick);
     setMinimumSize(728, 200);
@@ -64,8 +64,8 @@ MainWindow::MainWindow(Application& app) : app(app) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildToolBar() {
-    mainToolBar = addToolBar(QStringLiteral("ToolBar1"));
-    mainToolBar->setObjectName("ToolBar1");
+    mainToolBar = addToolBar(QStringLiteral("mainToolBar"));
+    mainToolBar->setObjectName("mainToolBar");
     mainToolBar->setMovable(false);
     mainToolBar->setFloatable(false);
     mainToolBar->setFixedHeight(48);
@@ -89,11 +89,11 @@ void MainWindow::buildToolBar() {
         mainToolBar->addWidget(b);
         return b;
     };
-    findDuplicatesButton = button("StartBtn", "Find Duplicates", ToolbarPicture::FindDuplicates, 165);
-    settingsButton = button("SettingBtn", "Settings", ToolbarPicture::Settings, 135);
-    chartsButton = button("ChartBtn", "Charts", ToolbarPicture::Charts, 138);
-    logButton = button("LogBtn", "Application Log", ToolbarPicture::Log, 156);
-    exitButton = button("ExitBtn", "Exit", ToolbarPicture::Exit, 121);
+    findDuplicatesButton = button("findDuplicatesButton", "Find Duplicates", ToolbarPicture::FindDuplicates, 165);
+    settingsButton = button("settingsButton", "Settings", ToolbarPicture::Settings, 135);
+    chartsButton = button("chartsButton", "Charts", ToolbarPicture::Charts, 138);
+    logButton = button("logButton", "Application Log", ToolbarPicture::Log, 156);
+    exitButton = button("exitButton", "Exit", ToolbarPicture::Exit, 121);
     connect(findDuplicatesButton, &QToolButton::clicked, this, &MainWindow::onFindDuplicatesClicked);
     connect(settingsButton, &QToolButton::clicked, this, &MainWindow::onSettingsClicked);
     connect(chartsButton, &QToolButton::clicked, this, &MainWindow::onChartsClicked);
@@ -108,21 +108,21 @@ void MainWindow::buildPanels() {
     column->setSpacing(0);
 
     resultPanel = new QWidget(client);
-    resultPanel->setObjectName("Panel1");
+    resultPanel->setObjectName("resultPanel");
     auto* fill = new QVBoxLayout(resultPanel);
     fill->setContentsMargins(0, 0, 0, 0);
     column->addWidget(resultPanel, 1);
 
     batchPanel = new QWidget(client);
-    batchPanel->setObjectName("Panel2");
+    batchPanel->setObjectName("batchPanel");
     batchPanel->setFixedHeight(41);
     auto* row = new QHBoxLayout(batchPanel);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(10);
     batchSelectButton = new QPushButton(QStringLiteral("Batch Select"), batchPanel);
-    batchSelectButton->setObjectName("SelectBtn");
+    batchSelectButton->setObjectName("batchSelectButton");
     batchResolveButton = new QPushButton(QStringLiteral("Batch Resolve Selected"), batchPanel);
-    batchResolveButton->setObjectName("SolveBtn");
+    batchResolveButton->setObjectName("batchResolveButton");
     for (auto [b, width] : {std::pair{batchSelectButton, 143}, std::pair{batchResolveButton, 140}}) {
         b->setMinimumWidth(std::max(width, b->sizeHint().width() + 12));
         b->setFixedHeight(25);
@@ -135,9 +135,9 @@ void MainWindow::buildPanels() {
     column->addWidget(batchPanel);
     setCentralWidget(client);
 
-    statusBar()->setObjectName("StatusBar1");
+    statusBar()->setObjectName("statusBar");
     statusLabel = new QLabel(statusBar());
-    statusLabel->setObjectName("StatusPanel");
+    statusLabel->setObjectName("statusLabel");
     statusLabel->setFixedWidth(400);
     statusLabel->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(statusLabel);
@@ -153,56 +153,65 @@ void MainWindow::buildMenus() {
     };
 
     fileMenu = menuBar()->addMenu(QStringLiteral("File"));
-    fileMenu->setObjectName("File1");
+    fileMenu->setObjectName("fileMenu");
     findDuplicatesAction = fileMenu->addAction(QStringLiteral("Find Duplicates"));
-    findDuplicatesAction->setObjectName("FindDuplicates1");
+    findDuplicatesAction->setObjectName("findDuplicatesAction");
     connect(findDuplicatesAction, &QAction::triggered, findDuplicatesButton, &QToolButton::click);
     fileMenu->addSeparator();
-    chartsAction = item(fileMenu, "ViewChart1", "Charts", &MainWindow::onChartsClicked);
+    chartsAction = item(fileMenu, "chartsAction", "Charts", &MainWindow::onChartsClicked);
     chartsAction->setVisible(false);
-    logAction = item(fileMenu, "Logging1", "Application Log", &MainWindow::onLogClicked);
+    logAction = item(fileMenu, "logAction", "Application Log", &MainWindow::onLogClicked);
     fileMenu->addSeparator();
     skinMenu = fileMenu->addMenu(QStringLiteral("Skins"));
-    skinMenu->setObjectName("Skin1");
-    const std::pair<QAction**, const char*> skins[] = {
-        {&purpleSkinAction, "Purple"}, {&blackSkinAction, "Black"}, {&blueSkinAction, "Blue"}, {&whiteSkinAction, "White"},
-        {&greenSkinAction, "Green"},   {&redSkinAction, "Red"},     {&noSkinAction, "None"}};
+    skinMenu->setObjectName("skinMenu");
+    struct SkinItem {
+        QAction** action;
+        const char* name;
+        const char* caption;
+    };
+    const SkinItem skins[] = {{&purpleSkinAction, "purpleSkinAction", "Purple"},
+                              {&blackSkinAction, "blackSkinAction", "Black"},
+                              {&blueSkinAction, "blueSkinAction", "Blue"},
+                              {&whiteSkinAction, "whiteSkinAction", "White"},
+                              {&greenSkinAction, "greenSkinAction", "Green"},
+                              {&redSkinAction, "redSkinAction", "Red"},
+                              {&noSkinAction, "noSkinAction", "None"}};
     int index = 0;
-    for (const auto& [action, caption] : skins) {
+    for (const auto& [action, name, caption] : skins) {
         *action = skinMenu->addAction(QString::fromLatin1(caption));
-        (*action)->setObjectName(QString::fromLatin1(caption) + "1");
+        (*action)->setObjectName(name);
         const int skin = index < kSkinCount ? index : -1;
         connect(*action, &QAction::triggered, this, [this, skin] { chooseSkin(skin); });
         ++index;
     }
-    settingsAction = item(fileMenu, "Settings1", "Settings", &MainWindow::onSettingsClicked);
+    settingsAction = item(fileMenu, "settingsAction", "Settings", &MainWindow::onSettingsClicked);
     exitAction = fileMenu->addAction(QStringLiteral("Exit"));
-    exitAction->setObjectName("Exit1");
+    exitAction->setObjectName("exitAction");
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
     toolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
-    toolsMenu->setObjectName("ool1");
+    toolsMenu->setObjectName("toolsMenu");
     crcCompareAction =
-        item(toolsMenu, "CRCCalculator1", "File CRC Compare Tool", &MainWindow::onCrcCompareTriggered);
+        item(toolsMenu, "crcCompareAction", "File CRC Compare Tool", &MainWindow::onCrcCompareTriggered);
     toolsMenu->addSeparator();
     copySearchAction =
-        item(toolsMenu, "FileFinder1", "Duplicate File Search Tool", &MainWindow::onCopySearchTriggered);
+        item(toolsMenu, "copySearchAction", "Duplicate File Search Tool", &MainWindow::onCopySearchTriggered);
     toolsMenu->addSeparator();
-    largestFilesAction = item(toolsMenu, "Largest1", "Largest Files Remover", &MainWindow::onLargestFilesTriggered);
+    largestFilesAction = item(toolsMenu, "largestFilesAction", "Largest Files Remover", &MainWindow::onLargestFilesTriggered);
 
     helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
-    helpMenu->setObjectName("Help1");
-    checkForUpdatesAction = item(helpMenu, "Update1", "Check for Updates", &MainWindow::onCheckForUpdatesTriggered);
+    helpMenu->setObjectName("helpMenu");
+    checkForUpdatesAction = item(helpMenu, "checkForUpdatesAction", "Check for Updates", &MainWindow::onCheckForUpdatesTriggered);
     helpMenu->addSeparator();
-    onlineManualAction = item(helpMenu, "OnlineMenual1", "Online Manual", &MainWindow::onOnlineManualTriggered);
-    contactUsAction = item(helpMenu, "ContactUs1", "Contact Us", &MainWindow::onContactUsTriggered);
-    homePageAction = item(helpMenu, "Ho1", "Home Page", &MainWindow::onHomePageTriggered);
-    aboutAction = item(helpMenu, "About1", "About", &MainWindow::onAboutTriggered);
+    onlineManualAction = item(helpMenu, "onlineManualAction", "Online Manual", &MainWindow::onOnlineManualTriggered);
+    contactUsAction = item(helpMenu, "contactUsAction", "Contact Us", &MainWindow::onContactUsTriggered);
+    homePageAction = item(helpMenu, "homePageAction", "Home Page", &MainWindow::onHomePageTriggered);
+    aboutAction = item(helpMenu, "aboutAction", "About", &MainWindow::onAboutTriggered);
 }
 
 void MainWindow::initialize() {
     app.resultWindow = new ResultWindow(app, resultPanel);
-    app.resultWindow->setObjectName("EmbeddedResultForm");
+    app.resultWindow->setObjectName("resultWindow");
     resultPanel->layout()->addWidget(app.resultWindow);
     app.state.scan.ScanStopped = true;
     app.resultWindow->show();

@@ -116,33 +116,33 @@ QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
 } // namespace
 
 SettingsDialog::SettingsDialog(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
-    setObjectName("SettingForm");
+    setObjectName("settingsDialog");
     setWindowTitle(QStringLiteral("Settings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 0);
 
-    skipSystemFoldersCheck = checkBox("CheckBox1", "Do not scan system folder", this);
-    skipHiddenFilesCheck = checkBox("CheckBox2", "Do not scan hidden files", this);
+    skipSystemFoldersCheck = checkBox("skipSystemFoldersCheck", "Do not scan system folder", this);
+    skipHiddenFilesCheck = checkBox("skipHiddenFilesCheck", "Do not scan hidden files", this);
     column->addWidget(skipSystemFoldersCheck);
     column->addWidget(skipHiddenFilesCheck);
     buildDateAndSize();
-    showChartCheck = checkBox("CheckBox8", "Show charts when scan is finished", this);
+    showChartCheck = checkBox("showChartCheck", "Show charts when scan is finished", this);
     column->addWidget(showChartCheck);
     buildTypeLists();
 
     mp3TagGroup = new QGroupBox(QStringLiteral("MP3 Tag"), this);
-    mp3TagGroup->setObjectName("GroupBox1");
+    mp3TagGroup->setObjectName("mp3TagGroup");
     auto* tags = new QHBoxLayout(mp3TagGroup);
-    mp3TitleCheck = checkBox("CheckBox13", "Title", mp3TagGroup);
-    mp3ArtistCheck = checkBox("CheckBox14", "Artist", mp3TagGroup);
-    mp3AlbumCheck = checkBox("CheckBox15", "Album", mp3TagGroup);
+    mp3TitleCheck = checkBox("mp3TitleCheck", "Title", mp3TagGroup);
+    mp3ArtistCheck = checkBox("mp3ArtistCheck", "Artist", mp3TagGroup);
+    mp3AlbumCheck = checkBox("mp3AlbumCheck", "Album", mp3TagGroup);
     for (QCheckBox* box : {mp3TitleCheck, mp3ArtistCheck, mp3AlbumCheck}) {
         tags->addWidget(box);
     }
     column->addWidget(mp3TagGroup);
 
-    saveButton = NamedButton("Button1", "Save", this);
-    cancelButton = NamedButton("LbSpeedButton1", "Cancel", this);
+    saveButton = NamedButton("saveButton", "Save", this);
+    cancelButton = NamedButton("cancelButton", "Cancel", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {saveButton, cancelButton}) {
@@ -154,12 +154,12 @@ SettingsDialog::SettingsDialog(Application& app) : QDialog(app.mainWindow, kDial
     connect(cancelButton, &QPushButton::clicked, this, &SettingsDialog::onCancelClicked);
 
     statusBar = new QStatusBar(this);
-    statusBar->setObjectName("StatusBar1");
+    statusBar->setObjectName("statusBar");
     statusBar->setSizeGripEnabled(false);
     column->addWidget(statusBar);
 
-    upgradeAtStartCheck = checkBox("CheckBox10", "", this);
-    moveWithFolderStructureCheck = checkBox("CheckBox12", "", this);
+    upgradeAtStartCheck = checkBox("upgradeAtStartCheck", "", this);
+    moveWithFolderStructureCheck = checkBox("moveWithFolderStructureCheck", "", this);
     upgradeAtStartCheck->hide();
     moveWithFolderStructureCheck->hide();
 
@@ -175,7 +175,7 @@ void SettingsDialog::buildDateAndSize() {
     grid->setColumnStretch(5, 1);
     dateScopeCheck = new MouseUpCheckBox(QStringLiteral("File Date Scope:"), this,
                                     [this] { onDateScopeMouseReleased(); });
-    dateScopeCheck->setObjectName("CheckBox3");
+    dateScopeCheck->setObjectName("dateScopeCheck");
     const QDateTime now = dateTimeOfDos(app.nowDosDateTime());
     const auto picker = [this, &now](const char* name) {
         auto* p = new QDateTimeEdit(now, this);
@@ -189,10 +189,10 @@ void SettingsDialog::buildDateAndSize() {
         }
         return p;
     };
-    fromDateEdit = picker("DateTimePicker1");
-    toDateEdit = picker("DateTimePicker2");
+    fromDateEdit = picker("fromDateEdit");
+    toDateEdit = picker("toDateEdit");
     dateToLabel = new QLabel(QStringLiteral("to"), this);
-    dateToLabel->setObjectName("Label4");
+    dateToLabel->setObjectName("dateToLabel");
     grid->addWidget(dateScopeCheck, 0, 0);
     grid->addWidget(fromDateEdit, 0, 1, 1, 2);
     grid->addWidget(dateToLabel, 0, 3, Qt::AlignCenter);
@@ -200,7 +200,7 @@ void SettingsDialog::buildDateAndSize() {
 
     sizeScopeCheck = new MouseUpCheckBox(QStringLiteral("File Size Scope:"), this,
                                     [this] { onSizeScopeMouseReleased(); });
-    sizeScopeCheck->setObjectName("CheckBox4");
+    sizeScopeCheck->setObjectName("sizeScopeCheck");
     const auto sizeEdit = [this](const char* name, const char* text) {
         auto* edit = new QLineEdit(QString::fromLatin1(text), this);
         edit->setObjectName(name);
@@ -218,12 +218,12 @@ void SettingsDialog::buildDateAndSize() {
         box->setFixedWidth(70);
         return box;
     };
-    minSizeEdit = sizeEdit("Edit2", "0");
-    minSizeUnitBox = unitBox("ComboBox2", 0);
+    minSizeEdit = sizeEdit("minSizeEdit", "0");
+    minSizeUnitBox = unitBox("minSizeUnitBox", 0);
     sizeToLabel = new QLabel(QStringLiteral("to"), this);
-    sizeToLabel->setObjectName("Label7");
-    maxSizeEdit = sizeEdit("Edit3", "10");
-    maxSizeUnitBox = unitBox("ComboBox3", 3);
+    sizeToLabel->setObjectName("sizeToLabel");
+    maxSizeEdit = sizeEdit("maxSizeEdit", "10");
+    maxSizeUnitBox = unitBox("maxSizeUnitBox", 3);
     for (QWidget* field : std::initializer_list<QWidget*>{minSizeEdit, minSizeUnitBox, maxSizeEdit, maxSizeUnitBox}) {
         field->setEnabled(false);
     }
@@ -261,11 +261,11 @@ void SettingsDialog::buildTypeLists() {
     };
     auto* row = new QHBoxLayout;
     row->addLayout(typeList(
-        excludeTypesCheck, "CheckBox6", "Do not scan the following file types:", excludeTypesGroup, "GroupBox2",
-        addExcludeTypeButton, "cxButton1", deleteExcludeTypeButton, "cxButton2", excludeTypesList, "ListView1"));
+        excludeTypesCheck, "excludeTypesCheck", "Do not scan the following file types:", excludeTypesGroup, "excludeTypesGroup",
+        addExcludeTypeButton, "addExcludeTypeButton", deleteExcludeTypeButton, "deleteExcludeTypeButton", excludeTypesList, "excludeTypesList"));
     row->addLayout(typeList(
-        includeTypesCheck, "CheckBox7", "Only scan the following file types:", includeTypesGroup, "GroupBox3",
-        addIncludeTypeButton, "cxButton3", deleteIncludeTypeButton, "cxButton4", includeTypesList, "ListView2"));
+        includeTypesCheck, "includeTypesCheck", "Only scan the following file types:", includeTypesGroup, "includeTypesGroup",
+        addIncludeTypeButton, "addIncludeTypeButton", deleteIncludeTypeButton, "deleteIncludeTypeButton", includeTypesList, "includeTypesList"));
     static_cast<QVBoxLayout*>(layout())->addLayout(row, 1);
     connect(addExcludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onAddExcludeTypeClicked);
     connect(deleteExcludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onDeleteExcludeTypeClicked);

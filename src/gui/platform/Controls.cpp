@@ -33,10 +33,10 @@ QProgressBar* NamedProgressBar(const char* name, QWidget* parent) {
 
 QStatusBar* StatusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip) {
     auto* bar = new QStatusBar(parent);
-    bar->setObjectName("StatusBar1");
+    bar->setObjectName("statusBar");
     bar->setSizeGripEnabled(sizeGrip);
     *panel = new QLabel(bar);
-    (*panel)->setObjectName("StatusPanel");
+    (*panel)->setObjectName("statusPanel");
     (*panel)->setTextFormat(Qt::PlainText);
     bar->addWidget(*panel, 1);
     return bar;

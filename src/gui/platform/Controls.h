@@ -20,7 +20,7 @@ QLabel* NamedLabel(const char* name, const char* caption, QWidget* parent, bool 
 // A bar for work in percent, empty, with no text of its own.
 QProgressBar* NamedProgressBar(const char* name, QWidget* parent);
 
-// "StatusBar1" with one panel, "StatusPanel", that fills it and shows plain text.
+// "statusBar" with one panel, "statusPanel", that fills it and shows plain text.
 QStatusBar* StatusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip = false);
 
 // Gives the control a bold caption; returns it.

@@ -70,33 +70,33 @@ void fillTwoWay(QPieSeries* series, const std::vector<PieSlice>& slices) {
 } // namespace
 
 ScanChartWindow::ScanChartWindow(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
-    setObjectName("ChartForm");
+    setObjectName("scanChartWindow");
     setWindowTitle(QStringLiteral("Charts"));
 
     countSeries = new QPieSeries(this);
-    countSeries->setObjectName("Series1");
+    countSeries->setObjectName("countSeries");
     sizeSeries = new QPieSeries(this);
-    sizeSeries->setObjectName("PieSeries1");
+    sizeSeries->setObjectName("sizeSeries");
     typeSeries = new QPieSeries(this);
-    typeSeries->setObjectName("Series2");
-    countChartView = pieView(this, "Chart1", "Number of files", countSeries);
-    sizeChartView = pieView(this, "Chart2", "Size of files", sizeSeries);
-    typeChartView = pieView(this, "Chart3", "Type of duplicate files", typeSeries);
+    typeSeries->setObjectName("typeSeries");
+    countChartView = pieView(this, "countChartView", "Number of files", countSeries);
+    sizeChartView = pieView(this, "sizeChartView", "Size of files", sizeSeries);
+    typeChartView = pieView(this, "typeChartView", "Type of duplicate files", typeSeries);
 
     countsLabel = new QLabel(this);
-    countsLabel->setObjectName("Label1");
+    countsLabel->setObjectName("countsLabel");
     sizesLabel = new QLabel(this);
-    sizesLabel->setObjectName("Label2");
+    sizesLabel->setObjectName("sizesLabel");
     for (QLabel* label : {countsLabel, sizesLabel}) {
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
 
     showChartsCheck = new QCheckBox(QStringLiteral("Show charts when scan is finished"), this);
-    showChartsCheck->setObjectName("CheckBox1");
+    showChartsCheck->setObjectName("showChartsCheck");
     showChartsCheck->hide();
     closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setObjectName("LbSpeedButton1");
+    closeButton->setObjectName("closeButton");
     closeButton->setMinimumWidth(90);
     connect(closeButton, &QPushButton::clicked, this, &ScanChartWindow::onCloseClicked);
 

@@ -165,20 +165,20 @@ QString reasonText(int error) {
 
 LogViewerWindow::LogViewerWindow(Application& app)
     : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
-    setObjectName("logForm");
+    setObjectName("logViewerWindow");
     setWindowTitle(QStringLiteral("Application Log"));
     CenterOnScreenAtFirstShow(this);
 
-    daysLabel = NamedLabel("Label1", "Date:", this, true);
+    daysLabel = NamedLabel("daysLabel", "Date:", this, true);
     dayList = new DayListBox(
         this, [this] { onDaySelected(); }, [this](const QPoint& pos) { onDayListRightClicked(pos); });
-    dayList->setObjectName("ListBox1");
+    dayList->setObjectName("dayList");
     dayList->setFixedWidth(150);
     connect(dayList, &QListWidget::itemSelectionChanged, this, &LogViewerWindow::onDaySelected);
-    deleteAllButton = NamedButton("cxButton2", "Delete All Log", this, 100);
+    deleteAllButton = NamedButton("deleteAllButton", "Delete All Log", this, 100);
     connect(deleteAllButton, &QPushButton::clicked, this, &LogViewerWindow::onDeleteAllClicked);
 
-    actionsLabel = NamedLabel("Label3", "Actions:", this, true);
+    actionsLabel = NamedLabel("actionsLabel", "Actions:", this, true);
     actionModel = new LogTableModel(
         {QStringLiteral("Time"), QStringLiteral("Action")},
         [this](int row, int column, int role) -> QVariant {
@@ -190,7 +190,7 @@ LogViewerWindow::LogViewerWindow(Application& app)
         },
         this);
     actionView = new ReportListView(this, [this] { onActionPressed(); });
-    actionView->setObjectName("ListView1");
+    actionView->setObjectName("actionView");
     setUpReportList(actionView, actionModel, {70, 1300});
 
     detailModel = new LogTableModel(
@@ -213,7 +213,7 @@ LogViewerWindow::LogViewerWindow(Application& app)
         },
         this);
     detailView = new ReportListView(this);
-    detailView->setObjectName("ListView2");
+    detailView->setObjectName("detailView");
     setUpReportList(detailView, detailModel, {1500});
     QPalette white = detailView->palette();
     white.setColor(QPalette::Base, Qt::white);
@@ -221,19 +221,19 @@ LogViewerWindow::LogViewerWindow(Application& app)
     detailView->setPalette(white);
 
     logFileActionsCheck = new QCheckBox(QStringLiteral("Log Resolutions(Delete,Rename,Move)"), this);
-    logFileActionsCheck->setObjectName("CheckBox11");
+    logFileActionsCheck->setObjectName("logFileActionsCheck");
     connect(logFileActionsCheck, &QCheckBox::toggled, this, &LogViewerWindow::onLogFileActionsToggled);
-    closeButton = NamedButton("LbSpeedButton1", "Close", this, 100);
+    closeButton = NamedButton("closeButton", "Close", this, 100);
     connect(closeButton, &QPushButton::clicked, this, &LogViewerWindow::onCloseClicked);
 
     dayMenu = new QMenu(this);
-    dayMenu->setObjectName("PopupMenu1");
+    dayMenu->setObjectName("dayMenu");
     deleteDayAction = dayMenu->addAction(QStringLiteral("Delete"));
-    deleteDayAction->setObjectName("Delete1");
+    deleteDayAction->setObjectName("deleteDayAction");
     connect(deleteDayAction, &QAction::triggered, this, &LogViewerWindow::onDeleteDayTriggered);
 
     reloadTimer = new QTimer(this);
-    reloadTimer->setObjectName("Timer1");
+    reloadTimer->setObjectName("reloadTimer");
     reloadTimer->setInterval(10);
     reloadTimer->setSingleShot(true);
     connect(reloadTimer, &QTimer::timeout, this, &LogViewerWindow::onReloadTimerTick);

@@ -4,7 +4,7 @@
 #include "gui/main/MainForm.h"
 
 MoveToFolderDialog::MoveToFolderDialog(Application& app) : QDialog(app.mainWindow) {
-    setObjectName("MoveToFolderForm");
+    setObjectName("moveToFolderDialog");
     setWindowTitle(QStringLiteral("Move to Folder"));
 }
 

@@ -13,28 +13,28 @@
 
 RenamePrefixDialog::RenamePrefixDialog(Application& app)
     : QDialog(app.mainWindow, kDialogFrame), app(app) {
-    setObjectName("RenameFilesForm");
+    setObjectName("renamePrefixDialog");
     setWindowTitle(QStringLiteral("Rename Files"));
     CenterOnScreenAtFirstShow(this);
     setFixedSize(400, 104);
 
     prefixLabel = new QLabel(QStringLiteral("New File Name:"), this);
-    prefixLabel->setObjectName("Label1");
+    prefixLabel->setObjectName("prefixLabel");
     prefixLabel->setGeometry(16, 20, 110, 24);
     prefixEdit = new QLineEdit(QStringLiteral("Copy_"), this);
-    prefixEdit->setObjectName("Edit1");
+    prefixEdit->setObjectName("prefixEdit");
     prefixEdit->setGeometry(126, 20, 140, 24);
     oldNameLabel = new QLabel(QStringLiteral("+ Old File Name"), this);
-    oldNameLabel->setObjectName("Label2");
+    oldNameLabel->setObjectName("oldNameLabel");
     oldNameLabel->setGeometry(274, 20, 116, 24);
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName("SpeedButton1");
+    okButton->setObjectName("okButton");
     okButton->setGeometry(112, 62, 81, 28);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &RenamePrefixDialog::onOkClicked);
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName("SpeedButton2");
+    cancelButton->setObjectName("cancelButton");
     cancelButton->setGeometry(207, 62, 81, 28);
     connect(cancelButton, &QPushButton::clicked, this, &RenamePrefixDialog::onCancelClicked);
 }

@@ -63,12 +63,12 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
     scanStatusLabel = new QLabel(this);
-    scanStatusLabel->setObjectName("Label1");
+    scanStatusLabel->setObjectName("scanStatusLabel");
     scanStatusLabel->setContentsMargins(4, 2, 4, 2);
     scanStatusLabel->setTextFormat(Qt::PlainText);
     grid->addWidget(scanStatusLabel, 0, 0);
     nameFilterEdit = new QLineEdit(this);
-    nameFilterEdit->setObjectName("Edit2");
+    nameFilterEdit->setObjectName("nameFilterEdit");
     nameFilterEdit->setText(QString::fromLatin1(kFilterHint));
     nameFilterEdit->setStyleSheet(QStringLiteral("color: #808080;"));
     nameFilterEdit->hide();
@@ -76,13 +76,13 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent)
     connect(nameFilterEdit, &QLineEdit::textChanged, this, &ResultWindow::onNameFilterEdited);
     grid->addWidget(nameFilterEdit, 0, 0); // covers Label1 while shown
     scanSummaryLabel = new QLabel(this);
-    scanSummaryLabel->setObjectName("Label5");
+    scanSummaryLabel->setObjectName("scanSummaryLabel");
     scanSummaryLabel->setContentsMargins(4, 2, 4, 2);
     scanSummaryLabel->setTextFormat(Qt::PlainText);
     grid->addWidget(scanSummaryLabel, 1, 0);
 
     resultView = new QTableView(this);
-    resultView->setObjectName("ListView1");
+    resultView->setObjectName("resultView");
     model = new ResultModel(*this, this);
     resultView->setModel(model);
     resultView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -107,9 +107,9 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent)
     grid->setRowStretch(2, 1);
 
     rowMenu = new QMenu(this);
-    rowMenu->setObjectName("PopupMenu1");
+    rowMenu->setObjectName("rowMenu");
     showInFolderAction = rowMenu->addAction(QIcon(stateImages[4]), QStringLiteral("Open Folder"));
-    showInFolderAction->setObjectName("OpenPath1");
+    showInFolderAction->setObjectName("showInFolderAction");
     connect(showInFolderAction, &QAction::triggered, this, &ResultWindow::onShowInFolderTriggered);
     const auto item = [this](const char* name, int icon, const char* caption,
                              void (ResultWindow::*handler)()) {
@@ -119,23 +119,23 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    deleteAction = item("Delete1", 6, "Delete(Permanently Remove)", &ResultWindow::onDeleteTriggered);
-    moveToTrashAction = item("MovetoRecycleBin1", 2, "Move to Recycle Bin",
+    deleteAction = item("deleteAction", 6, "Delete(Permanently Remove)", &ResultWindow::onDeleteTriggered);
+    moveToTrashAction = item("moveToTrashAction", 2, "Move to Recycle Bin",
                              &ResultWindow::onMoveToTrashTriggered);
-    renameAction = item("Rename1", 3, "Rename ", &ResultWindow::onRenameTriggered);
+    renameAction = item("renameAction", 3, "Rename ", &ResultWindow::onRenameTriggered);
     moveToFolderAction =
-        item("MovetoFolder1", 5, "Move to Folder ", &ResultWindow::onMoveToFolderTriggered);
-    moveWithStructureAction = item("Moveto1", 5, "Move to Folder(With File Directory Structure)",
+        item("moveToFolderAction", 5, "Move to Folder ", &ResultWindow::onMoveToFolderTriggered);
+    moveWithStructureAction = item("moveWithStructureAction", 5, "Move to Folder(With File Directory Structure)",
                    &ResultWindow::onMoveWithStructureTriggered);
     connect(rowMenu, &QMenu::aboutToShow, this, &ResultWindow::onRowMenuAboutToShow);
     doneRowMenu = new QMenu(this);
-    doneRowMenu->setObjectName("PopupMenu2");
+    doneRowMenu->setObjectName("doneRowMenu");
     openFolderAction = doneRowMenu->addAction(QIcon(stateImages[4]), QStringLiteral("Open Folder"));
-    openFolderAction->setObjectName("OpenFolder1");
+    openFolderAction->setObjectName("openFolderAction");
     connect(openFolderAction, &QAction::triggered, this, &ResultWindow::onOpenFolderTriggered);
 
     elapsedTimer = new QTimer(this);
-    elapsedTimer->setObjectName("Timer1");
+    elapsedTimer->setObjectName("elapsedTimer");
     elapsedTimer->setInterval(1000);
     connect(elapsedTimer, &QTimer::timeout, this, &ResultWindow::onElapsedTimerTick);
 }

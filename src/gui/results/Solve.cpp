@@ -18,7 +18,7 @@ const char* const kMoveWithStructure = "Move to Folder (With Files Directory Str
 } // namespace
 
 BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
-    setObjectName("SolveForm");
+    setObjectName("batchMenus");
     setWindowTitle(QStringLiteral("Resolve Duplicates"));
 
     const auto item = [this](QMenu* menu, const char* name, const char* caption,
@@ -33,29 +33,29 @@ BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
     };
 
     checkMenu = new QMenu(this);
-    checkMenu->setObjectName("PopupMenu1");
+    checkMenu->setObjectName("checkMenu");
     checkAllButFirstAction =
-        item(checkMenu, "AllExcept1stOneofEachGroup1", "All,Except First One of Each Group",
+        item(checkMenu, "checkAllButFirstAction", "All,Except First One of Each Group",
              &BatchMenus::onCheckAllButFirstTriggered);
-    checkOldestAction = item(checkMenu, "OldestOneofEachGroup1", "Oldest One of Each Group",
+    checkOldestAction = item(checkMenu, "checkOldestAction", "Oldest One of Each Group",
                                  &BatchMenus::onCheckOldestTriggered);
-    checkNewestAction = item(checkMenu, "NewestOneofEachGroup1", "Newest One of Each Group",
+    checkNewestAction = item(checkMenu, "checkNewestAction", "Newest One of Each Group",
                                  &BatchMenus::onCheckNewestTriggered);
-    invertChecksAction = item(checkMenu, "Inverse1", "Inverse", &BatchMenus::onInvertChecksTriggered);
-    checkAllAction = item(checkMenu, "All1", "All", &BatchMenus::onCheckAllTriggered);
-    uncheckAllAction = item(checkMenu, "Unselect1", "Unselect All", &BatchMenus::onUncheckAllTriggered);
+    invertChecksAction = item(checkMenu, "invertChecksAction", "Inverse", &BatchMenus::onInvertChecksTriggered);
+    checkAllAction = item(checkMenu, "checkAllAction", "All", &BatchMenus::onCheckAllTriggered);
+    uncheckAllAction = item(checkMenu, "uncheckAllAction", "Unselect All", &BatchMenus::onUncheckAllTriggered);
 
     resolveMenu = new QMenu(this);
-    resolveMenu->setObjectName("PopupMenu2");
-    moveToTrashAction = item(resolveMenu, "Moveto1", "Move to Recycle Bin", &BatchMenus::onMoveToTrashTriggered, 2);
+    resolveMenu->setObjectName("resolveMenu");
+    moveToTrashAction = item(resolveMenu, "moveToTrashAction", "Move to Recycle Bin", &BatchMenus::onMoveToTrashTriggered, 2);
     deleteAction =
-        item(resolveMenu, "Delete1", "Delete(Permanently Remove)", &BatchMenus::onDeleteTriggered, 6);
+        item(resolveMenu, "deleteAction", "Delete(Permanently Remove)", &BatchMenus::onDeleteTriggered, 6);
     moveToFolderAction =
-        item(resolveMenu, "MovetoFolder1", kMoveToFolder, &BatchMenus::onMoveToFolderTriggered, 5);
+        item(resolveMenu, "moveToFolderAction", kMoveToFolder, &BatchMenus::onMoveToFolderTriggered, 5);
     moveWithStructureAction =
-        item(resolveMenu, "MovetoFolderwithFileDirectoryStructure1", kMoveWithStructure,
+        item(resolveMenu, "moveWithStructureAction", kMoveWithStructure,
              &BatchMenus::onMoveWithStructureTriggered, 5);
-    renameAction = item(resolveMenu, "Rename1", kRename, &BatchMenus::onRenameTriggered, 3);
+    renameAction = item(resolveMenu, "renameAction", kRename, &BatchMenus::onRenameTriggered, 3);
     connect(resolveMenu, &QMenu::aboutToShow, this, &BatchMenus::onResolveMenuAboutToShow);
 }
 

@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 ScanFoldersDialog::ScanFoldersDialog(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
-    setObjectName("AddFileForm");
+    setObjectName("scanFoldersDialog");
     setWindowTitle(QStringLiteral("Select Folders to Scan Duplicates"));
     CenterOnScreenAtFirstShow(this);
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     pagePanel = new QWidget(this);
-    pagePanel->setObjectName("Panel1");
+    pagePanel->setObjectName("pagePanel");
     fill->addWidget(pagePanel);
     createFolderPage();
     setFixedSize(sizeHint().expandedTo(QSize(654, 316)));

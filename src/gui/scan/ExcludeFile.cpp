@@ -4,7 +4,7 @@
 #include "gui/main/MainForm.h"
 
 ExcludedFoldersDialog::ExcludedFoldersDialog(Application& app) : QDialog(app.mainWindow) {
-    setObjectName("ExcludeFileForm");
+    setObjectName("excludedFoldersDialog");
     setWindowTitle(QStringLiteral("Exclude Floders"));
 }
 

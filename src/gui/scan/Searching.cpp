@@ -70,22 +70,22 @@ constexpr int kCaptionHeight = 22;
 // button whatever the window asks for.
 ProgressWindow::ProgressWindow(Application& app)
     : QDialog(app.mainWindow, Qt::Dialog | Qt::FramelessWindowHint), app(app) {
-    setObjectName("SearchingForm");
+    setObjectName("progressWindow");
     setWindowTitle(QStringLiteral("Scanning"));
     const QSize clientSize(604, 124);
     setFixedSize(clientSize + QSize(2, kCaptionHeight + 2)); // a one-pixel border round it all
     captionBar = new CaptionBar(windowTitle(), this);
-    captionBar->setObjectName("Caption");
+    captionBar->setObjectName("captionBar");
     captionBar->setGeometry(1, 1, clientSize.width(), kCaptionHeight);
     auto* client = new QWidget(this);
     client->setGeometry(QRect(QPoint(1, 1 + kCaptionHeight), clientSize));
 
     animation = new SearchAnimation(client);
-    animation->setObjectName("Animate1");
+    animation->setObjectName("animation");
     animation->move(8, 10);
 
     statusBar = new QStatusBar(client);
-    statusBar->setObjectName("StatusBar1");
+    statusBar->setObjectName("statusBar");
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(30, 8, 566, 22);
     StatusPanel = new ElidingLabel(statusBar);
@@ -95,16 +95,16 @@ ProgressWindow::ProgressWindow(Application& app)
     statusBar->addWidget(StatusPanel, 1);
 
     modeLabel = new QLabel(QStringLiteral("Label3"), client);
-    modeLabel->setObjectName("Label3");
+    modeLabel->setObjectName("modeLabel");
     modeLabel->setGeometry(30, 47, 488, 20);
     modeLabel->setTextFormat(Qt::PlainText);
     countsLabel = new QLabel(QStringLiteral("Label2"), client);
-    countsLabel->setObjectName("Label2");
+    countsLabel->setObjectName("countsLabel");
     countsLabel->setGeometry(30, 78, 488, 20);
     countsLabel->setTextFormat(Qt::PlainText);
 
     stopButton = new QPushButton(StopGlyph(), QStringLiteral("Stop"), client);
-    stopButton->setObjectName("StopBtn");
+    stopButton->setObjectName("stopButton");
     QFont bold = stopButton->font();
     bold.setBold(true);
     stopButton->setFont(bold);
@@ -112,7 +112,7 @@ ProgressWindow::ProgressWindow(Application& app)
     stopButton->setAutoDefault(false);
     connect(stopButton, &QPushButton::clicked, this, &ProgressWindow::onStopClicked);
 
-    progressBar = NamedProgressBar("ProgressBar1", client);
+    progressBar = NamedProgressBar("progressBar", client);
     progressBar->setGeometry(4, 104, 596, 16);
 }
 

@@ -59,7 +59,7 @@ void setMenuEnabled(QMenu* menu, bool enabled) {
 
 FolderPage::FolderPage(Application& app, QWidget* parent)
     : QWidget(parent), app(app) {
-    setObjectName("SelectFolderForm");
+    setObjectName("folderPage");
     setAcceptDrops(true);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 0);
@@ -71,9 +71,9 @@ FolderPage::FolderPage(Application& app, QWidget* parent)
     grid->addWidget(statusBar, 2, 0, 1, 2);
 
     rowMenu = new QMenu(this);
-    rowMenu->setObjectName("PopupMenu1");
+    rowMenu->setObjectName("rowMenu");
     deleteFolderAction = rowMenu->addAction(QStringLiteral("Delete Folder"));
-    deleteFolderAction->setObjectName("DeleteFolder1");
+    deleteFolderAction->setObjectName("deleteFolderAction");
     connect(deleteFolderAction, &QAction::triggered, this, &FolderPage::onDeleteFolderTriggered);
 
     setPageStatus(QStringLiteral("Please select folders to scan duplicates."));
@@ -85,11 +85,11 @@ FolderPage::~FolderPage() = default;
 
 void FolderPage::buildButtons() {
     auto* column = new QVBoxLayout;
-    addButton = NamedButton("BtnAdd", "Add Folder", this, 88);
-    removeButton = NamedButton("BtnRemove", "Delete", this, 88);
-    clearButton = NamedButton("BtnClear", "Clear", this, 88);
-    cancelButton = NamedButton("CancelBtn1", "Cancel", this, 88);
-    scanButton = NamedButton("OKBtn", "Scan", this, 88);
+    addButton = NamedButton("addButton", "Add Folder", this, 88);
+    removeButton = NamedButton("removeButton", "Delete", this, 88);
+    clearButton = NamedButton("clearButton", "Clear", this, 88);
+    cancelButton = NamedButton("cancelButton", "Cancel", this, 88);
+    scanButton = NamedButton("scanButton", "Scan", this, 88);
     for (QPushButton* b : {addButton, removeButton, clearButton}) {
         column->addWidget(b);
     }
@@ -107,7 +107,7 @@ void FolderPage::buildButtons() {
 void FolderPage::buildListAndOptions() {
     auto* grid = static_cast<QGridLayout*>(layout());
     folderList = new QTreeWidget(this);
-    folderList->setObjectName("ListView1");
+    folderList->setObjectName("folderList");
     folderList->setColumnCount(1);
     folderList->setHeaderLabels({QStringLiteral("Folders")});
     // The one column fills the list; a long path is shortened in the middle.
@@ -126,20 +126,20 @@ void FolderPage::buildListAndOptions() {
     grid->setColumnStretch(1, 1);
 
     auto* options = new QHBoxLayout;
-    compareModeLabel = NamedLabel("Label2", "Compare Mode:", this);
+    compareModeLabel = NamedLabel("compareModeLabel", "Compare Mode:", this);
     compareModeCombo = new QComboBox(this);
-    compareModeCombo->setObjectName("ComboBox1");
+    compareModeCombo->setObjectName("compareModeCombo");
     compareModeCombo->addItems(kModeItems);
-    speedLabel = NamedLabel("Label3", "Scan Speed:", this);
-    slowLabel = NamedLabel("Label5", "Slow", this);
+    speedLabel = NamedLabel("speedLabel", "Scan Speed:", this);
+    slowLabel = NamedLabel("slowLabel", "Slow", this);
     speedSlider = new QSlider(Qt::Horizontal, this);
-    speedSlider->setObjectName("TrackBar1");
+    speedSlider->setObjectName("speedSlider");
     speedSlider->setRange(0, 2);
     speedSlider->setPageStep(1);
     speedSlider->setTickInterval(1);
     speedSlider->setTickPosition(QSlider::TicksBothSides);
     speedSlider->setFixedWidth(110);
-    fastLabel = NamedLabel("Label4", "Fast", this);
+    fastLabel = NamedLabel("fastLabel", "Fast", this);
     options->addWidget(compareModeLabel);
     options->addWidget(compareModeCombo);
     options->addSpacing(24);

@@ -42,24 +42,24 @@ QToolButton* fileButton(const char* name, QWidget* parent) {
 
 CrcCompareWindow::CrcCompareWindow(Application& app)
     : QDialog(app.mainWindow, kDialogFrame), app(app) {
-    setObjectName("CRCcalculatorForm");
+    setObjectName("crcCompareWindow");
     setWindowTitle(QStringLiteral("File CRC Compare Tool"));
     setFixedSize(550, 200);
     setAcceptDrops(true);
 
-    firstFileLabel = NamedLabel("Label1", "File1:", this, true);
+    firstFileLabel = NamedLabel("firstFileLabel", "File1:", this, true);
     firstFileLabel->setGeometry(16, 22, 56, 20);
     firstFileEdit = new PathEdit(this);
-    firstFileEdit->setObjectName("Edit1");
+    firstFileEdit->setObjectName("firstFileEdit");
     firstFileEdit->setGeometry(72, 20, 412, 24);
-    firstFileBrowseButton = fileButton("Folder1Btn", this);
+    firstFileBrowseButton = fileButton("firstFileBrowseButton", this);
     firstFileBrowseButton->setGeometry(490, 19, 40, 26);
-    secondFileLabel = NamedLabel("Label2", "File2:", this, true);
+    secondFileLabel = NamedLabel("secondFileLabel", "File2:", this, true);
     secondFileLabel->setGeometry(16, 62, 56, 20);
     secondFileEdit = new PathEdit(this);
-    secondFileEdit->setObjectName("Edit2");
+    secondFileEdit->setObjectName("secondFileEdit");
     secondFileEdit->setGeometry(72, 60, 412, 24);
-    secondFileBrowseButton = fileButton("Folder2Btn", this);
+    secondFileBrowseButton = fileButton("secondFileBrowseButton", this);
     secondFileBrowseButton->setGeometry(490, 59, 40, 26);
     // Dropped files land in the edits through the window, which knows the child under the
     // pointer.
@@ -67,18 +67,18 @@ CrcCompareWindow::CrcCompareWindow(Application& app)
     secondFileEdit->setAcceptDrops(false);
 
     busyAnimation = new SearchAnimation(this);
-    busyAnimation->setObjectName("Animate1");
+    busyAnimation->setObjectName("busyAnimation");
     busyAnimation->move(72, 113);
     busyAnimation->hide();
-    compareButton = Bold(NamedButton("SpeedButton1", "Compare", this));
+    compareButton = Bold(NamedButton("compareButton", "Compare", this));
     compareButton->setGeometry(206, 104, 100, 32);
-    stopButton = Bold(NamedButton("SpeedButton4", "Stop", this));
+    stopButton = Bold(NamedButton("stopButton", "Stop", this));
     stopButton->setGeometry(318, 104, 100, 32);
     stopButton->setEnabled(false);
-    closeButton = Bold(NamedButton("SpeedButton5", "Close", this));
+    closeButton = Bold(NamedButton("closeButton", "Close", this));
     closeButton->setGeometry(430, 104, 100, 32);
 
-    progressBar = NamedProgressBar("ProgressBar1", this);
+    progressBar = NamedProgressBar("progressBar", this);
     progressBar->setGeometry(16, 150, 514, 14);
     statusBar = StatusBarWithPanel(this, &StatusPanel);
     statusBar->setGeometry(0, 176, 550, 24);

@@ -54,17 +54,17 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, Legend legend
 } // namespace
 
 LargestFilesChartWindow::LargestFilesChartWindow(Application& app) : QDialog(app.mainWindow, kDialogFrame) {
-    setObjectName("Chart100Form");
+    setObjectName("largestFilesChartWindow");
     setWindowTitle(QStringLiteral("Charts"));
 
     countSeries = new QPieSeries(this);
-    countSeries->setObjectName("PieSeries1");
+    countSeries->setObjectName("countSeries");
     sizeSeries = new QPieSeries(this);
-    sizeSeries->setObjectName("Series2");
-    countChart = createPieChartView(this, "Chart2", "Num of Files", countSeries);
-    sizeChart = createPieChartView(this, "Chart1", "Size of Files", sizeSeries);
+    sizeSeries->setObjectName("sizeSeries");
+    countChart = createPieChartView(this, "countChart", "Num of Files", countSeries);
+    sizeChart = createPieChartView(this, "sizeChart", "Size of Files", sizeSeries);
 
-    okButton = NamedButton("LbSpeedButton1", "OK", this, 90);
+    okButton = NamedButton("okButton", "OK", this, 90);
     connect(okButton, &QPushButton::clicked, this, &LargestFilesChartWindow::onOkClicked);
 
     auto* column = new QVBoxLayout(this);

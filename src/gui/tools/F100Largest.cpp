@@ -78,20 +78,20 @@ QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
 
 LargestFilesWindow::LargestFilesWindow(Application& app)
     : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
-    setObjectName("F100LargestFileForm");
+    setObjectName("largestFilesWindow");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
     CenterOnScreenAtFirstShow(this);
 
-    tableSizeCombo = comboBox(this, "ComboBox1",
+    tableSizeCombo = comboBox(this, "tableSizeCombo",
                          {"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
                           "Largest 200 Files ", "Largest 500 Files "},
                          1);
-    fileTypeCombo = comboBox(this, "ComboBox2",
+    fileTypeCombo = comboBox(this, "fileTypeCombo",
                          {"Any Type of Files", "Documents", "Pictures", "Compressed Files",
                           "Video Files", "Music Files", "User-defined"},
                          0);
     editTypesButton = new QToolButton(this);
-    editTypesButton->setObjectName("SpeedButton1");
+    editTypesButton->setObjectName("editTypesButton");
     editTypesButton->setIcon(ToolbarIcon(ToolbarPicture::Settings));
     editTypesButton->setToolTip(QStringLiteral("File Type Setting"));
     editTypesButton->setAutoRaise(true);
@@ -101,7 +101,7 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     editTypesButton->setStyleSheet(QStringLiteral("padding: 1px;"));
     connect(editTypesButton, &QToolButton::clicked, this, &LargestFilesWindow::onEditTypesClicked);
 
-    scanButton = NamedButton("Button1", "Scan", this);
+    scanButton = NamedButton("scanButton", "Scan", this);
     scanButton->setIcon(ToolbarIcon(ToolbarPicture::FindDuplicates));
     scanButton->setIconSize(QSize(24, 24));
     scanButton->setMinimumHeight(36);
@@ -110,11 +110,11 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     scanButton->setFont(bold);
     connect(scanButton, &QPushButton::clicked, this, &LargestFilesWindow::onScanClicked);
 
-    chartsButton = NamedButton("Button6", "Charts", this);
-    selectAllButton = NamedButton("Button4", "Select All", this);
-    unselectAllButton = NamedButton("Button5", "Unselect All", this);
-    removeCheckedButton = NamedButton("Button2", "Delete Selected", this);
-    moveCheckedButton = NamedButton("Button3", "Move Selected", this);
+    chartsButton = NamedButton("chartsButton", "Charts", this);
+    selectAllButton = NamedButton("selectAllButton", "Select All", this);
+    unselectAllButton = NamedButton("unselectAllButton", "Unselect All", this);
+    removeCheckedButton = NamedButton("removeCheckedButton", "Delete Selected", this);
+    moveCheckedButton = NamedButton("moveCheckedButton", "Move Selected", this);
     for (QPushButton* b : {chartsButton, selectAllButton, unselectAllButton, removeCheckedButton, moveCheckedButton}) {
         b->setEnabled(false);
     }
@@ -124,7 +124,7 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     connect(removeCheckedButton, &QPushButton::clicked, this, &LargestFilesWindow::onRemoveCheckedClicked);
 
     fileView = new QTreeWidget(this);
-    fileView->setObjectName("ListView1");
+    fileView->setObjectName("fileView");
     fileView->setRootIsDecorated(false);
     fileView->setUniformRowHeights(true);
     fileView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -151,15 +151,15 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
             &LargestFilesWindow::onRowsChanged);
 
     rowMenu = new QMenu(this);
-    rowMenu->setObjectName("PopupMenu1");
+    rowMenu->setObjectName("rowMenu");
     openFolderAction = rowMenu->addAction(QStringLiteral("Open Folder"));
-    openFolderAction->setObjectName("OpenFolder1");
+    openFolderAction->setObjectName("openFolderAction");
     deleteRowAction = rowMenu->addAction(QStringLiteral("Delete"));
-    deleteRowAction->setObjectName("Delete1");
+    deleteRowAction->setObjectName("deleteRowAction");
     trashRowAction = rowMenu->addAction(QStringLiteral("Move to Recycle Bin"));
-    trashRowAction->setObjectName("MovetoRecycleBin1");
+    trashRowAction->setObjectName("trashRowAction");
     moveRowAction = rowMenu->addAction(QStringLiteral("Move to Folder"));
-    moveRowAction->setObjectName("MoveSelected1");
+    moveRowAction->setObjectName("moveRowAction");
     connect(openFolderAction, &QAction::triggered, this, &LargestFilesWindow::onOpenFolderTriggered);
     connect(deleteRowAction, &QAction::triggered, this, &LargestFilesWindow::onDeleteRowTriggered);
     connect(trashRowAction, &QAction::triggered, this,
@@ -167,11 +167,11 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     connect(moveRowAction, &QAction::triggered, this, &LargestFilesWindow::onMoveRowTriggered);
 
     removeCheckedMenu = new QMenu(this);
-    removeCheckedMenu->setObjectName("PopupMenu2");
+    removeCheckedMenu->setObjectName("removeCheckedMenu");
     deleteCheckedAction = removeCheckedMenu->addAction(QStringLiteral("Delete(Permanently Remove)"));
-    deleteCheckedAction->setObjectName("Delete2");
+    deleteCheckedAction->setObjectName("deleteCheckedAction");
     trashCheckedAction = removeCheckedMenu->addAction(QStringLiteral("Move to Recycle Bin"));
-    trashCheckedAction->setObjectName("MovetoRecycleBin2");
+    trashCheckedAction->setObjectName("trashCheckedAction");
     connect(deleteCheckedAction, &QAction::triggered, this, &LargestFilesWindow::onDeleteCheckedTriggered);
     connect(trashCheckedAction, &QAction::triggered, this,
             &LargestFilesWindow::onTrashCheckedTriggered);

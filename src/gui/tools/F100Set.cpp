@@ -41,22 +41,31 @@ std::vector<std::string> captionsOf(const QListWidget* listView) {
 
 FileTypesDialog::FileTypesDialog(Application& app)
     : QDialog(app.largestFilesWindow, kDialogFrame), app(app) {
-    setObjectName("F100SetForm");
+    setObjectName("fileTypesDialog");
     setWindowTitle(QStringLiteral("Edit file types"));
     CenterOnScreenAtFirstShow(this);
 
     typeTabs = new QTabWidget(this);
-    typeTabs->setObjectName("RzPageControl1");
-    const char* captions[] = {"Documents", "Pictures", "Compressed Files",
-                              "Videos",    "Music",    "User-defined"};
-    QWidget** sheets[] = {&documentsPage, &picturesPage, &compressedPage, &videosPage, &musicPage, &userDefinedPage};
-    QListWidget** lists[] = {&documentsList, &picturesList, &compressedList,
-                             &videosList, &musicList, &userDefinedList};
-    for (int i = 0; i < 6; ++i) {
-        QWidget* sheet = *sheets[i] = new QWidget(typeTabs);
-        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        QListWidget* list = *lists[i] = new QListWidget(sheet);
-        list->setObjectName(QStringLiteral("ListView%1").arg(i + 1));
+    typeTabs->setObjectName("typeTabs");
+    struct Page {
+        QWidget** sheet;
+        const char* sheetName;
+        QListWidget** list;
+        const char* listName;
+        const char* caption;
+    };
+    const Page pages[] = {
+        {&documentsPage, "documentsPage", &documentsList, "documentsList", "Documents"},
+        {&picturesPage, "picturesPage", &picturesList, "picturesList", "Pictures"},
+        {&compressedPage, "compressedPage", &compressedList, "compressedList", "Compressed Files"},
+        {&videosPage, "videosPage", &videosList, "videosList", "Videos"},
+        {&musicPage, "musicPage", &musicList, "musicList", "Music"},
+        {&userDefinedPage, "userDefinedPage", &userDefinedList, "userDefinedList", "User-defined"}};
+    for (const Page& page : pages) {
+        QWidget* sheet = *page.sheet = new QWidget(typeTabs);
+        sheet->setObjectName(page.sheetName);
+        QListWidget* list = *page.list = new QListWidget(sheet);
+        list->setObjectName(page.listName);
         // Icons with captions, flowing in columns.
         list->setViewMode(QListView::ListMode);
         list->setFlow(QListView::TopToBottom);
@@ -70,23 +79,23 @@ FileTypesDialog::FileTypesDialog(Application& app)
         auto* fill = new QVBoxLayout(sheet);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(list);
-        typeTabs->addTab(sheet, QString::fromLatin1(captions[i]));
+        typeTabs->addTab(sheet, QString::fromLatin1(page.caption));
     }
     typeTabs->setCurrentIndex(0);
     // Every tab in sight: the window grows to hold them rather than scroll them.
     typeTabs->setUsesScrollButtons(false);
 
-    addTypeButton = NamedButton("Button1", "Add New Type", this, 100);
-    deleteTypeButton = NamedButton("Button2", "Delete Type", this, 100);
-    closeButton = NamedButton("Button4", "Close", this, 100);
+    addTypeButton = NamedButton("addTypeButton", "Add New Type", this, 100);
+    deleteTypeButton = NamedButton("deleteTypeButton", "Delete Type", this, 100);
+    closeButton = NamedButton("closeButton", "Close", this, 100);
     connect(addTypeButton, &QPushButton::clicked, this, &FileTypesDialog::onAddTypeClicked);
     connect(deleteTypeButton, &QPushButton::clicked, this, &FileTypesDialog::onDeleteTypeClicked);
     connect(closeButton, &QPushButton::clicked, this, &FileTypesDialog::onCloseClicked);
 
     typeMenu = new QMenu(this);
-    typeMenu->setObjectName("PopupMenu1");
+    typeMenu->setObjectName("typeMenu");
     deleteTypeAction = typeMenu->addAction(QStringLiteral("Delete Type"));
-    deleteTypeAction->setObjectName("DeleteType1");
+    deleteTypeAction->setObjectName("deleteTypeAction");
     connect(deleteTypeAction, &QAction::triggered, this, &FileTypesDialog::onDeleteTypeClicked);
 
     auto* column = new QVBoxLayout(this);

@@ -58,7 +58,7 @@ QString ModifiedText(int64_t mtime, bool withTime) {
 } // namespace
 
 CopySearchWindow::CopySearchWindow(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
-    setObjectName("FileSearchForm");
+    setObjectName("copySearchWindow");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
     CenterOnScreenAtFirstShow(this);
     setAcceptDrops(true);
@@ -76,13 +76,13 @@ CopySearchWindow::~CopySearchWindow() = default;
 
 void CopySearchWindow::buildFileRow() {
     auto* row = new QHBoxLayout;
-    fileLabel = NamedLabel("Label2", "Select a File:", this, true);
+    fileLabel = NamedLabel("fileLabel", "Select a File:", this, true);
     fileEdit = new PathEdit(this);
-    fileEdit->setObjectName("Edit1");
+    fileEdit->setObjectName("fileEdit");
     // Dropped files land here through the window, which knows the child under the pointer.
     fileEdit->setAcceptDrops(false);
     fileBrowseButton = new QToolButton(this);
-    fileBrowseButton->setObjectName("SelectFileBtn");
+    fileBrowseButton->setObjectName("fileBrowseButton");
     fileBrowseButton->setIcon(QIcon(StateImage(5)));
     fileBrowseButton->setFixedSize(40, 26);
     row->addWidget(fileLabel);
@@ -94,12 +94,12 @@ void CopySearchWindow::buildFileRow() {
 
 void CopySearchWindow::buildFolderRows() {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    scopeLabel = NamedLabel("Label3", "Search Scope:", this, true);
+    scopeLabel = NamedLabel("scopeLabel", "Search Scope:", this, true);
     column->addWidget(scopeLabel);
 
     auto* row = new QHBoxLayout;
     folderView = new QTreeWidget(this);
-    folderView->setObjectName("ListView2");
+    folderView->setObjectName("folderView");
     folderView->setColumnCount(1);
     folderView->setHeaderHidden(true);
     folderView->setRootIsDecorated(false);
@@ -111,9 +111,9 @@ void CopySearchWindow::buildFolderRows() {
     row->addWidget(folderView, 1);
 
     auto* buttons = new QVBoxLayout;
-    addFolderButton = NamedButton("AddFolderBtn", "Add Folder", this, 96);
-    deleteFolderButton = NamedButton("DeteteBtn", "Delete Folder", this, 96);
-    clearButton = NamedButton("ClearBtn", "Clear", this, 96);
+    addFolderButton = NamedButton("addFolderButton", "Add Folder", this, 96);
+    deleteFolderButton = NamedButton("deleteFolderButton", "Delete Folder", this, 96);
+    clearButton = NamedButton("clearButton", "Clear", this, 96);
     for (QPushButton* b : {addFolderButton, deleteFolderButton, clearButton}) {
         buttons->addWidget(b);
     }
@@ -127,15 +127,15 @@ void CopySearchWindow::buildFolderRows() {
 
 void CopySearchWindow::buildModeRow() {
     auto* row = new QHBoxLayout;
-    modeLabel = NamedLabel("Label1", "Search Mode:", this, true);
+    modeLabel = NamedLabel("modeLabel", "Search Mode:", this, true);
     row->addWidget(modeLabel);
     row->addSpacing(6);
     auto* modes = new QButtonGroup(this);
-    const std::pair<QRadioButton**, const char*> radios[] = {{&crcModeRadio, "RadioButton1"},
-                                                             {&nameCrcModeRadio, "RadioButton2"},
-                                                             {&nameModeRadio, "RadioButton3"},
-                                                             {&sizeModeRadio, "RadioButton4"},
-                                                             {&nameSizeModeRadio, "RadioButton5"}};
+    const std::pair<QRadioButton**, const char*> radios[] = {{&crcModeRadio, "crcModeRadio"},
+                                                             {&nameCrcModeRadio, "nameCrcModeRadio"},
+                                                             {&nameModeRadio, "nameModeRadio"},
+                                                             {&sizeModeRadio, "sizeModeRadio"},
+                                                             {&nameSizeModeRadio, "nameSizeModeRadio"}};
     int32_t mode = 1;
     for (const auto& [radio, name] : radios) {
         *radio = new QRadioButton(QString::fromStdString(searchModeName(mode++)), this);
@@ -145,7 +145,7 @@ void CopySearchWindow::buildModeRow() {
     }
     nameCrcModeRadio->setChecked(true);
     row->addStretch(1);
-    startButton = NamedButton("StartBtn", "Start", this, 96);
+    startButton = NamedButton("startButton", "Start", this, 96);
     row->addWidget(startButton);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
     connect(startButton, &QPushButton::clicked, this, &CopySearchWindow::onStartClicked);
@@ -154,7 +154,7 @@ void CopySearchWindow::buildModeRow() {
 void CopySearchWindow::buildResultRows() {
     auto* column = static_cast<QVBoxLayout*>(layout());
     copyView = new QTreeWidget(this);
-    copyView->setObjectName("ListView1");
+    copyView->setObjectName("copyView");
     copyView->setHeaderLabels({"Name", "Path", "Size", "Modified"});
     const int widths[] = {160, 300, 80, 150};
     for (int c = 0; c < 4; ++c) {
@@ -168,7 +168,7 @@ void CopySearchWindow::buildResultRows() {
     column->addWidget(copyView, 1);
     connect(copyView, &QTreeWidget::itemDoubleClicked, this, &CopySearchWindow::onCopyDoubleClicked);
 
-    progressBar = NamedProgressBar("ProgressBar1", this);
+    progressBar = NamedProgressBar("progressBar", this);
     progressBar->setFixedHeight(14);
     column->addWidget(progressBar);
 

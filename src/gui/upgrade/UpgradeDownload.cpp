@@ -32,29 +32,29 @@ QString ErrorText(const std::system_error& error) {
 
 UpgradeDownloadDialog::UpgradeDownloadDialog(Application& app)
     : QDialog(app.mainWindow, kDialogFrame), app(app) {
-    setObjectName("UpgradeDownloadForm");
+    setObjectName("upgradeDownloadDialog");
     setWindowTitle(QStringLiteral("Download"));
     setFixedSize(525, 116);
 
     pictureLabel = new QLabel(this);
-    pictureLabel->setObjectName("Image1");
+    pictureLabel->setObjectName("pictureLabel");
     pictureLabel->setGeometry(12, 18, 81, 80);
     pictureLabel->setPixmap(ProgramPicture(81, 80));
 
     progressBar = new QProgressBar(this);
-    progressBar->setObjectName("ProgressBar1");
+    progressBar->setObjectName("progressBar");
     progressBar->setGeometry(108, 16, 405, 18);
     progressBar->setTextVisible(false);
     progressBar->setValue(0);
 
     sizeLabel = new QLabel(QStringLiteral("Total Size:"), this);
-    sizeLabel->setObjectName("Label1");
+    sizeLabel->setObjectName("sizeLabel");
     sizeLabel->setTextFormat(Qt::PlainText);
     sizeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     sizeLabel->setGeometry(108, 42, 290, 36);
 
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName("DownCancelBtn");
+    cancelButton->setObjectName("cancelButton");
     cancelButton->setGeometry(420, 78, 93, 27);
     connect(cancelButton, &QPushButton::clicked, this, &UpgradeDownloadDialog::onCancelClicked);
 }

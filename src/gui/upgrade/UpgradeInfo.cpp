@@ -11,13 +11,13 @@
 
 UpgradeOfferDialog::UpgradeOfferDialog(Application& app)
     : QDialog(app.mainWindow, kDialogFrame), app(app) {
-    setObjectName("UpgradeInfoForm");
+    setObjectName("upgradeOfferDialog");
     setWindowTitle(QStringLiteral("Update"));
     CenterOnScreenAtFirstShow(this);
     setFixedSize(398, 161);
 
     pictureLabel = new QLabel(this);
-    pictureLabel->setObjectName("Image1");
+    pictureLabel->setObjectName("pictureLabel");
     pictureLabel->setGeometry(8, 12, 33, 33);
     pictureLabel->setPixmap(ProgramPicture(33, 33));
 
@@ -33,17 +33,17 @@ UpgradeOfferDialog::UpgradeOfferDialog(Application& app)
         l->setGeometry(geometry);
         return l;
     };
-    headlineLabel = label("Label1", QRect(48, 16, 344, 18));
-    messageLabel = label("Label3", QRect(48, 40, 344, 36));
-    questionLabel = label("Label2", QRect(48, 84, 344, 18));
+    headlineLabel = label("headlineLabel", QRect(48, 16, 344, 18));
+    messageLabel = label("messageLabel", QRect(48, 40, 344, 36));
+    questionLabel = label("questionLabel", QRect(48, 84, 344, 18));
     questionLabel->setText(QStringLiteral("Do you want to update your version with the latest one?"));
 
     yesButton = new QPushButton(QStringLiteral("Yes"), this);
-    yesButton->setObjectName("XPButton1");
+    yesButton->setObjectName("yesButton");
     yesButton->setGeometry(112, 120, 81, 27);
     yesButton->setDefault(true);
     noButton = new QPushButton(QStringLiteral("No"), this);
-    noButton->setObjectName("LaterBtn");
+    noButton->setObjectName("noButton");
     noButton->setGeometry(206, 120, 81, 27);
     connect(yesButton, &QPushButton::clicked, this, &UpgradeOfferDialog::onYesClicked);
     connect(noButton, &QPushButton::clicked, this, &UpgradeOfferDialog::onNoClicked);

@@ -39,11 +39,11 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
     EXPECT_EQ(order,
-              (QStringList{"MainForm", "ExcludeFileForm", "SearchResultForm", "SettingForm",
-                           "AddFileForm", "SolveForm", "ChartForm", "CRCcalculatorForm", "logForm",
-                           "FileSearchForm", "MoveToFolderForm", "RenameFilesForm",
-                           "UpgradeInfoForm", "UpgradeDownloadForm", "SearchingForm", "AboutForm",
-                           "Chart100Form", "F100LargestFileForm", "F100SetForm"}));
+              (QStringList{"mainWindow", "excludedFoldersDialog", "spareResultWindow", "settingsDialog",
+                           "scanFoldersDialog", "batchMenus", "scanChartWindow", "crcCompareWindow", "logViewerWindow",
+                           "copySearchWindow", "moveToFolderDialog", "renamePrefixDialog",
+                           "upgradeOfferDialog", "upgradeDownloadDialog", "progressWindow", "aboutDialog",
+                           "largestFilesChartWindow", "largestFilesWindow", "fileTypesDialog"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(app->resultWindow, nullptr);

@@ -58,20 +58,20 @@ TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
         bool icon;
     };
     const Item select[] = {
-        {solve().checkAllButFirstAction, "AllExcept1stOneofEachGroup1",
+        {solve().checkAllButFirstAction, "checkAllButFirstAction",
          "All,Except First One of Each Group", false},
-        {solve().checkOldestAction, "OldestOneofEachGroup1", "Oldest One of Each Group", false},
-        {solve().checkNewestAction, "NewestOneofEachGroup1", "Newest One of Each Group", false},
-        {solve().invertChecksAction, "Inverse1", "Inverse", false},
-        {solve().checkAllAction, "All1", "All", false},
-        {solve().uncheckAllAction, "Unselect1", "Unselect All", false}};
-    const Item resolve[] = {{solve().moveToTrashAction, "Moveto1", "Move to Recycle Bin", true},
-                            {solve().deleteAction, "Delete1", "Delete(Permanently Remove)", true},
-                            {solve().moveToFolderAction, "MovetoFolder1", "Move to Folder ", true},
+        {solve().checkOldestAction, "checkOldestAction", "Oldest One of Each Group", false},
+        {solve().checkNewestAction, "checkNewestAction", "Newest One of Each Group", false},
+        {solve().invertChecksAction, "invertChecksAction", "Inverse", false},
+        {solve().checkAllAction, "checkAllAction", "All", false},
+        {solve().uncheckAllAction, "uncheckAllAction", "Unselect All", false}};
+    const Item resolve[] = {{solve().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", true},
+                            {solve().deleteAction, "deleteAction", "Delete(Permanently Remove)", true},
+                            {solve().moveToFolderAction, "moveToFolderAction", "Move to Folder ", true},
                             {solve().moveWithStructureAction,
-                             "MovetoFolderwithFileDirectoryStructure1",
+                             "moveWithStructureAction",
                              "Move to Folder (With Files Directory Structure)", true},
-                            {solve().renameAction, "Rename1", "Rename ", true}};
+                            {solve().renameAction, "renameAction", "Rename ", true}};
     const std::pair<QMenu*, std::vector<Item>> menus[] = {
         {solve().checkMenu, {std::begin(select), std::end(select)}},
         {solve().resolveMenu, {std::begin(resolve), std::end(resolve)}}};

@@ -23,12 +23,12 @@ TEST_F(RowActionsTest, MenuItemsCaptionsAndIcons) {
         const char* caption;
     };
     const Item items[] = {
-        {form().showInFolderAction, "OpenPath1", "Open Folder"},
-        {form().deleteAction, "Delete1", "Delete(Permanently Remove)"},
-        {form().moveToTrashAction, "MovetoRecycleBin1", "Move to Recycle Bin"},
-        {form().renameAction, "Rename1", "Rename "},
-        {form().moveToFolderAction, "MovetoFolder1", "Move to Folder "},
-        {form().moveWithStructureAction, "Moveto1", "Move to Folder(With File Directory Structure)"}};
+        {form().showInFolderAction, "showInFolderAction", "Open Folder"},
+        {form().deleteAction, "deleteAction", "Delete(Permanently Remove)"},
+        {form().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin"},
+        {form().renameAction, "renameAction", "Rename "},
+        {form().moveToFolderAction, "moveToFolderAction", "Move to Folder "},
+        {form().moveWithStructureAction, "moveWithStructureAction", "Move to Folder(With File Directory Structure)"}};
     ASSERT_EQ(form().rowMenu->actions().size(), 6);
     for (size_t i = 0; i < std::size(items); ++i) {
         const Item& item = items[i];

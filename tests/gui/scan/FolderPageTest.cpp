@@ -349,7 +349,7 @@ TEST_F(FolderPageTest, ADropOfNothingButUrlsIsRefusedAndOnlyThePageTakesDrops) {
             takingDrops << window->objectName();
         }
     }
-    EXPECT_EQ(takingDrops, (QStringList{"CRCcalculatorForm", "FileSearchForm"}));
+    EXPECT_EQ(takingDrops, (QStringList{"crcCompareWindow", "copySearchWindow"}));
 }
 
 TEST_F(FolderPageTest, DeleteRemovesTheSelectedRowAndTheLastOneMakesThePageNotReady) {

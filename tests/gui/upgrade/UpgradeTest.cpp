@@ -259,7 +259,7 @@ TEST_F(UpgradeTest, CheckForUpdatesIsTheFirstHelpItemAndDoesNothingWhileACheckRu
     ASSERT_GE(items.size(), 2);
     EXPECT_EQ(items[0], main().checkForUpdatesAction);
     EXPECT_EQ(main().checkForUpdatesAction->text(), "Check for Updates");
-    EXPECT_EQ(main().checkForUpdatesAction->objectName(), "Update1");
+    EXPECT_EQ(main().checkForUpdatesAction->objectName(), "checkForUpdatesAction");
     EXPECT_TRUE(items[1]->isSeparator());
 
     server->route(kDescriptorPath,

@@ -16,7 +16,7 @@ public:
 };
 
 // This process's own peak memory: getrusage would report the launcher's when that was larger.
-inline long PeakRssKb() {
+inline long peakRssKb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmHWM:", 0) == 0) {

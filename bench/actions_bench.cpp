@@ -9,11 +9,11 @@
 // Prints the figures, the ratios, and as its last line:
 //   files=10000 delete_s=.. rm_s=.. trash_s=.. filter_rows=1000000 filter_s=.. rules_s=..
 //   (rules_s: the six rules one after another)
-#include "gui/main/Application.h"
 #include "core/results/LogFolder.h"
 #include "core/results/NameFilter.h"
-#include "gui/results/SearchResult.h"
 #include "core/results/SelectionRules.h"
+#include "gui/main/Application.h"
+#include "gui/results/SearchResult.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -92,12 +92,13 @@ void listChecked(Application& app, const std::vector<std::string>& paths) {
         const size_t slash = paths[i].rfind('/');
         struct stat st {};
         ::lstat(paths[i].c_str(), &st);
-        DuplicateRow& rec = list.push_back(paths[i].substr(0, slash + 1), paths[i].substr(slash + 1));
+        DuplicateRow& rec =
+            list.push_back(paths[i].substr(0, slash + 1), paths[i].substr(slash + 1));
         rec.groupId = static_cast<int64_t>(i / 2);
         rec.size = st.st_size;
-        rec.modified = DosDateTimeOfFileTime(st.st_mtim.tv_sec);
+        rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
     }
-    app.state.scan.counters.DuplicateCount = static_cast<int64_t>(list.size());
+    app.state.scan.counters.duplicateCount = static_cast<int64_t>(list.size());
     app.resultWindow->showNewScanResult();
     app.resultWindow->checkAll();
 }
@@ -168,7 +169,7 @@ ActionFigures measureActions(int& argc, char** argv) {
     {
         QApplication qt(argc, argv);
         Application app(std::make_unique<YesToAllDialogs>(), std::make_unique<NoDesktop>());
-        app.CreateWindows();
+        app.createWindows();
         std::filesystem::create_directories(actionLogFolder());
         app.state.flags.logFileResolve = true;
         for (int k = 0; k < kActionRepeats; ++k) {
@@ -273,9 +274,9 @@ struct Figures {
 
 Figures measure(DuplicateList& list, bool cold) {
     std::vector<DuplicateRow*> shown;
-    const std::string pattern = FilterPattern("img_2?1*.mp3");
+    const std::string pattern = filterPattern("img_2?1*.mp3");
     Figures figures;
-    figures.filter = bestSeconds([&] { FilterRows(list, pattern, shown); }, cold);
+    figures.filter = bestSeconds([&] { filterRows(list, pattern, shown); }, cold);
     for (size_t r = 0; r < kRuleCount; ++r) {
         figures.rules[r] = bestSeconds([&] { kRules[r].apply(list); }, cold);
     }

@@ -62,13 +62,13 @@ int main(int argc, char** argv) {
     QuietHost host;
     std::atomic<bool> stopped{false};
     const auto start = std::chrono::steady_clock::now();
-    CopyTarget copyTarget = TargetOf(target);
-    if (ModeComparesContent(mode) && !ReadTargetContent(copyTarget, target, slot, host).ok()) {
+    CopyTarget copyTarget = targetOf(target);
+    if (modeComparesContent(mode) && !readTargetContent(copyTarget, target, slot, host).ok()) {
         std::fprintf(stderr, "%s could not be read\n", target.c_str());
         return 1;
     }
     CopySearchWalk walk(mode, copyTarget, slot, stopped, host);
-    walk.SearchFolders(folders);
+    walk.searchFolders(folders);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
             out << hit << '\n';
         }
     }
-    std::printf("scanned=%lld hits=%zu seconds=%.3f\n", (long long)walk.filesMet,
-                host.hits.size(), seconds);
+    std::printf("scanned=%lld hits=%zu seconds=%.3f\n", (long long)walk.filesMet, host.hits.size(),
+                seconds);
     return 0;
 }

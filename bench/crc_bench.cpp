@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kBufferSize = size_t{1} << 30;
 
 // One buffer for every benchmark, filled once, touched so its pages are resident.
-const std::vector<unsigned char>& Buffer() {
+const std::vector<unsigned char>& testBuffer() {
     static const std::vector<unsigned char> buffer = [] {
         std::vector<unsigned char> b(kBufferSize);
         uint64_t x = 0x9E3779B97F4A7C15u;
@@ -25,24 +25,24 @@ const std::vector<unsigned char>& Buffer() {
     return buffer;
 }
 
-void BM_Crc32Fold(benchmark::State& state) {
-    const auto& buffer = Buffer();
+void bmCrc32Fold(benchmark::State& state) {
+    const auto& buffer = testBuffer();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Crc32Fold(0xFFFFFFFFu, buffer.data(), buffer.size()));
+        benchmark::DoNotOptimize(crc32Fold(0xFFFFFFFFu, buffer.data(), buffer.size()));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer.size()));
 }
 
-void BM_Crc32FoldBytewise(benchmark::State& state) {
-    const auto& buffer = Buffer();
+void bmCrc32FoldBytewise(benchmark::State& state) {
+    const auto& buffer = testBuffer();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Crc32FoldBytewise(0xFFFFFFFFu, buffer.data(), buffer.size()));
+        benchmark::DoNotOptimize(crc32FoldBytewise(0xFFFFFFFFu, buffer.data(), buffer.size()));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer.size()));
 }
 
-void BM_ContentHasher(benchmark::State& state) {
-    const auto& buffer = Buffer();
+void bmContentHasher(benchmark::State& state) {
+    const auto& buffer = testBuffer();
     for (auto _ : state) {
         ContentHasher hasher;
         hasher.update(buffer.data(), buffer.size());
@@ -51,14 +51,14 @@ void BM_ContentHasher(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer.size()));
 }
 
-BENCHMARK(BM_Crc32Fold)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crc32FoldBytewise)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ContentHasher)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmCrc32Fold)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmCrc32FoldBytewise)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmContentHasher)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::AddCustomContext("crc32_implementation", Crc32Implementation());
+    benchmark::AddCustomContext("crc32_implementation", crc32Implementation());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

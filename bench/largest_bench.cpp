@@ -58,21 +58,20 @@ int main(int argc, char** argv) {
         }
     }
     const std::optional<std::string> list = typeList(type);
-    if (folder.empty() || scan.topN < 0 || scan.topN > 500 ||
-        (!list && type != "any")) {
+    if (folder.empty() || scan.topN < 0 || scan.topN > 500 || (!list && type != "any")) {
         return usage();
     }
     scan.allTypes = !list;
     if (list) {
-        scan.extensions = SplitTypeText(*list);
+        scan.extensions = splitTypeText(*list);
     }
 
     QuietScanHost host;
     const std::atomic<bool> stop{false};
     const auto start = std::chrono::steady_clock::now();
-    scan.Reset();
-    scan.ScanFolder(folder, host, stop);
-    const std::vector<LargestFileEntry> rows = scan.FillTopList();
+    scan.reset();
+    scan.scanFolder(folder, host, stop);
+    const std::vector<LargestFileEntry> rows = scan.fillTopList();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
     if (!rowsFile.empty()) {
@@ -83,7 +82,7 @@ int main(int argc, char** argv) {
     }
     std::printf("scanned=%lld found=%d total=%lld listed=%lld seconds=%.3f peak_rss_kb=%ld\n",
                 static_cast<long long>(scan.filesScanned), scan.filesListed,
-                static_cast<long long>(scan.totalSize),
-                static_cast<long long>(scan.listedSize), seconds.count(), PeakRssKb());
+                static_cast<long long>(scan.totalSize), static_cast<long long>(scan.listedSize),
+                seconds.count(), peakRssKb());
     return 0;
 }

@@ -37,16 +37,16 @@ std::string dayFile(int64_t details, Names names) {
     return path;
 }
 
-void BM_OpenDay(benchmark::State& state, Names names) {
+void bmOpenDay(benchmark::State& state, Names names) {
     const std::string path = dayFile(state.range(0), names);
     for (auto _ : state) {
         TextLines lines;
-        if (LoadLogLines(path, lines) != 0) {
+        if (loadLogLines(path, lines) != 0) {
             state.SkipWithError("the day file could not be read");
             break;
         }
-        const std::vector<LogAction> actions = ParseActions(lines);
-        const auto [first, last] = DetailLines(lines, actions.back().headerLine);
+        const std::vector<LogAction> actions = parseActions(lines);
+        const auto [first, last] = detailLines(lines, actions.back().headerLine);
         const TextLines details = lines.slice(first, last);
         benchmark::DoNotOptimize(details.size());
     }
@@ -56,12 +56,12 @@ void BM_OpenDay(benchmark::State& state, Names names) {
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
-BENCHMARK_CAPTURE(BM_OpenDay, utf8, Names::Ascii)
+BENCHMARK_CAPTURE(bmOpenDay, utf8, Names::Ascii)
     ->RangeMultiplier(10)
     ->Range(10'000, 1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_OpenDay, latin1, Names::Latin1)
+BENCHMARK_CAPTURE(bmOpenDay, latin1, Names::Latin1)
     ->RangeMultiplier(10)
     ->Range(10'000, 1'000'000)
     ->Unit(benchmark::kMillisecond)

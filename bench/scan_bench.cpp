@@ -60,14 +60,14 @@ int main(int argc, char** argv) {
     ChecksumWorker worker(slot);
     QuietScanHost host;
     const auto start = std::chrono::steady_clock::now();
-    ResetScanResults(results);
+    resetScanResults(results);
     {
         FolderWalk walk(options, results, slot, host);
         for (const std::string& folder : folders) {
             walk.scanTopFolder(folder);
         }
     }
-    NumberRows(results.duplicates, true);
+    numberRows(results.duplicates, true);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     const ScanCounters& c = results.counters;
     std::printf(
         "scanned=%lld duplicates=%lld groups=%lld dupsize=%lld seconds=%.3f peak_rss_kb=%ld\n",
-        (long long)c.ScannedCount, (long long)c.DuplicateCount, (long long)c.GroupCount,
-        (long long)c.DuplicateSize, seconds, PeakRssKb());
+        (long long)c.scannedCount, (long long)c.duplicateCount, (long long)c.groupCount,
+        (long long)c.duplicateSize, seconds, peakRssKb());
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
 #include "gui/main/MainForm.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/DesktopServices.h"
 #include "gui/platform/QtDialogs.h"
 
@@ -9,9 +9,9 @@
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     // No application display name: the platform would add it to every window title.
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(programIcon());
     Application app(std::make_unique<QtDialogs>(), std::make_unique<SystemDesktopServices>());
-    app.CreateWindows();
+    app.createWindows();
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowind"));
     // Queued, so that the loop ends once the close has finished; exit rather than quit,
     // which would first try to close every other window.

@@ -18,7 +18,7 @@
 #include <system_error>
 
 // n pseudo-random bytes, the same for the same seed.
-inline std::string RandomBytes(size_t n, uint64_t seed) {
+inline std::string randomBytes(size_t n, uint64_t seed) {
     std::mt19937_64 random(seed);
     std::string bytes(n + sizeof(uint64_t), '\0'); // room for the last whole word
     for (size_t i = 0; i < n; i += sizeof(uint64_t)) {
@@ -31,7 +31,7 @@ inline std::string RandomBytes(size_t n, uint64_t seed) {
 
 // The content with a multiple of the CRC-32 polynomial xored in at `at`: the same CRC-32,
 // other bytes, so only a digest tells the two apart.
-inline std::string CrcTwin(std::string content, size_t at) {
+inline std::string crcTwin(std::string content, size_t at) {
     const unsigned char multipleOfPoly[] = {0x01, 0x96, 0x30, 0x07, 0x77};
     for (size_t i = 0; i < sizeof multipleOfPoly; ++i) {
         content[at + i] = char(content[at + i] ^ multipleOfPoly[i]);
@@ -88,7 +88,7 @@ private:
 };
 
 // The whole content of a file; empty when it cannot be read.
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
+inline std::string readWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();

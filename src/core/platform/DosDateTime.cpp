@@ -1,6 +1,6 @@
 #include "core/platform/DosDateTime.h"
 
-int32_t PackDosDateTime(const LocalDateTime& t) {
+int32_t packDosDateTime(const LocalDateTime& t) {
     if (t.year < 1980 || t.year > 2107) {
         return 0;
     }
@@ -10,23 +10,23 @@ int32_t PackDosDateTime(const LocalDateTime& t) {
     return static_cast<int32_t>(packed);
 }
 
-LocalDateTime UnpackDosDateTime(int32_t dos) {
+LocalDateTime unpackDosDateTime(int32_t dos) {
     const auto u = static_cast<uint32_t>(dos);
     return LocalDateTime{int((u >> 25) & 0x7F) + 1980, int((u >> 21) & 0x0F), int((u >> 16) & 0x1F),
                          int((u >> 11) & 0x1F),        int((u >> 5) & 0x3F),  int(u & 0x1F) * 2};
 }
 
-int32_t DosDateTimeOfFileTime(std::time_t t) {
+int32_t dosDateTimeOfFileTime(std::time_t t) {
     std::tm tm{};
     if (!localtime_r(&t, &tm)) {
-        return PackDosDateTime({1980, 1, 1, 0, 0, 0});
+        return packDosDateTime({1980, 1, 1, 0, 0, 0});
     }
     const int year = tm.tm_year + 1900;
     if (year < 1980) {
-        return PackDosDateTime({1980, 1, 1, 0, 0, 0});
+        return packDosDateTime({1980, 1, 1, 0, 0, 0});
     }
     if (year > 2107) {
-        return PackDosDateTime({2107, 12, 31, 23, 59, 58});
+        return packDosDateTime({2107, 12, 31, 23, 59, 58});
     }
-    return PackDosDateTime({year, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
+    return packDosDateTime({year, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
 }

@@ -16,12 +16,12 @@ struct LocalDateTime {
 };
 
 // Packs a local date and time; 0 when the year lies outside 1980..2107.
-int32_t PackDosDateTime(const LocalDateTime& t);
+int32_t packDosDateTime(const LocalDateTime& t);
 
 // Unpacks without checking that the fields make a valid date.
-LocalDateTime UnpackDosDateTime(int32_t dos);
+LocalDateTime unpackDosDateTime(int32_t dos);
 
 // The DOS date-time of a file's modification time (seconds since the epoch, read as local
 // time). Times before 1980 or after 2107 do not fit and are clamped to the first and last
 // value the layout holds.
-int32_t DosDateTimeOfFileTime(std::time_t t);
+int32_t dosDateTimeOfFileTime(std::time_t t);

@@ -33,7 +33,7 @@ FileOpResult compare(const struct stat& st, const ExpectedFile& expected) {
     if (st.st_size != expected.size) {
         return changed("its size has changed since it was listed");
     }
-    if (expected.dosModified && DosDateTimeOfFileTime(st.st_mtim.tv_sec) != *expected.dosModified) {
+    if (expected.dosModified && dosDateTimeOfFileTime(st.st_mtim.tv_sec) != *expected.dosModified) {
         return changed("its modification time has changed since it was listed");
     }
     return {};
@@ -153,7 +153,7 @@ FileOpResult moveAcross(const std::string& from, const std::string& to,
         return same;
     }
 
-    std::string tempPath = std::string(FolderPart(to)) + ".ferrowind-move-XXXXXX";
+    std::string tempPath = std::string(folderPart(to)) + ".ferrowind-move-XXXXXX";
     Fd target(::mkostemp(tempPath.data(), O_CLOEXEC));
     if (target.get() < 0) {
         return failed(errno);
@@ -207,7 +207,7 @@ FileOpResult moveAcross(const std::string& from, const std::string& to,
 
 } // namespace
 
-FileOpResult RecheckFile(const std::string& path, const ExpectedFile& expected) {
+FileOpResult recheckFile(const std::string& path, const ExpectedFile& expected) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? changed("it no longer exists") : failed(errno);
@@ -215,8 +215,8 @@ FileOpResult RecheckFile(const std::string& path, const ExpectedFile& expected) 
     return compare(st, expected);
 }
 
-FileOpResult DeleteFilePermanently(const std::string& path, const ExpectedFile& expected) {
-    if (FileOpResult same = RecheckFile(path, expected); !same.done()) {
+FileOpResult deleteFilePermanently(const std::string& path, const ExpectedFile& expected) {
+    if (FileOpResult same = recheckFile(path, expected); !same.done()) {
         return same;
     }
     if (::unlink(path.c_str()) != 0) {
@@ -225,19 +225,19 @@ FileOpResult DeleteFilePermanently(const std::string& path, const ExpectedFile& 
     return {};
 }
 
-FileOpResult RenameFileNoReplace(const std::string& from, const std::string& to) {
+FileOpResult renameFileNoReplace(const std::string& from, const std::string& to) {
     if (const int error = renameNoReplace(from, to)) {
         return failed(error);
     }
     return {};
 }
 
-FileOpResult MoveFileNoReplace(const std::string& from, const std::string& to,
+FileOpResult moveFileNoReplace(const std::string& from, const std::string& to,
                                const ExpectedFile& expected) {
-    if (FileOpResult same = RecheckFile(from, expected); !same.done()) {
+    if (FileOpResult same = recheckFile(from, expected); !same.done()) {
         return same;
     }
-    if (const int error = CreateFolderWithParents(std::string(FolderPart(to)), 0777)) {
+    if (const int error = createFolderWithParents(std::string(folderPart(to)), 0777)) {
         return failed(error);
     }
     const int error = renameNoReplace(from, to);
@@ -247,20 +247,20 @@ FileOpResult MoveFileNoReplace(const std::string& from, const std::string& to,
     return error == 0 ? FileOpResult{} : failed(error);
 }
 
-bool EntryExists(const std::string& path) {
+bool entryExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string FreeTarget(const std::string& folder, std::string_view name) {
+std::string freeTarget(const std::string& folder, std::string_view name) {
     std::string candidate = folder + std::string(name);
-    for (uint64_t n = 1; EntryExists(candidate); ++n) {
+    for (uint64_t n = 1; entryExists(candidate); ++n) {
         candidate = folder + std::to_string(n) + std::string(name);
     }
     return candidate;
 }
 
-bool IsOnRemoteFileSystem(const std::string& path) {
+bool isOnRemoteFileSystem(const std::string& path) {
     struct statfs fs {};
     if (::statfs(path.c_str(), &fs) != 0) {
         return false;

@@ -25,27 +25,27 @@ struct FileOpResult {
 
 // Looks at the path again without following a link: Done while it names a regular file of the
 // expected size and time; Changed when it is gone or differs.
-FileOpResult RecheckFile(const std::string& path, const ExpectedFile& expected);
+FileOpResult recheckFile(const std::string& path, const ExpectedFile& expected);
 
 // Removes the file for good, after the re-check.
-FileOpResult DeleteFilePermanently(const std::string& path, const ExpectedFile& expected);
+FileOpResult deleteFilePermanently(const std::string& path, const ExpectedFile& expected);
 
 // Gives the file another path; fails rather than replace whatever is at `to`.
-FileOpResult RenameFileNoReplace(const std::string& from, const std::string& to);
+FileOpResult renameFileNoReplace(const std::string& from, const std::string& to);
 
 // Moves the file to the path `to` after the re-check, creating missing folders above it; fails
 // rather than replace whatever is at `to`. Across file systems the file is copied beside the
 // target, checked, given its mode, owner and times, put in place and only then removed from
 // its old place; on any failure the source stays and no copy is left.
-FileOpResult MoveFileNoReplace(const std::string& from, const std::string& to,
+FileOpResult moveFileNoReplace(const std::string& from, const std::string& to,
                                const ExpectedFile& expected);
 
 // Any entry at all is at the path: a file, a folder, a link, a dangling link.
-bool EntryExists(const std::string& path);
+bool entryExists(const std::string& path);
 
 // The first path of folder + name, folder + "1" + name, folder + "2" + name, ... at which no
 // entry exists; the folder ends with "/".
-std::string FreeTarget(const std::string& folder, std::string_view name);
+std::string freeTarget(const std::string& folder, std::string_view name);
 
 // The path lies on a network file system (NFS, SMB/CIFS and the like), which has no trash.
-bool IsOnRemoteFileSystem(const std::string& path);
+bool isOnRemoteFileSystem(const std::string& path);

@@ -11,7 +11,7 @@ constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 // 0 for a regular file (as listed, when a listing is given), whose size goes into `size`;
 // else the error that stands for it.
-int RegularFileError(int fd, const ListedFile* listed, int64_t& size) {
+int regularFileError(int fd, const ListedFile* listed, int64_t& size) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         return errno;
@@ -46,7 +46,7 @@ void ReadOnlyFile::check(const ListedFile* listed) {
         failure = errno;
         return;
     }
-    failure = RegularFileError(fd, listed, bytes);
+    failure = regularFileError(fd, listed, bytes);
     if (failure != 0) {
         close(fd);
         fd = -1;
@@ -59,7 +59,7 @@ ReadOnlyFile::~ReadOnlyFile() {
     }
 }
 
-int64_t ReadAt(const ReadOnlyFile& file, void* buffer, int64_t n, int64_t offset) {
+int64_t readAt(const ReadOnlyFile& file, void* buffer, int64_t n, int64_t offset) {
     auto* bytes = static_cast<char*>(buffer);
     int64_t got = 0;
     while (got < n) {

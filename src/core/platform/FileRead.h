@@ -36,7 +36,7 @@ public:
     int64_t size() const { return bytes; }
 
     // Reads n bytes at offset, fewer when the file ends first: the count, or -errno.
-    friend int64_t ReadAt(const ReadOnlyFile& file, void* buffer, int64_t n, int64_t offset);
+    friend int64_t readAt(const ReadOnlyFile& file, void* buffer, int64_t n, int64_t offset);
 
 private:
     void check(const ListedFile* listed);

@@ -52,15 +52,15 @@ void take(int dirFd, const dirent64* d, std::vector<FolderEntry>& entries) {
 
 } // namespace
 
-int OpenTopFolder(const std::string& path) {
+int openTopFolder(const std::string& path) {
     return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-int OpenSubfolder(int folderFd, const std::string& name) {
+int openSubfolder(int folderFd, const std::string& name) {
     return openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-bool IdentityOf(int fd, FileIdentity& id) {
+bool identityOf(int fd, FileIdentity& id) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         return false;
@@ -69,7 +69,7 @@ bool IdentityOf(int fd, FileIdentity& id) {
     return true;
 }
 
-bool ListFolder(int folderFd, std::vector<FolderEntry>& entries) {
+bool listFolder(int folderFd, std::vector<FolderEntry>& entries) {
     entries.clear();
     if (lseek(folderFd, 0, SEEK_SET) != 0) {
         return false;
@@ -91,7 +91,7 @@ bool ListFolder(int folderFd, std::vector<FolderEntry>& entries) {
     }
 }
 
-std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+std::optional<FileIdentity> identityOfPath(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         return std::nullopt;
@@ -99,21 +99,21 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
     return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
-bool ReadFolder(const std::string& path, const FolderParent* parent, FileIdentity& self,
+bool readFolder(const std::string& path, const FolderParent* parent, FileIdentity& self,
                 std::vector<FolderEntry>& entries) {
     entries.clear();
     // A trailing "/" would make the system follow a link whatever the flags say.
-    const std::string bare(WithoutTrailingSlash(path));
-    const int fd = parent ? OpenSubfolder(AT_FDCWD, bare) : OpenTopFolder(bare);
+    const std::string bare(withoutTrailingSlash(path));
+    const int fd = parent ? openSubfolder(AT_FDCWD, bare) : openTopFolder(bare);
     if (fd < 0) {
         return false;
     }
     // Below a folder the user named, proc, sysfs and the like hold no files of the user's; a
     // mount begins where the device is not the parent's.
-    const bool read = IdentityOf(fd, self) &&
+    const bool read = identityOf(fd, self) &&
                       !(parent && parent->identity.device != self.device &&
-                        OnPseudoFileSystem(fd, parent->mounts)) &&
-                      ListFolder(fd, entries);
+                        onPseudoFileSystem(fd, parent->mounts)) &&
+                      listFolder(fd, entries);
     close(fd);
     return read;
 }

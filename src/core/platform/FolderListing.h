@@ -33,22 +33,22 @@ struct FolderEntry {
 };
 
 // The identity of what the path names, links followed; nothing when it cannot be examined.
-std::optional<FileIdentity> IdentityOfPath(const std::string& path);
+std::optional<FileIdentity> identityOfPath(const std::string& path);
 
 // Opens a folder the user named, which may be a symbolic link: a descriptor, or -1.
-int OpenTopFolder(const std::string& path);
+int openTopFolder(const std::string& path);
 
 // Opens the subfolder `name` of an open folder, never following a symbolic link: a folder
 // swapped for a link after its parent was listed cannot lead out of the tree. -1 on failure.
-int OpenSubfolder(int folderFd, const std::string& name);
+int openSubfolder(int folderFd, const std::string& name);
 
 // The identity of an open file or folder; false when it cannot be examined.
-bool IdentityOf(int fd, FileIdentity& id);
+bool identityOf(int fd, FileIdentity& id);
 
 // Reads the entries of an open folder in enumeration order. An entry that vanishes or cannot
 // be examined is left out; the rest of the folder is still read. False when the folder
 // cannot be read at all.
-bool ListFolder(int folderFd, std::vector<FolderEntry>& entries);
+bool listFolder(int folderFd, std::vector<FolderEntry>& entries);
 
 struct MountFacts;
 
@@ -62,5 +62,5 @@ struct FolderParent {
 // when the folder cannot be opened (missing, access denied, path too long), and below a named
 // folder when it is a symbolic link (only a folder the user named may be one) or where a pseudo
 // file system such as proc or sysfs is mounted. `self` receives the folder's own identity.
-bool ReadFolder(const std::string& path, const FolderParent* parent, FileIdentity& self,
+bool readFolder(const std::string& path, const FolderParent* parent, FileIdentity& self,
                 std::vector<FolderEntry>& entries);

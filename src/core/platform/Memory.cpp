@@ -2,6 +2,6 @@
 
 #include <malloc.h>
 
-void TrimMemory() {
+void trimMemory() {
     malloc_trim(0);
 }

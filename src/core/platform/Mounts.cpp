@@ -22,7 +22,7 @@ constexpr std::array<unsigned long, 14> kPseudoTypes = {
     kConfigfsMagic,   kFusectlMagic, kMqueueMagic,       HUGETLBFS_MAGIC};
 
 // Spaces, tabs, newlines and backslashes in a path appear as octal escapes ("\040").
-std::string Unescaped(const std::string& field) {
+std::string unescaped(const std::string& field) {
     std::string path;
     for (size_t i = 0; i < field.size(); ++i) {
         const bool octal = field[i] == '\\' && i + 3 < field.size() &&
@@ -41,7 +41,7 @@ std::string Unescaped(const std::string& field) {
 } // namespace
 
 // A line: id parent major:minor root mount-point options [optional fields] - type source ...
-MountTable ParseMountInfo(const std::string& text) {
+MountTable parseMountInfo(const std::string& text) {
     MountTable table;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
@@ -50,7 +50,7 @@ MountTable ParseMountInfo(const std::string& text) {
         if (!(fields >> id >> parent >> device >> root >> point)) {
             continue;
         }
-        table.points.push_back(Unescaped(point));
+        table.points.push_back(unescaped(point));
         while (fields >> field && field != "-") {
         }
         std::string type;
@@ -63,11 +63,11 @@ MountTable ParseMountInfo(const std::string& text) {
     return table;
 }
 
-MountFacts ReadMounts() {
+MountFacts readMounts() {
     std::ifstream in("/proc/self/mountinfo");
     std::ostringstream text;
     text << in.rdbuf();
-    MountTable table = ParseMountInfo(text.str());
+    MountTable table = parseMountInfo(text.str());
     MountFacts facts;
     facts.devtmpfsDevices = std::move(table.devtmpfsDevices);
     for (const std::string& point : table.points) {
@@ -80,7 +80,7 @@ MountFacts ReadMounts() {
     return facts;
 }
 
-bool OnPseudoFileSystem(int folderFd, const MountFacts& mounts) {
+bool onPseudoFileSystem(int folderFd, const MountFacts& mounts) {
     struct statfs fs {};
     if (fstatfs(folderFd, &fs) != 0) {
         return false;

@@ -14,7 +14,7 @@ struct MountTable {
     std::vector<uint64_t> devtmpfsDevices;
 };
 
-MountTable ParseMountInfo(const std::string& text);
+MountTable parseMountInfo(const std::string& text);
 
 // What the scan needs to know of the mounts, read once per scan; empty when /proc is not
 // there to say.
@@ -24,8 +24,8 @@ struct MountFacts {
     std::unordered_set<FileIdentity, FileIdentityHash> mountedFiles;
 };
 
-MountFacts ReadMounts();
+MountFacts readMounts();
 
 // Whether the open folder lies on a file system that holds no user files (proc, sysfs,
 // devtmpfs, devpts, cgroup, debugfs and the like): its sizes are not its contents.
-bool OnPseudoFileSystem(int folderFd, const MountFacts& mounts);
+bool onPseudoFileSystem(int folderFd, const MountFacts& mounts);

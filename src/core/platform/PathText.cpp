@@ -1,13 +1,13 @@
 #include "core/platform/PathText.h"
 
-std::string WithTrailingSlash(std::string folder) {
+std::string withTrailingSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
     }
     return folder;
 }
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     while (!text.empty() && blank(text.front())) {
         text.remove_prefix(1);
@@ -18,19 +18,19 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-std::string_view WithoutTrailingSlash(std::string_view path) {
+std::string_view withoutTrailingSlash(std::string_view path) {
     while (path.size() > 1 && path.back() == '/') {
         path.remove_suffix(1);
     }
     return path;
 }
 
-std::string_view FolderPart(std::string_view path) {
+std::string_view folderPart(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
-std::string_view NamePart(std::string_view path) {
+std::string_view namePart(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
@@ -43,7 +43,7 @@ bool inRange(unsigned char c, unsigned char low, unsigned char high) {
 
 } // namespace
 
-size_t Utf8CharLength(std::string_view s) {
+size_t utf8CharLength(std::string_view s) {
     const auto at = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = at(0);
     if (lead < 0x80) {

@@ -4,21 +4,21 @@
 #include <string_view>
 
 // Folder paths as the scan holds them end with "/"; the root is "/".
-std::string WithTrailingSlash(std::string folder);
+std::string withTrailingSlash(std::string folder);
 
 // The path without its trailing "/" characters; the root stays "/".
-std::string_view WithoutTrailingSlash(std::string_view path);
+std::string_view withoutTrailingSlash(std::string_view path);
 
 // The text without leading and trailing characters of code 32 or less, as typed names and
 // filters are taken.
-std::string_view Trimmed(std::string_view text);
+std::string_view trimmed(std::string_view text);
 
 // The folder part of a path, up to and including its last "/"; empty when it has none.
-std::string_view FolderPart(std::string_view path);
+std::string_view folderPart(std::string_view path);
 
 // The name part of a path: the text after its last "/".
-std::string_view NamePart(std::string_view path);
+std::string_view namePart(std::string_view path);
 
 // The length of the well-formed UTF-8 character at the start of `s` (1 for ASCII), 0 when there
 // is none: no overlong form, no surrogate, nothing above U+10FFFF.
-size_t Utf8CharLength(std::string_view s);
+size_t utf8CharLength(std::string_view s);

@@ -11,14 +11,14 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
+[[noreturn]] void fail(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
 // The rename lasts only once the folder's entry is on disk; a failure here loses nothing
 // but that guarantee.
-void SyncFolderOf(const std::string& path) {
-    const std::string folder(FolderPart(path));
+void syncFolderOf(const std::string& path) {
+    const std::string folder(folderPart(path));
     const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
@@ -29,11 +29,11 @@ void SyncFolderOf(const std::string& path) {
 } // namespace
 
 ReplacementFile::ReplacementFile(std::string targetPath) : target(std::move(targetPath)) {
-    const std::string folder(FolderPart(target));
-    std::string pattern = folder + "." + std::string(NamePart(target)) + ".new-XXXXXX";
+    const std::string folder(folderPart(target));
+    std::string pattern = folder + "." + std::string(namePart(target)) + ".new-XXXXXX";
     fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        Fail(folder.empty() ? "." : folder);
+        fail(folder.empty() ? "." : folder);
     }
     temporary = pattern;
 }
@@ -54,7 +54,7 @@ void ReplacementFile::write(std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            Fail(temporary);
+            fail(temporary);
         }
         bytes.remove_prefix(static_cast<size_t>(written));
     }
@@ -62,26 +62,26 @@ void ReplacementFile::write(std::string_view bytes) {
 
 void ReplacementFile::install(std::optional<mode_t> mode) {
     if (fsync(fd) != 0) {
-        Fail(temporary);
+        fail(temporary);
     }
     if (!mode) {
         struct stat old {};
         if (stat(target.c_str(), &old) != 0) {
-            Fail(target);
+            fail(target);
         }
         mode = old.st_mode & 07777;
     }
     if (fchmod(fd, *mode) != 0) {
-        Fail(temporary);
+        fail(temporary);
     }
     const int closing = fd;
     fd = -1;
     if (close(closing) != 0) {
-        Fail(temporary);
+        fail(temporary);
     }
     if (rename(temporary.c_str(), target.c_str()) != 0) {
-        Fail(target);
+        fail(target);
     }
     temporary.clear();
-    SyncFolderOf(target);
+    syncFolderOf(target);
 }

@@ -14,7 +14,7 @@ namespace {
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (home && *home) {
-        return std::string(WithoutTrailingSlash(home));
+        return std::string(withoutTrailingSlash(home));
     }
     // A session started without HOME still has a password entry to go by.
     std::vector<char> buf(16384);
@@ -22,7 +22,7 @@ std::string homeFolder() {
     passwd* found = nullptr;
     if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found &&
         found->pw_dir) {
-        return std::string(WithoutTrailingSlash(found->pw_dir));
+        return std::string(withoutTrailingSlash(found->pw_dir));
     }
     return "/";
 }
@@ -31,7 +31,7 @@ std::string homeFolder() {
 std::string xdgFolder(const char* variable, const char* underHome) {
     const char* value = std::getenv(variable);
     if (value && value[0] == '/') {
-        return std::string(WithoutTrailingSlash(value));
+        return std::string(withoutTrailingSlash(value));
     }
     const std::string home = homeFolder();
     return (home == "/" ? "" : home) + underHome;
@@ -39,16 +39,16 @@ std::string xdgFolder(const char* variable, const char* underHome) {
 
 } // namespace
 
-std::string ConfigHome() {
+std::string configHome() {
     return xdgFolder("XDG_CONFIG_HOME", "/.config");
 }
 
-std::string DataHome() {
+std::string dataHome() {
     return xdgFolder("XDG_DATA_HOME", "/.local/share");
 }
 
-int CreateFolderWithParents(const std::string& folder, mode_t mode) {
-    const std::string path(WithoutTrailingSlash(folder));
+int createFolderWithParents(const std::string& folder, mode_t mode) {
+    const std::string path(withoutTrailingSlash(folder));
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) == 0) {
         return path.empty() || S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
@@ -58,7 +58,7 @@ int CreateFolderWithParents(const std::string& folder, mode_t mode) {
     }
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
-        if (const int err = CreateFolderWithParents(path.substr(0, slash), mode)) {
+        if (const int err = createFolderWithParents(path.substr(0, slash), mode)) {
             return err;
         }
     }

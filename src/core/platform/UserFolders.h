@@ -7,12 +7,12 @@
 // An unset, empty or relative variable falls back to its default under the home folder.
 
 // $XDG_CONFIG_HOME, else $HOME/.config.
-std::string ConfigHome();
+std::string configHome();
 
 // $XDG_DATA_HOME, else $HOME/.local/share.
-std::string DataHome();
+std::string dataHome();
 
 // Creates a folder and whichever of its parents are missing, each with `mode` less the umask:
 // 0700 for the per-user folders, as the XDG base directory rules ask. Returns 0, or the errno of
 // the first level that could not be made.
-int CreateFolderWithParents(const std::string& folder, mode_t mode);
+int createFolderWithParents(const std::string& folder, mode_t mode);

@@ -106,15 +106,15 @@ void appendToDayFile(const std::string& path, const std::vector<std::string_view
 
 } // namespace
 
-std::string DateStamp(const LocalDateTime& day) {
+std::string dateStamp(const LocalDateTime& day) {
     return two(day.year) + "-" + two(day.month) + "-" + two(day.day);
 }
 
-std::string DayFilePath(const LocalDateTime& day) {
-    return DayFilePath(actionLogFolder(), DateStamp(day));
+std::string dayFilePath(const LocalDateTime& day) {
+    return dayFilePath(actionLogFolder(), dateStamp(day));
 }
 
-std::string LogText(std::string_view bytes) {
+std::string logText(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
@@ -128,7 +128,7 @@ std::string LogText(std::string_view bytes) {
         } else if (byte < 0x80) {
             out += static_cast<char>(byte);
             ++i;
-        } else if (const size_t length = Utf8CharLength(bytes.substr(i))) {
+        } else if (const size_t length = utf8CharLength(bytes.substr(i))) {
             out += bytes.substr(i, length);
             i += length;
         } else {
@@ -139,79 +139,79 @@ std::string LogText(std::string_view bytes) {
     return out;
 }
 
-ActionLogEntry DeleteFileLogEntry(std::string_view full, std::string_view time) {
-    const std::string path = LogText(full);
+ActionLogEntry deleteFileLogEntry(std::string_view full, std::string_view time) {
+    const std::string path = logText(full);
     return {cat({kHeader, "Delete File :  ", path, "(", time, ")"}),
             {cat({"1 Delete File: ", path})}};
 }
 
-ActionLogEntry RecycleFileLogEntry(std::string_view full, std::string_view time) {
-    const std::string path = LogText(full);
+ActionLogEntry recycleFileLogEntry(std::string_view full, std::string_view time) {
+    const std::string path = logText(full);
     return {cat({kHeader, " Move to Recycle Bin :  ", path, "(", time, ")"}),
             {cat({" Move to Recycle Bin: ", path})}};
 }
 
-ActionLogEntry RenameFileLogEntry(std::string_view oldFull, std::string_view newName,
+ActionLogEntry renameFileLogEntry(std::string_view oldFull, std::string_view newName,
                                   std::string_view time) {
-    const std::string path = LogText(oldFull);
-    const std::string name = LogText(newName);
+    const std::string path = logText(oldFull);
+    const std::string name = logText(newName);
     return {cat({kHeader, "Rename File ", path, "New Name: ", name, "(", time, ")"}),
             {cat({"1 Rename File: ", path, "   New Name: ", name})}};
 }
 
-ActionLogEntry MoveFileLogEntry(std::string_view source, std::string_view target,
+ActionLogEntry moveFileLogEntry(std::string_view source, std::string_view target,
                                 std::string_view time) {
-    const std::string from = LogText(source);
-    const std::string to = LogText(target);
+    const std::string from = logText(source);
+    const std::string to = logText(target);
     return {cat({kHeader, "Change file directory  Source Directory: ", from,
                  "  Object Directory: ", to, "(", time, ")"}),
             {cat({"1 Change file directory: ", "  Source Directory:  ", from,
                   " Object Directory:  ", to})}};
 }
 
-void AppendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
-    appendToDayFile(DayFilePath(day), linesOf(entry.header, entry.details));
+void appendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
+    appendToDayFile(dayFilePath(day), linesOf(entry.header, entry.details));
 }
 
-std::string BatchDeleteLogHeader(std::string_view date) {
+std::string batchDeleteLogHeader(std::string_view date) {
     return cat({kHeader, "Batch Delete (", date, ")"});
 }
 
-std::string BatchRecycleLogHeader(std::string_view date) {
+std::string batchRecycleLogHeader(std::string_view date) {
     return cat({kHeader, "Batch Move files to Recycle Bin (", date, ")"});
 }
 
-std::string BatchMoveLogHeader(std::string_view time) {
+std::string batchMoveLogHeader(std::string_view time) {
     return cat({kHeader, "Batch change files directory (", time, ")"});
 }
 
-std::string BatchRenameLogHeader(std::string_view date) {
+std::string batchRenameLogHeader(std::string_view date) {
     return cat({kHeader, "Batch Rename File (", date, ")"});
 }
 
-std::string BatchDeleteLogDetail(int64_t k, std::string_view full) {
-    return cat({number(k), " Delete: ", LogText(full)});
+std::string batchDeleteLogDetail(int64_t k, std::string_view full) {
+    return cat({number(k), " Delete: ", logText(full)});
 }
 
-std::string BatchRecycleLogDetail(int64_t k, std::string_view full) {
-    return cat({number(k), " Move to Recycle Bin: ", LogText(full)});
+std::string batchRecycleLogDetail(int64_t k, std::string_view full) {
+    return cat({number(k), " Move to Recycle Bin: ", logText(full)});
 }
 
-std::string BatchRecycleFailedLogDetail(int64_t k, std::string_view full) {
-    return cat({number(k), " Faile to move to Recycle Bin: ", LogText(full)});
+std::string batchRecycleFailedLogDetail(int64_t k, std::string_view full) {
+    return cat({number(k), " Faile to move to Recycle Bin: ", logText(full)});
 }
 
-std::string BatchMoveLogDetail(int64_t k, std::string_view source, std::string_view target) {
-    return cat({number(k), " Source directory: ", LogText(source),
-                "       Object directory:  ", LogText(target)});
+std::string batchMoveLogDetail(int64_t k, std::string_view source, std::string_view target) {
+    return cat({number(k), " Source directory: ", logText(source),
+                "       Object directory:  ", logText(target)});
 }
 
-std::string BatchRenameLogDetail(int64_t k, std::string_view oldFull, std::string_view newFull) {
-    return cat({number(k), "  ", "Old Name: ", LogText(oldFull), "  New Name: ", LogText(newFull)});
+std::string batchRenameLogDetail(int64_t k, std::string_view oldFull, std::string_view newFull) {
+    return cat({number(k), "  ", "Old Name: ", logText(oldFull), "  New Name: ", logText(newFull)});
 }
 
 ActionLogBatch::ActionLogBatch(const LocalDateTime& day, std::string header)
-    : path(DayFilePath(day)), header(std::move(header)) {
+    : path(dayFilePath(day)), header(std::move(header)) {
     // Fails before the batch touches a file when the day cannot be written; the file is opened
     // again to save, as the viewer may delete the day meanwhile.
     ::close(openDayFile(path));

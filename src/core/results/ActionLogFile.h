@@ -14,15 +14,15 @@
 // Every function that writes throws std::system_error with the system's reason.
 
 // "yy-mm-dd": the day file's name and the stamp of the date-stamped batch headers.
-std::string DateStamp(const LocalDateTime& day);
+std::string dateStamp(const LocalDateTime& day);
 
 // The day file of a date in the log folder.
-std::string DayFilePath(const LocalDateTime& day);
+std::string dayFilePath(const LocalDateTime& day);
 
 // File-system bytes as the log shows them. A name must not end an entry or forge a header, and
 // the file must stay UTF-8, so control characters (below 32) and bytes that are not UTF-8 are
 // written as "\x" and two upper-case hex digits, and a backslash as "\\"; all else is kept.
-std::string LogText(std::string_view bytes);
+std::string logText(std::string_view bytes);
 
 // One action's entry as it is written.
 struct ActionLogEntry {
@@ -32,29 +32,29 @@ struct ActionLogEntry {
 
 // The single-file entries; `time` is the locale's long time text of now. Names and paths are
 // file-system bytes.
-ActionLogEntry DeleteFileLogEntry(std::string_view full, std::string_view time);
-ActionLogEntry RecycleFileLogEntry(std::string_view full, std::string_view time);
-ActionLogEntry RenameFileLogEntry(std::string_view oldFull, std::string_view newName,
+ActionLogEntry deleteFileLogEntry(std::string_view full, std::string_view time);
+ActionLogEntry recycleFileLogEntry(std::string_view full, std::string_view time);
+ActionLogEntry renameFileLogEntry(std::string_view oldFull, std::string_view newName,
                                   std::string_view time);
-ActionLogEntry MoveFileLogEntry(std::string_view source, std::string_view target,
+ActionLogEntry moveFileLogEntry(std::string_view source, std::string_view target,
                                 std::string_view time);
 
 // Appends one entry to the day file of `day`.
-void AppendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day);
+void appendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day);
 
 // The batch headers, stamped when the batch starts: `date` is DateStamp of the day, `time` the
 // locale's long time text.
-std::string BatchDeleteLogHeader(std::string_view date);
-std::string BatchRecycleLogHeader(std::string_view date);
-std::string BatchMoveLogHeader(std::string_view time);
-std::string BatchRenameLogHeader(std::string_view date);
+std::string batchDeleteLogHeader(std::string_view date);
+std::string batchRecycleLogHeader(std::string_view date);
+std::string batchMoveLogHeader(std::string_view time);
+std::string batchRenameLogHeader(std::string_view date);
 
 // The batch detail lines; k is the line's number.
-std::string BatchDeleteLogDetail(int64_t k, std::string_view full);
-std::string BatchRecycleLogDetail(int64_t k, std::string_view full);
-std::string BatchRecycleFailedLogDetail(int64_t k, std::string_view full);
-std::string BatchMoveLogDetail(int64_t k, std::string_view source, std::string_view target);
-std::string BatchRenameLogDetail(int64_t k, std::string_view oldFull, std::string_view newFull);
+std::string batchDeleteLogDetail(int64_t k, std::string_view full);
+std::string batchRecycleLogDetail(int64_t k, std::string_view full);
+std::string batchRecycleFailedLogDetail(int64_t k, std::string_view full);
+std::string batchMoveLogDetail(int64_t k, std::string_view source, std::string_view target);
+std::string batchRenameLogDetail(int64_t k, std::string_view oldFull, std::string_view newFull);
 
 // One batch's entry. The day file of the batch's start is opened at once, so that a log that
 // cannot be written stops the batch before any file is touched; the header and the detail

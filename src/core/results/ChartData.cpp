@@ -29,7 +29,7 @@ std::vector<ExtEntry> countExtensions(const DuplicateList& list) {
     std::vector<ExtEntry> table;
     std::unordered_map<std::string, size_t> index;
     for (const DuplicateRow& rec : list) {
-        std::string ext = ExtensionOf(rec.name());
+        std::string ext = extensionOf(rec.name());
         const auto [it, added] = index.try_emplace(foldedAtoZ(ext), table.size());
         if (added) {
             table.push_back({std::move(ext), 1});
@@ -42,12 +42,12 @@ std::vector<ExtEntry> countExtensions(const DuplicateList& list) {
 
 } // namespace
 
-std::string ExtensionOf(std::string_view name) {
+std::string extensionOf(std::string_view name) {
     const size_t dot = name.rfind('.');
     return std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
 }
 
-std::vector<PieSlice> typeSlices(const DuplicateList& list, int64_t DuplicateCount) {
+std::vector<PieSlice> typeSlices(const DuplicateList& list, int64_t duplicateCount) {
     std::vector<ExtEntry> table = countExtensions(list);
     if (table.empty()) {
         return {{"No duplicate file", 0}};
@@ -63,28 +63,28 @@ std::vector<PieSlice> typeSlices(const DuplicateList& list, int64_t DuplicateCou
         shown += table[i].count;
     }
     if (table.size() > kShownTypes) {
-        const int64_t rest = DuplicateCount - shown;
+        const int64_t rest = duplicateCount - shown;
         slices.push_back({"Other(" + std::to_string(rest) + ")", rest});
     }
     return slices;
 }
 
-std::vector<PieSlice> CountSlices(int64_t ScannedCount, int64_t DuplicateCount) {
-    const int64_t total = ScannedCount == 0 ? 1 : ScannedCount;
-    return {{"Duplicate Files", DuplicateCount}, {"Not Duplicate Files", total - DuplicateCount}};
+std::vector<PieSlice> countSlices(int64_t scannedCount, int64_t duplicateCount) {
+    const int64_t total = scannedCount == 0 ? 1 : scannedCount;
+    return {{"Duplicate Files", duplicateCount}, {"Not Duplicate Files", total - duplicateCount}};
 }
 
-std::vector<PieSlice> SizeSlices(int64_t TotalScannedSize, int64_t DuplicateSize) {
-    const int64_t total = TotalScannedSize == 0 ? 1 : TotalScannedSize;
-    return {{"Duplicate Files", DuplicateSize}, {"Not Duplicate Files", total - DuplicateSize}};
+std::vector<PieSlice> sizeSlices(int64_t totalScannedSize, int64_t duplicateSize) {
+    const int64_t total = totalScannedSize == 0 ? 1 : totalScannedSize;
+    return {{"Duplicate Files", duplicateSize}, {"Not Duplicate Files", total - duplicateSize}};
 }
 
-std::string CountsLabelText(int64_t ScannedCount, int64_t DuplicateCount) {
-    return std::to_string(ScannedCount) + " files scanned\r\n" + std::to_string(DuplicateCount) +
+std::string countsLabelText(int64_t scannedCount, int64_t duplicateCount) {
+    return std::to_string(scannedCount) + " files scanned\r\n" + std::to_string(duplicateCount) +
            " files duplicate";
 }
 
-std::string SizesLabelText(int64_t TotalScannedSize, int64_t DuplicateSize, char decimalSeparator) {
-    return sizeText(TotalScannedSize, decimalSeparator) + "filse scanned \r\n" +
-           sizeText(DuplicateSize, decimalSeparator) + "files duplicate";
+std::string sizesLabelText(int64_t totalScannedSize, int64_t duplicateSize, char decimalSeparator) {
+    return sizeText(totalScannedSize, decimalSeparator) + "filse scanned \r\n" +
+           sizeText(duplicateSize, decimalSeparator) + "files duplicate";
 }

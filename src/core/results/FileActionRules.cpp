@@ -1,6 +1,6 @@
 #include "core/results/FileActionRules.h"
 
-std::string TargetFolder(std::string_view chosen, std::string_view rowPath, bool withStructure) {
+std::string targetFolder(std::string_view chosen, std::string_view rowPath, bool withStructure) {
     std::string folder(chosen);
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
@@ -12,19 +12,19 @@ std::string TargetFolder(std::string_view chosen, std::string_view rowPath, bool
     return folder;
 }
 
-bool IsUsableFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && IsUsablePrefix(name);
+bool isUsableFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && isUsablePrefix(name);
 }
 
-bool IsUsablePrefix(std::string_view prefix) {
+bool isUsablePrefix(std::string_view prefix) {
     return prefix.find('/') == std::string_view::npos &&
            prefix.find('\0') == std::string_view::npos;
 }
 
-bool TakesPartInBatch(const DuplicateRow& rec) {
+bool takesPartInBatch(const DuplicateRow& rec) {
     return rec.checked && rec.state == 1 && rec.listRow != -1;
 }
 
-ExpectedFile ExpectedFileOf(const DuplicateRow& rec) {
+ExpectedFile expectedFileOf(const DuplicateRow& rec) {
     return {rec.size, static_cast<int32_t>(static_cast<uint32_t>(rec.modified))};
 }

@@ -11,16 +11,16 @@
 // The folder a row's file is moved to: the chosen folder exactly as chosen, with a "/" after
 // it unless it ends with one; with the folder structure, the row's folder below it (the part
 // of the row's path after its first "/"). Ends with "/".
-std::string TargetFolder(std::string_view chosen, std::string_view rowPath, bool withStructure);
+std::string targetFolder(std::string_view chosen, std::string_view rowPath, bool withStructure);
 
 // A name the user typed for a file in its folder: not empty, not "." or "..", no "/" or NUL.
-bool IsUsableFileName(std::string_view name);
+bool isUsableFileName(std::string_view name);
 
 // A prefix typed for the batch rename: no "/" or NUL, so that prefix and name stay one name.
-bool IsUsablePrefix(std::string_view prefix);
+bool isUsablePrefix(std::string_view prefix);
 
 // The batch actions take checked rows that no action has touched and that the filter shows.
-bool TakesPartInBatch(const DuplicateRow& rec);
+bool takesPartInBatch(const DuplicateRow& rec);
 
 // What the list holds of a row's file, for the re-check before acting on it.
-ExpectedFile ExpectedFileOf(const DuplicateRow& rec);
+ExpectedFile expectedFileOf(const DuplicateRow& rec);

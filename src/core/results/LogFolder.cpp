@@ -3,9 +3,9 @@
 #include "core/platform/UserFolders.h"
 
 std::string actionLogFolder() {
-    return DataHome() + "/FerrowindLog";
+    return dataHome() + "/FerrowindLog";
 }
 
-std::string DayFilePath(const std::string& folder, const std::string& day) {
+std::string dayFilePath(const std::string& folder, const std::string& day) {
     return folder + "/" + day + ".txt";
 }

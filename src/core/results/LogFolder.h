@@ -6,4 +6,4 @@
 std::string actionLogFolder();
 
 // The file of one day ("yy-mm-dd") in the log folder.
-std::string DayFilePath(const std::string& folder, const std::string& day);
+std::string dayFilePath(const std::string& folder, const std::string& day);

@@ -56,7 +56,7 @@ bool isUtf8(std::string_view bytes) {
             bytes.remove_prefix(1);
             continue;
         }
-        const size_t length = Utf8CharLength(bytes);
+        const size_t length = utf8CharLength(bytes);
         if (length == 0) {
             return false;
         }
@@ -71,7 +71,7 @@ std::string asUtf8(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size() * 2);
     while (!bytes.empty()) {
-        const size_t length = Utf8CharLength(bytes);
+        const size_t length = utf8CharLength(bytes);
         if (length == 0) {
             appendCodePoint(text, static_cast<unsigned char>(bytes[0]));
             bytes.remove_prefix(1);
@@ -173,11 +173,11 @@ std::vector<std::string> TextLines::toVector() const {
     return lines;
 }
 
-std::vector<std::string> ListLogDays(const std::string& folder) {
+std::vector<std::string> listLogDays(const std::string& folder) {
     std::vector<std::string> days;
     FileIdentity self;
     std::vector<FolderEntry> entries;
-    if (!ReadFolder(folder, nullptr, self, entries)) {
+    if (!readFolder(folder, nullptr, self, entries)) {
         return days;
     }
     for (const FolderEntry& entry : entries) {
@@ -189,14 +189,14 @@ std::vector<std::string> ListLogDays(const std::string& folder) {
     return days;
 }
 
-int DeleteLogDay(const std::string& folder, const std::string& day) {
-    if (unlink(DayFilePath(folder, day).c_str()) == 0 || errno == ENOENT) {
+int deleteLogDay(const std::string& folder, const std::string& day) {
+    if (unlink(dayFilePath(folder, day).c_str()) == 0 || errno == ENOENT) {
         return 0;
     }
     return errno;
 }
 
-TextLines DecodeLogText(std::string bytes) {
+TextLines decodeLogText(std::string bytes) {
     auto storage = std::make_shared<TextLines::Storage>();
     std::string_view body = bytes;
     size_t start = 0;
@@ -218,7 +218,7 @@ TextLines DecodeLogText(std::string bytes) {
     return TextLines(std::move(storage));
 }
 
-int LoadLogLines(const std::string& path, TextLines& lines) {
+int loadLogLines(const std::string& path, TextLines& lines) {
     const ReadOnlyFile file(path);
     if (!file.isOpen()) {
         return file.error();
@@ -228,7 +228,7 @@ int LoadLogLines(const std::string& path, TextLines& lines) {
     size_t length = 0;
     for (;;) {
         const auto want = static_cast<int64_t>(bytes.size() - length);
-        const int64_t got = ReadAt(file, bytes.data() + length, want, static_cast<int64_t>(length));
+        const int64_t got = readAt(file, bytes.data() + length, want, static_cast<int64_t>(length));
         if (got < 0) {
             return static_cast<int>(-got);
         }
@@ -239,11 +239,11 @@ int LoadLogLines(const std::string& path, TextLines& lines) {
         bytes.resize(bytes.size() * 2);
     }
     bytes.resize(length);
-    lines = DecodeLogText(std::move(bytes));
+    lines = decodeLogText(std::move(bytes));
     return 0;
 }
 
-bool IsActionHeader(std::string_view line) {
+bool isActionHeader(std::string_view line) {
     if (line.size() < kHeader.size()) {
         return false;
     }
@@ -259,7 +259,7 @@ bool IsActionHeader(std::string_view line) {
     return true;
 }
 
-LogAction ParseActionHeader(std::string_view line, size_t headerLine) {
+LogAction parseActionHeader(std::string_view line, size_t headerLine) {
     LogAction action;
     action.headerLine = headerLine;
     if (line.empty()) {
@@ -269,37 +269,37 @@ LogAction ParseActionHeader(std::string_view line, size_t headerLine) {
     const size_t timeStart = paren == std::string_view::npos ? 0 : paren + 1;
     const size_t timeEnd = lastCharacterStart(line);
     if (timeStart < timeEnd) {
-        action.Time = line.substr(timeStart, timeEnd - timeStart);
+        action.time = line.substr(timeStart, timeEnd - timeStart);
     }
     const size_t colon = line.find(':');
     const size_t actionStart = colon == std::string_view::npos ? 0 : colon + 1;
     if (paren != std::string_view::npos && paren > actionStart) {
-        action.Action = line.substr(actionStart, paren - actionStart);
+        action.action = line.substr(actionStart, paren - actionStart);
     }
     return action;
 }
 
-std::vector<LogAction> ParseActions(const TextLines& lines) {
+std::vector<LogAction> parseActions(const TextLines& lines) {
     std::vector<LogAction> actions;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (IsActionHeader(lines[i])) {
-            actions.push_back(ParseActionHeader(lines[i], i));
+        if (isActionHeader(lines[i])) {
+            actions.push_back(parseActionHeader(lines[i], i));
         }
     }
     return actions;
 }
 
-std::pair<size_t, size_t> DetailLines(const TextLines& lines, size_t headerLine) {
+std::pair<size_t, size_t> detailLines(const TextLines& lines, size_t headerLine) {
     const size_t first = std::min(headerLine + 1, lines.size());
     size_t last = first;
-    while (last < lines.size() && !IsActionHeader(lines[last])) {
+    while (last < lines.size() && !isActionHeader(lines[last])) {
         ++last;
     }
     return {first, last};
 }
 
-DetailShade DetailShadeOf(std::string_view line) {
-    std::string_view head = Trimmed(line.substr(0, 2));
+DetailShade detailShadeOf(std::string_view line) {
+    std::string_view head = trimmed(line.substr(0, 2));
     if (!head.empty() && (head.front() == '+' || head.front() == '-')) {
         head.remove_prefix(1);
     }

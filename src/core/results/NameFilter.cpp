@@ -35,42 +35,42 @@ void upperAZ(std::string& text) {
 
 } // namespace
 
-std::string FilterPattern(std::string_view text) {
-    std::string pattern(Trimmed(text));
+std::string filterPattern(std::string_view text) {
+    std::string pattern(trimmed(text));
     upperAZ(pattern);
     return pattern;
 }
 
-bool MatchWildcard(std::string_view Name, std::string_view Mask) {
+bool matchWildcard(std::string_view name, std::string_view mask) {
     size_t i = 0;  // mask position
     size_t j = 0;  // name position
     size_t mr = 0; // where the mask starts again after the last "*"
     size_t nr = 0; // where the name was when it last started again
     bool star = false;
-    while (i < Mask.size()) {
-        if (Mask[i] == '?') {
-            if (j >= Name.size()) {
+    while (i < mask.size()) {
+        if (mask[i] == '?') {
+            if (j >= name.size()) {
                 return false;
             }
             ++i;
-            j += charLength(Name, j);
-        } else if (Mask[i] == '*') {
+            j += charLength(name, j);
+        } else if (mask[i] == '*') {
             ++i;
             star = true;
             mr = i;
             nr = j;
         } else {
-            const size_t end = std::min(Mask.find_first_of("?*", i), Mask.size());
-            const std::string_view literal = Mask.substr(i, end - i);
+            const size_t end = std::min(mask.find_first_of("?*", i), mask.size());
+            const std::string_view literal = mask.substr(i, end - i);
             i = end;
-            const size_t found = Name.find(literal, j);
+            const size_t found = name.find(literal, j);
             if (found != std::string_view::npos && (star || found == j)) {
                 star = false;
                 j = found + literal.size();
             } else if (!star) {
                 // Start again one character further on in the name.
                 i = mr;
-                nr += nr < Name.size() ? charLength(Name, nr) : 1;
+                nr += nr < name.size() ? charLength(name, nr) : 1;
                 j = nr;
                 star = true;
             } else {
@@ -81,7 +81,7 @@ bool MatchWildcard(std::string_view Name, std::string_view Mask) {
     return true;
 }
 
-void FilterRows(DuplicateList& list, std::string_view pattern, std::vector<DuplicateRow*>& shown) {
+void filterRows(DuplicateList& list, std::string_view pattern, std::vector<DuplicateRow*>& shown) {
     shown.clear();
     std::string upper;
     int64_t group = 0;
@@ -90,7 +90,7 @@ void FilterRows(DuplicateList& list, std::string_view pattern, std::vector<Dupli
         rec.listRow = -1;
         upper.assign(rec.name());
         upperAZ(upper);
-        if (!MatchWildcard(upper, pattern)) {
+        if (!matchWildcard(upper, pattern)) {
             continue;
         }
         if (!lastShown || lastShown->groupId != rec.groupId) {

@@ -7,14 +7,14 @@
 #include <vector>
 
 // The filter text as a pattern: trimmed, then only the letters a to z upper-cased.
-std::string FilterPattern(std::string_view text);
+std::string filterPattern(std::string_view text);
 
 // True when some contiguous part of Name matches the whole of Mask: "?" is one character,
 // "*" any run of characters, anything else itself; an empty mask matches every name. Both
 // are UTF-8 and compared byte for byte; "?" takes one whole character.
-bool MatchWildcard(std::string_view Name, std::string_view Mask);
+bool matchWildcard(std::string_view name, std::string_view mask);
 
 // Shows the rows whose upper-cased name matches the pattern: they are numbered from 0 and
 // their groups get display numbers from 1; every other row is hidden (`No` -1) and keeps
 // its display number. `shown` receives the shown rows in list order.
-void FilterRows(DuplicateList& list, std::string_view pattern, std::vector<DuplicateRow*>& shown);
+void filterRows(DuplicateList& list, std::string_view pattern, std::vector<DuplicateRow*>& shown);

@@ -1,6 +1,6 @@
 #include "core/results/ResultRows.h"
 
-void NumberRows(DuplicateList& list, bool resetStates) {
+void numberRows(DuplicateList& list, bool resetStates) {
     int64_t row = 0;
     int64_t group = 1;
     for (auto it = list.begin(); it != list.end(); ++it) {

@@ -5,4 +5,4 @@
 // Numbers the rows of the duplicate list from its head: `No` from 0, and one display group
 // number per run of equal `groupNum`, from 1. With resetStates every row becomes unchecked,
 // as after a scan.
-void NumberRows(DuplicateList& list, bool resetStates);
+void numberRows(DuplicateList& list, bool resetStates);

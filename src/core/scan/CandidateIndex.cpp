@@ -196,7 +196,7 @@ void CandidateIndex::unbucket(uint32_t rec) {
 
 bool CandidateIndex::mayGoDeeper(const KeptFile& r) const {
     const ProbeSet* p = files.probesOf(r);
-    return !p || (p->ok && ProbeAt(mode, r.size, p->planned) != Probe::None);
+    return !p || (p->ok && probeAt(mode, r.size, p->planned) != Probe::None);
 }
 
 uint32_t CandidateIndex::bucketHead(uint64_t keyHash) const {

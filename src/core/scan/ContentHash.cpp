@@ -6,11 +6,11 @@
 
 namespace {
 
-ContentDigest FromXxh(XXH128_hash_t h) {
+ContentDigest fromXxh(XXH128_hash_t h) {
     return ContentDigest{h.low64, h.high64};
 }
 
-void StoreLe64(unsigned char* out, uint64_t v) {
+void storeLe64(unsigned char* out, uint64_t v) {
     for (int i = 0; i < 8; ++i) {
         out[i] = static_cast<unsigned char>(v >> (8 * i));
     }
@@ -18,18 +18,18 @@ void StoreLe64(unsigned char* out, uint64_t v) {
 
 } // namespace
 
-ContentDigest ChunkDigest(const void* data, size_t n) {
-    return FromXxh(XXH3_128bits(data, n));
+ContentDigest chunkDigest(const void* data, size_t n) {
+    return fromXxh(XXH3_128bits(data, n));
 }
 
-ContentDigest CombineChunkDigests(const ContentDigest* chunks, size_t count) {
+ContentDigest combineChunkDigests(const ContentDigest* chunks, size_t count) {
     std::vector<unsigned char> bytes(count * 16);
     for (size_t i = 0; i < count; ++i) {
-        StoreLe64(&bytes[i * 16], chunks[i].low);
-        StoreLe64(&bytes[i * 16 + 8], chunks[i].high);
+        storeLe64(&bytes[i * 16], chunks[i].low);
+        storeLe64(&bytes[i * 16 + 8], chunks[i].high);
     }
     // Seeded with the chunk count so that the digest of no chunks at all is one of its own.
-    return FromXxh(XXH3_128bits_withSeed(bytes.data(), bytes.size(), count));
+    return fromXxh(XXH3_128bits_withSeed(bytes.data(), bytes.size(), count));
 }
 
 struct ChunkHasher::State {
@@ -51,7 +51,7 @@ void ChunkHasher::update(const void* data, size_t n) {
 }
 
 ContentDigest ChunkHasher::digest() const {
-    return FromXxh(XXH3_128bits_digest(&state->xxh));
+    return fromXxh(XXH3_128bits_digest(&state->xxh));
 }
 
 struct ContentHasher::State {
@@ -70,7 +70,7 @@ void ContentHasher::update(const void* data, size_t n) {
         State& s = *state;
         // A whole chunk in the caller's buffer is hashed in place, without the streaming copy.
         if (s.chunkFill == 0 && n >= static_cast<size_t>(kDigestChunk)) {
-            s.digests.push_back(ChunkDigest(p, kDigestChunk));
+            s.digests.push_back(chunkDigest(p, kDigestChunk));
             p += kDigestChunk;
             n -= kDigestChunk;
             continue;
@@ -94,10 +94,10 @@ void ContentHasher::update(const void* data, size_t n) {
 ContentDigest ContentHasher::finish() {
     State& s = *state;
     if (s.chunkFill == 0) {
-        return CombineChunkDigests(s.digests.data(), s.digests.size());
+        return combineChunkDigests(s.digests.data(), s.digests.size());
     }
     // The partial last chunk is digested aside, so more updates may still follow.
     std::vector<ContentDigest> all = s.digests;
     all.push_back(s.chunk.digest());
-    return CombineChunkDigests(all.data(), all.size());
+    return combineChunkDigests(all.data(), all.size());
 }

@@ -20,10 +20,10 @@ struct ContentDigest {
 inline constexpr int64_t kDigestChunk = 1 << 20;
 
 // Digest of one chunk (at most kDigestChunk bytes).
-ContentDigest ChunkDigest(const void* data, size_t n);
+ContentDigest chunkDigest(const void* data, size_t n);
 
 // Digest of a content from the digests of its chunks, in order.
-ContentDigest CombineChunkDigests(const ContentDigest* chunks, size_t count);
+ContentDigest combineChunkDigests(const ContentDigest* chunks, size_t count);
 
 // One chunk fed in pieces: digest() equals ChunkDigest over the whole chunk.
 class ChunkHasher {

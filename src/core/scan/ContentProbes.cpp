@@ -12,50 +12,50 @@ constexpr int64_t kTagSize = 128;
 constexpr int64_t kTailDistance = 22049;
 static_assert(kSampleSize <= kReadBlock);
 
-ProbeResult Outcome(ProbeResult::Outcome outcome) {
+ProbeResult outcome(ProbeResult::Outcome outcome) {
     ProbeResult probe;
     probe.outcome = outcome;
     return probe;
 }
 
-ProbeResult ReadResult(uint32_t crc, const ContentDigest& digest = {}) {
-    ProbeResult probe = Outcome(ProbeResult::Outcome::Read);
+ProbeResult readResult(uint32_t crc, const ContentDigest& digest = {}) {
+    ProbeResult probe = outcome(ProbeResult::Outcome::Read);
     probe.crc = crc;
     probe.digest = digest;
     return probe;
 }
 
-ProbeResult SampleCrcAt(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped,
-                     int64_t (*offsetOf)(int64_t)) {
-    if (ScanStopped) {
-        return Outcome(ProbeResult::Outcome::Stopped);
+ProbeResult sampleCrcAt(const ReadOnlyFile& file, const std::atomic<bool>& scanStopped,
+                        int64_t (*offsetOf)(int64_t)) {
+    if (scanStopped) {
+        return outcome(ProbeResult::Outcome::Stopped);
     }
     const int64_t offset = offsetOf(file.size());
-    unsigned char* sample = ThreadReadBuffer();
-    if (offset < 0 || ReadAt(file, sample, kSampleSize, offset) != kSampleSize) {
-        return Outcome(ProbeResult::Outcome::ReadError);
+    unsigned char* sample = threadReadBuffer();
+    if (offset < 0 || readAt(file, sample, kSampleSize, offset) != kSampleSize) {
+        return outcome(ProbeResult::Outcome::ReadError);
     }
-    return ReadResult(Crc32(sample, kSampleSize));
+    return readResult(crc32(sample, kSampleSize));
 }
 
 // The path form of a probe: nothing is opened once the stop flag is set.
 template <typename Probe>
-ProbeResult OnPath(const std::string& path, const std::atomic<bool>& ScanStopped, Probe probe) {
-    if (ScanStopped) {
-        return Outcome(ProbeResult::Outcome::Stopped);
+ProbeResult onPath(const std::string& path, const std::atomic<bool>& scanStopped, Probe probe) {
+    if (scanStopped) {
+        return outcome(ProbeResult::Outcome::Stopped);
     }
     const ReadOnlyFile file(path);
     if (!file.isOpen()) {
-        return Outcome(ProbeResult::Outcome::CouldNotOpen);
+        return outcome(ProbeResult::Outcome::CouldNotOpen);
     }
     return probe(file);
 }
 
-int64_t HeadOffset(int64_t) {
+int64_t headOffset(int64_t) {
     return 0;
 }
 
-void AppendLatin1AsUtf8(std::string& out, unsigned char c) {
+void appendLatin1AsUtf8(std::string& out, unsigned char c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else {
@@ -64,107 +64,107 @@ void AppendLatin1AsUtf8(std::string& out, unsigned char c) {
     }
 }
 
-std::string TagField(const unsigned char* field) {
+std::string tagField(const unsigned char* field) {
     const unsigned char* end = std::find(field, field + 30, 0);
     std::string text;
     for (const unsigned char* c = field; c != end; ++c) {
-        AppendLatin1AsUtf8(text, *c);
+        appendLatin1AsUtf8(text, *c);
     }
     return text;
 }
 
 } // namespace
 
-ProbeResult wholeFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
-    if (ScanStopped) {
-        return Outcome(ProbeResult::Outcome::Stopped);
+ProbeResult wholeFileCrc(const ReadOnlyFile& file, const std::atomic<bool>& scanStopped) {
+    if (scanStopped) {
+        return outcome(ProbeResult::Outcome::Stopped);
     }
-    const FileChecksum sum = ChecksumToEnd(file, [&] { return ScanStopped.load(); }, {});
+    const FileChecksum sum = checksumToEnd(file, [&] { return scanStopped.load(); }, {});
     if (sum.end != FileChecksum::End::Complete) {
-        return Outcome(sum.end == FileChecksum::End::Stopped ? ProbeResult::Outcome::Stopped
+        return outcome(sum.end == FileChecksum::End::Stopped ? ProbeResult::Outcome::Stopped
                                                              : ProbeResult::Outcome::ReadError);
     }
-    return ReadResult(sum.crc, sum.digest);
+    return readResult(sum.crc, sum.digest);
 }
 
-ProbeResult wholeFileCrc(const std::string& path, const std::atomic<bool>& ScanStopped) {
-    return OnPath(path, ScanStopped,
-                  [&](const ReadOnlyFile& f) { return wholeFileCrc(f, ScanStopped); });
+ProbeResult wholeFileCrc(const std::string& path, const std::atomic<bool>& scanStopped) {
+    return onPath(path, scanStopped,
+                  [&](const ReadOnlyFile& f) { return wholeFileCrc(f, scanStopped); });
 }
 
-ProbeResult FilePrefixCrc(const ReadOnlyFile& file, int64_t bytes,
-                       const std::atomic<bool>& ScanStopped) {
-    if (ScanStopped) {
-        return Outcome(ProbeResult::Outcome::Stopped);
+ProbeResult filePrefixCrc(const ReadOnlyFile& file, int64_t bytes,
+                          const std::atomic<bool>& scanStopped) {
+    if (scanStopped) {
+        return outcome(ProbeResult::Outcome::Stopped);
     }
     const int64_t length = std::min(bytes, file.size());
-    const RangeChecksum sum = ChecksumRange(file, 0, length);
+    const RangeChecksum sum = checksumRange(file, 0, length);
     if (sum.error != 0 || sum.bytes < length) {
-        return Outcome(ProbeResult::Outcome::ReadError);
+        return outcome(ProbeResult::Outcome::ReadError);
     }
-    return ReadResult(sum.crc, sum.digest);
+    return readResult(sum.crc, sum.digest);
 }
 
-ProbeResult FilePrefixCrc(const std::string& path, int64_t bytes,
-                       const std::atomic<bool>& ScanStopped) {
-    return OnPath(path, ScanStopped,
-                  [&](const ReadOnlyFile& f) { return FilePrefixCrc(f, bytes, ScanStopped); });
+ProbeResult filePrefixCrc(const std::string& path, int64_t bytes,
+                          const std::atomic<bool>& scanStopped) {
+    return onPath(path, scanStopped,
+                  [&](const ReadOnlyFile& f) { return filePrefixCrc(f, bytes, scanStopped); });
 }
 
-ProbeResult SampleCrcHead(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
-    return SampleCrcAt(file, ScanStopped, HeadOffset);
+ProbeResult sampleCrcHead(const ReadOnlyFile& file, const std::atomic<bool>& scanStopped) {
+    return sampleCrcAt(file, scanStopped, headOffset);
 }
 
-ProbeResult SampleCrcMiddle(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
-    return SampleCrcAt(file, ScanStopped, SampleMiddleOffset);
+ProbeResult sampleCrcMiddle(const ReadOnlyFile& file, const std::atomic<bool>& scanStopped) {
+    return sampleCrcAt(file, scanStopped, sampleMiddleOffset);
 }
 
-ProbeResult SampleCrcTail(const ReadOnlyFile& file, const std::atomic<bool>& ScanStopped) {
-    return SampleCrcAt(file, ScanStopped, SampleTailOffset);
+ProbeResult sampleCrcTail(const ReadOnlyFile& file, const std::atomic<bool>& scanStopped) {
+    return sampleCrcAt(file, scanStopped, sampleTailOffset);
 }
 
-ProbeResult SampleCrcHead(const std::string& path, const std::atomic<bool>& ScanStopped) {
-    return OnPath(path, ScanStopped,
-                  [&](const ReadOnlyFile& f) { return SampleCrcHead(f, ScanStopped); });
+ProbeResult sampleCrcHead(const std::string& path, const std::atomic<bool>& scanStopped) {
+    return onPath(path, scanStopped,
+                  [&](const ReadOnlyFile& f) { return sampleCrcHead(f, scanStopped); });
 }
 
-ProbeResult SampleCrcMiddle(const std::string& path, const std::atomic<bool>& ScanStopped) {
-    return OnPath(path, ScanStopped,
-                  [&](const ReadOnlyFile& f) { return SampleCrcMiddle(f, ScanStopped); });
+ProbeResult sampleCrcMiddle(const std::string& path, const std::atomic<bool>& scanStopped) {
+    return onPath(path, scanStopped,
+                  [&](const ReadOnlyFile& f) { return sampleCrcMiddle(f, scanStopped); });
 }
 
-ProbeResult SampleCrcTail(const std::string& path, const std::atomic<bool>& ScanStopped) {
-    return OnPath(path, ScanStopped,
-                  [&](const ReadOnlyFile& f) { return SampleCrcTail(f, ScanStopped); });
+ProbeResult sampleCrcTail(const std::string& path, const std::atomic<bool>& scanStopped) {
+    return onPath(path, scanStopped,
+                  [&](const ReadOnlyFile& f) { return sampleCrcTail(f, scanStopped); });
 }
 
-int64_t SampleMiddleOffset(int64_t size) {
+int64_t sampleMiddleOffset(int64_t size) {
     // An odd size puts the middle on a half: take whichever neighbour is even.
     const int64_t half = size >> 1;
     return (size & 1) && (half & 1) ? half + 1 : half;
 }
 
-int64_t SampleTailOffset(int64_t size) {
+int64_t sampleTailOffset(int64_t size) {
     return size - kTailDistance;
 }
 
 bool readMp3Tags(const ReadOnlyFile& file, std::string& title, std::string& artist,
-                std::string& album) {
+                 std::string& album) {
     unsigned char tag[kTagSize];
     if (!file.isOpen() || file.size() < kTagSize ||
-        ReadAt(file, tag, kTagSize, file.size() - kTagSize) != kTagSize) {
+        readAt(file, tag, kTagSize, file.size() - kTagSize) != kTagSize) {
         return false;
     }
     if (tag[0] != 'T' || tag[1] != 'A' || tag[2] != 'G') {
         return false;
     }
-    title = TagField(tag + 3);
-    artist = TagField(tag + 33);
-    album = TagField(tag + 63);
+    title = tagField(tag + 3);
+    artist = tagField(tag + 33);
+    album = tagField(tag + 63);
     return true;
 }
 
 bool readMp3Tags(const std::string& path, std::string& title, std::string& artist,
-                std::string& album) {
+                 std::string& album) {
     return readMp3Tags(ReadOnlyFile(path), title, artist, album);
 }

@@ -22,13 +22,13 @@ ProbeResult runProbe(Probe kind, const ReadOnlyFile& file, const std::atomic<boo
     case Probe::Whole:
         return wholeFileCrc(file, stop);
     case Probe::Prefix:
-        return FilePrefixCrc(file, kPrefixBytes, stop);
+        return filePrefixCrc(file, kPrefixBytes, stop);
     case Probe::Head:
-        return SampleCrcHead(file, stop);
+        return sampleCrcHead(file, stop);
     case Probe::Middle:
-        return SampleCrcMiddle(file, stop);
+        return sampleCrcMiddle(file, stop);
     case Probe::Tail:
-        return SampleCrcTail(file, stop);
+        return sampleCrcTail(file, stop);
     case Probe::None:
         break;
     }
@@ -37,7 +37,7 @@ ProbeResult runProbe(Probe kind, const ReadOnlyFile& file, const std::atomic<boo
 
 // Opens the file as its folder's listing saw it; nothing is opened once the scan stops.
 ProbeResult probeFile(Probe kind, const KeptFiles& files, const FolderTree::Handle& folder,
-                   const KeptFile& r, const std::atomic<bool>& stop) {
+                      const KeptFile& r, const std::atomic<bool>& stop) {
     if (stop) {
         return {};
     }
@@ -58,13 +58,13 @@ void fold(ProbeSet& p, Probe kind, const ProbeResult& probe) {
     }
     const uint64_t values[5] = {p.fingerprint.low, p.fingerprint.high, uint64_t(probe.crc),
                                 probe.digest.low, probe.digest.high};
-    p.fingerprint = ChunkDigest(values, sizeof values);
+    p.fingerprint = chunkDigest(values, sizeof values);
     p.wholeCrc = kind == Probe::Whole ? uint32_t(probe.crc) : 0;
 }
 
 } // namespace
 
-Probe ProbeAt(int mode, int64_t size, int stage) {
+Probe probeAt(int mode, int64_t size, int stage) {
     if (size <= kPrefixBytes) {
         return stage == 0 ? Probe::Whole : Probe::None;
     }
@@ -83,12 +83,12 @@ Probe ProbeAt(int mode, int64_t size, int stage) {
     return mode == 5 ? sampled[stage] : exact[stage];
 }
 
-bool NeedsWorker(int mode, int64_t size) {
+bool needsWorker(int mode, int64_t size) {
     return mode != 5 && size > kWholeProbeMax;
 }
 
 BatchProbeRunner::BatchProbeRunner(int m, KeptFiles& f, CandidateIndex& i, ScanHost& h,
-                               const ScanCounters& c, const std::atomic<bool>& s)
+                                   const ScanCounters& c, const std::atomic<bool>& s)
     : mode(m), files(f), index(i), host(h), counters(c), stop(s) {}
 
 void FileGroups::close() {
@@ -107,7 +107,7 @@ void BatchProbeRunner::probeSharedKeys(uint32_t first) {
         groups.forEach([&](std::span<const uint32_t> g) {
             for (uint32_t r : g) {
                 const ProbeSet* p = files.probesOf(files[r]);
-                if (ProbeAt(mode, files[r].size, stage) != Probe::None && (!p || p->ok)) {
+                if (probeAt(mode, files[r].size, stage) != Probe::None && (!p || p->ok)) {
                     probed.files.push_back(r);
                 }
             }
@@ -237,8 +237,9 @@ void BatchProbeRunner::runProbes(const std::vector<uint32_t>& tasks, int stage) 
                 stop ? FolderTree::Handle() : files.folders.open(files[tasks[runs[run]]].folder);
             for (size_t i = runs[run]; i < runs[run + 1]; ++i) {
                 const KeptFile& r = files[tasks[i]];
-                const Probe kind = ProbeAt(mode, r.size, stage);
-                fold(files.probeSets[r.probesOrTags], kind, probeFile(kind, files, folder, r, stop));
+                const Probe kind = probeAt(mode, r.size, stage);
+                fold(files.probeSets[r.probesOrTags], kind,
+                     probeFile(kind, files, folder, r, stop));
                 if (done.fetch_add(1) + 1 == tasks.size()) {
                     std::lock_guard lock(mutex);
                     allDone.notify_all();
@@ -265,6 +266,6 @@ void BatchProbeRunner::reportProgress(const std::vector<uint32_t>& tasks, size_t
     if (done < tasks.size()) {
         host.setStatusText(" Scanning: " + files.fullPath(files[tasks[done]]));
     }
-    host.setCountsText(CountsText(counters, kDuplicatePiece));
+    host.setCountsText(countsText(counters, kDuplicatePiece));
     host.setProgress(static_cast<int>(done * 100 / tasks.size()));
 }

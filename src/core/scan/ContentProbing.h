@@ -38,7 +38,7 @@ struct FileGroups {
 class BatchProbeRunner {
 public:
     BatchProbeRunner(int mode, KeptFiles& files, CandidateIndex& index, ScanHost& host,
-                   const ScanCounters& counters, const std::atomic<bool>& stop);
+                     const ScanCounters& counters, const std::atomic<bool>& stop);
 
     // The batch: the kept files from `first` on.
     void probeSharedKeys(uint32_t first);

@@ -16,7 +16,7 @@ constexpr uint32_t kPoly = 0xEDB88320u;
 } // namespace
 
 // constexpr so that the slicing tables below are derived from it at compile time.
-constexpr uint32_t Crc32Table[256] = {
+constexpr uint32_t crc32Table[256] = {
     0x00000000, 0x77073096, 0xEE0E612C, 0x990951BA, 0x076DC419, 0x706AF48F, 0xE963A535, 0x9E6495A3,
     0x0EDB8832, 0x79DCB8A4, 0xE0D5E91E, 0x97D2D988, 0x09B64C2B, 0x7EB17CBD, 0xE7B82D07, 0x90BF1D91,
     0x1DB71064, 0x6AB020F2, 0xF3B97148, 0x84BE41DE, 0x1ADAD47D, 0x6DDDE4EB, 0xF4D4B551, 0x83D385C7,
@@ -53,49 +53,49 @@ constexpr uint32_t Crc32Table[256] = {
 
 namespace {
 
-constexpr bool TableFollowsRule() {
+constexpr bool tableFollowsRule() {
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k) {
             c = (c & 1) ? (c >> 1) ^ kPoly : c >> 1;
         }
-        if (Crc32Table[n] != c) {
+        if (crc32Table[n] != c) {
             return false;
         }
     }
     return true;
 }
-static_assert(TableFollowsRule());
+static_assert(tableFollowsRule());
 
 // Row k maps a byte to the register it leaves after k further zero bytes.
 using SliceTables = std::array<std::array<uint32_t, 256>, 16>;
 
-constexpr SliceTables MakeSliceTables() {
+constexpr SliceTables makeSliceTables() {
     SliceTables t{};
     for (int n = 0; n < 256; ++n) {
-        t[0][n] = Crc32Table[n];
+        t[0][n] = crc32Table[n];
     }
     for (int k = 1; k < 16; ++k) {
         for (int n = 0; n < 256; ++n) {
-            t[k][n] = (t[k - 1][n] >> 8) ^ Crc32Table[t[k - 1][n] & 0xFF];
+            t[k][n] = (t[k - 1][n] >> 8) ^ crc32Table[t[k - 1][n] & 0xFF];
         }
     }
     return t;
 }
 
-constexpr SliceTables kSlice = MakeSliceTables();
+constexpr SliceTables kSlice = makeSliceTables();
 
-uint32_t Load32(const unsigned char* p) {
+uint32_t load32(const unsigned char* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-uint32_t SliceWord(uint32_t w, int row) {
+uint32_t sliceWord(uint32_t w, int row) {
     return kSlice[row][w & 0xFF] ^ kSlice[row - 1][(w >> 8) & 0xFF] ^
            kSlice[row - 2][(w >> 16) & 0xFF] ^ kSlice[row - 3][w >> 24];
 }
 
 // Product of two polynomials modulo the CRC polynomial, bit-reflected (x^0 in bit 31).
-constexpr uint32_t MultiplyModP(uint32_t a, uint32_t b) {
+constexpr uint32_t multiplyModP(uint32_t a, uint32_t b) {
     uint32_t product = 0;
     for (uint32_t m = 1u << 31; m != 0; m >>= 1) {
         if (a & m) {
@@ -107,16 +107,16 @@ constexpr uint32_t MultiplyModP(uint32_t a, uint32_t b) {
 }
 
 // Entry i is x^(8 * 2^i) modulo the polynomial: one entry per bit of a byte count.
-constexpr std::array<uint32_t, 63> MakeZeroBytePowers() {
+constexpr std::array<uint32_t, 63> makeZeroBytePowers() {
     std::array<uint32_t, 63> t{};
     t[0] = 1u << 23; // x^8
     for (size_t i = 1; i < t.size(); ++i) {
-        t[i] = MultiplyModP(t[i - 1], t[i - 1]);
+        t[i] = multiplyModP(t[i - 1], t[i - 1]);
     }
     return t;
 }
 
-constexpr std::array<uint32_t, 63> kZeroBytePowers = MakeZeroBytePowers();
+constexpr std::array<uint32_t, 63> kZeroBytePowers = makeZeroBytePowers();
 
 using FoldFunction = uint32_t (*)(uint32_t, const void*, size_t);
 
@@ -133,11 +133,11 @@ constexpr long long kPolyFull = 0x1DB710641, kMu = 0x1F7011641;
 // Below this the setup and the final reduction cost more than they save.
 constexpr size_t kPclmulMinimum = 64 + 15;
 
-__attribute__((target("pclmul,sse4.1"))) __m128i FoldStep(__m128i x, __m128i k) {
+__attribute__((target("pclmul,sse4.1"))) __m128i foldStep(__m128i x, __m128i k) {
     return _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11));
 }
 
-__attribute__((target("pclmul,sse4.1"))) uint32_t ReduceTo32(__m128i x) {
+__attribute__((target("pclmul,sse4.1"))) uint32_t reduceTo32(__m128i x) {
     const __m128i k3k4 = _mm_set_epi64x(kK4, kK3);
     const __m128i low32 = _mm_setr_epi32(-1, 0, 0, 0);
     // 128 bits to 64, appending the 32 zero bits the CRC definition implies.
@@ -151,14 +151,14 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t ReduceTo32(__m128i x) {
     return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
 }
 
-__attribute__((target("pclmul,sse4.1"))) uint32_t FoldPclmul(uint32_t reg, const void* data,
+__attribute__((target("pclmul,sse4.1"))) uint32_t foldPclmul(uint32_t reg, const void* data,
                                                              size_t n) {
     if (n < kPclmulMinimum) {
-        return Crc32FoldSlice16(reg, data, n);
+        return crc32FoldSlice16(reg, data, n);
     }
     const auto* p = static_cast<const unsigned char*>(data);
     const size_t head = -reinterpret_cast<uintptr_t>(p) & 15;
-    reg = Crc32FoldBytewise(reg, p, head);
+    reg = crc32FoldBytewise(reg, p, head);
     p += head;
     n -= head;
 
@@ -174,27 +174,27 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t FoldPclmul(uint32_t reg, const
 
     const __m128i k1k2 = _mm_set_epi64x(kK2, kK1);
     while (n >= 64) {
-        x1 = _mm_xor_si128(FoldStep(x1, k1k2), load(p));
-        x2 = _mm_xor_si128(FoldStep(x2, k1k2), load(p + 16));
-        x3 = _mm_xor_si128(FoldStep(x3, k1k2), load(p + 32));
-        x4 = _mm_xor_si128(FoldStep(x4, k1k2), load(p + 48));
+        x1 = _mm_xor_si128(foldStep(x1, k1k2), load(p));
+        x2 = _mm_xor_si128(foldStep(x2, k1k2), load(p + 16));
+        x3 = _mm_xor_si128(foldStep(x3, k1k2), load(p + 32));
+        x4 = _mm_xor_si128(foldStep(x4, k1k2), load(p + 48));
         p += 64;
         n -= 64;
     }
 
     const __m128i k3k4 = _mm_set_epi64x(kK4, kK3);
-    x1 = _mm_xor_si128(FoldStep(x1, k3k4), x2);
-    x1 = _mm_xor_si128(FoldStep(x1, k3k4), x3);
-    x1 = _mm_xor_si128(FoldStep(x1, k3k4), x4);
+    x1 = _mm_xor_si128(foldStep(x1, k3k4), x2);
+    x1 = _mm_xor_si128(foldStep(x1, k3k4), x3);
+    x1 = _mm_xor_si128(foldStep(x1, k3k4), x4);
     while (n >= 16) {
-        x1 = _mm_xor_si128(FoldStep(x1, k3k4), load(p));
+        x1 = _mm_xor_si128(foldStep(x1, k3k4), load(p));
         p += 16;
         n -= 16;
     }
-    return Crc32FoldBytewise(ReduceTo32(x1), p, n);
+    return crc32FoldBytewise(reduceTo32(x1), p, n);
 }
 
-bool HasPclmul() {
+bool hasPclmul() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
 }
@@ -207,53 +207,53 @@ bool HasPclmul() {
 
 #endif
 
-FoldFunction ChooseFold() {
+FoldFunction chooseFold() {
 #ifdef FERROWIND_CRC32_PCLMUL
-    if (HasPclmul()) {
-        return FoldPclmul;
+    if (hasPclmul()) {
+        return foldPclmul;
     }
 #endif
-    return Crc32FoldSlice16;
+    return crc32FoldSlice16;
 }
 
 } // namespace
 
-uint32_t Crc32FoldBytewise(uint32_t reg, const void* data, size_t n) {
+uint32_t crc32FoldBytewise(uint32_t reg, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < n; ++i) {
-        reg = Crc32Table[(reg ^ p[i]) & 0xFF] ^ (reg >> 8);
+        reg = crc32Table[(reg ^ p[i]) & 0xFF] ^ (reg >> 8);
     }
     return reg;
 }
 
-uint32_t Crc32FoldSlice16(uint32_t reg, const void* data, size_t n) {
+uint32_t crc32FoldSlice16(uint32_t reg, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (; n >= 16; p += 16, n -= 16) {
-        reg = SliceWord(Load32(p) ^ reg, 15) ^ SliceWord(Load32(p + 4), 11) ^
-              SliceWord(Load32(p + 8), 7) ^ SliceWord(Load32(p + 12), 3);
+        reg = sliceWord(load32(p) ^ reg, 15) ^ sliceWord(load32(p + 4), 11) ^
+              sliceWord(load32(p + 8), 7) ^ sliceWord(load32(p + 12), 3);
     }
-    return Crc32FoldBytewise(reg, p, n);
+    return crc32FoldBytewise(reg, p, n);
 }
 
-uint32_t Crc32Fold(uint32_t reg, const void* data, size_t n) {
-    static const FoldFunction fold = ChooseFold();
+uint32_t crc32Fold(uint32_t reg, const void* data, size_t n) {
+    static const FoldFunction fold = chooseFold();
     return fold(reg, data, n);
 }
 
-uint32_t Crc32(const void* data, size_t n) {
-    return ~Crc32Fold(0xFFFFFFFFu, data, n);
+uint32_t crc32(const void* data, size_t n) {
+    return ~crc32Fold(0xFFFFFFFFu, data, n);
 }
 
-uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, int64_t lengthB) {
+uint32_t crc32Combine(uint32_t crcA, uint32_t crcB, int64_t lengthB) {
     // Appending B's bytes multiplies A's CRC by x^(8 * lengthB); B's own CRC then adds in.
     for (size_t i = 0; lengthB > 0; ++i, lengthB >>= 1) {
         if (lengthB & 1) {
-            crcA = MultiplyModP(kZeroBytePowers[i], crcA);
+            crcA = multiplyModP(kZeroBytePowers[i], crcA);
         }
     }
     return crcA ^ crcB;
 }
 
-const char* Crc32Implementation() {
-    return HasPclmul() ? "pclmul" : "slice16";
+const char* crc32Implementation() {
+    return hasPclmul() ? "pclmul" : "slice16";
 }

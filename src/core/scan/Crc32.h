@@ -7,21 +7,21 @@
 // preset to all ones, result complemented.
 
 // The 256-entry table of the one-byte definition.
-extern const uint32_t Crc32Table[256];
+extern const uint32_t crc32Table[256];
 
 // Folds n bytes into a CRC register (no preset, no complement): bit-exact with
 // reg = Crc32Table[(reg ^ byte) & 0xFF] ^ (reg >> 8) for every byte, but many bytes at a
 // time (carry-less multiply where the processor has it, else slicing), chosen at run time.
-uint32_t Crc32Fold(uint32_t reg, const void* data, size_t n);
+uint32_t crc32Fold(uint32_t reg, const void* data, size_t n);
 
 // The one-byte table loop itself: the reference the fast paths are measured against.
-uint32_t Crc32FoldBytewise(uint32_t reg, const void* data, size_t n);
+uint32_t crc32FoldBytewise(uint32_t reg, const void* data, size_t n);
 
 // CRC-32 of a whole buffer: ~Crc32Fold(0xFFFFFFFF, data, n). An empty buffer gives 0.
-uint32_t Crc32(const void* data, size_t n);
+uint32_t crc32(const void* data, size_t n);
 
 // The CRC-32 of A followed by B, from the CRC-32 of A, the CRC-32 of B and B's length.
-uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, int64_t lengthB);
+uint32_t crc32Combine(uint32_t crcA, uint32_t crcB, int64_t lengthB);
 
 // Which fast path Crc32Fold uses on this processor ("pclmul", "slice16"), for benchmarks.
-const char* Crc32Implementation();
+const char* crc32Implementation();

@@ -6,14 +6,14 @@
 #include <cerrno>
 #include <memory>
 
-unsigned char* ThreadReadBuffer() {
+unsigned char* threadReadBuffer() {
     thread_local const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kReadBlock);
     return buffer.get();
 }
 
-FileChecksum ChecksumToEnd(const ReadOnlyFile& file, const std::function<bool()>& stopped,
+FileChecksum checksumToEnd(const ReadOnlyFile& file, const std::function<bool()>& stopped,
                            const std::function<void(int64_t bytesDone)>& progress) {
-    unsigned char* buffer = ThreadReadBuffer();
+    unsigned char* buffer = threadReadBuffer();
     FileChecksum sum;
     uint32_t reg = 0xFFFFFFFFu;
     ContentHasher hasher;
@@ -24,13 +24,13 @@ FileChecksum ChecksumToEnd(const ReadOnlyFile& file, const std::function<bool()>
             break;
         }
         const int64_t want = std::min(kReadBlock, limit - sum.bytes);
-        const int64_t got = ReadAt(file, buffer, want, sum.bytes);
+        const int64_t got = readAt(file, buffer, want, sum.bytes);
         if (got < 0) {
             sum.end = FileChecksum::End::ReadError;
             sum.error = int(-got);
             break;
         }
-        reg = Crc32Fold(reg, buffer, size_t(got));
+        reg = crc32Fold(reg, buffer, size_t(got));
         hasher.update(buffer, size_t(got));
         sum.bytes += got;
         if (got > 0 && progress) {
@@ -49,19 +49,19 @@ FileChecksum ChecksumToEnd(const ReadOnlyFile& file, const std::function<bool()>
     return sum;
 }
 
-RangeChecksum ChecksumRange(const ReadOnlyFile& file, int64_t offset, int64_t length) {
-    unsigned char* buffer = ThreadReadBuffer();
+RangeChecksum checksumRange(const ReadOnlyFile& file, int64_t offset, int64_t length) {
+    unsigned char* buffer = threadReadBuffer();
     RangeChecksum sum;
     uint32_t reg = 0xFFFFFFFFu;
     ChunkHasher hasher;
     while (sum.bytes < length) {
         const int64_t piece = std::min(kReadBlock, length - sum.bytes);
-        const int64_t got = ReadAt(file, buffer, piece, offset + sum.bytes);
+        const int64_t got = readAt(file, buffer, piece, offset + sum.bytes);
         if (got < 0) {
             sum.error = int(-got);
             break;
         }
-        reg = Crc32Fold(reg, buffer, size_t(got));
+        reg = crc32Fold(reg, buffer, size_t(got));
         hasher.update(buffer, size_t(got));
         sum.bytes += got;
         if (got < piece) {

@@ -13,7 +13,7 @@ inline constexpr int64_t kReadBlock = 256 * 1024;
 // This thread's buffer of kReadBlock bytes, allocated at its first use and kept until the
 // thread ends, so that no probe allocates one of its own. One read at a time uses it: the
 // callbacks below must not read files on the same thread.
-unsigned char* ThreadReadBuffer();
+unsigned char* threadReadBuffer();
 
 // CRC-32 and content digest of the bytes read: the whole file unless the read stopped or
 // failed on the way.
@@ -30,7 +30,7 @@ struct FileChecksum {
 // Reads the whole file in blocks, at most one byte past the size it had when opened: a file
 // that turns out longer or shorter has changed, which ends as ReadError with ESTALE. Asks
 // `stopped` before every block; tells `progress`, when given, the bytes done after every block.
-FileChecksum ChecksumToEnd(const ReadOnlyFile& file, const std::function<bool()>& stopped,
+FileChecksum checksumToEnd(const ReadOnlyFile& file, const std::function<bool()>& stopped,
                            const std::function<void(int64_t bytesDone)>& progress);
 
 // CRC-32 and chunk digest (see ChunkDigest) of the `length` bytes at `offset`, fewer when the
@@ -42,4 +42,4 @@ struct RangeChecksum {
     ContentDigest digest;
 };
 
-RangeChecksum ChecksumRange(const ReadOnlyFile& file, int64_t offset, int64_t length);
+RangeChecksum checksumRange(const ReadOnlyFile& file, int64_t offset, int64_t length);

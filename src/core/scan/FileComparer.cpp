@@ -7,7 +7,7 @@
 FileComparer::FileComparer(const ScanOptions& options, FolderTree& folders, ScanResults& r,
                            CrcSlot& c, ScanHost& h)
     : mode(options.compareMode), results(r), crc(c), host(h), files(folders), index(options, files),
-      probeRunner(mode, files, index, host, r.counters, r.ScanStopped), rows(mode, r, files) {}
+      probeRunner(mode, files, index, host, r.counters, r.scanStopped), rows(mode, r, files) {}
 
 void FileComparer::add(const KeptFile& file) {
     const uint32_t rec = files.count();
@@ -45,7 +45,7 @@ bool FileComparer::matches(const KeptFile& candidate, const KeptFile& x) {
     if (!index.sameProbes(candidate, x)) {
         return false;
     }
-    return !NeedsWorker(mode, x.size) || sameWorkerChecksum(candidate, x);
+    return !needsWorker(mode, x.size) || sameWorkerChecksum(candidate, x);
 }
 
 void FileComparer::comparePending() {
@@ -118,8 +118,8 @@ int64_t FileComparer::shownCrc(const KeptFile& x) const {
         return -1;
     }
     const int last = p->planned - 1;
-    const bool whole = last >= 0 && ProbeAt(mode, x.size, last) == Probe::Whole;
-    return whole && p->ok && !NeedsWorker(mode, x.size) ? int64_t(p->wholeCrc) : -1;
+    const bool whole = last >= 0 && probeAt(mode, x.size, last) == Probe::Whole;
+    return whole && p->ok && !needsWorker(mode, x.size) ? int64_t(p->wholeCrc) : -1;
 }
 
 void FileComparer::refreshBeforeContentTest(const KeptFile& x) {
@@ -128,7 +128,7 @@ void FileComparer::refreshBeforeContentTest(const KeptFile& x) {
     }
     host.processMessages();
     host.setStatusText(" Scanning: " + files.fullPath(x));
-    host.setCountsText(CountsText(results.counters, kDuplicatePieceBeforeContent));
+    host.setCountsText(countsText(results.counters, kDuplicatePieceBeforeContent));
     lastRefresh = std::chrono::steady_clock::now();
 }
 
@@ -148,11 +148,11 @@ const CrcReply& FileComparer::workerChecksum(const KeptFile& r) {
         const FolderTree::Handle folder = files.folders.open(r.folder);
         std::shared_ptr<const ReadOnlyFile> file =
             files.folders.openFile(folder, files.name(r), listed);
-        reply->second = RequestCrc(
+        reply->second = requestCrc(
             crc, std::move(file),
             CrcWait{[this] { host.processMessages(); },
                     [this, size](int64_t bytes) { host.setProgress(int(bytes * 100 / size)); },
-                    [this] { return results.ScanStopped.load(std::memory_order_relaxed); }});
+                    [this] { return results.scanStopped.load(std::memory_order_relaxed); }});
     }
     return reply->second;
 }

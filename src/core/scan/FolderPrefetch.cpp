@@ -69,7 +69,7 @@ FolderPrefetch::Listing FolderPrefetch::read(uint32_t folder, const Key& key) {
         const FolderTree::Handle handle = tree.open(folder);
         listing.ok = handle && tree.identity(folder, listing.self) &&
                      !rules.skipOpened(folder, handle.fd()) &&
-                     ListFolder(handle.fd(), listing.entries);
+                     listFolder(handle.fd(), listing.entries);
     }
     if (!listing.ok) {
         listing.entries.clear();

@@ -11,9 +11,9 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
-bool FolderContains(const std::string& outer, const std::string& inner) {
-    const std::string_view o = WithoutTrailingSlash(outer);
-    const std::string_view i = WithoutTrailingSlash(inner);
+bool folderContains(const std::string& outer, const std::string& inner) {
+    const std::string_view o = withoutTrailingSlash(outer);
+    const std::string_view i = withoutTrailingSlash(inner);
     if (o.empty() || i.empty()) {
         return false;
     }
@@ -23,11 +23,11 @@ bool FolderContains(const std::string& outer, const std::string& inner) {
     return i.starts_with(o) && (i.size() == o.size() || i[o.size()] == '/');
 }
 
-bool SameFolder(const std::string& a, const std::string& b) {
-    return !a.empty() && WithoutTrailingSlash(a) == WithoutTrailingSlash(b);
+bool sameFolder(const std::string& a, const std::string& b) {
+    return !a.empty() && withoutTrailingSlash(a) == withoutTrailingSlash(b);
 }
 
-BrowsedFolderPlan PlanBrowsedFolder(const std::vector<std::string>& rows, const std::string& n) {
+BrowsedFolderPlan planBrowsedFolder(const std::vector<std::string>& rows, const std::string& n) {
     BrowsedFolderPlan plan;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i] == n) {
@@ -35,11 +35,11 @@ BrowsedFolderPlan PlanBrowsedFolder(const std::vector<std::string>& rows, const 
             selected.alreadySelected = true;
             return selected;
         }
-        if (FolderContains(rows[i], n)) {
+        if (folderContains(rows[i], n)) {
             plan.containingRow = i;
             return plan;
         }
-        if (FolderContains(n, rows[i])) {
+        if (folderContains(n, rows[i])) {
             plan.coveredRows.push_back(i);
         }
     }
@@ -58,7 +58,7 @@ std::string coversFoldersQuestion(const std::string& j, const std::string& n) {
            " ?";
 }
 
-std::string JoinRows(const std::vector<std::string>& rows, const std::vector<size_t>& indexes) {
+std::string joinRows(const std::vector<std::string>& rows, const std::vector<size_t>& indexes) {
     std::string joined;
     for (const size_t i : indexes) {
         joined += joined.empty() ? rows[i] : ", " + rows[i];
@@ -66,18 +66,18 @@ std::string JoinRows(const std::vector<std::string>& rows, const std::vector<siz
     return joined;
 }
 
-bool IsDirectory(const std::string& path) {
+bool isDirectory(const std::string& path) {
     struct stat st {};
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<size_t> RowsToScan(const std::vector<std::string>& rows) {
+std::vector<size_t> rowsToScan(const std::vector<std::string>& rows) {
     std::vector<size_t> walked;
     for (size_t i = 0; i < rows.size(); ++i) {
         bool covered = false;
         for (size_t j = 0; j < rows.size() && !covered; ++j) {
-            covered = j != i && FolderContains(rows[j], rows[i]) &&
-                      (j < i || !SameFolder(rows[j], rows[i]));
+            covered = j != i && folderContains(rows[j], rows[i]) &&
+                      (j < i || !sameFolder(rows[j], rows[i]));
         }
         if (!covered) {
             walked.push_back(i);
@@ -86,24 +86,24 @@ std::vector<size_t> RowsToScan(const std::vector<std::string>& rows) {
     return walked;
 }
 
-std::string CompareModeName(int32_t cmpMode) {
+std::string compareModeName(int32_t cmpMode) {
     static const std::array<const char*, 7> names = {"Name",         "Name+Size", "Name+CRC", "CRC",
                                                      "CRC Sampling", "Size",      "Mp3 Tag"};
     return cmpMode >= 1 && cmpMode <= 7 ? names[static_cast<size_t>(cmpMode - 1)] : "";
 }
 
-std::string ScanSpeedName(int32_t speedControl) {
+std::string scanSpeedName(int32_t speedControl) {
     static const std::array<const char*, 3> names = {"Slow", "Middle", "Fast"};
     return speedControl >= 0 && speedControl <= 2 ? names[static_cast<size_t>(speedControl)] : "";
 }
 
-std::string ModeLine(int32_t cmpMode, int32_t speedControl) {
-    return "Compare Mode : " + CompareModeName(cmpMode) +
-           "    Scan Speed : " + ScanSpeedName(speedControl);
+std::string modeLine(int32_t cmpMode, int32_t speedControl) {
+    return "Compare Mode : " + compareModeName(cmpMode) +
+           "    Scan Speed : " + scanSpeedName(speedControl);
 }
 
-std::string SummaryLine(int32_t cmpMode, int64_t scanned, int64_t duplicates, int64_t groups) {
-    return "Compare Mode: " + CompareModeName(cmpMode) +
+std::string summaryLine(int32_t cmpMode, int64_t scanned, int64_t duplicates, int64_t groups) {
+    return "Compare Mode: " + compareModeName(cmpMode) +
            "         Scanned Files: " + std::to_string(scanned) +
            "      Duplicate Files: " + std::to_string(duplicates) +
            "      Groups: " + std::to_string(groups);

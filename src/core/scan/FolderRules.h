@@ -13,10 +13,10 @@
 
 // Whether `inner` is `outer` or lies below it, judged by whole path components: "/data"
 // contains "/data/x" and "/data/", not "/database".
-bool FolderContains(const std::string& outer, const std::string& inner);
+bool folderContains(const std::string& outer, const std::string& inner);
 
 // Whether two paths name the same folder ("/x" and "/x/").
-bool SameFolder(const std::string& a, const std::string& b);
+bool sameFolder(const std::string& a, const std::string& b);
 
 // What adding a browsed folder N to the listed rows asks for. The rows are looked at in order:
 // a row equal to N ends the look (already selected); the first row that contains N ends it
@@ -27,7 +27,7 @@ struct BrowsedFolderPlan {
     std::vector<size_t> coveredRows;     // question B's rows, in row order
 };
 
-BrowsedFolderPlan PlanBrowsedFolder(const std::vector<std::string>& rows, const std::string& n);
+BrowsedFolderPlan planBrowsedFolder(const std::vector<std::string>& rows, const std::string& n);
 
 // Question A: N lies inside the listed folder R.
 std::string insideFolderQuestion(const std::string& n, const std::string& r);
@@ -36,24 +36,24 @@ std::string insideFolderQuestion(const std::string& n, const std::string& r);
 std::string coversFoldersQuestion(const std::string& j, const std::string& n);
 
 // The covered rows' texts joined by ", ".
-std::string JoinRows(const std::vector<std::string>& rows, const std::vector<size_t>& indexes);
+std::string joinRows(const std::vector<std::string>& rows, const std::vector<size_t>& indexes);
 
 // A dropped path is taken as a folder when it exists and is a directory or a symbolic link to
 // one: a top folder the user names may be a link, as one chosen in the folder browser may.
-bool IsDirectory(const std::string& path);
+bool isDirectory(const std::string& path);
 
 // The indexes of the rows a scan walks, in list order. A row inside another row is reached
 // through that one and skipped; of rows naming the same folder only the first is walked.
-std::vector<size_t> RowsToScan(const std::vector<std::string>& rows);
+std::vector<size_t> rowsToScan(const std::vector<std::string>& rows);
 
 // "Name", "Name+Size", ... for cmpMode 1..7; empty for any other value.
-std::string CompareModeName(int32_t cmpMode);
+std::string compareModeName(int32_t cmpMode);
 
 // "Slow", "Middle", "Fast" for speedControl 0..2; empty for any other value.
-std::string ScanSpeedName(int32_t speedControl);
+std::string scanSpeedName(int32_t speedControl);
 
 // The progress window's line of the scan's parameters.
-std::string ModeLine(int32_t cmpMode, int32_t speedControl);
+std::string modeLine(int32_t cmpMode, int32_t speedControl);
 
 // The result window's line after a scan.
-std::string SummaryLine(int32_t cmpMode, int64_t scanned, int64_t duplicates, int64_t groups);
+std::string summaryLine(int32_t cmpMode, int64_t scanned, int64_t duplicates, int64_t groups);

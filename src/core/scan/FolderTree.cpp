@@ -8,7 +8,7 @@ namespace {
 
 // Runs an open once more after closing what is idle, when the process has run out of
 // descriptors.
-template <typename Open, typename CloseIdle> int WithDescriptors(Open open, CloseIdle closeIdle) {
+template <typename Open, typename CloseIdle> int withDescriptors(Open open, CloseIdle closeIdle) {
     const int fd = open();
     if (fd >= 0 || (errno != EMFILE && errno != ENFILE)) {
         return fd;
@@ -118,14 +118,14 @@ int FolderTree::openLocked(uint32_t folder) {
     }
     auto closeAllIdle = [this] { closeIdle(0); };
     if (nodes[f].fd < 0 &&
-        !adopt(f, WithDescriptors([&] { return OpenTopFolder(nodes[f].name); }, closeAllIdle))) {
+        !adopt(f, withDescriptors([&] { return openTopFolder(nodes[f].name); }, closeAllIdle))) {
         return -1;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         Node& parent = nodes[nodes[*it].parent];
         ++parent.users;
         parent.lastUse = ++clock;
-        const int fd = WithDescriptors([&] { return OpenSubfolder(parent.fd, nodes[*it].name); },
+        const int fd = withDescriptors([&] { return openSubfolder(parent.fd, nodes[*it].name); },
                                        closeAllIdle);
         --parent.users;
         if (!adopt(*it, fd)) {
@@ -141,7 +141,7 @@ bool FolderTree::adopt(uint32_t folder, int fd) {
     if (fd < 0) {
         return false;
     }
-    if (!IdentityOf(fd, id) || (n.opened && id != n.id)) {
+    if (!identityOf(fd, id) || (n.opened && id != n.id)) {
         close(fd);
         return false;
     }

@@ -47,8 +47,8 @@ struct FolderWalk::Impl {
     ScanCounters& counters;
     ScanHost& host;
     const int mode;
-    const std::optional<FileIdentity> userTrash = IdentityOfPath(DataHome() + "/Trash");
-    const MountFacts mounts = ReadMounts();
+    const std::optional<FileIdentity> userTrash = identityOfPath(dataHome() + "/Trash");
+    const MountFacts mounts = readMounts();
     FolderTree tree;
     FileComparer comparer;
     KeptFiles& files;
@@ -71,11 +71,11 @@ struct FolderWalk::Impl {
           comparer(options, tree, r, c, h), files(comparer.kept()),
           prefetch(tree,
                    {[this](const std::string& name) {
-                        return options.skipSystemFolders && IsSystemFolderName(name);
+                        return options.skipSystemFolders && isSystemFolderName(name);
                     },
                     [this](uint32_t folder, int fd) { return skippedOnceOpen(folder, fd); },
                     std::move(afterListing)},
-                   r.ScanStopped) {}
+                   r.scanStopped) {}
 
     // Runs on the reading threads. Below a listed folder: the user's trash, and any folder
     // of a pseudo file system (one whose device is not its parent's, where a mount begins).
@@ -87,15 +87,15 @@ struct FolderWalk::Impl {
             return false;
         }
         return (options.skipSystemFolders && userTrash == self) ||
-               (above.device != self.device && OnPseudoFileSystem(fd, mounts));
+               (above.device != self.device && onPseudoFileSystem(fd, mounts));
     }
 
-    bool stopped() const { return results.ScanStopped.load(std::memory_order_relaxed); }
+    bool stopped() const { return results.scanStopped.load(std::memory_order_relaxed); }
 
     bool contentMode() const { return mode >= 3 && mode <= 5; }
 
     void walk(const std::string& folder) {
-        const uint32_t top = tree.addTop(WithTrailingSlash(folder));
+        const uint32_t top = tree.addTop(withTrailingSlash(folder));
         prefetch.start(top);
         std::vector<Frame> stack;
         enterFolder(top, stack);
@@ -138,8 +138,8 @@ struct FolderWalk::Impl {
     }
 
     void pauseBySpeed() const {
-        const bool pause = options.scanSpeed == 0 ||
-                           (options.scanSpeed == 1 && counters.filesSeen % 5 == 0);
+        const bool pause =
+            options.scanSpeed == 0 || (options.scanSpeed == 1 && counters.filesSeen % 5 == 0);
         if (pause) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -157,27 +157,27 @@ struct FolderWalk::Impl {
         if (counters.filesSeen % 100 == 0) {
             compareWhenDue();
             host.setStatusText(" Scanning: " + tree.path(folder) + entry.name);
-            host.setCountsText(CountsText(counters, kDuplicatePiece));
+            host.setCountsText(countsText(counters, kDuplicatePiece));
             host.processMessages();
             if (counters.filesSeen > 99999 && counters.filesSeen % 100000 == 0) {
-                TrimMemory();
+                trimMemory();
             }
         }
         ++counters.filesSeen;
-        if (!PassesFilters(options, {entry.name, entry.size, entry.mtime})) {
+        if (!passesFilters(options, {entry.name, entry.size, entry.mtime})) {
             return;
         }
         uint32_t tags = kNone;
         if (mode == 7 && (tags = readTags(folder, entry)) == kNone) {
             return;
         }
-        ++counters.ScannedCount;
+        ++counters.scannedCount;
         KeptFile file;
         file.inode = entry.inode;
         file.size = entry.size;
         file.name = files.names.store(entry.name);
         file.folder = folder;
-        file.mtime = CompactTime(entry.mtime);
+        file.mtime = compactTime(entry.mtime);
         file.probesOrTags = tags;
         file.device = files.deviceIndex(entry.device);
         comparer.add(file);
@@ -199,7 +199,7 @@ struct FolderWalk::Impl {
 
     // The MP3 filter: the index of an .mp3 file's tags, or kNone when the file is left out.
     uint32_t readTags(uint32_t folder, const FolderEntry& entry) {
-        if (!IsMp3Name(entry.name)) {
+        if (!isMp3Name(entry.name)) {
             return kNone;
         }
         Mp3Tags tags;
@@ -233,8 +233,8 @@ void FolderWalk::scanTopFolder(const std::string& folder) {
     impl->walk(folder);
 }
 
-void ResetScanResults(ScanResults& results) {
+void resetScanResults(ScanResults& results) {
     results.duplicates.clear();
     results.counters = ScanCounters{};
-    results.ScanStopped = false;
+    results.scanStopped = false;
 }

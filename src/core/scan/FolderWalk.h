@@ -31,4 +31,4 @@ private:
 };
 
 // What the driver resets before a scan: the duplicate list, the counters, the stop flag.
-void ResetScanResults(ScanResults& results);
+void resetScanResults(ScanResults& results);

@@ -6,29 +6,30 @@ GroupRows::GroupRows(int m, ScanResults& r, const KeptFiles& f) : mode(m), resul
 
 void GroupRows::group(const KeptFile& x, KeptFile& r, int64_t fileCrc) {
     ScanCounters& counters = results.counters;
-    counters.DuplicateSize += x.size;
+    counters.duplicateSize += x.size;
     DuplicateList& list = results.duplicates;
     if (r.groupId == -1) {
-        ++counters.GroupCount;
-        r.groupId = static_cast<int32_t>(counters.GroupCount);
+        ++counters.groupCount;
+        r.groupId = static_cast<int32_t>(counters.groupCount);
         fill(list.push_front(rowFolder(r.folder), files.name(r)), r, r.groupId, fileCrc);
         groupHeads.push_back(
             &fill(list.push_front(rowFolder(x.folder), files.name(x)), x, r.groupId, fileCrc));
-        counters.DuplicateCount += 2;
+        counters.duplicateCount += 2;
     } else {
         DuplicateRow& head = *groupHeads[static_cast<size_t>(r.groupId - 1)];
         fill(list.insert_after(head, rowFolder(x.folder), files.name(x)), x, r.groupId, fileCrc);
-        ++counters.DuplicateCount;
+        ++counters.duplicateCount;
     }
 }
 
-DuplicateRow& GroupRows::fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc) {
+DuplicateRow& GroupRows::fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum,
+                              int64_t fileCrc) {
     g.size = f.size;
-    g.CRC = fileCrc;
+    g.crc = fileCrc;
     if (mode == 7) {
         results.duplicates.setTags(g, files.tagSets[f.probesOrTags]);
     }
-    g.modified = DosDateTimeOfFileTime(FullTime(f.mtime));
+    g.modified = dosDateTimeOfFileTime(fullTime(f.mtime));
     g.groupId = groupNum;
     return g;
 }

@@ -25,6 +25,6 @@ private:
     const int mode;
     ScanResults& results;
     const KeptFiles& files;
-    std::vector<DuplicateRow*> groupHeads;                             // the first row of each group
+    std::vector<DuplicateRow*> groupHeads;                       // the first row of each group
     std::unordered_map<uint32_t, const std::string*> rowFolders; // the list's text of each folder
 };

@@ -3,72 +3,72 @@
 #include <bit>
 #include <stdexcept>
 
-StringHashTable::StringHashTable(int32_t Size) {
-    if (Size < 1) {
+StringHashTable::StringHashTable(int32_t size) {
+    if (size < 1) {
         throw std::invalid_argument("THashTable needs at least one bucket");
     }
-    Buckets.resize(static_cast<size_t>(Size));
+    buckets.resize(static_cast<size_t>(size));
 }
 
 StringHashTable::~StringHashTable() {
-    Clear();
+    clear();
 }
 
-uint32_t StringHashTable::HashOf(const std::u16string& Key) const {
+uint32_t StringHashTable::hashOf(const std::u16string& key) const {
     uint32_t h = 0;
-    for (char16_t c : Key) {
+    for (char16_t c : key) {
         h = std::rotl(h, 2) ^ c;
     }
     return h;
 }
 
-StringHashTable::Link& StringHashTable::Bucket(const std::u16string& Key) {
-    return Buckets[HashOf(Key) % static_cast<uint32_t>(Buckets.size())];
+StringHashTable::Link& StringHashTable::bucket(const std::u16string& key) {
+    return buckets[hashOf(key) % static_cast<uint32_t>(buckets.size())];
 }
 
-StringHashTable::Link* StringHashTable::Find(const std::u16string& Key) {
-    Link* link = &Bucket(Key);
-    while (*link && (*link)->Key != Key) {
-        link = &(*link)->Next;
+StringHashTable::Link* StringHashTable::find(const std::u16string& key) {
+    Link* link = &bucket(key);
+    while (*link && (*link)->key != key) {
+        link = &(*link)->next;
     }
     return link;
 }
 
-void StringHashTable::Put(const std::u16string& Key, const std::u16string& Value) {
-    Link& head = Bucket(Key);
+void StringHashTable::put(const std::u16string& key, const std::u16string& value) {
+    Link& head = bucket(key);
     auto item = std::make_unique<Entry>();
-    item->Key = Key;
-    item->Value = Value;
-    item->Next = std::move(head);
+    item->key = key;
+    item->value = value;
+    item->next = std::move(head);
     head = std::move(item);
 }
 
-std::u16string StringHashTable::Get(const std::u16string& Key) const {
-    const Link* link = const_cast<StringHashTable*>(this)->Find(Key);
-    return *link ? (*link)->Value : std::u16string();
+std::u16string StringHashTable::get(const std::u16string& key) const {
+    const Link* link = const_cast<StringHashTable*>(this)->find(key);
+    return *link ? (*link)->value : std::u16string();
 }
 
-bool StringHashTable::Modify(const std::u16string& Key, const std::u16string& Value) {
-    Link* link = Find(Key);
+bool StringHashTable::modify(const std::u16string& key, const std::u16string& value) {
+    Link* link = find(key);
     if (!*link) {
         return false;
     }
-    (*link)->Value = Value;
+    (*link)->value = value;
     return true;
 }
 
-void StringHashTable::Remove(const std::u16string& Key) {
-    Link* link = Find(Key);
+void StringHashTable::remove(const std::u16string& key) {
+    Link* link = find(key);
     if (*link) {
-        *link = std::move((*link)->Next);
+        *link = std::move((*link)->next);
     }
 }
 
-void StringHashTable::Clear() {
+void StringHashTable::clear() {
     // Unlinked one by one so that a long chain is not freed by deep recursion.
-    for (Link& head : Buckets) {
+    for (Link& head : buckets) {
         while (head) {
-            head = std::move(head->Next);
+            head = std::move(head->next);
         }
     }
 }

@@ -10,29 +10,29 @@
 class StringHashTable {
 public:
     // Throws std::invalid_argument when Size is below 1.
-    explicit StringHashTable(int32_t Size);
+    explicit StringHashTable(int32_t size);
     virtual ~StringHashTable();
     StringHashTable(const StringHashTable&) = delete;
     StringHashTable& operator=(const StringHashTable&) = delete;
 
-    void Put(const std::u16string& Key, const std::u16string& Value);
-    std::u16string Get(const std::u16string& Key) const;
-    bool Modify(const std::u16string& Key, const std::u16string& Value);
-    void Remove(const std::u16string& Key);
-    void Clear();
+    void put(const std::u16string& key, const std::u16string& value);
+    std::u16string get(const std::u16string& key) const;
+    bool modify(const std::u16string& key, const std::u16string& value);
+    void remove(const std::u16string& key);
+    void clear();
 
-    virtual uint32_t HashOf(const std::u16string& Key) const;
+    virtual uint32_t hashOf(const std::u16string& key) const;
 
 private:
     struct Entry {
-        std::unique_ptr<Entry> Next;
-        std::u16string Key;
-        std::u16string Value;
+        std::unique_ptr<Entry> next;
+        std::u16string key;
+        std::u16string value;
     };
     using Link = std::unique_ptr<Entry>;
 
-    Link& Bucket(const std::u16string& Key);
-    Link* Find(const std::u16string& Key);
+    Link& bucket(const std::u16string& key);
+    Link* find(const std::u16string& key);
 
-    std::vector<Link> Buckets;
+    std::vector<Link> buckets;
 };

@@ -25,11 +25,11 @@ inline constexpr uint32_t kNone = UINT32_MAX;
 // changes none of them, and the rows of the files never grouped need not be reckoned at all.
 inline constexpr int64_t kTimeBase = 315532800 - 2 * 86400;
 
-inline uint32_t CompactTime(int64_t t) {
+inline uint32_t compactTime(int64_t t) {
     return static_cast<uint32_t>(std::clamp<int64_t>(t - kTimeBase, 0, UINT32_MAX));
 }
 
-inline int64_t FullTime(uint32_t t) {
+inline int64_t fullTime(uint32_t t) {
     return kTimeBase + t;
 }
 
@@ -41,10 +41,10 @@ struct KeptFile {
     NameArena::Ref name = 0;
     uint32_t folder = 0;
     uint32_t mtime = 0;            // CompactTime of the modification time
-    int32_t groupId = -1;         // the group formed round this file; -1 while none
+    int32_t groupId = -1;          // the group formed round this file; -1 while none
     uint32_t next = kNone;         // the next older distinct file under the same index hash
     uint32_t nextInBucket = kNone; // content modes: the next older distinct file of its key
-    uint32_t probesOrTags = kNone;        // content modes: its probe set, once planned; mode 7: its tags
+    uint32_t probesOrTags = kNone; // content modes: its probe set, once planned; mode 7: its tags
     uint16_t device = 0;           // in the table of devices
     bool distinct = false;
     bool relinked = false; // its probes go deeper: it moves to another index chain afterwards

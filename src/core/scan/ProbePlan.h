@@ -11,7 +11,7 @@ enum class Probe : uint8_t { None, Whole, Prefix, Head, Middle, Tail };
 inline constexpr int64_t kWholeProbeMax = 1000000; // modes 3 and 4: the worker reads larger files
 inline constexpr int64_t kSampledAbove = 10000000;
 
-Probe ProbeAt(int mode, int64_t size, int stage);
+Probe probeAt(int mode, int64_t size, int stage);
 
 // Modes 3 and 4 above 1,000,000 bytes: the checksum worker reads both whole files.
-bool NeedsWorker(int mode, int64_t size);
+bool needsWorker(int mode, int64_t size);

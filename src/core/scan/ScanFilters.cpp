@@ -19,18 +19,18 @@ bool isHidden(const std::string& name) {
 
 } // namespace
 
-std::string_view FileExtension(std::string_view name) {
+std::string_view fileExtension(std::string_view name) {
     const auto dot = name.rfind('.');
     return dot == std::string_view::npos ? name : name.substr(dot);
 }
 
-bool TypeListHas(std::string_view list, std::string_view extension) {
+bool typeListHas(std::string_view list, std::string_view extension) {
     const auto found = std::search(list.begin(), list.end(), extension.begin(), extension.end(),
                                    [](char a, char b) { return foldCase(a) == foldCase(b); });
     return found != list.end();
 }
 
-bool IsSystemFolderName(const std::string& name) {
+bool isSystemFolderName(const std::string& name) {
     static const std::array<std::string_view, 8> systemNames = {
         "Application Data",  "System Volume Information",
         "RECYCLER",          "Temp",
@@ -48,12 +48,12 @@ bool IsSystemFolderName(const std::string& name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool PassesFilters(const ScanOptions& o, const FileFacts& f) {
+bool passesFilters(const ScanOptions& o, const FileFacts& f) {
     if (o.skipHiddenFiles && isHidden(f.name)) {
         return false;
     }
     if (o.filterByDate) {
-        const int32_t dos = DosDateTimeOfFileTime(f.mtime);
+        const int32_t dos = dosDateTimeOfFileTime(f.mtime);
         if (dos < o.dateFrom || dos > o.dateTo) {
             return false;
         }
@@ -61,17 +61,17 @@ bool PassesFilters(const ScanOptions& o, const FileFacts& f) {
     if (o.filterBySize && (f.size < o.minSize || f.size > o.maxSize)) {
         return false;
     }
-    if (o.skipTypes && TypeListHas(o.skipTypeList, FileExtension(f.name))) {
+    if (o.skipTypes && typeListHas(o.skipTypeList, fileExtension(f.name))) {
         return false;
     }
-    if (o.onlyTypes && !TypeListHas(o.onlyTypeList, FileExtension(f.name))) {
+    if (o.onlyTypes && !typeListHas(o.onlyTypeList, fileExtension(f.name))) {
         return false;
     }
     return true;
 }
 
-bool IsMp3Name(const std::string& name) {
-    const std::string_view ext = FileExtension(name);
+bool isMp3Name(const std::string& name) {
+    const std::string_view ext = fileExtension(name);
     return ext.size() == 4 && ext[0] == '.' && std::toupper((unsigned char)ext[1]) == 'M' &&
            std::toupper((unsigned char)ext[2]) == 'P' && ext[3] == '3';
 }

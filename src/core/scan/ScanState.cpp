@@ -66,7 +66,8 @@ DuplicateRow& DuplicateList::push_front(const std::string* folder, std::string_v
     return rec;
 }
 
-DuplicateRow& DuplicateList::insert_after(DuplicateRow& pos, const std::string* folder, std::string_view name) {
+DuplicateRow& DuplicateList::insert_after(DuplicateRow& pos, const std::string* folder,
+                                          std::string_view name) {
     DuplicateRow& rec = add(folder, name);
     rec.next_ = pos.next_;
     pos.next_ = count - 1;

@@ -24,20 +24,20 @@ struct Mp3Tags {
 // of many files makes one row per duplicate.
 struct DuplicateRow {
     int64_t size = 0;
-    int64_t CRC = -1;     // -1: the row shows "-"
+    int64_t crc = -1;     // -1: the row shows "-"
     int32_t modified = 0; // MS-DOS date-time
     int32_t groupId = 0;
     int32_t shownGroup = 0;
-    int32_t listRow = 0;    // row in the result list, -1 while the name filter hides it
-    int16_t state = 0; // 0 unchecked, 1 checked, 2 recycled, 3 renamed, 4 moved, 6 deleted
+    int32_t listRow = 0; // row in the result list, -1 while the name filter hides it
+    int16_t state = 0;   // 0 unchecked, 1 checked, 2 recycled, 3 renamed, 4 moved, 6 deleted
     bool checked = false;
 
     std::string_view name() const { return name_; }
     const std::string& path() const { return *path_; } // ends with "/"
     std::string fullPath() const { return *path_ + name_; }
-    std::string_view Mp3Title() const { return hasTags_ ? tags()->title : std::string_view(); }
-    std::string_view Mp3Artist() const { return hasTags_ ? tags()->artist : std::string_view(); }
-    std::string_view Mp3Album() const { return hasTags_ ? tags()->album : std::string_view(); }
+    std::string_view mp3Title() const { return hasTags_ ? tags()->title : std::string_view(); }
+    std::string_view mp3Artist() const { return hasTags_ ? tags()->artist : std::string_view(); }
+    std::string_view mp3Album() const { return hasTags_ ? tags()->album : std::string_view(); }
 
 private:
     friend class DuplicateList;
@@ -175,12 +175,12 @@ struct ScanOptions {
 struct ScanCounters {
     int64_t filesSeen = 0;
     int64_t bytesSeen = 0;
-    int64_t ScannedCount = 0;
-    int64_t DuplicateCount = 0;
-    int64_t DuplicateSize = 0;
-    int64_t GroupCount = 0;
-    int64_t ElapsedSeconds = 0;
-    std::string ElapsedText = "0:00:00";
+    int64_t scannedCount = 0;
+    int64_t duplicateCount = 0;
+    int64_t duplicateSize = 0;
+    int64_t groupCount = 0;
+    int64_t elapsedSeconds = 0;
+    std::string elapsedText = "0:00:00";
 };
 
 // The duplicate list and the stop flag. The flag is atomic because the scan's reading
@@ -188,5 +188,5 @@ struct ScanCounters {
 struct ScanResults {
     DuplicateList duplicates;
     ScanCounters counters;
-    std::atomic<bool> ScanStopped{true};
+    std::atomic<bool> scanStopped{true};
 };

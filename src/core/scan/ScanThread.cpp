@@ -20,14 +20,14 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(5);
 
 // A folder opens and fails at its first read, as it always has; anything else that is not a
 // regular file is refused unread (a FIFO without a writer would read as an empty file).
-CrcReply Unopened(int error) {
+CrcReply unopened(int error) {
     CrcReply result;
     result.outcome = error == EISDIR ? CrcOutcome::ReadError : CrcOutcome::CouldNotOpen;
     result.ioResult = uint16_t(error);
     return result;
 }
 
-CrcOutcome OutcomeOf(FileChecksum::End end) {
+CrcOutcome outcomeOf(FileChecksum::End end) {
     switch (end) {
     case FileChecksum::End::Complete:
         break;
@@ -39,13 +39,13 @@ CrcOutcome OutcomeOf(FileChecksum::End end) {
     return CrcOutcome::Done;
 }
 
-CrcReply ReadSequential(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
-                        std::atomic<int64_t>& CrcBytesDone) {
-    const FileChecksum sum = ChecksumToEnd(
-        file, [&] { return !CrcRequest.load(std::memory_order_acquire); },
-        [&](int64_t bytesDone) { CrcBytesDone.store(bytesDone); });
+CrcReply readSequential(const ReadOnlyFile& file, const std::atomic<bool>& crcRequest,
+                        std::atomic<int64_t>& crcBytesDone) {
+    const FileChecksum sum = checksumToEnd(
+        file, [&] { return !crcRequest.load(std::memory_order_acquire); },
+        [&](int64_t bytesDone) { crcBytesDone.store(bytesDone); });
     CrcReply result;
-    result.outcome = OutcomeOf(sum.end);
+    result.outcome = outcomeOf(sum.end);
     result.crc = sum.crc;
     result.bytes = sum.bytes;
     result.ioResult = uint16_t(sum.error);
@@ -56,10 +56,10 @@ CrcReply ReadSequential(const ReadOnlyFile& file, const std::atomic<bool>& CrcRe
 // One chunked read of a file: the threads take chunks in order of offset, so every chunk
 // below the last one taken is finished, or failed, when the team returns.
 struct ChunkJob {
-    ChunkJob(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
-             std::atomic<int64_t>& CrcBytesDone)
+    ChunkJob(const ReadOnlyFile& file, const std::atomic<bool>& crcRequest,
+             std::atomic<int64_t>& crcBytesDone)
         : file(file), size(file.size()), count((size + kDigestChunk - 1) / kDigestChunk),
-          CrcRequest(CrcRequest), CrcBytesDone(CrcBytesDone), lengths(count, -1), crcs(count),
+          crcRequest(crcRequest), crcBytesDone(crcBytesDone), lengths(count, -1), crcs(count),
           digests(count) {}
 
     int64_t chunkLength(int64_t i) const { return std::min(kDigestChunk, size - i * kDigestChunk); }
@@ -67,8 +67,8 @@ struct ChunkJob {
     const ReadOnlyFile& file;
     const int64_t size;
     const int64_t count;
-    const std::atomic<bool>& CrcRequest;
-    std::atomic<int64_t>& CrcBytesDone;
+    const std::atomic<bool>& crcRequest;
+    std::atomic<int64_t>& crcBytesDone;
     std::atomic<int64_t> next{0};
     std::atomic<bool> halted{false}; // a read failed or the file ended early
     std::vector<int64_t> lengths;    // -1 until the chunk is done
@@ -79,13 +79,13 @@ struct ChunkJob {
     int error = 0;
 };
 
-void ProcessChunks(ChunkJob& job) {
-    while (job.CrcRequest.load(std::memory_order_acquire) && !job.halted.load()) {
+void processChunks(ChunkJob& job) {
+    while (job.crcRequest.load(std::memory_order_acquire) && !job.halted.load()) {
         const int64_t i = job.next.fetch_add(1);
         if (i >= job.count) {
             return;
         }
-        const RangeChecksum chunk = ChecksumRange(job.file, i * kDigestChunk, job.chunkLength(i));
+        const RangeChecksum chunk = checksumRange(job.file, i * kDigestChunk, job.chunkLength(i));
         if (chunk.error != 0) {
             std::lock_guard lock(job.mutex);
             job.error = job.error != 0 ? job.error : chunk.error;
@@ -100,13 +100,13 @@ void ProcessChunks(ChunkJob& job) {
         }
         std::lock_guard lock(job.mutex);
         job.done += chunk.bytes;
-        job.CrcBytesDone.store(job.done);
+        job.crcBytesDone.store(job.done);
     }
 }
 
 // Joins the finished chunks from the start up to the first missing one. A file that ended
 // early, or goes on past its size, has changed.
-CrcReply CombineChunks(const ChunkJob& job) {
+CrcReply combineChunks(const ChunkJob& job) {
     CrcReply result;
     result.outcome = CrcOutcome::Done;
     int64_t n = 0;
@@ -117,68 +117,68 @@ CrcReply CombineChunks(const ChunkJob& job) {
         if (length == 0) {
             break;
         }
-        result.crc = Crc32Combine(result.crc, job.crcs[n], length);
+        result.crc = crc32Combine(result.crc, job.crcs[n], length);
         result.bytes += length;
         ++n;
     }
-    result.digest = CombineChunkDigests(job.digests.data(), size_t(n));
+    result.digest = combineChunkDigests(job.digests.data(), size_t(n));
     unsigned char beyond = 0;
     if (job.error != 0) {
         result.outcome = CrcOutcome::ReadError;
         result.ioResult = uint16_t(job.error);
     } else if (!ended && n < job.count) {
         result.outcome = CrcOutcome::Aborted;
-    } else if (ended || ReadAt(job.file, &beyond, 1, job.size) != 0) {
+    } else if (ended || readAt(job.file, &beyond, 1, job.size) != 0) {
         result.outcome = CrcOutcome::ReadError;
         result.ioResult = ESTALE;
     }
     return result;
 }
 
-void Pump(const CrcWait& wait) {
+void pump(const CrcWait& wait) {
     if (wait.processMessages) {
         wait.processMessages();
     }
 }
 
-bool Stopped(const CrcWait& wait) {
+bool stopped(const CrcWait& wait) {
     return wait.stopped && wait.stopped();
 }
 
-bool Idle(const CrcSlot& slot) {
+bool idle(const CrcSlot& slot) {
     return slot.doneJobId == slot.jobId;
 }
 
 // Waits until no job is raised or still finishing after an abort. False when the
 // requester gives up first or the worker is gone.
-bool WaitUntilIdle(CrcSlot& slot, std::unique_lock<std::mutex>& lock, const CrcWait& wait) {
+bool waitUntilIdle(CrcSlot& slot, std::unique_lock<std::mutex>& lock, const CrcWait& wait) {
     for (;;) {
         if (slot.terminated) {
             return false;
         }
-        if (Idle(slot)) {
+        if (idle(slot)) {
             return true;
         }
         lock.unlock();
-        const bool stop = Stopped(wait);
+        const bool stop = stopped(wait);
         if (!stop) {
-            Pump(wait);
+            pump(wait);
         }
         lock.lock();
         if (stop) {
             return false;
         }
-        slot.changed.wait_for(lock, kPumpInterval, [&] { return slot.terminated || Idle(slot); });
+        slot.changed.wait_for(lock, kPumpInterval, [&] { return slot.terminated || idle(slot); });
     }
 }
 
-CrcReply TakeReply(CrcSlot& slot, uint64_t id) {
+CrcReply takeReply(CrcSlot& slot, uint64_t id) {
     return slot.replies.extract(id).mapped();
 }
 
 // An unfinished job is aborted; the worker still finishes it, and the slot is idle again
 // once it has.
-CrcReply Abandon(CrcSlot& slot, uint64_t id) {
+CrcReply abandon(CrcSlot& slot, uint64_t id) {
     slot.replies.erase(id);
     if (slot.doneJobId < id) {
         slot.requestRaised.store(false, std::memory_order_release);
@@ -187,7 +187,7 @@ CrcReply Abandon(CrcSlot& slot, uint64_t id) {
     return {};
 }
 
-void Publish(CrcSlot& slot, uint64_t id, const CrcReply& result) {
+void publish(CrcSlot& slot, uint64_t id, const CrcReply& result) {
     slot.doneJobId = id;
     if (const auto reply = slot.replies.find(id); reply != slot.replies.end()) {
         reply->second = result;
@@ -196,7 +196,7 @@ void Publish(CrcSlot& slot, uint64_t id, const CrcReply& result) {
     slot.changed.notify_all();
 }
 
-std::unique_ptr<ChunkTeam> MakeTeam() {
+std::unique_ptr<ChunkTeam> makeTeam() {
     const unsigned cores = std::thread::hardware_concurrency();
     if (cores < 2) {
         return nullptr;
@@ -279,32 +279,32 @@ void ChunkTeam::helperLoop() {
     }
 }
 
-CrcReply runChecksumJob(const std::string& path, const std::atomic<bool>& CrcRequest,
-                     std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
-    return runChecksumJob(ReadOnlyFile(path), CrcRequest, CrcBytesDone, team);
+CrcReply runChecksumJob(const std::string& path, const std::atomic<bool>& crcRequest,
+                        std::atomic<int64_t>& crcBytesDone, ChunkTeam* team) {
+    return runChecksumJob(ReadOnlyFile(path), crcRequest, crcBytesDone, team);
 }
 
-CrcReply runChecksumJob(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
-                     std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team) {
+CrcReply runChecksumJob(const ReadOnlyFile& file, const std::atomic<bool>& crcRequest,
+                        std::atomic<int64_t>& crcBytesDone, ChunkTeam* team) {
     if (!file.isOpen()) {
-        return Unopened(file.error());
+        return unopened(file.error());
     }
     if (team != nullptr && file.size() >= kChunkedMinimum) {
-        ChunkJob job(file, CrcRequest, CrcBytesDone);
-        team->run([&job] { ProcessChunks(job); });
-        return CombineChunks(job);
+        ChunkJob job(file, crcRequest, crcBytesDone);
+        team->run([&job] { processChunks(job); });
+        return combineChunks(job);
     }
-    return ReadSequential(file, CrcRequest, CrcBytesDone);
+    return readSequential(file, crcRequest, crcBytesDone);
 }
 
 ChecksumWorker::ChecksumWorker(CrcSlot& slot)
-    : slot(slot), team(MakeTeam()), thread([this] { run(); }) {}
+    : slot(slot), team(makeTeam()), thread([this] { run(); }) {}
 
 ChecksumWorker::~ChecksumWorker() {
-    Terminate();
+    terminate();
 }
 
-void ChecksumWorker::Terminate() {
+void ChecksumWorker::terminate() {
     {
         std::lock_guard lock(slot.mutex);
         slot.terminated = true;
@@ -321,7 +321,7 @@ void ChecksumWorker::Terminate() {
 void ChecksumWorker::run() {
     std::unique_lock lock(slot.mutex);
     for (;;) {
-        slot.changed.wait(lock, [&] { return slot.terminated || !Idle(slot); });
+        slot.changed.wait(lock, [&] { return slot.terminated || !idle(slot); });
         if (slot.terminated) {
             return;
         }
@@ -338,16 +338,16 @@ void ChecksumWorker::run() {
             result = {CrcOutcome::ReadError, 0, 0, ENOMEM, {}};
         }
         lock.lock();
-        Publish(slot, id, result);
+        publish(slot, id, result);
     }
 }
 
 namespace {
 
-CrcReply Request(CrcSlot& slot, const std::string& path, std::shared_ptr<const ReadOnlyFile> file,
+CrcReply request(CrcSlot& slot, const std::string& path, std::shared_ptr<const ReadOnlyFile> file,
                  const CrcWait& wait) {
     std::unique_lock lock(slot.mutex);
-    if (!WaitUntilIdle(slot, lock, wait)) {
+    if (!waitUntilIdle(slot, lock, wait)) {
         return {};
     }
     slot.requestPath = path;
@@ -364,18 +364,18 @@ CrcReply Request(CrcSlot& slot, const std::string& path, std::shared_ptr<const R
     for (;;) {
         // Looked at before the flag: the worker lowers it when it is done.
         if (slot.doneJobId >= id && !stop) {
-            return TakeReply(slot, id);
+            return takeReply(slot, id);
         }
         if (stop || slot.terminated || !slot.requestRaised.load(std::memory_order_acquire)) {
-            return Abandon(slot, id);
+            return abandon(slot, id);
         }
         lock.unlock();
         if (wait.progress) {
             wait.progress(slot.bytesDone.load());
         }
-        stop = Stopped(wait);
+        stop = stopped(wait);
         if (!stop) {
-            Pump(wait);
+            pump(wait);
         }
         lock.lock();
         if (!stop) {
@@ -386,10 +386,10 @@ CrcReply Request(CrcSlot& slot, const std::string& path, std::shared_ptr<const R
 
 } // namespace
 
-CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait) {
-    return Request(slot, path, nullptr, wait);
+CrcReply requestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait) {
+    return request(slot, path, nullptr, wait);
 }
 
-CrcReply RequestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait) {
-    return Request(slot, {}, std::move(file), wait);
+CrcReply requestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait) {
+    return request(slot, {}, std::move(file), wait);
 }

@@ -39,8 +39,8 @@ struct CrcSlot {
     std::atomic<int64_t> bytesDone{0}; // of the running job, for progress only
     // Where the CRC compare tool parks the first file's checksum and size while it asks for
     // the second's.
-    uint32_t SavedCrc = 0;
-    int64_t SavedCrcBytes = 0;
+    uint32_t savedCrc = 0;
+    int64_t savedCrcBytes = 0;
 
     // Beyond the flag: every job carries an id, so that no result is credited to another
     // request. Guarded by `mutex`; `changed` is notified on every state change.
@@ -66,9 +66,9 @@ struct CrcWait {
 // until the slot is idle (no job raised, none still finishing after an abort). Then it writes
 // the path, raises CrcRequest and waits until the worker has finished its job or `stopped`
 // returns true, in which case it lowers CrcRequest and returns Aborted.
-CrcReply RequestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait);
+CrcReply requestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait);
 // The same for a file the requester opened (the scan opens the files it listed, as listed).
-CrcReply RequestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait);
+CrcReply requestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait);
 
 // Helper threads that read and checksum the chunks of a large file in parallel.
 class ChunkTeam;
@@ -83,7 +83,7 @@ public:
     ChecksumWorker(const ChecksumWorker&) = delete;
     ChecksumWorker& operator=(const ChecksumWorker&) = delete;
 
-    void Terminate();
+    void terminate();
 
 private:
     void run();
@@ -97,7 +97,7 @@ private:
 // or until `CrcRequest` is lowered (outcome Aborted); a file whose length is no longer the
 // size it had when opened has changed (ReadError, ESTALE). With a team, a large file is read
 // in chunks on all its threads at once; the results are the same.
-CrcReply runChecksumJob(const ReadOnlyFile& file, const std::atomic<bool>& CrcRequest,
-                     std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);
-CrcReply runChecksumJob(const std::string& path, const std::atomic<bool>& CrcRequest,
-                     std::atomic<int64_t>& CrcBytesDone, ChunkTeam* team = nullptr);
+CrcReply runChecksumJob(const ReadOnlyFile& file, const std::atomic<bool>& crcRequest,
+                        std::atomic<int64_t>& crcBytesDone, ChunkTeam* team = nullptr);
+CrcReply runChecksumJob(const std::string& path, const std::atomic<bool>& crcRequest,
+                        std::atomic<int64_t>& crcBytesDone, ChunkTeam* team = nullptr);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/upgrade/UpgradeDescriptor.h"
 #include "core/scan/ScanState.h"
 #include "core/scan/ScanThread.h"
 #include "core/tools/TypeLists.h"
+#include "core/upgrade/UpgradeDescriptor.h"
 
 #include <atomic>
 #include <cstdint>
@@ -16,7 +16,7 @@ struct AppFlags {
     bool logFileResolve = false;
     bool moveWithFolderStructure = false;
     bool checkUpgradeAtStart = true;
-    int32_t SkinIndex = 0;
+    int32_t skinIndex = 0;
 };
 
 // The settings dialog's own stored fields.
@@ -36,5 +36,5 @@ struct AppState {
     CrcSlot crc;
     UpgradeOffer upgradeOffer;
     std::atomic<bool> largestScanStopRequested{false}; // stop request of the largest-files scan
-    TypeLists typeLists;                  // the largest-files remover's file types
+    TypeLists typeLists;                               // the largest-files remover's file types
 };

@@ -254,7 +254,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     }
 }
 
-std::string IniFile::ReadString(const std::string& section, const std::string& key) const {
+std::string IniFile::readString(const std::string& section, const std::string& key) const {
     const Place place = locate(text_, section, key);
     if (!place.key) {
         return {};
@@ -263,7 +263,7 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
     return std::string(firstChars(withoutQuotes(kl->value), kMaxValueChars));
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key,
+void IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) {
         fail(path_, "a line break in a section, key or value");
@@ -288,7 +288,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
     changed_ = changed_ || text_ != before;
 }
 
-void IniFile::UpdateFile() {
+void IniFile::updateFile() {
     if (!failure_.empty()) {
         fail(path_, "it was not read (" + failure_ + "), so it is left as it is");
     }
@@ -310,7 +310,7 @@ void IniFile::UpdateFile() {
     }
     const size_t slash = target.rfind('/');
     if (!exists && slash != std::string::npos && slash > 0) {
-        if (const int err = CreateFolderWithParents(target.substr(0, slash), 0700)) {
+        if (const int err = createFolderWithParents(target.substr(0, slash), 0700)) {
             failErrno(path_, err);
         }
     }

@@ -28,25 +28,25 @@ public:
 
     explicit IniFile(std::string path);
 
-    const std::string& FileName() const { return path_; }
+    const std::string& fileName() const { return path_; }
 
     // Why the file was not read ("it is not a regular file", ...); empty when it was read or
     // does not exist.
-    const std::string& ReadFailure() const { return failure_; }
+    const std::string& readFailure() const { return failure_; }
 
     // The value, cut to its first 2047 characters; "" for a missing section or key.
-    std::string ReadString(const std::string& section, const std::string& key) const;
+    std::string readString(const std::string& section, const std::string& key) const;
 
     // In memory: replaces the key's value in place, or adds the key at the end of its
     // section, or adds the section at the end of the file. Throws IniWriteError, and changes
     // nothing, for a section, key or value holding a line break, which would break the lines.
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void writeString(const std::string& section, const std::string& key, const std::string& value);
 
     // Writes the text back when a write changed it: a synced temporary file beside the file,
     // renamed over it, so a failure leaves the old file whole. A file that is a symbolic link
     // is written through to its target. Missing folders are created. Throws IniWriteError
     // naming the file when the write fails, and when the file was not read.
-    void UpdateFile();
+    void updateFile();
 
 private:
     std::string path_;

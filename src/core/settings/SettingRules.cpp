@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-std::vector<std::string> SplitTypeList(const std::string& stored) {
+std::vector<std::string> splitTypeList(const std::string& stored) {
     std::vector<std::string> entries;
     std::string piece;
     for (const char c : stored) {
@@ -22,7 +22,7 @@ std::vector<std::string> SplitTypeList(const std::string& stored) {
     return entries;
 }
 
-std::string JoinTypeList(const std::vector<std::string>& entries) {
+std::string joinTypeList(const std::vector<std::string>& entries) {
     std::string stored;
     for (const std::string& entry : entries) {
         const size_t star = entry.find('*');
@@ -31,7 +31,7 @@ std::string JoinTypeList(const std::vector<std::string>& entries) {
     return stored;
 }
 
-AddTypeOutcome CheckTypeToAdd(const std::string& text, const std::vector<std::string>& thisList,
+AddTypeOutcome checkTypeToAdd(const std::string& text, const std::vector<std::string>& thisList,
                               const std::vector<std::string>& otherList, TypeListKind addingTo) {
     if (text.find_first_of("\\/:*?\"<>|") != std::string::npos) {
         return {std::nullopt, "'" + text + "' is not the correct file type"};
@@ -57,7 +57,7 @@ AddTypeOutcome CheckTypeToAdd(const std::string& text, const std::vector<std::st
     return {candidate, {}};
 }
 
-std::optional<int64_t> BytesPerUnit(int unitIndex) {
+std::optional<int64_t> bytesPerUnit(int unitIndex) {
     static constexpr int64_t bytes[] = {1, 1024, 1048576, 1073741824};
     if (unitIndex < 0 || unitIndex > 3) {
         return std::nullopt;
@@ -88,7 +88,7 @@ SizeBound sizeInBytes(const std::string& text, int unitIndex, int64_t fallback,
     if (ec == std::errc::result_out_of_range) {
         return {std::nullopt, tooLarge};
     }
-    const std::optional<int64_t> unit = BytesPerUnit(unitIndex);
+    const std::optional<int64_t> unit = bytesPerUnit(unitIndex);
     if (!unit) {
         return {fallback, {}};
     }
@@ -125,6 +125,6 @@ ScopeOutcome checkScopes(const ScopeInput& in) {
     return {{}, *minimum.bytes, *maximum.bytes};
 }
 
-bool SizeKeyPasses(char32_t typed) {
+bool sizeKeyPasses(char32_t typed) {
     return (typed >= U'0' && typed <= U'9') || typed == U'.' || typed == U'\b';
 }

@@ -9,10 +9,10 @@
 
 // A stored type list (".doc.txt") as list entries ("*.doc", "*.txt"). Pieces end at every "."
 // and at every run of blanks or control characters.
-std::vector<std::string> SplitTypeList(const std::string& stored);
+std::vector<std::string> splitTypeList(const std::string& stored);
 
 // List entries back into the stored form: each entry from the character after its first "*".
-std::string JoinTypeList(const std::vector<std::string>& entries);
+std::string joinTypeList(const std::vector<std::string>& entries);
 
 enum class TypeListKind { Exclude, Include };
 
@@ -23,12 +23,12 @@ struct AddTypeOutcome {
     std::string message;
 };
 
-AddTypeOutcome CheckTypeToAdd(const std::string& text, const std::vector<std::string>& thisList,
+AddTypeOutcome checkTypeToAdd(const std::string& text, const std::vector<std::string>& thisList,
                               const std::vector<std::string>& otherList, TypeListKind addingTo);
 
 // Bytes per unit of the size unit boxes ("Byte", "KB", "MB", "GB"); nothing for an index
 // outside them (-1: no unit chosen).
-std::optional<int64_t> BytesPerUnit(int unitIndex);
+std::optional<int64_t> bytesPerUnit(int unitIndex);
 
 // The controls that Save checks.
 struct ScopeInput {
@@ -53,4 +53,4 @@ struct ScopeOutcome {
 ScopeOutcome checkScopes(const ScopeInput& in);
 
 // The key filter of the size edits: digits, "." and Backspace pass.
-bool SizeKeyPasses(char32_t typed);
+bool sizeKeyPasses(char32_t typed);

@@ -9,7 +9,7 @@
 namespace {
 
 std::string value(const IniFile& ini, const char* key) {
-    return ini.ReadString(key, key);
+    return ini.readString(key, key);
 }
 
 // A whole decimal number that fits the type; a value written by hand may be anything.
@@ -24,7 +24,7 @@ template <typename T> std::optional<T> number(const IniFile& ini, const char* ke
 }
 
 bool boolText(const IniFile& ini, const char* key, bool absent) {
-    return ParseBoolText(value(ini, key)).value_or(absent);
+    return parseBoolText(value(ini, key)).value_or(absent);
 }
 
 int32_t speed(const IniFile& ini) {
@@ -49,11 +49,11 @@ bool equalsIgnoringCase(const std::string& text, const char* word) {
 
 } // namespace
 
-std::string SettingsFilePath() {
-    return ConfigHome() + "/Ferrowind/programSet.ini";
+std::string settingsFilePath() {
+    return configHome() + "/Ferrowind/programSet.ini";
 }
 
-std::optional<bool> ParseBoolText(const std::string& text) {
+std::optional<bool> parseBoolText(const std::string& text) {
     const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
     if (text.size() > digits && std::all_of(text.begin() + long(digits), text.end(),
                                             [](char c) { return c >= '0' && c <= '9'; })) {
@@ -68,7 +68,7 @@ std::optional<bool> ParseBoolText(const std::string& text) {
     return std::nullopt;
 }
 
-void ReadSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
+void readSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
     ScanOptions& o = state.options;
     AppFlags& f = state.flags;
     SizeScopeFields& s = state.sizeScopeFields;
@@ -112,10 +112,10 @@ void ReadSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
     o.sameMp3Title = boolText(ini, "sameMp3Title", true);
     o.sameMp3Artist = boolText(ini, "sameMP3Artist", false);
     o.sameMp3Album = boolText(ini, "sameMp3Album", false);
-    f.SkinIndex = number<int32_t>(ini, "SkinIndex").value_or(0);
+    f.skinIndex = number<int32_t>(ini, "SkinIndex").value_or(0);
 }
 
-void WriteSettings(IniFile& ini, const AppState& state) {
+void writeSettings(IniFile& ini, const AppState& state) {
     const ScanOptions& o = state.options;
     const AppFlags& f = state.flags;
     const SizeScopeFields& s = state.sizeScopeFields;
@@ -151,15 +151,15 @@ void WriteSettings(IniFile& ini, const AppState& state) {
     };
     for (const auto& [key, text] : keys) {
         try {
-            ini.WriteString(key, key, text);
+            ini.writeString(key, key, text);
         } catch (const IniWriteError&) {
             // This key keeps what the file held; the others are still stored.
         }
     }
-    ini.UpdateFile();
+    ini.updateFile();
 }
 
-void WriteSkinIndex(IniFile& ini, int32_t skinIndex) {
-    ini.WriteString("SkinIndex", "SkinIndex", std::to_string(skinIndex));
-    ini.UpdateFile();
+void writeSkinIndex(IniFile& ini, int32_t skinIndex) {
+    ini.writeString("SkinIndex", "SkinIndex", std::to_string(skinIndex));
+    ini.updateFile();
 }

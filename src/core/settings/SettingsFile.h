@@ -8,21 +8,21 @@
 #include <string>
 
 // The settings file: $XDG_CONFIG_HOME/Ferrowind/programSet.ini.
-std::string SettingsFilePath();
+std::string settingsFilePath();
 
 // Sets every stored option, flag and dialog field from the file. Every key stands in a section
 // of its own name. A missing, empty or malformed value takes the key's default; Date1 and Date2
 // default to nowDosDateTime. logScanResult is always False; checkUpgradWhenStart is not read.
-void ReadSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime);
+void readSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime);
 
 // Writes every key but SkinIndex, in the file's key order, then stores the file at once. A key
 // whose value cannot be stored (it holds a line break) keeps what the file held; the keys after
 // it are written all the same. Throws IniWriteError when the file cannot be stored.
-void WriteSettings(IniFile& ini, const AppState& state);
+void writeSettings(IniFile& ini, const AppState& state);
 
 // Stores the skin index in the file at once; throws IniWriteError when it cannot.
-void WriteSkinIndex(IniFile& ini, int32_t skinIndex);
+void writeSkinIndex(IniFile& ini, int32_t skinIndex);
 
 // A boolean text as the settings file holds it: a whole number (0 False, any other True) or
 // the words True and False in any letter case; nothing for any other text.
-std::optional<bool> ParseBoolText(const std::string& text);
+std::optional<bool> parseBoolText(const std::string& text);

@@ -11,9 +11,9 @@ bool crcRepliesMatch(const CrcReply& file1, const CrcReply& file2);
 
 // The compare tool's result message: file 1's checksum and byte count as parked while file 2
 // was read, file 2's job, and the verdict.
-std::string CompareResultText(uint32_t SavedCrc, int64_t SavedCrcBytes, const CrcReply& file2,
+std::string compareResultText(uint32_t savedCrc, int64_t savedCrcBytes, const CrcReply& file2,
                               bool same, char decimalSeparator = '.');
 
 // The message for a file whose job could not open or read it (fileNumber 1 or 2), with the
 // system's reason where there is one.
-std::string UnreadableText(int fileNumber, const CrcReply& reply);
+std::string unreadableText(int fileNumber, const CrcReply& reply);

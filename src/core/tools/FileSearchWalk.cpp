@@ -15,38 +15,38 @@ constexpr int64_t kStatusEvery = 300;
 
 } // namespace
 
-std::string searchModeName(int32_t FinderMode) {
+std::string searchModeName(int32_t finderMode) {
     static const std::array<const char*, 5> names = {"CRC", "Name+CRC", "Name", "Size",
                                                      "Name+Size"};
-    return FinderMode >= 1 && FinderMode <= 5 ? names[size_t(FinderMode - 1)] : "";
+    return finderMode >= 1 && finderMode <= 5 ? names[size_t(finderMode - 1)] : "";
 }
 
-bool ModeComparesContent(int32_t FinderMode) {
-    return FinderMode == 1 || FinderMode == 2;
+bool modeComparesContent(int32_t finderMode) {
+    return finderMode == 1 || finderMode == 2;
 }
 
-CopyTarget TargetOf(const std::string& path) {
+CopyTarget targetOf(const std::string& path) {
     CopyTarget target;
-    target.name = NamePart(path);
-    if (const std::optional<ChosenFile> file = StatChosenFile(path)) {
+    target.name = namePart(path);
+    if (const std::optional<ChosenFile> file = statChosenFile(path)) {
         target.size = file->size;
         target.identity = file->identity;
     }
     return target;
 }
 
-CrcReply getCrc(CrcSlot& slot, const std::string& FileName, int64_t Size, CopySearchHost& host) {
+CrcReply getCrc(CrcSlot& slot, const std::string& fileName, int64_t size, CopySearchHost& host) {
     CrcWait wait;
     wait.processMessages = [&host] { host.processMessages(); };
-    wait.progress = [&host, Size](int64_t done) {
-        if (Size > 0) {
-            host.setProgress(CrcProgress(done, Size));
+    wait.progress = [&host, size](int64_t done) {
+        if (size > 0) {
+            host.setProgress(crcProgress(done, size));
         }
     };
-    return RequestCrc(slot, FileName, wait);
+    return requestCrc(slot, fileName, wait);
 }
 
-CrcReply ReadTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
+CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
                            CopySearchHost& host) {
     const CrcReply reply = getCrc(slot, path, target.size, host);
     if (reply.ok()) {
@@ -56,15 +56,15 @@ CrcReply ReadTargetContent(CopyTarget& target, const std::string& path, CrcSlot&
     return reply;
 }
 
-CopySearchWalk::CopySearchWalk(int32_t FinderMode, const CopyTarget& target, CrcSlot& slot,
-                               const std::atomic<bool>& ScanStopped, CopySearchHost& host,
-                               FolderReader readFolder)
-    : mode(FinderMode), target(target), slot(slot), stopFlag(ScanStopped), host(host),
-      readFolder(std::move(readFolder)), userTrash(IdentityOfPath(DataHome() + "/Trash")),
-      mounts(ReadMounts()) {}
+CopySearchWalk::CopySearchWalk(int32_t finderMode, const CopyTarget& target, CrcSlot& slot,
+                               const std::atomic<bool>& scanStopped, CopySearchHost& host,
+                               FolderReader reader)
+    : mode(finderMode), target(target), slot(slot), stopFlag(scanStopped), host(host),
+      readFolder(std::move(reader)), userTrash(identityOfPath(dataHome() + "/Trash")),
+      mounts(readMounts()) {}
 
-void CopySearchWalk::SearchFolders(const std::vector<std::string>& rows) {
-    for (const size_t row : RowsToScan(rows)) {
+void CopySearchWalk::searchFolders(const std::vector<std::string>& rows) {
+    for (const size_t row : rowsToScan(rows)) {
         try {
             walkFolder(rows[row], nullptr);
         } catch (const std::exception& e) {
@@ -75,27 +75,27 @@ void CopySearchWalk::SearchFolders(const std::vector<std::string>& rows) {
 
 void CopySearchWalk::walkFolder(const std::string& folder, const FolderParent* parent) {
     host.processMessages();
-    const std::string Dir = WithTrailingSlash(folder);
+    const std::string dir = withTrailingSlash(folder);
     if (stopFlag) {
         return;
     }
     FileIdentity self;
     std::vector<FolderEntry> entries;
-    if (!readFolder(Dir, parent, self, entries) || (parent && self == userTrash) ||
+    if (!readFolder(dir, parent, self, entries) || (parent && self == userTrash) ||
         !walked.insert(self).second) {
         return;
     }
     const FolderParent here{self, mounts};
     for (const FolderEntry& entry : entries) {
         if (!entry.isFolder) {
-            examine(Dir, entry);
+            examine(dir, entry);
             continue;
         }
         if (skippedFolder(entry.name)) {
             continue;
         }
         try {
-            walkFolder(Dir + entry.name, &here);
+            walkFolder(dir + entry.name, &here);
         } catch (const std::exception& e) {
             host.folderError(e.what(), entry.name);
         }
@@ -103,31 +103,31 @@ void CopySearchWalk::walkFolder(const std::string& folder, const FolderParent* p
 }
 
 bool CopySearchWalk::skippedFolder(const std::string& name) const {
-    return name.empty() || name.front() == '.' || IsSystemFolderName(name);
+    return name.empty() || name.front() == '.' || isSystemFolderName(name);
 }
 
-void CopySearchWalk::examine(const std::string& Dir, const FolderEntry& entry) {
+void CopySearchWalk::examine(const std::string& dir, const FolderEntry& entry) {
     if (filesMet % kStatusEvery == 0) {
-        host.showFile(Dir + entry.name);
+        host.showFile(dir + entry.name);
     }
     ++filesMet;
     host.setProgress(0);
     if (target.identity && *target.identity == FileIdentity{entry.device, entry.inode}) {
         return;
     }
-    if (isCopy(Dir, entry)) {
-        host.hit({Dir, entry.name, entry.size, entry.mtime});
+    if (isCopy(dir, entry)) {
+        host.hit({dir, entry.name, entry.size, entry.mtime});
     }
 }
 
-bool CopySearchWalk::isCopy(const std::string& Dir, const FolderEntry& entry) {
+bool CopySearchWalk::isCopy(const std::string& dir, const FolderEntry& entry) {
     const auto sameSize = [&] { return entry.size == target.size; };
     const auto sameName = [&] { return entry.name == target.name; };
     switch (mode) {
     case 1:
-        return sameSize() && sameContent(Dir + entry.name, entry.size);
+        return sameSize() && sameContent(dir + entry.name, entry.size);
     case 2:
-        return sameSize() && sameName() && sameContent(Dir + entry.name, entry.size);
+        return sameSize() && sameName() && sameContent(dir + entry.name, entry.size);
     case 3:
         return sameName();
     case 4:

@@ -19,10 +19,10 @@
 //   3 "Name": name                 4 "Size": size          5 "Name+Size": name, size
 
 // The mode's name; empty outside 1..5.
-std::string searchModeName(int32_t FinderMode);
+std::string searchModeName(int32_t finderMode);
 
 // Modes 1 and 2 compare content, so they need the chosen file's checksum first.
-bool ModeComparesContent(int32_t FinderMode);
+bool modeComparesContent(int32_t finderMode);
 
 // What a copy is compared with.
 struct CopyTarget {
@@ -35,7 +35,7 @@ struct CopyTarget {
 };
 
 // The target as the path names it now.
-CopyTarget TargetOf(const std::string& path);
+CopyTarget targetOf(const std::string& path);
 
 struct CopyHit {
     std::string folder; // ends with "/"
@@ -58,10 +58,10 @@ public:
 };
 
 // One checksum request to the worker, with progress against the file's size.
-CrcReply getCrc(CrcSlot& slot, const std::string& FileName, int64_t Size, CopySearchHost& host);
+CrcReply getCrc(CrcSlot& slot, const std::string& fileName, int64_t size, CopySearchHost& host);
 
 // Modes 1 and 2: checksums the chosen file into the target; the reply says how the job ended.
-CrcReply ReadTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
+CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
                            CopySearchHost& host);
 
 // Lists one folder as ReadFolder does.
@@ -73,22 +73,22 @@ using FolderReader = std::function<bool(const std::string& path, const FolderPar
 // chosen file itself is never its own copy, whatever path leads to it.
 class CopySearchWalk {
 public:
-    CopySearchWalk(int32_t FinderMode, const CopyTarget& target, CrcSlot& slot,
-                   const std::atomic<bool>& ScanStopped, CopySearchHost& host,
-                   FolderReader readFolder = ReadFolder);
+    CopySearchWalk(int32_t finderMode, const CopyTarget& target, CrcSlot& slot,
+                   const std::atomic<bool>& scanStopped, CopySearchHost& host,
+                   FolderReader reader = ::readFolder);
 
     // The rows top to bottom; a row inside another row is reached through that one.
-    void SearchFolders(const std::vector<std::string>& rows);
+    void searchFolders(const std::vector<std::string>& rows);
 
     // Walks one folder tree; `parent` is null for a listed folder. Stops at the start of a
     // folder once ScanStopped is set.
-    void walkFolder(const std::string& Dir, const FolderParent* parent);
+    void walkFolder(const std::string& dir, const FolderParent* parent);
 
     int64_t filesMet = 0; // file entries met; paces the status
 
 private:
-    void examine(const std::string& Dir, const FolderEntry& entry);
-    bool isCopy(const std::string& Dir, const FolderEntry& entry);
+    void examine(const std::string& dir, const FolderEntry& entry);
+    bool isCopy(const std::string& dir, const FolderEntry& entry);
     bool sameContent(const std::string& path, int64_t size);
     bool skippedFolder(const std::string& name) const;
 

@@ -2,6 +2,6 @@
 
 #include "core/results/ActionLogFile.h"
 
-std::string LargestBatchDeleteLogDetail(int64_t index, std::string_view full) {
-    return std::to_string(index) + "Delete: " + LogText(full);
+std::string largestBatchDeleteLogDetail(int64_t index, std::string_view full) {
+    return std::to_string(index) + "Delete: " + logText(full);
 }

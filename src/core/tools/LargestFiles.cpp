@@ -1,9 +1,9 @@
 #include "core/tools/LargestFiles.h"
 
-#include "core/settings/SizeText.h"
 #include "core/platform/FolderListing.h"
 #include "core/platform/Mounts.h"
 #include "core/platform/PathText.h"
+#include "core/settings/SizeText.h"
 
 #include <algorithm>
 #include <numeric>
@@ -23,7 +23,7 @@ std::string text(int64_t n) {
 
 } // namespace
 
-void LargestScan::Reset() {
+void LargestScan::reset() {
     filesScanned = 0;
     totalSize = 0;
     listedSize = 0;
@@ -34,7 +34,7 @@ void LargestScan::Reset() {
     smallest = 0;
 }
 
-void LargestScan::ScanFolder(const std::string& dir, ScanHost& host,
+void LargestScan::scanFolder(const std::string& dir, ScanHost& host,
                              const std::atomic<bool>& stop) {
     struct Frame {
         std::string folder;
@@ -42,7 +42,7 @@ void LargestScan::ScanFolder(const std::string& dir, ScanHost& host,
         std::vector<FolderEntry> entries;
         size_t next = 0;
     };
-    const MountFacts mounts = ReadMounts();
+    const MountFacts mounts = readMounts();
     std::vector<Frame> stack;
     std::unordered_set<FileIdentity, FileIdentityHash> walked;
     const auto enter = [&](std::string folder, const Frame* above) {
@@ -52,7 +52,7 @@ void LargestScan::ScanFolder(const std::string& dir, ScanHost& host,
         }
         Frame frame;
         const FolderParent parent{above ? above->self : FileIdentity{}, mounts};
-        if (!ReadFolder(folder, above ? &parent : nullptr, frame.self, frame.entries) ||
+        if (!readFolder(folder, above ? &parent : nullptr, frame.self, frame.entries) ||
             !walked.insert(frame.self).second) {
             return;
         }
@@ -60,7 +60,7 @@ void LargestScan::ScanFolder(const std::string& dir, ScanHost& host,
         stack.push_back(std::move(frame));
     };
 
-    enter(WithTrailingSlash(dir), nullptr);
+    enter(withTrailingSlash(dir), nullptr);
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next == frame.entries.size()) {
@@ -77,7 +77,7 @@ void LargestScan::ScanFolder(const std::string& dir, ScanHost& host,
         ++filesScanned;
         if (filesScanned % 100 == 0) {
             host.setStatusText(frame.folder + entry.name);
-            host.setCountsText(ScannedText(filesScanned));
+            host.setCountsText(scannedText(filesScanned));
         }
         totalSize += entry.size;
         if (hasWantedType(entry.name)) {
@@ -87,7 +87,7 @@ void LargestScan::ScanFolder(const std::string& dir, ScanHost& host,
 }
 
 bool LargestScan::hasWantedType(std::string_view name) const {
-    const std::string_view ext = LargestExtensionOf(name);
+    const std::string_view ext = largestExtensionOf(name);
     if (ext.empty()) {
         return false;
     }
@@ -96,12 +96,12 @@ bool LargestScan::hasWantedType(std::string_view name) const {
                        [ext](const std::string& listed) { return equalIgnoringCase(ext, listed); });
 }
 
-void LargestScan::offerFile(std::string_view folder, std::string_view name, int64_t FileSize) {
-    if (tableSize == 0 || FileSize <= table[smallest].size) {
+void LargestScan::offerFile(std::string_view folder, std::string_view name, int64_t fileSize) {
+    if (tableSize == 0 || fileSize <= table[smallest].size) {
         return;
     }
     LargestFileEntry& slot = table[smallest];
-    slot.size = FileSize;
+    slot.size = fileSize;
     slot.path.assign(folder);
     slot.path.append(name);
     findSmallest();
@@ -116,16 +116,15 @@ void LargestScan::findSmallest() {
     }
 }
 
-std::vector<LargestFileEntry> LargestScan::FillTopList() {
+std::vector<LargestFileEntry> LargestScan::fillTopList() {
     size_t filled = 0;
     while (filled < tableSize && !table[filled].path.empty()) {
         ++filled;
     }
     std::vector<size_t> order(filled);
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-        return table[a].size > table[b].size;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return table[a].size > table[b].size; });
     std::vector<LargestFileEntry> rows;
     rows.reserve(filled);
     for (const size_t slot : order) {
@@ -136,16 +135,16 @@ std::vector<LargestFileEntry> LargestScan::FillTopList() {
     return rows;
 }
 
-std::string ScannedText(int64_t LargestScanned) {
-    return text(LargestScanned) + " files scaned";
+std::string scannedText(int64_t largestScanned) {
+    return text(largestScanned) + " files scaned";
 }
 
-std::string_view LargestExtensionOf(std::string_view name) {
+std::string_view largestExtensionOf(std::string_view name) {
     const size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
-LargestCharts LargestChartSlices(const LargestScan& scan, char decimalSeparator) {
+LargestCharts largestChartSlices(const LargestScan& scan, char decimalSeparator) {
     const int64_t others = scan.filesScanned - scan.filesListed;
     const int64_t otherSize = scan.totalSize - scan.listedSize;
     const std::string otherFiles = "Other " + text(others) + " Files  ";
@@ -153,7 +152,6 @@ LargestCharts LargestChartSlices(const LargestScan& scan, char decimalSeparator)
     return {
         {{otherFiles, others}, {largestFiles, scan.filesListed}},
         {{otherFiles + sizeText(otherSize, decimalSeparator) + "  ", otherSize},
-         {largestFiles + sizeText(scan.listedSize, decimalSeparator) + "  ",
-          scan.listedSize}},
+         {largestFiles + sizeText(scan.listedSize, decimalSeparator) + "  ", scan.listedSize}},
     };
 }

@@ -27,27 +27,27 @@ public:
     int32_t topN = 0; // table size: slots 0 to LargestTopN - 1 are used
     std::vector<std::string> extensions;
     bool allTypes = false;
-    int64_t filesScanned = 0;    // files met, of every type
-    int64_t totalSize = 0;  // bytes of every file met
-    int64_t listedSize = 0; // bytes of the listed files
-    int32_t filesListed = 0;      // listed files
+    int64_t filesScanned = 0; // files met, of every type
+    int64_t totalSize = 0;    // bytes of every file met
+    int64_t listedSize = 0;   // bytes of the listed files
+    int32_t filesListed = 0;  // listed files
 
     // Counters to zero and every slot emptied; the table takes the current LargestTopN.
-    void Reset();
+    void reset();
 
     // Walks the folder tree: folders whose name begins with "." are left out, symbolic links
     // are never followed, a folder that cannot be read is skipped, and each folder is walked
     // once. Events are processed, and the stop flag tested, at the start of every folder;
     // every 100th file met is shown with the count.
-    void ScanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop);
+    void scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop);
 
     // Offers a file: it takes the slot of the smallest entry (the lowest such slot) when it is
     // strictly larger, so that among equal sizes the file met first keeps its place.
-    void offerFile(std::string_view folder, std::string_view name, int64_t FileSize);
+    void offerFile(std::string_view folder, std::string_view name, int64_t fileSize);
 
     // The filled slots from slot 0, largest first, equal sizes in slot order; sets
     // LargestFound and adds their sizes to LargestListedSize.
-    std::vector<LargestFileEntry> FillTopList();
+    std::vector<LargestFileEntry> fillTopList();
 
     const std::array<LargestFileEntry, kTopFilesSlots>& tableSlots() const { return table; }
 
@@ -61,11 +61,11 @@ private:
 };
 
 // "1000 files scaned"
-std::string ScannedText(int64_t LargestScanned);
+std::string scannedText(int64_t largestScanned);
 
 // The extension the type test takes: from the last "." of the name, the dot included;
 // empty for a name without one.
-std::string_view LargestExtensionOf(std::string_view name);
+std::string_view largestExtensionOf(std::string_view name);
 
 // The two pies of the chart window: "Other" first, then "Largest".
 struct LargestCharts {
@@ -73,4 +73,4 @@ struct LargestCharts {
     std::vector<PieSlice> size;  // "Size of Files"
 };
 
-LargestCharts LargestChartSlices(const LargestScan& scan, char decimalSeparator);
+LargestCharts largestChartSlices(const LargestScan& scan, char decimalSeparator);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-std::optional<ChosenFile> StatChosenFile(const std::string& path) {
+std::optional<ChosenFile> statChosenFile(const std::string& path) {
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
@@ -11,6 +11,6 @@ std::optional<ChosenFile> StatChosenFile(const std::string& path) {
     return ChosenFile{st.st_size, {uint64_t(st.st_dev), uint64_t(st.st_ino)}};
 }
 
-int CrcProgress(int64_t bytesDone, int64_t size) {
+int crcProgress(int64_t bytesDone, int64_t size) {
     return static_cast<int>(std::clamp<int64_t>(bytesDone * 100 / size, 0, 100));
 }

@@ -1,7 +1,7 @@
 #include "core/tools/TypeLists.h"
 
-#include "core/settings/SettingsFile.h"
 #include "core/platform/PathText.h"
+#include "core/settings/SettingsFile.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ const std::array<const char*, kTypeListCount> kTypeListKeys = {
     "DocumentFileStr", "PictureFileStr", "CompressedFileStr",
     "VideoFileStr",    "MusicFileStr",   "UserDefinedStr"};
 
-std::vector<std::string> SplitTypeText(std::string_view text) {
+std::vector<std::string> splitTypeText(std::string_view text) {
     std::vector<std::string> pieces;
     size_t pos = 0;
     const auto skipBlanks = [&] {
@@ -71,15 +71,15 @@ std::vector<std::string> SplitTypeText(std::string_view text) {
     return pieces;
 }
 
-std::vector<std::string> ShownTypes(std::string_view list) {
-    std::vector<std::string> pieces = SplitTypeText(list);
+std::vector<std::string> shownTypes(std::string_view list) {
+    std::vector<std::string> pieces = splitTypeText(list);
     if (!pieces.empty()) {
         pieces.pop_back();
     }
     return pieces;
 }
 
-std::string JoinTypes(const std::vector<std::string>& types) {
+std::string joinTypes(const std::vector<std::string>& types) {
     std::string list;
     for (const std::string& type : types) {
         list += type;
@@ -88,35 +88,35 @@ std::string JoinTypes(const std::vector<std::string>& types) {
     return list;
 }
 
-void LoadTypeLists(const IniFile& ini, TypeLists& lists) {
-    if (ini.ReadString(kSection, "Default") != "NO") {
+void loadTypeLists(const IniFile& ini, TypeLists& lists) {
+    if (ini.readString(kSection, "Default") != "NO") {
         return;
     }
     const auto targets = lists.inTabOrder();
     for (int i = 0; i < kTypeListCount; ++i) {
-        *targets[i] = ini.ReadString(kSection, kTypeListKeys[i]);
+        *targets[i] = ini.readString(kSection, kTypeListKeys[i]);
     }
 }
 
-void SaveTypeLists(IniFile& ini, const TypeLists& lists) {
-    ini.WriteString(kSection, "Default", "NO");
+void saveTypeLists(IniFile& ini, const TypeLists& lists) {
+    ini.writeString(kSection, "Default", "NO");
     const auto sources = lists.inTabOrder();
     for (int i = 0; i < kTypeListCount; ++i) {
-        ini.WriteString(kSection, kTypeListKeys[i], *sources[i]);
+        ini.writeString(kSection, kTypeListKeys[i], *sources[i]);
     }
-    ini.UpdateFile();
+    ini.updateFile();
 }
 
 std::optional<bool> readLargestFilesLogSwitch(const IniFile& ini) {
-    const std::string value = ini.ReadString(kResolution, kResolution);
+    const std::string value = ini.readString(kResolution, kResolution);
     if (value.empty()) {
         return true;
     }
-    return ParseBoolText(value);
+    return parseBoolText(value);
 }
 
-NewTypeOutcome CheckNewType(const std::string& typed, const std::vector<std::string>& pageTypes) {
-    if (Trimmed(typed).empty()) {
+NewTypeOutcome checkNewType(const std::string& typed, const std::vector<std::string>& pageTypes) {
+    if (trimmed(typed).empty()) {
         return {};
     }
     if (typed.find_first_of("\\/:*?\"<>|") != std::string::npos) {
@@ -128,7 +128,7 @@ NewTypeOutcome CheckNewType(const std::string& typed, const std::vector<std::str
         type = "." + typed;
     } else {
         type = typed.substr(dot);
-        if (Trimmed(type).size() < 2) {
+        if (trimmed(type).size() < 2) {
             return {};
         }
     }

@@ -39,22 +39,22 @@ extern const std::array<const char*, kTypeListCount> kTypeListKeys;
 // a piece ends at "|" or at a blank or control character, and those after it are skipped; a
 // final "|" yields one more, empty piece; a piece that begins with a double quote runs to the
 // closing one, two double quotes inside standing for one.
-std::vector<std::string> SplitTypeText(std::string_view text);
+std::vector<std::string> splitTypeText(std::string_view text);
 
 // The extensions a list shows: every piece but the last, so a list without its final "|"
 // does not show its last extension.
-std::vector<std::string> ShownTypes(std::string_view list);
+std::vector<std::string> shownTypes(std::string_view list);
 
 // The list form of extensions: each followed by "|".
-std::string JoinTypes(const std::vector<std::string>& types);
+std::string joinTypes(const std::vector<std::string>& types);
 
 // Takes the six lists from section "LargestFileType" when its "Default" is exactly "NO" (a
 // missing key is an empty list); otherwise leaves them as they are.
-void LoadTypeLists(const IniFile& ini, TypeLists& lists);
+void loadTypeLists(const IniFile& ini, TypeLists& lists);
 
 // Writes "Default" = "NO", then the six lists in tab order, and stores the file at once;
 // throws IniWriteError when it cannot.
-void SaveTypeLists(IniFile& ini, const TypeLists& lists);
+void saveTypeLists(IniFile& ini, const TypeLists& lists);
 
 // The resolution-logging switch from key "Log100Resolution" of the section of that name:
 // True when absent or empty; nothing when the value is no boolean text.
@@ -67,4 +67,4 @@ struct NewTypeOutcome {
     std::string message;
 };
 
-NewTypeOutcome CheckNewType(const std::string& typed, const std::vector<std::string>& pageTypes);
+NewTypeOutcome checkNewType(const std::string& typed, const std::vector<std::string>& pageTypes);

@@ -18,10 +18,10 @@ struct UpgradeDescriptor {
 // The text between the first begin marker and the first end marker, taken exactly (blanks and
 // line breaks included). A missing marker counts as position 0: without a begin marker the
 // field starts at the marker's length; an end marker missing or before the start gives nothing.
-std::string ExtractField(std::string_view text, std::string_view beginMarker,
+std::string extractField(std::string_view text, std::string_view beginMarker,
                          std::string_view endMarker);
 
-UpgradeDescriptor ParseUpgradeDescriptor(std::string_view text);
+UpgradeDescriptor parseUpgradeDescriptor(std::string_view text);
 
 // A download that can be checked before it replaces the program.
 struct VerifiableDownload {
@@ -31,12 +31,12 @@ struct VerifiableDownload {
 };
 
 // Nothing unless the address is https and the size and SHA-256 are well formed.
-std::optional<VerifiableDownload> Verifiable(const std::string& url, const std::string& sha256,
+std::optional<VerifiableDownload> verifiable(const std::string& url, const std::string& sha256,
                                              const std::string& size);
 
 // The offered executable as the last check that reached the server read it.
 struct UpgradeOffer {
-    std::string DownloadURL;
-    std::string DownloadSha256;
-    std::string DownloadSize;
+    std::string downloadUrl;
+    std::string downloadSha256;
+    std::string downloadSize;
 };

@@ -1,9 +1,9 @@
 #include "gui/main/About.h"
 
-#include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
-#include "gui/main/MainForm.h"
 #include "core/upgrade/ProgramInfo.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/WindowPlacement.h"
 
 #include <QAction>
@@ -19,7 +19,7 @@ AboutDialog::AboutDialog(Application& app) : QDialog(app.mainWindow, kDialogFram
     pictureLabel = new QLabel(this);
     pictureLabel->setObjectName("pictureLabel");
     pictureLabel->setGeometry(24, 24, 52, 55);
-    pictureLabel->setPixmap(ProgramPicture(52, 55));
+    pictureLabel->setPixmap(programPicture(52, 55));
 
     versionLabel = new QLabel(this);
     versionLabel->setObjectName("versionLabel");

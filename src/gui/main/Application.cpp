@@ -1,12 +1,9 @@
 #include "gui/main/Application.h"
 
+#include "core/platform/DosDateTime.h"
 #include "gui/main/About.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/Setting.h"
-#include "gui/upgrade/UpgradeClient.h"
-#include "gui/upgrade/UpgradeDownload.h"
-#include "gui/upgrade/UpgradeInfo.h"
-#include "core/platform/DosDateTime.h"
 #include "gui/results/ChartShow.h"
 #include "gui/results/Log.h"
 #include "gui/results/MoveToFolder.h"
@@ -21,16 +18,19 @@
 #include "gui/tools/F100Largest.h"
 #include "gui/tools/F100Set.h"
 #include "gui/tools/FileSearch.h"
+#include "gui/upgrade/UpgradeClient.h"
+#include "gui/upgrade/UpgradeDownload.h"
+#include "gui/upgrade/UpgradeInfo.h"
 
 #include <QTimer>
 #include <cassert>
 #include <ctime>
 
-int32_t CurrentDosDateTime() {
-    return DosDateTimeOfFileTime(std::time(nullptr));
+int32_t currentDosDateTime() {
+    return dosDateTimeOfFileTime(std::time(nullptr));
 }
 
-LocalDateTime CurrentLocalDateTime() {
+LocalDateTime currentLocalDateTime() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -59,7 +59,7 @@ template <typename Form> Form* Application::create() {
     return raw;
 }
 
-void Application::CreateWindows() {
+void Application::createWindows() {
     mainWindow = create<MainWindow>();
     excludedFoldersDialog = create<ExcludedFoldersDialog>();
     spareResultWindow = create<ResultWindow>();
@@ -82,16 +82,16 @@ void Application::CreateWindows() {
     fileTypesDialog = create<FileTypesDialog>();
 }
 
-void Application::StopSearches() {
+void Application::stopSearches() {
     state.largestScanStopRequested = true;
     {
         std::lock_guard lock(state.crc.mutex);
         state.crc.requestRaised.store(false, std::memory_order_release);
     }
     state.crc.changed.notify_all();
-    state.scan.ScanStopped = true;
+    state.scan.scanStopped = true;
     if (upgradeDownloadDialog) {
-        upgradeDownloadDialog->CancelDownload();
+        upgradeDownloadDialog->cancelDownload();
     }
 }
 
@@ -104,6 +104,6 @@ BusyGuard::~BusyGuard() {
     app.busy_ = false;
     if (app.mainWindow && app.mainWindow->exitPending()) {
         MainWindow* form = app.mainWindow;
-        QTimer::singleShot(0, form, [form] { form->FinishExit(); });
+        QTimer::singleShot(0, form, [form] { form->finishExit(); });
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/settings/AppState.h"
-#include "gui/platform/Dialogs.h"
-#include "core/settings/IniFile.h"
 #include "core/platform/DosDateTime.h"
-#include "gui/platform/DesktopServices.h"
 #include "core/scan/ScanThread.h"
+#include "core/settings/AppState.h"
+#include "core/settings/IniFile.h"
+#include "gui/platform/DesktopServices.h"
+#include "gui/platform/Dialogs.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -36,24 +36,24 @@ class UpgradeDownloadDialog;
 class UpgradeClient;
 
 // The current local date and time, packed as an MS-DOS date-time.
-int32_t CurrentDosDateTime();
+int32_t currentDosDateTime();
 
 // The current local date and time to the second.
-LocalDateTime CurrentLocalDateTime();
+LocalDateTime currentLocalDateTime();
 
 // The one application object: program-wide state, the seams to the desktop, the checksum
 // worker and every window. Windows get it by reference and find each other through it.
 class Application {
 public:
     Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
-                std::function<int32_t()> nowDosDateTime = CurrentDosDateTime,
-                std::function<LocalDateTime()> nowLocal = CurrentLocalDateTime);
+                std::function<int32_t()> nowDosDateTime = currentDosDateTime,
+                std::function<LocalDateTime()> nowLocal = currentLocalDateTime);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
     // Creates every window once, hidden, in the start-up order, the main window first.
-    void CreateWindows();
+    void createWindows();
     const std::vector<QWidget*>& windowsInCreationOrder() const { return creationOrder; }
 
     Dialogs& dialogs() { return *dialogs_; }
@@ -64,7 +64,7 @@ public:
 
     // Raises every stop flag: a running scan descends no further, a worker job ends, the
     // largest-files scan stops, an upgrade download breaks off.
-    void StopSearches();
+    void stopSearches();
 
     // One long operation at a time: while one runs (and pumps events), commands that could
     // start another or change the result list are refused.
@@ -76,13 +76,13 @@ public:
     std::unique_ptr<UpgradeClient> upgradeClient;
 
     MainWindow* mainWindow = nullptr;
-    ResultWindow* resultWindow = nullptr; // owned by MainForm's Panel1
-    ExcludedFoldersDialog* excludedFoldersDialog = nullptr;     // never shown
-    ResultWindow* spareResultWindow = nullptr;   // the second result window, never used
+    ResultWindow* resultWindow = nullptr;                   // owned by MainForm's Panel1
+    ExcludedFoldersDialog* excludedFoldersDialog = nullptr; // never shown
+    ResultWindow* spareResultWindow = nullptr;              // the second result window, never used
     SettingsDialog* settingsDialog = nullptr;
     ScanFoldersDialog* scanFoldersDialog = nullptr;
     FolderPage* folderPage = nullptr; // the folder page inside AddFileForm
-    BatchMenus* batchMenus = nullptr;               // owns the batch menus, never shown
+    BatchMenus* batchMenus = nullptr; // owns the batch menus, never shown
     ScanChartWindow* scanChartWindow = nullptr;
     CrcCompareWindow* crcCompareWindow = nullptr;
     LogViewerWindow* logViewerWindow = nullptr;

@@ -1,18 +1,18 @@
 #include "gui/main/MainForm.h"
 
+#include "core/platform/UserFolders.h"
+#include "core/results/LogFolder.h"
+#include "core/settings/SettingsFile.h"
+#include "core/upgrade/ProgramInfo.h"
 #include "gui/main/About.h"
 #include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
-#include "core/upgrade/ProgramInfo.h"
 #include "gui/main/Setting.h"
-#include "core/settings/SettingsFile.h"
-#include "gui/platform/Skins.h"
-#include "core/platform/UserFolders.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/FileNameText.h"
+#include "gui/platform/Skins.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/results/ChartShow.h"
 #include "gui/results/Log.h"
-#include "core/results/LogFolder.h"
 #include "gui/results/SearchResult.h"
 #include "gui/results/Solve.h"
 #include "gui/scan/AddFile.h"
@@ -78,7 +78,7 @@ void MainWindow::buildToolBar() {
         auto* b = new QToolButton(mainToolBar);
         b->setObjectName(name);
         b->setText(caption);
-        b->setIcon(ToolbarIcon(picture));
+        b->setIcon(toolbarIcon(picture));
         b->setIconSize(QSize(32, 32));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
@@ -89,12 +89,14 @@ void MainWindow::buildToolBar() {
         mainToolBar->addWidget(b);
         return b;
     };
-    findDuplicatesButton = button("findDuplicatesButton", "Find Duplicates", ToolbarPicture::FindDuplicates, 165);
+    findDuplicatesButton =
+        button("findDuplicatesButton", "Find Duplicates", ToolbarPicture::FindDuplicates, 165);
     settingsButton = button("settingsButton", "Settings", ToolbarPicture::Settings, 135);
     chartsButton = button("chartsButton", "Charts", ToolbarPicture::Charts, 138);
     logButton = button("logButton", "Application Log", ToolbarPicture::Log, 156);
     exitButton = button("exitButton", "Exit", ToolbarPicture::Exit, 121);
-    connect(findDuplicatesButton, &QToolButton::clicked, this, &MainWindow::onFindDuplicatesClicked);
+    connect(findDuplicatesButton, &QToolButton::clicked, this,
+            &MainWindow::onFindDuplicatesClicked);
     connect(settingsButton, &QToolButton::clicked, this, &MainWindow::onSettingsClicked);
     connect(chartsButton, &QToolButton::clicked, this, &MainWindow::onChartsClicked);
     connect(logButton, &QToolButton::clicked, this, &MainWindow::onLogClicked);
@@ -123,7 +125,8 @@ void MainWindow::buildPanels() {
     batchSelectButton->setObjectName("batchSelectButton");
     batchResolveButton = new QPushButton(QStringLiteral("Batch Resolve Selected"), batchPanel);
     batchResolveButton->setObjectName("batchResolveButton");
-    for (auto [b, width] : {std::pair{batchSelectButton, 143}, std::pair{batchResolveButton, 140}}) {
+    for (auto [b, width] :
+         {std::pair{batchSelectButton, 143}, std::pair{batchResolveButton, 140}}) {
         b->setMinimumWidth(std::max(width, b->sizeHint().width() + 12));
         b->setFixedHeight(25);
         b->setEnabled(false);
@@ -191,21 +194,26 @@ void MainWindow::buildMenus() {
 
     toolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
     toolsMenu->setObjectName("toolsMenu");
-    crcCompareAction =
-        item(toolsMenu, "crcCompareAction", "File CRC Compare Tool", &MainWindow::onCrcCompareTriggered);
+    crcCompareAction = item(toolsMenu, "crcCompareAction", "File CRC Compare Tool",
+                            &MainWindow::onCrcCompareTriggered);
     toolsMenu->addSeparator();
-    copySearchAction =
-        item(toolsMenu, "copySearchAction", "Duplicate File Search Tool", &MainWindow::onCopySearchTriggered);
+    copySearchAction = item(toolsMenu, "copySearchAction", "Duplicate File Search Tool",
+                            &MainWindow::onCopySearchTriggered);
     toolsMenu->addSeparator();
-    largestFilesAction = item(toolsMenu, "largestFilesAction", "Largest Files Remover", &MainWindow::onLargestFilesTriggered);
+    largestFilesAction = item(toolsMenu, "largestFilesAction", "Largest Files Remover",
+                              &MainWindow::onLargestFilesTriggered);
 
     helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
     helpMenu->setObjectName("helpMenu");
-    checkForUpdatesAction = item(helpMenu, "checkForUpdatesAction", "Check for Updates", &MainWindow::onCheckForUpdatesTriggered);
+    checkForUpdatesAction = item(helpMenu, "checkForUpdatesAction", "Check for Updates",
+                                 &MainWindow::onCheckForUpdatesTriggered);
     helpMenu->addSeparator();
-    onlineManualAction = item(helpMenu, "onlineManualAction", "Online Manual", &MainWindow::onOnlineManualTriggered);
-    contactUsAction = item(helpMenu, "contactUsAction", "Contact Us", &MainWindow::onContactUsTriggered);
-    homePageAction = item(helpMenu, "homePageAction", "Home Page", &MainWindow::onHomePageTriggered);
+    onlineManualAction =
+        item(helpMenu, "onlineManualAction", "Online Manual", &MainWindow::onOnlineManualTriggered);
+    contactUsAction =
+        item(helpMenu, "contactUsAction", "Contact Us", &MainWindow::onContactUsTriggered);
+    homePageAction =
+        item(helpMenu, "homePageAction", "Home Page", &MainWindow::onHomePageTriggered);
     aboutAction = item(helpMenu, "aboutAction", "About", &MainWindow::onAboutTriggered);
 }
 
@@ -213,11 +221,11 @@ void MainWindow::initialize() {
     app.resultWindow = new ResultWindow(app, resultPanel);
     app.resultWindow->setObjectName("resultWindow");
     resultPanel->layout()->addWidget(app.resultWindow);
-    app.state.scan.ScanStopped = true;
+    app.state.scan.scanStopped = true;
     app.resultWindow->show();
     readIni();
-    if (app.state.flags.SkinIndex != -1) {
-        chooseSkin(app.state.flags.SkinIndex);
+    if (app.state.flags.skinIndex != -1) {
+        chooseSkin(app.state.flags.skinIndex);
     }
     app.checksumWorker = std::make_unique<ChecksumWorker>(app.state.crc);
     closeWithoutAsking = false;
@@ -232,28 +240,28 @@ QString MainWindow::statusText() const {
 }
 
 void MainWindow::readIni() {
-    app.iniFile = std::make_unique<IniFile>(SettingsFilePath());
-    if (const std::string& failure = app.iniFile->ReadFailure(); !failure.empty()) {
+    app.iniFile = std::make_unique<IniFile>(settingsFilePath());
+    if (const std::string& failure = app.iniFile->readFailure(); !failure.empty()) {
         app.dialogs().message(
             this, kTitle,
-            QStringLiteral("The settings file \"") + FileNameText(app.iniFile->FileName()) +
+            QStringLiteral("The settings file \"") + fileNameText(app.iniFile->fileName()) +
                 QStringLiteral("\" was not read: ") + QString::fromStdString(failure) +
                 QStringLiteral(".\nThe program starts with the default "
                                "settings and leaves that file as it is."),
             Dialogs::Buttons::Ok, Dialogs::Icon::None);
     }
-    ReadSettings(*app.iniFile, app.state, app.nowDosDateTime());
+    readSettings(*app.iniFile, app.state, app.nowDosDateTime());
 }
 
 void MainWindow::writeIni() {
     const std::unique_ptr<IniFile> ini = std::move(app.iniFile);
-    WriteSettings(*ini, app.state);
+    writeSettings(*ini, app.state);
 }
 
 void MainWindow::onActivated() {
     // The action-log folder, with $XDG_DATA_HOME on a new account; a failure is retried at
     // the next activation.
-    CreateFolderWithParents(actionLogFolder(), 0700);
+    createFolderWithParents(actionLogFolder(), 0700);
 }
 
 void MainWindow::onFindDuplicatesClicked() {
@@ -332,18 +340,18 @@ void MainWindow::chooseSkin(int index) {
     if (index < -1 || index >= kSkinCount) {
         return;
     }
-    ApplySkin(index);
-    app.state.flags.SkinIndex = index;
+    applySkin(index);
+    app.state.flags.skinIndex = index;
     onSkinChanged();
 }
 
 void MainWindow::onSkinChanged() {
     // A settings file that was not read is never written; the user was told at start.
-    if (!app.iniFile->ReadFailure().empty()) {
+    if (!app.iniFile->readFailure().empty()) {
         return;
     }
     try {
-        WriteSkinIndex(*app.iniFile, app.state.flags.SkinIndex);
+        writeSkinIndex(*app.iniFile, app.state.flags.skinIndex);
     } catch (const std::exception& e) {
         app.dialogs().message(
             this, kTitle,
@@ -365,18 +373,18 @@ bool MainWindow::confirmClose() {
                               Dialogs::Icon::Question) != Dialogs::Button::Yes) {
         return false;
     }
-    app.StopSearches();
+    app.stopSearches();
     // Nothing is freed under the operation's running loop: it unwinds first.
     if (app.busy()) {
         exitState = ExitState::Pending;
         return false;
     }
-    ShutDown();
+    shutDown();
     return true;
 }
 
-void MainWindow::ShutDown() {
-    app.checksumWorker->Terminate();
+void MainWindow::shutDown() {
+    app.checksumWorker->terminate();
     app.checksumWorker.reset();
     try {
         writeIni();
@@ -386,8 +394,8 @@ void MainWindow::ShutDown() {
     exitState = ExitState::Done;
 }
 
-void MainWindow::FinishExit() {
-    ShutDown();
+void MainWindow::finishExit() {
+    shutDown();
     close();
 }
 
@@ -410,7 +418,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
     if (!shownBefore) {
         shownBefore = true;
-        CenterOnScreen(this);
+        centerOnScreen(this);
         upgradeCheckTimer->start();
     }
     QMainWindow::showEvent(event);

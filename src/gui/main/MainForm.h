@@ -92,11 +92,11 @@ public:
     void onUpgradeCheckTimerTick();
     // Asks the server for its version without waiting; `ended` runs once the check has ended,
     // whatever came of it. Does nothing while another upgrade request runs.
-    void CheckForUpgrade(std::function<void()> ended = {});
+    void checkForUpgrade(std::function<void()> ended = {});
 
     // An exit confirmed while a long operation ran waits for the operation to unwind.
     bool exitPending() const { return exitState == ExitState::Pending; }
-    void FinishExit();
+    void finishExit();
 
 signals:
     // The close went ahead: the program ends.
@@ -116,7 +116,7 @@ private:
     void buildMenus();
     void initialize();
     bool confirmClose();
-    void ShutDown();
+    void shutDown();
     void onSkinChanged();
     void offerUpgrade(const UpgradeDescriptor& descriptor);
 

@@ -1,9 +1,9 @@
 #include "gui/main/Setting.h"
 
+#include "core/platform/DosDateTime.h"
+#include "core/settings/SettingRules.h"
 #include "gui/main/Application.h"
 #include "gui/main/MainForm.h"
-#include "core/settings/SettingRules.h"
-#include "core/platform/DosDateTime.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/FormActivation.h"
 #include "gui/platform/WindowPlacement.h"
@@ -58,7 +58,7 @@ public:
             return Invalid;
         }
         for (const QChar c : input) {
-            if (!SizeKeyPasses(c.unicode())) {
+            if (!sizeKeyPasses(c.unicode())) {
                 return Invalid;
             }
         }
@@ -67,13 +67,13 @@ public:
 };
 
 QDateTime dateTimeOfDos(int32_t dos) {
-    const LocalDateTime t = UnpackDosDateTime(dos);
+    const LocalDateTime t = unpackDosDateTime(dos);
     return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
 }
 
 int32_t dosOf(const QDateTimeEdit* picker) {
     const QDateTime at = picker->dateTime();
-    return PackDosDateTime({at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
+    return packDosDateTime({at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
                             at.time().minute(), at.time().second()});
 }
 
@@ -102,7 +102,7 @@ std::vector<std::string> entriesOf(const QListWidget* list) {
 
 void fill(QListWidget* list, const std::string& stored) {
     list->clear();
-    for (const std::string& entry : SplitTypeList(stored)) {
+    for (const std::string& entry : splitTypeList(stored)) {
         list->addItem(QString::fromStdString(entry));
     }
 }
@@ -141,8 +141,8 @@ SettingsDialog::SettingsDialog(Application& app) : QDialog(app.mainWindow, kDial
     }
     column->addWidget(mp3TagGroup);
 
-    saveButton = NamedButton("saveButton", "Save", this);
-    cancelButton = NamedButton("cancelButton", "Cancel", this);
+    saveButton = namedButton("saveButton", "Save", this);
+    cancelButton = namedButton("cancelButton", "Cancel", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {saveButton, cancelButton}) {
@@ -174,7 +174,7 @@ void SettingsDialog::buildDateAndSize() {
     auto* grid = new QGridLayout;
     grid->setColumnStretch(5, 1);
     dateScopeCheck = new MouseUpCheckBox(QStringLiteral("File Date Scope:"), this,
-                                    [this] { onDateScopeMouseReleased(); });
+                                         [this] { onDateScopeMouseReleased(); });
     dateScopeCheck->setObjectName("dateScopeCheck");
     const QDateTime now = dateTimeOfDos(app.nowDosDateTime());
     const auto picker = [this, &now](const char* name) {
@@ -199,7 +199,7 @@ void SettingsDialog::buildDateAndSize() {
     grid->addWidget(toDateEdit, 0, 4, 1, 2, Qt::AlignLeft);
 
     sizeScopeCheck = new MouseUpCheckBox(QStringLiteral("File Size Scope:"), this,
-                                    [this] { onSizeScopeMouseReleased(); });
+                                         [this] { onSizeScopeMouseReleased(); });
     sizeScopeCheck->setObjectName("sizeScopeCheck");
     const auto sizeEdit = [this](const char* name, const char* text) {
         auto* edit = new QLineEdit(QString::fromLatin1(text), this);
@@ -224,7 +224,8 @@ void SettingsDialog::buildDateAndSize() {
     sizeToLabel->setObjectName("sizeToLabel");
     maxSizeEdit = sizeEdit("maxSizeEdit", "10");
     maxSizeUnitBox = unitBox("maxSizeUnitBox", 3);
-    for (QWidget* field : std::initializer_list<QWidget*>{minSizeEdit, minSizeUnitBox, maxSizeEdit, maxSizeUnitBox}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{minSizeEdit, minSizeUnitBox, maxSizeEdit,
+                                                          maxSizeUnitBox}) {
         field->setEnabled(false);
     }
     connect(minSizeUnitBox, &QComboBox::activated, this, &SettingsDialog::onMinSizeUnitActivated);
@@ -248,8 +249,8 @@ void SettingsDialog::buildTypeLists() {
         group = new QGroupBox(this);
         group->setObjectName(groupName);
         auto* inside = new QGridLayout(group);
-        add = NamedButton(addName, "Add", group);
-        remove = NamedButton(removeName, "Delete", group);
+        add = namedButton(addName, "Add", group);
+        remove = namedButton(removeName, "Delete", group);
         list = new QListWidget(group);
         list->setObjectName(listName);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -260,17 +261,25 @@ void SettingsDialog::buildTypeLists() {
         return side;
     };
     auto* row = new QHBoxLayout;
-    row->addLayout(typeList(
-        excludeTypesCheck, "excludeTypesCheck", "Do not scan the following file types:", excludeTypesGroup, "excludeTypesGroup",
-        addExcludeTypeButton, "addExcludeTypeButton", deleteExcludeTypeButton, "deleteExcludeTypeButton", excludeTypesList, "excludeTypesList"));
-    row->addLayout(typeList(
-        includeTypesCheck, "includeTypesCheck", "Only scan the following file types:", includeTypesGroup, "includeTypesGroup",
-        addIncludeTypeButton, "addIncludeTypeButton", deleteIncludeTypeButton, "deleteIncludeTypeButton", includeTypesList, "includeTypesList"));
+    row->addLayout(typeList(excludeTypesCheck, "excludeTypesCheck",
+                            "Do not scan the following file types:", excludeTypesGroup,
+                            "excludeTypesGroup", addExcludeTypeButton, "addExcludeTypeButton",
+                            deleteExcludeTypeButton, "deleteExcludeTypeButton", excludeTypesList,
+                            "excludeTypesList"));
+    row->addLayout(typeList(includeTypesCheck, "includeTypesCheck",
+                            "Only scan the following file types:", includeTypesGroup,
+                            "includeTypesGroup", addIncludeTypeButton, "addIncludeTypeButton",
+                            deleteIncludeTypeButton, "deleteIncludeTypeButton", includeTypesList,
+                            "includeTypesList"));
     static_cast<QVBoxLayout*>(layout())->addLayout(row, 1);
-    connect(addExcludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onAddExcludeTypeClicked);
-    connect(deleteExcludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onDeleteExcludeTypeClicked);
-    connect(addIncludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onAddIncludeTypeClicked);
-    connect(deleteIncludeTypeButton, &QPushButton::clicked, this, &SettingsDialog::onDeleteIncludeTypeClicked);
+    connect(addExcludeTypeButton, &QPushButton::clicked, this,
+            &SettingsDialog::onAddExcludeTypeClicked);
+    connect(deleteExcludeTypeButton, &QPushButton::clicked, this,
+            &SettingsDialog::onDeleteExcludeTypeClicked);
+    connect(addIncludeTypeButton, &QPushButton::clicked, this,
+            &SettingsDialog::onAddIncludeTypeClicked);
+    connect(deleteIncludeTypeButton, &QPushButton::clicked, this,
+            &SettingsDialog::onDeleteIncludeTypeClicked);
 }
 
 void SettingsDialog::onActivated() {
@@ -354,7 +363,8 @@ void SettingsDialog::storeSizeFields() {
 
 void SettingsDialog::enableSizeFields() {
     const bool on = sizeScopeCheck->isChecked();
-    for (QWidget* field : std::initializer_list<QWidget*>{minSizeEdit, maxSizeEdit, minSizeUnitBox, maxSizeUnitBox}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{minSizeEdit, maxSizeEdit, minSizeUnitBox,
+                                                          maxSizeUnitBox}) {
         field->setEnabled(on);
     }
 }
@@ -368,11 +378,11 @@ void SettingsDialog::loadIncludeTypes() {
 }
 
 void SettingsDialog::storeExcludeTypes() {
-    app.state.options.skipTypeList = JoinTypeList(entriesOf(excludeTypesList));
+    app.state.options.skipTypeList = joinTypeList(entriesOf(excludeTypesList));
 }
 
 void SettingsDialog::storeIncludeTypes() {
-    app.state.options.onlyTypeList = JoinTypeList(entriesOf(includeTypesList));
+    app.state.options.onlyTypeList = joinTypeList(entriesOf(includeTypesList));
 }
 
 void SettingsDialog::onSaveClicked() {
@@ -411,7 +421,7 @@ void SettingsDialog::addType(QListWidget* list, const QListWidget* other, bool t
         return;
     }
     const AddTypeOutcome outcome =
-        CheckTypeToAdd(typed->toStdString(), entriesOf(list), entriesOf(other),
+        checkTypeToAdd(typed->toStdString(), entriesOf(list), entriesOf(other),
                        toExcludeList ? TypeListKind::Exclude : TypeListKind::Include);
     if (!outcome.message.empty()) {
         showMessage(outcome.message);

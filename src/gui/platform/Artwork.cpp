@@ -301,13 +301,13 @@ void exitDoor(QPainter& p) {
     p.drawPath(arrow);
 }
 
-void programPicture(QPainter& p) {
+void drawProgramPicture(QPainter& p) {
     page(p, QRectF(4, 3, 28, 36), QColor(196, 220, 246), 8, 5);
     page(p, QRectF(17, 11, 28, 36), QColor(204, 236, 208), 8, 5);
     magnifier(p, QPointF(33, 34), 9);
 }
 
-void stopGlyph(QPainter& p) {
+void drawStopGlyph(QPainter& p) {
     QPainterPath octagon;
     for (int i = 0; i < 8; ++i) {
         const double a = std::numbers::pi / 8 + i * std::numbers::pi / 4;
@@ -329,7 +329,7 @@ void stopGlyph(QPainter& p) {
 
 } // namespace
 
-QPixmap StateImage(int index) {
+QPixmap stateImage(int index) {
     static const Draw pictures[kStateImageCount] = {
         [](QPainter& p) { checkBox(p, false); },
         [](QPainter& p) { checkBox(p, true); },
@@ -350,7 +350,7 @@ QPixmap StateImage(int index) {
     return render(16, 16, 1.0, pictures[index]);
 }
 
-QIcon ToolbarIcon(ToolbarPicture picture) {
+QIcon toolbarIcon(ToolbarPicture picture) {
     switch (picture) {
     case ToolbarPicture::FindDuplicates:
         return iconOf(32, 32, findDuplicates);
@@ -366,28 +366,29 @@ QIcon ToolbarIcon(ToolbarPicture picture) {
     return iconOf(32, 32, exitDoor);
 }
 
-QPixmap ProgramPicture(int width, int height) {
+QPixmap programPicture(int width, int height) {
     const int side = std::min(width, height);
     QPixmap picture(width, height);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
-    p.drawPixmap((width - side) / 2, (height - side) / 2, render(side, 48, 1.0, programPicture));
+    p.drawPixmap((width - side) / 2, (height - side) / 2,
+                 render(side, 48, 1.0, drawProgramPicture));
     return picture;
 }
 
-QIcon ProgramIcon() {
+QIcon programIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128}) {
-        icon.addPixmap(render(size, 48, 1.0, programPicture));
+        icon.addPixmap(render(size, 48, 1.0, drawProgramPicture));
     }
     return icon;
 }
 
-QIcon StopGlyph() {
-    return iconOf(16, 16, stopGlyph);
+QIcon stopGlyph() {
+    return iconOf(16, 16, drawStopGlyph);
 }
 
-QPixmap SearchAnimationFrame(int frame) {
+QPixmap searchAnimationFrame(int frame) {
     const double a = 2 * std::numbers::pi * frame / kSearchAnimationFrames;
     return render(16, 16, 1.0, [a](QPainter& p) {
         page(p, QRectF(1.5, 1, 10, 13), QColor(220, 230, 242), 3, 3);

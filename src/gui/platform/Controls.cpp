@@ -6,7 +6,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
-QPushButton* NamedButton(const char* name, const char* caption, QWidget* parent, int minimumWidth) {
+QPushButton* namedButton(const char* name, const char* caption, QWidget* parent, int minimumWidth) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
@@ -16,13 +16,13 @@ QPushButton* NamedButton(const char* name, const char* caption, QWidget* parent,
     return button;
 }
 
-QLabel* NamedLabel(const char* name, const char* caption, QWidget* parent, bool bold) {
+QLabel* namedLabel(const char* name, const char* caption, QWidget* parent, bool bold) {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
     label->setObjectName(name);
-    return bold ? Bold(label) : label;
+    return bold ? withBoldFont(label) : label;
 }
 
-QProgressBar* NamedProgressBar(const char* name, QWidget* parent) {
+QProgressBar* namedProgressBar(const char* name, QWidget* parent) {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(name);
     bar->setRange(0, 100);
@@ -31,7 +31,7 @@ QProgressBar* NamedProgressBar(const char* name, QWidget* parent) {
     return bar;
 }
 
-QStatusBar* StatusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip) {
+QStatusBar* statusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip) {
     auto* bar = new QStatusBar(parent);
     bar->setObjectName("statusBar");
     bar->setSizeGripEnabled(sizeGrip);
@@ -42,6 +42,6 @@ QStatusBar* StatusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip) {
     return bar;
 }
 
-bool IsOrInside(const QWidget* under, const QWidget* control) {
+bool isOrInside(const QWidget* under, const QWidget* control) {
     return under && (under == control || control->isAncestorOf(under));
 }

@@ -11,20 +11,20 @@ class QStatusBar;
 
 // A push button that Enter presses only where a dialog makes it the default, at least
 // `minimumWidth` wide and never narrower than its caption needs.
-QPushButton* NamedButton(const char* name, const char* caption, QWidget* parent,
+QPushButton* namedButton(const char* name, const char* caption, QWidget* parent,
                          int minimumWidth = 0);
 
 // A label, bold where the window's design has it.
-QLabel* NamedLabel(const char* name, const char* caption, QWidget* parent, bool bold = false);
+QLabel* namedLabel(const char* name, const char* caption, QWidget* parent, bool bold = false);
 
 // A bar for work in percent, empty, with no text of its own.
-QProgressBar* NamedProgressBar(const char* name, QWidget* parent);
+QProgressBar* namedProgressBar(const char* name, QWidget* parent);
 
 // "statusBar" with one panel, "statusPanel", that fills it and shows plain text.
-QStatusBar* StatusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip = false);
+QStatusBar* statusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip = false);
 
 // Gives the control a bold caption; returns it.
-template <typename Control> Control* Bold(Control* control) {
+template <typename Control> Control* withBoldFont(Control* control) {
     QFont font = control->font();
     font.setBold(true);
     control->setFont(font);
@@ -32,4 +32,4 @@ template <typename Control> Control* Bold(Control* control) {
 }
 
 // The widget under the pointer is the control or lies inside it.
-bool IsOrInside(const QWidget* under, const QWidget* control);
+bool isOrInside(const QWidget* under, const QWidget* control);

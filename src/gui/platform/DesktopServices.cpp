@@ -8,12 +8,12 @@
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 
-QUrl LocalFileUrl(const std::string& path) {
+QUrl localFileUrl(const std::string& path) {
     const QByteArray encoded = QByteArray::fromStdString(path).toPercentEncoding("/");
     return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
 }
 
-std::optional<std::string> LocalPathOf(const QUrl& url) {
+std::optional<std::string> localPathOf(const QUrl& url) {
     if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost")) {
         return std::nullopt;
     }
@@ -25,12 +25,12 @@ void SystemDesktopServices::openUrl(const QUrl& url) {
 }
 
 void SystemDesktopServices::openPath(const std::string& path) {
-    QDesktopServices::openUrl(LocalFileUrl(path));
+    QDesktopServices::openUrl(localFileUrl(path));
 }
 
 void SystemDesktopServices::revealFile(const std::string& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const std::string folder(FolderPart(path));
+    const std::string folder(folderPart(path));
     if (!bus.isConnected()) {
         openPath(folder);
         return;
@@ -38,7 +38,7 @@ void SystemDesktopServices::revealFile(const std::string& path) {
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1",
                                                        "/org/freedesktop/FileManager1",
                                                        "org.freedesktop.FileManager1", "ShowItems");
-    call << QStringList{QString::fromLatin1(LocalFileUrl(path).toEncoded())} << QString();
+    call << QStringList{QString::fromLatin1(localFileUrl(path).toEncoded())} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), &pendingCalls);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &pendingCalls,
                      [this, folder](QDBusPendingCallWatcher* done) {

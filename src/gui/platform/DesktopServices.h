@@ -18,11 +18,11 @@ public:
 };
 
 // "file://" and the path's bytes, percent-encoded except for "/".
-QUrl LocalFileUrl(const std::string& path);
+QUrl localFileUrl(const std::string& path);
 
 // The path of a local file URL as the file system's bytes, also when they are no valid UTF-8;
 // nothing for any other URL (dropped items can come from anywhere).
-std::optional<std::string> LocalPathOf(const QUrl& url);
+std::optional<std::string> localPathOf(const QUrl& url);
 
 class SystemDesktopServices : public DesktopServices {
 public:

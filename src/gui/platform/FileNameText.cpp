@@ -10,11 +10,11 @@ bool invisible(char16_t c) {
 
 } // namespace
 
-QString FileNameText(std::string_view bytes) {
-    return FileNameText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+QString fileNameText(std::string_view bytes) {
+    return fileNameText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-QString FileNameText(const QString& text) {
+QString fileNameText(const QString& text) {
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {

@@ -7,7 +7,7 @@
 // valid UTF-8 shows as U+FFFD), with every character that would hide or rearrange part of the
 // name shown as its code in a form every font can draw: control characters (a line break
 // shows as "<U+000A>") and the bidirectional formatting characters.
-QString FileNameText(std::string_view bytes);
+QString fileNameText(std::string_view bytes);
 
 // The same for a name that is already text.
-QString FileNameText(const QString& text);
+QString fileNameText(const QString& text);

@@ -1,11 +1,11 @@
 #include "gui/platform/LocaleText.h"
 
-#include "core/settings/SizeText.h"
 #include "core/platform/DosDateTime.h"
+#include "core/settings/SizeText.h"
 
 #include <QDateTime>
 
-QString LongTimeFormat(const QLocale& locale) {
+QString longTimeFormat(const QLocale& locale) {
     const QString format = locale.timeFormat(QLocale::LongFormat);
     QString result;
     bool quoted = false;
@@ -20,12 +20,12 @@ QString LongTimeFormat(const QLocale& locale) {
     return result.trimmed();
 }
 
-QString LongTimeText(const LocalDateTime& t, const QLocale& locale) {
-    return locale.toString(QTime(t.hour, t.minute, t.second), LongTimeFormat(locale));
+QString longTimeText(const LocalDateTime& t, const QLocale& locale) {
+    return locale.toString(QTime(t.hour, t.minute, t.second), longTimeFormat(locale));
 }
 
-QString DosDateTimeText(int32_t dos, const QLocale& locale) {
-    const LocalDateTime t = UnpackDosDateTime(dos);
+QString dosDateTimeText(int32_t dos, const QLocale& locale) {
+    const LocalDateTime t = unpackDosDateTime(dos);
     const QDate date(t.year, t.month, t.day);
     const QTime time(t.hour, t.minute, t.second);
     if (!date.isValid() || !time.isValid()) {
@@ -35,15 +35,15 @@ QString DosDateTimeText(int32_t dos, const QLocale& locale) {
     if (time == QTime(0, 0)) {
         return dateText;
     }
-    return dateText + ' ' + locale.toString(time, LongTimeFormat(locale));
+    return dateText + ' ' + locale.toString(time, longTimeFormat(locale));
 }
 
-char DecimalSeparatorOf(const QLocale& locale) {
+char decimalSeparatorOf(const QLocale& locale) {
     const QString point = locale.decimalPoint();
     return point.size() == 1 && point[0].unicode() < 0x80 ? static_cast<char>(point[0].unicode())
                                                           : '.';
 }
 
 QString localeSizeText(int64_t size, const QLocale& locale) {
-    return QString::fromStdString(sizeText(size, DecimalSeparatorOf(locale)));
+    return QString::fromStdString(sizeText(size, decimalSeparatorOf(locale)));
 }

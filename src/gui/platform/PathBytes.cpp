@@ -33,7 +33,7 @@ std::vector<std::string> entriesShownAs(const std::string& folder, const QString
 
 } // namespace
 
-std::optional<std::string> PathBytesOf(const QString& shown) {
+std::optional<std::string> pathBytesOf(const QString& shown) {
     // Decoding loses bytes only where it puts U+FFFD.
     if (!shown.contains(QChar::ReplacementCharacter) || !shown.startsWith(u'/')) {
         return QFile::encodeName(shown).toStdString();

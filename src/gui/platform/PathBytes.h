@@ -9,4 +9,4 @@
 // the file; so each component holding U+FFFD that does not exist as encoded is matched
 // against the entries of its folder by the text they show. Nothing when such a component
 // matches no entry, or more than one.
-std::optional<std::string> PathBytesOf(const QString& shown);
+std::optional<std::string> pathBytesOf(const QString& shown);

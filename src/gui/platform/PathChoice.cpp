@@ -11,10 +11,10 @@ std::optional<std::string> bytesOf(Dialogs& dialogs, QWidget* parent,
     if (!chosen) {
         return std::nullopt;
     }
-    std::optional<std::string> bytes = PathBytesOf(*chosen);
+    std::optional<std::string> bytes = pathBytesOf(*chosen);
     if (!bytes) {
         dialogs.message(parent, QStringLiteral("Ferrowind"),
-                        QStringLiteral("\"") + FileNameText(*chosen) +
+                        QStringLiteral("\"") + fileNameText(*chosen) +
                             QStringLiteral("\" cannot be found under that name, so it was not "
                                            "used."),
                         Dialogs::Buttons::Ok, Dialogs::Icon::None);
@@ -24,10 +24,10 @@ std::optional<std::string> bytesOf(Dialogs& dialogs, QWidget* parent,
 
 } // namespace
 
-std::optional<std::string> ChooseFolder(Dialogs& dialogs, QWidget* parent, const QString& title) {
+std::optional<std::string> chooseFolder(Dialogs& dialogs, QWidget* parent, const QString& title) {
     return bytesOf(dialogs, parent, dialogs.browseFolder(parent, title));
 }
 
-std::optional<std::string> ChooseFile(Dialogs& dialogs, QWidget* parent, const QString& title) {
+std::optional<std::string> chooseFile(Dialogs& dialogs, QWidget* parent, const QString& title) {
     return bytesOf(dialogs, parent, dialogs.openFile(parent, title, {}));
 }

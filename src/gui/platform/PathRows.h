@@ -8,11 +8,11 @@ class QTreeWidgetItem;
 
 // Rows of a list that show a path as text and keep the path's exact bytes beside it.
 
-void SetPathOfRow(QTreeWidgetItem* row, const std::string& path);
-std::string PathOfRow(const QTreeWidgetItem* row);
+void setPathOfRow(QTreeWidgetItem* row, const std::string& path);
+std::string pathOfRow(const QTreeWidgetItem* row);
 
 // Appends a one-column row showing the path.
-void AppendPathRow(QTreeWidget* list, const std::string& path);
+void appendPathRow(QTreeWidget* list, const std::string& path);
 
 // The paths of the list's rows, top to bottom.
-std::vector<std::string> PathRows(const QTreeWidget* list);
+std::vector<std::string> pathRows(const QTreeWidget* list);

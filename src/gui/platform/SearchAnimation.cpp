@@ -14,7 +14,7 @@ SearchAnimation::SearchAnimation(QWidget* parent) : QWidget(parent) {
 }
 
 void SearchAnimation::paintEvent(QPaintEvent*) {
-    QPainter(this).drawPixmap(0, 0, SearchAnimationFrame(frame));
+    QPainter(this).drawPixmap(0, 0, searchAnimationFrame(frame));
 }
 
 void SearchAnimation::showEvent(QShowEvent*) {

@@ -106,7 +106,7 @@ public:
 
 } // namespace
 
-QPalette SkinPalette(int index) {
+QPalette skinPalette(int index) {
     if (index < 0 || index >= kSkinCount) {
         return QPalette();
     }
@@ -133,7 +133,7 @@ QPalette SkinPalette(int index) {
     return p;
 }
 
-QString SkinStyleSheet(int index) {
+QString skinStyleSheet(int index) {
     if (index < 0 || index >= kSkinCount) {
         return {};
     }
@@ -142,10 +142,10 @@ QString SkinStyleSheet(int index) {
                                               c.window, c.button, c.accent, c.accentText, c.border);
 }
 
-void ApplySkin(int index) {
+void applySkin(int index) {
     if (!dynamic_cast<OutlinedIndicators*>(QApplication::style())) {
         QApplication::setStyle(new OutlinedIndicators);
     }
-    QApplication::setPalette(SkinPalette(index));
-    qApp->setStyleSheet(SkinStyleSheet(index));
+    QApplication::setPalette(skinPalette(index));
+    qApp->setStyleSheet(skinStyleSheet(index));
 }

@@ -9,8 +9,8 @@ inline constexpr int kSkinCount = 6;
 // A skin is a palette, which gives every control of every window legible colours in each of
 // its states, and a style sheet for the bars' gradients. For any index but 0..kSkinCount-1:
 // the platform's own palette and an empty sheet.
-QPalette SkinPalette(int index);
-QString SkinStyleSheet(int index);
+QPalette skinPalette(int index);
+QString skinStyleSheet(int index);
 
 // Applies skin `index` to the whole application; -1 goes back to the platform's own look.
-void ApplySkin(int index);
+void applySkin(int index);

@@ -19,7 +19,7 @@ std::string homeTrashProblem() {
     if (dataHome.empty() || dataHome.front() != '/') {
         return "no folder for the trash is known";
     }
-    CreateFolderWithParents(dataHome, 0700);
+    createFolderWithParents(dataHome, 0700);
     const std::string trash = dataHome + "/Trash";
     if (::mkdir(trash.c_str(), 0700) != 0 && errno != EEXIST) {
         const int reason = errno;
@@ -39,8 +39,8 @@ FileOpResult failed(std::string reason) {
 
 } // namespace
 
-FileOpResult MoveToTrash(const std::string& path, const ExpectedFile& expected) {
-    if (FileOpResult same = RecheckFile(path, expected); !same.done()) {
+FileOpResult moveToTrash(const std::string& path, const ExpectedFile& expected) {
+    if (FileOpResult same = recheckFile(path, expected); !same.done()) {
         return same;
     }
     // Qt takes the name as text; a name that does not come back as the same bytes would send
@@ -56,7 +56,7 @@ FileOpResult MoveToTrash(const std::string& path, const ExpectedFile& expected) 
     if (!file.moveToTrash()) {
         return failed(file.errorString().toStdString());
     }
-    if (EntryExists(path)) {
+    if (entryExists(path)) {
         return failed("it is still in its folder");
     }
     return {};

@@ -14,7 +14,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
-            CenterOnScreen(static_cast<QWidget*>(watched));
+            centerOnScreen(static_cast<QWidget*>(watched));
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -24,7 +24,7 @@ protected:
 
 } // namespace
 
-void CenterOnScreen(QWidget* window) {
+void centerOnScreen(QWidget* window) {
     if (const QScreen* desktop = window->screen()) {
         QRect frame = window->frameGeometry();
         frame.moveCenter(desktop->availableGeometry().center());
@@ -32,6 +32,6 @@ void CenterOnScreen(QWidget* window) {
     }
 }
 
-void CenterOnScreenAtFirstShow(QWidget* window) {
+void centerOnScreenAtFirstShow(QWidget* window) {
     window->installEventFilter(new FirstShowCentering(window));
 }

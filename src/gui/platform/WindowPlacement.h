@@ -10,7 +10,7 @@ constexpr Qt::WindowFlags kDialogFrame =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // Centres a window on the screen it is on, as a window "centred on the desktop" first shows.
-void CenterOnScreen(QWidget* window);
+void centerOnScreen(QWidget* window);
 
 // Centres the window when it is first shown; shown again later, it stays where the user left it.
-void CenterOnScreenAtFirstShow(QWidget* window);
+void centerOnScreenAtFirstShow(QWidget* window);

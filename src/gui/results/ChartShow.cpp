@@ -48,9 +48,9 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, PercentPlace 
     series->clear();
     for (const PieSlice& s : slices) {
         // A type slice's label is the end of a file name.
-        series->append(FileNameText(s.label), static_cast<qreal>(s.value));
+        series->append(fileNameText(s.label), static_cast<qreal>(s.value));
     }
-    ShowSharesInLegend(series, place);
+    showSharesInLegend(series, place);
 }
 
 // Duplicate against the rest: fixed colours, the largest slice pulled out.
@@ -69,7 +69,8 @@ void fillTwoWay(QPieSeries* series, const std::vector<PieSlice>& slices) {
 
 } // namespace
 
-ScanChartWindow::ScanChartWindow(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
+ScanChartWindow::ScanChartWindow(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("scanChartWindow");
     setWindowTitle(QStringLiteral("Charts"));
 
@@ -123,10 +124,10 @@ ScanChartWindow::ScanChartWindow(Application& app) : QDialog(app.mainWindow, kDi
 ScanChartWindow::~ScanChartWindow() = default;
 
 void ScanChartWindow::setChart(int64_t n, int64_t d, int64_t t, int64_t s) {
-    countsLabel->setText(QString::fromStdString(CountsLabelText(n, d)));
-    sizesLabel->setText(QString::fromStdString(SizesLabelText(t, s, DecimalSeparatorOf())));
-    fillTwoWay(countSeries, CountSlices(n, d));
-    fillTwoWay(sizeSeries, SizeSlices(t, s));
+    countsLabel->setText(QString::fromStdString(countsLabelText(n, d)));
+    sizesLabel->setText(QString::fromStdString(sizesLabelText(t, s, decimalSeparatorOf())));
+    fillTwoWay(countSeries, countSlices(n, d));
+    fillTwoWay(sizeSeries, sizeSlices(t, s));
     fillTypeChart();
     relayout(countChartView);
     relayout(sizeChartView);
@@ -134,7 +135,7 @@ void ScanChartWindow::setChart(int64_t n, int64_t d, int64_t t, int64_t s) {
 
 void ScanChartWindow::fillTypeChart() {
     std::vector<PieSlice> slices =
-        typeSlices(app.state.scan.duplicates, app.state.scan.counters.DuplicateCount);
+        typeSlices(app.state.scan.duplicates, app.state.scan.counters.duplicateCount);
     // The type pie is ordered by value, largest first; equal values keep their order.
     std::stable_sort(slices.begin(), slices.end(),
                      [](const PieSlice& a, const PieSlice& b) { return a.value > b.value; });

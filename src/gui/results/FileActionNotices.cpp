@@ -15,19 +15,19 @@ QString notLoggedText(const std::system_error& e) {
 
 } // namespace
 
-std::string LogTimeText(const LocalDateTime& now) {
-    return LongTimeText(now).toStdString();
+std::string logTimeText(const LocalDateTime& now) {
+    return longTimeText(now).toStdString();
 }
 
-void LogDoneAction(const ActionLogEntry& entry, const LocalDateTime& day, const TellUser& tell) {
+void logDoneAction(const ActionLogEntry& entry, const LocalDateTime& day, const TellUser& tell) {
     try {
-        AppendActionLogEntry(entry, day);
+        appendActionLogEntry(entry, day);
     } catch (const std::system_error& e) {
         tell(notLoggedText(e));
     }
 }
 
-std::optional<ActionLogBatch> OpenBatchLog(const LocalDateTime& day, std::string header,
+std::optional<ActionLogBatch> openBatchLog(const LocalDateTime& day, std::string header,
                                            const TellUser& tell) {
     try {
         return ActionLogBatch(day, std::move(header));
@@ -38,7 +38,7 @@ std::optional<ActionLogBatch> OpenBatchLog(const LocalDateTime& day, std::string
     }
 }
 
-void SaveBatchLog(ActionLogBatch& log, const TellUser& tell) {
+void saveBatchLog(ActionLogBatch& log, const TellUser& tell) {
     try {
         log.save();
     } catch (const std::system_error& e) {
@@ -46,7 +46,7 @@ void SaveBatchLog(ActionLogBatch& log, const TellUser& tell) {
     }
 }
 
-QString LeftAloneText(const std::string& path, const FileOpResult& result) {
-    return QStringLiteral("Nothing was done to ") + FileNameText(path) + ": " +
+QString leftAloneText(const std::string& path, const FileOpResult& result) {
+    return QStringLiteral("Nothing was done to ") + fileNameText(path) + ": " +
            QString::fromStdString(result.reason) + ".";
 }

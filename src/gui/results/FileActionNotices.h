@@ -16,18 +16,18 @@ struct FileOpResult;
 using TellUser = std::function<void(const QString&)>;
 
 // The locale's long time text that stamps single entries and move batches.
-std::string LogTimeText(const LocalDateTime& now);
+std::string logTimeText(const LocalDateTime& now);
 
 // Appends a done action's entry.
-void LogDoneAction(const ActionLogEntry& entry, const LocalDateTime& day, const TellUser& tell);
+void logDoneAction(const ActionLogEntry& entry, const LocalDateTime& day, const TellUser& tell);
 
 // A batch's entry, opened before its first file is touched; nothing, after telling why, when the
 // log cannot be written.
-std::optional<ActionLogBatch> OpenBatchLog(const LocalDateTime& day, std::string header,
+std::optional<ActionLogBatch> openBatchLog(const LocalDateTime& day, std::string header,
                                            const TellUser& tell);
 
 // Saves what a batch did.
-void SaveBatchLog(ActionLogBatch& log, const TellUser& tell);
+void saveBatchLog(ActionLogBatch& log, const TellUser& tell);
 
 // Why an action left a file alone: it is gone or changed since it was listed.
-QString LeftAloneText(const std::string& path, const FileOpResult& result);
+QString leftAloneText(const std::string& path, const FileOpResult& result);

@@ -1,11 +1,11 @@
 #include "gui/results/Log.h"
 
+#include "core/results/LogFolder.h"
 #include "gui/main/Application.h"
 #include "gui/main/MainForm.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/FormActivation.h"
 #include "gui/platform/WindowPlacement.h"
-#include "core/results/LogFolder.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -167,18 +167,19 @@ LogViewerWindow::LogViewerWindow(Application& app)
     : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("logViewerWindow");
     setWindowTitle(QStringLiteral("Application Log"));
-    CenterOnScreenAtFirstShow(this);
+    centerOnScreenAtFirstShow(this);
 
-    daysLabel = NamedLabel("daysLabel", "Date:", this, true);
+    daysLabel = namedLabel("daysLabel", "Date:", this, true);
     dayList = new DayListBox(
-        this, [this] { onDaySelected(); }, [this](const QPoint& pos) { onDayListRightClicked(pos); });
+        this, [this] { onDaySelected(); },
+        [this](const QPoint& pos) { onDayListRightClicked(pos); });
     dayList->setObjectName("dayList");
     dayList->setFixedWidth(150);
     connect(dayList, &QListWidget::itemSelectionChanged, this, &LogViewerWindow::onDaySelected);
-    deleteAllButton = NamedButton("deleteAllButton", "Delete All Log", this, 100);
+    deleteAllButton = namedButton("deleteAllButton", "Delete All Log", this, 100);
     connect(deleteAllButton, &QPushButton::clicked, this, &LogViewerWindow::onDeleteAllClicked);
 
-    actionsLabel = NamedLabel("actionsLabel", "Actions:", this, true);
+    actionsLabel = namedLabel("actionsLabel", "Actions:", this, true);
     actionModel = new LogTableModel(
         {QStringLiteral("Time"), QStringLiteral("Action")},
         [this](int row, int column, int role) -> QVariant {
@@ -186,7 +187,7 @@ LogViewerWindow::LogViewerWindow(Application& app)
                 return {};
             }
             const LogAction& action = actionOfRow(row);
-            return text(column == 0 ? action.Time : action.Action);
+            return text(column == 0 ? action.time : action.action);
         },
         this);
     actionView = new ReportListView(this, [this] { onActionPressed(); });
@@ -220,10 +221,12 @@ LogViewerWindow::LogViewerWindow(Application& app)
     white.setColor(QPalette::Text, Qt::black);
     detailView->setPalette(white);
 
-    logFileActionsCheck = new QCheckBox(QStringLiteral("Log Resolutions(Delete,Rename,Move)"), this);
+    logFileActionsCheck =
+        new QCheckBox(QStringLiteral("Log Resolutions(Delete,Rename,Move)"), this);
     logFileActionsCheck->setObjectName("logFileActionsCheck");
-    connect(logFileActionsCheck, &QCheckBox::toggled, this, &LogViewerWindow::onLogFileActionsToggled);
-    closeButton = NamedButton("closeButton", "Close", this, 100);
+    connect(logFileActionsCheck, &QCheckBox::toggled, this,
+            &LogViewerWindow::onLogFileActionsToggled);
+    closeButton = namedButton("closeButton", "Close", this, 100);
     connect(closeButton, &QPushButton::clicked, this, &LogViewerWindow::onCloseClicked);
 
     dayMenu = new QMenu(this);
@@ -296,7 +299,7 @@ void LogViewerWindow::onReloadTimerTick() {
 void LogViewerWindow::loadDayList() {
     const QSignalBlocker quiet(dayList);
     dayList->clear();
-    for (const std::string& day : ListLogDays(logFolder())) {
+    for (const std::string& day : listLogDays(logFolder())) {
         dayList->addItem(QString::fromStdString(day));
     }
 }
@@ -306,9 +309,9 @@ void LogViewerWindow::loadSelectedDay() {
     if (selected.isEmpty()) {
         return;
     }
-    const std::string path = DayFilePath(logFolder(), selected.front()->text().toStdString());
+    const std::string path = dayFilePath(logFolder(), selected.front()->text().toStdString());
     TextLines lines;
-    if (const int error = LoadLogLines(path, lines); error != 0) {
+    if (const int error = loadLogLines(path, lines); error != 0) {
         app.dialogs().message(this, kTitle,
                               QStringLiteral("The log file could not be read:\n") + text(path) +
                                   "\n" + reasonText(error),
@@ -320,12 +323,12 @@ void LogViewerWindow::loadSelectedDay() {
 }
 
 void LogViewerWindow::listActions() {
-    actions = ParseActions(dayLines);
+    actions = parseActions(dayLines);
     actionModel->setRowCount(actions.size());
 }
 
 void LogViewerWindow::showDetails(size_t headerLine) {
-    const auto [first, last] = DetailLines(dayLines, headerLine);
+    const auto [first, last] = detailLines(dayLines, headerLine);
     shownDetails = dayLines.slice(first, last);
     detailModel->setRowCount(shownDetails.size());
     detailView->scrollToTop();
@@ -371,7 +374,7 @@ QString LogViewerWindow::detailText(int row) const {
 }
 
 QColor LogViewerWindow::detailBackground(int row) const {
-    switch (DetailShadeOf(shownDetails[static_cast<size_t>(row)])) {
+    switch (detailShadeOf(shownDetails[static_cast<size_t>(row)])) {
     case DetailShade::Odd:
         return QColor(166, 202, 240);
     case DetailShade::Even:
@@ -394,7 +397,7 @@ void LogViewerWindow::onDeleteDayTriggered() {
                               Dialogs::Icon::Question) != Dialogs::Button::Yes) {
         return;
     }
-    if (const int error = DeleteLogDay(logFolder(), day.toStdString()); error != 0) {
+    if (const int error = deleteLogDay(logFolder(), day.toStdString()); error != 0) {
         reportFailedDeletes({day + ": " + reasonText(error)});
         return;
     }
@@ -416,7 +419,7 @@ void LogViewerWindow::onDeleteAllClicked() {
     QStringList failures;
     for (int i = 0; i < dayList->count(); ++i) {
         const QString day = dayList->item(i)->text();
-        if (const int error = DeleteLogDay(logFolder(), day.toStdString()); error != 0) {
+        if (const int error = deleteLogDay(logFolder(), day.toStdString()); error != 0) {
             kept << day;
             failures << day + ": " + reasonText(error);
         }

@@ -42,7 +42,7 @@ public:
     QAction* deleteDayAction;
     QTimer* reloadTimer;
 
-    TextLines dayLines;   // the selected day's file
+    TextLines dayLines;     // the selected day's file
     TextLines shownDetails; // the detail lines shown
 
     static std::string logFolder();

@@ -41,7 +41,7 @@ void PieChartView::relayout() {
 }
 
 PieChartView* createPieChartView(QWidget* parent, const char* name, const char* title,
-                              QPieSeries* series) {
+                                 QPieSeries* series) {
     auto* chart = new QChart;
     chart->setTitle(QString::fromLatin1(title));
     QFont titleFont = chart->titleFont();
@@ -61,7 +61,7 @@ PieChartView* createPieChartView(QWidget* parent, const char* name, const char* 
     return view;
 }
 
-void ShowSharesInLegend(QPieSeries* series, PercentPlace place) {
+void showSharesInLegend(QPieSeries* series, PercentPlace place) {
     const QList<QPieSlice*> slices = series->slices();
     double sum = 0;
     for (const QPieSlice* slice : slices) {

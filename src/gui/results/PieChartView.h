@@ -19,9 +19,9 @@ private:
 // A titled chart of one pie in the program's look: the chart draws its own card, and around
 // it the window's skin shows.
 PieChartView* createPieChartView(QWidget* parent, const char* name, const char* title,
-                              QPieSeries* series);
+                                 QPieSeries* series);
 
 enum class PercentPlace { BeforeLabel, AfterLabel };
 
 // Writes each slice's share of the pie beside its label in the legend.
-void ShowSharesInLegend(QPieSeries* series, PercentPlace place);
+void showSharesInLegend(QPieSeries* series, PercentPlace place);

@@ -1,9 +1,9 @@
 #include "gui/results/RenameFiles.h"
 
+#include "core/results/FileActionRules.h"
 #include "gui/main/Application.h"
 #include "gui/main/MainForm.h"
 #include "gui/platform/WindowPlacement.h"
-#include "core/results/FileActionRules.h"
 #include "gui/results/SearchResult.h"
 
 #include <QFile>
@@ -15,7 +15,7 @@ RenamePrefixDialog::RenamePrefixDialog(Application& app)
     : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("renamePrefixDialog");
     setWindowTitle(QStringLiteral("Rename Files"));
-    CenterOnScreenAtFirstShow(this);
+    centerOnScreenAtFirstShow(this);
     setFixedSize(400, 104);
 
     prefixLabel = new QLabel(QStringLiteral("New File Name:"), this);
@@ -55,7 +55,7 @@ void RenamePrefixDialog::onOkClicked() {
         return;
     }
     // Prefix and name must stay one name in the file's own folder.
-    if (!IsUsablePrefix(QFile::encodeName(prefix).toStdString())) {
+    if (!isUsablePrefix(QFile::encodeName(prefix).toStdString())) {
         tell(QStringLiteral("The prefix must not contain \"/\"."));
         return;
     }

@@ -22,7 +22,7 @@ public:
     QPushButton* okButton;
     QPushButton* cancelButton;
 
-    void onOkClicked(); // OK
+    void onOkClicked();     // OK
     void onCancelClicked(); // Cancel
 
 private:

@@ -56,9 +56,9 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         }
         return it.otherColumns.value(index.column() - 1);
     case Qt::DecorationRole:
-        if (index.column() == 0 && it.StateIndex >= 0 &&
-            it.StateIndex < static_cast<int>(resultWindow.stateImages.size())) {
-            return resultWindow.stateImages[static_cast<size_t>(it.StateIndex)];
+        if (index.column() == 0 && it.stateIndex >= 0 &&
+            it.stateIndex < static_cast<int>(resultWindow.stateImages.size())) {
+            return resultWindow.stateImages[static_cast<size_t>(it.stateIndex)];
         }
         return {};
     case Qt::BackgroundRole:

@@ -1,22 +1,22 @@
 #include "gui/results/SearchResult.h"
 
-#include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
-#include "gui/main/MainForm.h"
-#include "gui/platform/PathChoice.h"
 #include "core/platform/DosDateTime.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/PathText.h"
-#include "gui/platform/FileNameText.h"
-#include "gui/platform/LocaleText.h"
-#include "gui/platform/Trash.h"
 #include "core/results/ActionLogFile.h"
-#include "gui/results/FileActionNotices.h"
 #include "core/results/FileActionRules.h"
 #include "core/results/NameFilter.h"
-#include "gui/results/ResultModel.h"
 #include "core/results/ResultRows.h"
 #include "core/results/SelectionRules.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "gui/platform/Artwork.h"
+#include "gui/platform/FileNameText.h"
+#include "gui/platform/LocaleText.h"
+#include "gui/platform/PathChoice.h"
+#include "gui/platform/Trash.h"
+#include "gui/results/FileActionNotices.h"
+#include "gui/results/ResultModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,10 +53,9 @@ std::string fileBytes(const QString& text) {
 
 } // namespace
 
-ResultWindow::ResultWindow(Application& app, QWidget* parent)
-    : QWidget(parent), app(app) {
+ResultWindow::ResultWindow(Application& app, QWidget* parent) : QWidget(parent), app(app) {
     for (int i = 0; i < kStateImageCount; ++i) {
-        stateImages[static_cast<size_t>(i)] = StateImage(i);
+        stateImages[static_cast<size_t>(i)] = stateImage(i);
     }
 
     auto* grid = new QGridLayout(this);
@@ -100,7 +99,7 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent)
         resultView->setColumnWidth(static_cast<int>(c), kResultColumns[c].width);
     }
     resultView->setColumnWidth(kModifiedColumn,
-                              std::max(kResultColumns[kModifiedColumn].width, modifiedWidth()));
+                               std::max(kResultColumns[kModifiedColumn].width, modifiedWidth()));
     resultView->installEventFilter(this);
     resultView->viewport()->installEventFilter(this);
     grid->addWidget(resultView, 2, 0);
@@ -114,19 +113,21 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent)
     const auto item = [this](const char* name, int icon, const char* caption,
                              void (ResultWindow::*handler)()) {
         QAction* action = rowMenu->addAction(QIcon(stateImages[static_cast<size_t>(icon)]),
-                                                QString::fromLatin1(caption));
+                                             QString::fromLatin1(caption));
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    deleteAction = item("deleteAction", 6, "Delete(Permanently Remove)", &ResultWindow::onDeleteTriggered);
-    moveToTrashAction = item("moveToTrashAction", 2, "Move to Recycle Bin",
-                             &ResultWindow::onMoveToTrashTriggered);
+    deleteAction =
+        item("deleteAction", 6, "Delete(Permanently Remove)", &ResultWindow::onDeleteTriggered);
+    moveToTrashAction =
+        item("moveToTrashAction", 2, "Move to Recycle Bin", &ResultWindow::onMoveToTrashTriggered);
     renameAction = item("renameAction", 3, "Rename ", &ResultWindow::onRenameTriggered);
     moveToFolderAction =
         item("moveToFolderAction", 5, "Move to Folder ", &ResultWindow::onMoveToFolderTriggered);
-    moveWithStructureAction = item("moveWithStructureAction", 5, "Move to Folder(With File Directory Structure)",
-                   &ResultWindow::onMoveWithStructureTriggered);
+    moveWithStructureAction =
+        item("moveWithStructureAction", 5, "Move to Folder(With File Directory Structure)",
+             &ResultWindow::onMoveWithStructureTriggered);
     connect(rowMenu, &QMenu::aboutToShow, this, &ResultWindow::onRowMenuAboutToShow);
     doneRowMenu = new QMenu(this);
     doneRowMenu->setObjectName("doneRowMenu");
@@ -149,8 +150,8 @@ int ResultWindow::modifiedWidth() const {
     int widest = 0;
     for (int month = 1; month <= 12; ++month) {
         for (int hour : {10, 23}) {
-            const int32_t dos = PackDosDateTime({2088, month, 28, hour, 58, 58});
-            widest = std::max(widest, metrics.horizontalAdvance(DosDateTimeText(dos)));
+            const int32_t dos = packDosDateTime({2088, month, 28, hour, 58, 58});
+            widest = std::max(widest, metrics.horizontalAdvance(dosDateTimeText(dos)));
         }
     }
     return widest + kCellPadding;
@@ -158,13 +159,13 @@ int ResultWindow::modifiedWidth() const {
 
 void ResultWindow::renumber(bool resetStates) {
     DuplicateList& list = app.state.scan.duplicates;
-    NumberRows(list, resetStates);
+    numberRows(list, resetStates);
     rows.clear();
     rows.reserve(list.size());
     for (DuplicateRow& rec : list) {
         rows.push_back(&rec);
     }
-    showRows(app.state.scan.counters.DuplicateCount);
+    showRows(app.state.scan.counters.duplicateCount);
 }
 
 void ResultWindow::showRows(int64_t count) {
@@ -196,8 +197,8 @@ void ResultWindow::onNameFilterClicked() {
 
 void ResultWindow::onNameFilterEdited() {
     const QByteArray text = nameFilterEdit->text().toUtf8();
-    const std::string_view trimmed = Trimmed(std::string_view(text.data(), text.size()));
-    if (trimmed.empty() || trimmed == kFilterHint) {
+    const std::string_view filter = trimmed(std::string_view(text.data(), text.size()));
+    if (filter.empty() || filter == kFilterHint) {
         showAllRows();
     } else {
         showFilteredRows();
@@ -206,8 +207,8 @@ void ResultWindow::onNameFilterEdited() {
 
 void ResultWindow::showFilteredRows() {
     model->setRowCount(0);
-    const std::string pattern = FilterPattern(nameFilterEdit->text().toStdString());
-    FilterRows(app.state.scan.duplicates, pattern, rows);
+    const std::string pattern = filterPattern(nameFilterEdit->text().toStdString());
+    filterRows(app.state.scan.duplicates, pattern, rows);
     showRows(static_cast<int64_t>(rows.size()));
 }
 
@@ -257,16 +258,16 @@ void ResultWindow::fillRowItem(ResultRowItem& item) const {
         return;
     }
     item.groupText = QString::number(rec->shownGroup);
-    item.StateIndex = rec->state;
+    item.stateIndex = rec->state;
     item.otherColumns = {
-        FileNameText(rec->name()),
-        FileNameText(rec->path()),
+        fileNameText(rec->name()),
+        fileNameText(rec->path()),
         sizeColumnText(rec->size),
-        DosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
-        rec->CRC == -1 ? QStringLiteral("-") : QString::number(rec->CRC),
-        FileNameText(rec->Mp3Title()),
-        FileNameText(rec->Mp3Artist()),
-        FileNameText(rec->Mp3Album()),
+        dosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
+        rec->crc == -1 ? QStringLiteral("-") : QString::number(rec->crc),
+        fileNameText(rec->mp3Title()),
+        fileNameText(rec->mp3Artist()),
+        fileNameText(rec->mp3Album()),
     };
 }
 
@@ -303,7 +304,7 @@ QRect ResultWindow::stateImageRect(int row) const {
     option.text = index.data().toString();
     option.icon = QIcon(index.data(Qt::DecorationRole).value<QPixmap>());
     return resultView->style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option,
-                                              resultView);
+                                               resultView);
 }
 
 bool ResultWindow::isOnStateImage(const QPoint& pos) const {
@@ -337,7 +338,7 @@ void ResultWindow::onRowDoubleClicked(const QPoint& pos) {
 }
 
 void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos,
-                                           const QPoint& globalPos) {
+                                       const QPoint& globalPos) {
     if (button != Qt::RightButton) {
         return;
     }
@@ -374,17 +375,17 @@ void ResultWindow::onResultViewResized() {
 
 void ResultWindow::onElapsedTimerTick() {
     ScanCounters& counters = app.state.scan.counters;
-    ++counters.ElapsedSeconds;
-    counters.ElapsedText =
-        SecondsToTimeText(static_cast<int32_t>(static_cast<uint32_t>(counters.ElapsedSeconds)))
+    ++counters.elapsedSeconds;
+    counters.elapsedText =
+        secondsToTimeText(static_cast<int32_t>(static_cast<uint32_t>(counters.elapsedSeconds)))
             .toStdString();
 }
 
-QString ResultWindow::SecondsToTimeText(int32_t seconds) {
+QString ResultWindow::secondsToTimeText(int32_t seconds) {
     // The time of day of seconds / 86400 days; a negative count shows its distance from
     // midnight, as a date-time before day 0 does.
     const int secondsOfDay = static_cast<int>(std::llabs(static_cast<int64_t>(seconds) % 86400));
-    return QLocale().toString(QTime(0, 0).addSecs(secondsOfDay), LongTimeFormat());
+    return QLocale().toString(QTime(0, 0).addSecs(secondsOfDay), longTimeFormat());
 }
 
 QString ResultWindow::sizeColumnText(int64_t i64Size) {
@@ -426,8 +427,8 @@ bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- file actions -------------------------------------------------------------------------
 
-bool ResultWindow::nameTakenIn(const std::string& Folder, std::string_view Name) {
-    return EntryExists(Folder + std::string(Name));
+bool ResultWindow::nameTakenIn(const std::string& folder, std::string_view name) {
+    return entryExists(folder + std::string(name));
 }
 
 DuplicateRow* ResultWindow::actionRow() const {
@@ -444,9 +445,8 @@ void ResultWindow::tell(const QString& text) {
     app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-std::optional<std::string> ResultWindow::askFileName(const QString& caption,
-                                                          const QString& prompt,
-                                                          const std::string& value) {
+std::optional<std::string> ResultWindow::askFileName(const QString& caption, const QString& prompt,
+                                                     const std::string& value) {
     const QString shown = QFile::decodeName(QByteArray::fromStdString(value));
     QString entry = shown;
     for (;;) {
@@ -456,7 +456,7 @@ std::optional<std::string> ResultWindow::askFileName(const QString& caption,
         }
         // Left as shown, the value keeps its bytes, also those that are no valid text.
         const std::string name = *typed == shown ? value : fileBytes(*typed);
-        if (IsUsableFileName(name)) {
+        if (isUsableFileName(name)) {
             return name;
         }
         tell(QStringLiteral("Please enter a file name: it must not be empty, \".\" or \"..\", "
@@ -466,8 +466,7 @@ std::optional<std::string> ResultWindow::askFileName(const QString& caption,
 }
 
 std::optional<std::string> ResultWindow::askFreeName(const std::string& folder,
-                                                          const QString& prompt,
-                                                          std::string value) {
+                                                     const QString& prompt, std::string value) {
     while (nameTakenIn(folder, value)) {
         std::optional<std::string> typed = askFileName(QString(), prompt, value);
         if (!typed) {
@@ -488,7 +487,7 @@ void ResultWindow::markDone(DuplicateRow& rec, int32_t image) {
 
 void ResultWindow::writeLogEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
     if (app.state.flags.logFileResolve) {
-        LogDoneAction(entry, day, [this](const QString& text) { tell(text); });
+        logDoneAction(entry, day, [this](const QString& text) { tell(text); });
     }
 }
 
@@ -501,7 +500,7 @@ void ResultWindow::onRowMenuAboutToShow() {
     }
     // A network share has no trash.
     const DuplicateRow* rec = selectedRecord();
-    moveToTrashAction->setEnabled(rec && !IsOnRemoteFileSystem(rec->path()));
+    moveToTrashAction->setEnabled(rec && !isOnRemoteFileSystem(rec->path()));
 }
 
 void ResultWindow::onDeleteTriggered() {
@@ -511,19 +510,19 @@ void ResultWindow::onDeleteTriggered() {
     }
     BusyGuard operation(app);
     const std::string full = rec->fullPath();
-    if (!confirm("Are you sure to delete " + FileNameText(full) + "(Permanently Remove)?")) {
+    if (!confirm("Are you sure to delete " + fileNameText(full) + "(Permanently Remove)?")) {
         return;
     }
-    const FileOpResult result = DeleteFilePermanently(full, ExpectedFileOf(*rec));
+    const FileOpResult result = deleteFilePermanently(full, expectedFileOf(*rec));
     if (result.outcome == FileOpResult::Outcome::Changed) {
-        tell(LeftAloneText(full, result));
+        tell(leftAloneText(full, result));
     }
     if (!result.done()) {
         return;
     }
     markDone(*rec, 6);
     const LocalDateTime now = app.now();
-    writeLogEntry(DeleteFileLogEntry(full, LogTimeText(now)), now);
+    writeLogEntry(deleteFileLogEntry(full, logTimeText(now)), now);
 }
 
 void ResultWindow::onMoveToTrashTriggered() {
@@ -533,14 +532,14 @@ void ResultWindow::onMoveToTrashTriggered() {
     }
     BusyGuard operation(app);
     const std::string full = rec->fullPath();
-    if (!confirm("Are you sure to move " + FileNameText(full) + " to Recycle Bin?")) {
+    if (!confirm("Are you sure to move " + fileNameText(full) + " to Recycle Bin?")) {
         return;
     }
-    const FileOpResult result = MoveToTrash(full, ExpectedFileOf(*rec));
+    const FileOpResult result = moveToTrash(full, expectedFileOf(*rec));
     if (result.outcome == FileOpResult::Outcome::Changed) {
-        tell(LeftAloneText(full, result));
+        tell(leftAloneText(full, result));
     } else if (!result.done()) {
-        tell("Could not move " + FileNameText(full) +
+        tell("Could not move " + fileNameText(full) +
              " to the Recycle Bin: " + QString::fromStdString(result.reason) + ".");
     }
     if (!result.done()) {
@@ -548,7 +547,7 @@ void ResultWindow::onMoveToTrashTriggered() {
     }
     markDone(*rec, 2);
     const LocalDateTime now = app.now();
-    writeLogEntry(RecycleFileLogEntry(full, LogTimeText(now)), now);
+    writeLogEntry(recycleFileLogEntry(full, logTimeText(now)), now);
 }
 
 void ResultWindow::onRenameTriggered() {
@@ -559,25 +558,25 @@ void ResultWindow::onRenameTriggered() {
     BusyGuard operation(app);
     const std::string name(rec->name());
     const std::string full = rec->fullPath();
-    std::optional<std::string> newName = askFileName("Rename file" + FileNameText(name),
+    std::optional<std::string> newName = askFileName("Rename file" + fileNameText(name),
                                                      QStringLiteral("Please input new name"), name);
     if (!newName) {
         return;
     }
     newName = askFreeName(rec->path(),
-                          " '" + FileNameText(name) +
+                          " '" + fileNameText(name) +
                               "' already exits in folder, please input a new file name",
                           *newName);
     if (!newName || *newName == name) {
         return;
     }
-    if (!RenameFileNoReplace(full, rec->path() + *newName).done()) {
+    if (!renameFileNoReplace(full, rec->path() + *newName).done()) {
         return;
     }
     app.state.scan.duplicates.setName(*rec, *newName);
     markDone(*rec, 3);
     const LocalDateTime now = app.now();
-    writeLogEntry(RenameFileLogEntry(full, *newName, LogTimeText(now)), now);
+    writeLogEntry(renameFileLogEntry(full, *newName, logTimeText(now)), now);
 }
 
 void ResultWindow::onMoveToFolderTriggered() {
@@ -594,30 +593,30 @@ void ResultWindow::moveRow(bool withStructure) {
     }
     BusyGuard operation(app);
     app.state.flags.moveWithFolderStructure = withStructure;
-    const std::optional<std::string> chosen = ChooseFolder(app.dialogs(), this, kFolderTitle);
+    const std::optional<std::string> chosen = chooseFolder(app.dialogs(), this, kFolderTitle);
     DuplicateRow* rec = actionRow();
     if (!chosen || !rec) {
         return;
     }
     const std::string name(rec->name());
     const std::string full = rec->fullPath();
-    const std::string folder = TargetFolder(*chosen, rec->path(), withStructure);
-    if (!confirm("Are you sure to move " + FileNameText(full) + " to " +
-                 FileNameText(folder + name) + " ?")) {
+    const std::string folder = targetFolder(*chosen, rec->path(), withStructure);
+    if (!confirm("Are you sure to move " + fileNameText(full) + " to " +
+                 fileNameText(folder + name) + " ?")) {
         return;
     }
     const std::optional<std::string> newName = askFreeName(
         folder,
-        "File " + FileNameText(name) + " already exists in '" + FileNameText(folder) + "'.\r\n" +
+        "File " + fileNameText(name) + " already exists in '" + fileNameText(folder) + "'.\r\n" +
             " Enter a new file name to continue, Click Cancel to cancel moving",
         name);
     if (!newName) {
         return;
     }
     const std::string target = folder + *newName;
-    const FileOpResult result = MoveFileNoReplace(full, target, ExpectedFileOf(*rec));
+    const FileOpResult result = moveFileNoReplace(full, target, expectedFileOf(*rec));
     if (result.outcome == FileOpResult::Outcome::Changed) {
-        tell(LeftAloneText(full, result));
+        tell(leftAloneText(full, result));
     }
     if (!result.done()) {
         return;
@@ -626,14 +625,14 @@ void ResultWindow::moveRow(bool withStructure) {
     app.state.scan.duplicates.setName(*rec, *newName);
     markDone(*rec, 4);
     const LocalDateTime now = app.now();
-    writeLogEntry(MoveFileLogEntry(full, target, LogTimeText(now)), now);
+    writeLogEntry(moveFileLogEntry(full, target, logTimeText(now)), now);
 }
 
 // ---- batch file actions -------------------------------------------------------------------
 
 void ResultWindow::runBatch(const LocalDateTime& start, std::string header,
-                                 const std::function<QString(const DuplicateRow&)>& question,
-                                 const BatchAct& act) {
+                            const std::function<QString(const DuplicateRow&)>& question,
+                            const BatchAct& act) {
     if (app.busy()) {
         return;
     }
@@ -641,7 +640,7 @@ void ResultWindow::runBatch(const LocalDateTime& start, std::string header,
     const TellUser tellUser = [this](const QString& text) { tell(text); };
     std::optional<ActionLogBatch> log;
     if (app.state.flags.logFileResolve) {
-        log = OpenBatchLog(start, std::move(header), tellUser);
+        log = openBatchLog(start, std::move(header), tellUser);
         if (!log) {
             return;
         }
@@ -649,7 +648,7 @@ void ResultWindow::runBatch(const LocalDateTime& start, std::string header,
     // The rows shown when the batch starts: a filter typed while it runs changes nothing.
     std::vector<DuplicateRow*> batch;
     for (DuplicateRow& rec : app.state.scan.duplicates) {
-        if (TakesPartInBatch(rec)) {
+        if (takesPartInBatch(rec)) {
             batch.push_back(&rec);
         }
     }
@@ -679,26 +678,26 @@ void ResultWindow::runBatch(const LocalDateTime& start, std::string header,
         }
     }
     if (log) {
-        SaveBatchLog(*log, tellUser);
+        saveBatchLog(*log, tellUser);
     }
 }
 
 void ResultWindow::deleteChecked() {
     const LocalDateTime start = app.now();
     runBatch(
-        start, BatchDeleteLogHeader(DateStamp(start)),
+        start, batchDeleteLogHeader(dateStamp(start)),
         [](const DuplicateRow& rec) {
-            return "Are you sure to delete " + FileNameText(rec.fullPath()) +
+            return "Are you sure to delete " + fileNameText(rec.fullPath()) +
                    "(Permanently Remove)?";
         },
         [this](DuplicateRow& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
-            if (!DeleteFilePermanently(full, ExpectedFileOf(rec)).done()) {
+            if (!deleteFilePermanently(full, expectedFileOf(rec)).done()) {
                 return;
             }
             markDone(rec, 6);
             if (log) {
-                log->add(BatchDeleteLogDetail(log->count() + 1, full));
+                log->add(batchDeleteLogDetail(log->count() + 1, full));
             }
         });
 }
@@ -706,78 +705,78 @@ void ResultWindow::deleteChecked() {
 void ResultWindow::moveCheckedToTrash() {
     const LocalDateTime start = app.now();
     runBatch(
-        start, BatchRecycleLogHeader(DateStamp(start)),
+        start, batchRecycleLogHeader(dateStamp(start)),
         [](const DuplicateRow& rec) {
-            return "Are you sure to move " + FileNameText(rec.fullPath()) + " to Recycle Bin?";
+            return "Are you sure to move " + fileNameText(rec.fullPath()) + " to Recycle Bin?";
         },
         [this](DuplicateRow& rec, ActionLogBatch* log) {
             // A network share has no trash.
-            if (IsOnRemoteFileSystem(rec.path())) {
+            if (isOnRemoteFileSystem(rec.path())) {
                 return;
             }
             const std::string full = rec.fullPath();
-            if (MoveToTrash(full, ExpectedFileOf(rec)).done()) {
+            if (moveToTrash(full, expectedFileOf(rec)).done()) {
                 markDone(rec, 2);
                 if (log) {
-                    log->add(BatchRecycleLogDetail(log->count() + 1, full));
+                    log->add(batchRecycleLogDetail(log->count() + 1, full));
                 }
             } else if (log) {
-                log->add(BatchRecycleFailedLogDetail(log->count() + 1, full));
+                log->add(batchRecycleFailedLogDetail(log->count() + 1, full));
             }
         });
 }
 
-void ResultWindow::moveCheckedToFolder(const std::string& Dir) {
-    const auto folderOf = [this, Dir](const DuplicateRow& rec) {
-        return TargetFolder(Dir, rec.path(), app.state.flags.moveWithFolderStructure);
+void ResultWindow::moveCheckedToFolder(const std::string& dir) {
+    const auto folderOf = [this, dir](const DuplicateRow& rec) {
+        return targetFolder(dir, rec.path(), app.state.flags.moveWithFolderStructure);
     };
     const LocalDateTime start = app.now();
     runBatch(
-        start, BatchMoveLogHeader(LogTimeText(start)),
+        start, batchMoveLogHeader(logTimeText(start)),
         [folderOf](const DuplicateRow& rec) {
-            return "Are you sure to move " + FileNameText(rec.fullPath()) + " to " +
-                   FileNameText(folderOf(rec) + std::string(rec.name())) + " ?";
+            return "Are you sure to move " + fileNameText(rec.fullPath()) + " to " +
+                   fileNameText(folderOf(rec) + std::string(rec.name())) + " ?";
         },
         [this, folderOf](DuplicateRow& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
             const std::string folder = folderOf(rec);
             // A name taken in the target folder gets a number before it.
-            const std::string target = FreeTarget(folder, rec.name());
-            if (!MoveFileNoReplace(full, target, ExpectedFileOf(rec)).done()) {
+            const std::string target = freeTarget(folder, rec.name());
+            if (!moveFileNoReplace(full, target, expectedFileOf(rec)).done()) {
                 return;
             }
             app.state.scan.duplicates.setPath(rec, folder);
             app.state.scan.duplicates.setName(rec, std::string_view(target).substr(folder.size()));
             markDone(rec, 4);
             if (log) {
-                log->add(BatchMoveLogDetail(log->count() + 1, full, target));
+                log->add(batchMoveLogDetail(log->count() + 1, full, target));
             }
         });
 }
 
-void ResultWindow::renameChecked(const QString& Prefix) {
-    const std::string prefix = fileBytes(Prefix);
+void ResultWindow::renameChecked(const QString& prefix) {
+    const std::string prefixBytes = fileBytes(prefix);
     const LocalDateTime start = app.now();
     runBatch(
-        start, BatchRenameLogHeader(DateStamp(start)),
-        [prefix](const DuplicateRow& rec) {
-            return "Are you sure to rename " + FileNameText(rec.fullPath()) + " to " +
-                   FileNameText(prefix + std::string(rec.name())) + " ?";
+        start, batchRenameLogHeader(dateStamp(start)),
+        [prefixBytes](const DuplicateRow& rec) {
+            return "Are you sure to rename " + fileNameText(rec.fullPath()) + " to " +
+                   fileNameText(prefixBytes + std::string(rec.name())) + " ?";
         },
-        [this, prefix](DuplicateRow& rec, ActionLogBatch* log) {
+        [this, prefixBytes](DuplicateRow& rec, ActionLogBatch* log) {
             const std::string full = rec.fullPath();
             const std::optional<std::string> newName =
                 askFreeName(rec.path(),
-                            " '" + FileNameText(rec.name()) +
+                            " '" + fileNameText(rec.name()) +
                                 "' already exits in folder, please input a new file name",
-                            prefix + std::string(rec.name()));
-            if (!newName || !RenameFileNoReplace(full, rec.path() + *newName).done()) {
+                            prefixBytes + std::string(rec.name()));
+            if (!newName || !renameFileNoReplace(full, rec.path() + *newName).done()) {
                 return;
             }
             app.state.scan.duplicates.setName(rec, *newName);
             markDone(rec, 3);
             if (log) {
-                log->add(BatchRenameLogDetail(log->count() + 1, full, rec.fullPath()));
+                log->add(batchRenameLogDetail(log->count() + 1, full, rec.fullPath()));
             }
         });
 }

@@ -29,9 +29,9 @@ class ResultModel;
 // What the list asks for one row, as a virtual list view's item.
 struct ResultRowItem {
     int64_t row = 0;
-    QString groupText;      // "Group"
+    QString groupText;        // "Group"
     QStringList otherColumns; // the other columns, left to right
-    int StateIndex = -1;  // index into ImageList1, -1 for none
+    int stateIndex = -1;      // index into ImageList1, -1 for none
 };
 
 struct ResultColumn {
@@ -39,14 +39,14 @@ struct ResultColumn {
     int width;
 };
 inline constexpr std::array<ResultColumn, 9> kResultColumns = {{{"Group", 70},
-                                                            {"Name", 200},
-                                                            {"Path", 380},
-                                                            {"Size", 80},
-                                                            {"Modified", 120},
-                                                            {"CRC", 100},
-                                                            {"Mp3 Title", 100},
-                                                            {"Mp3 Artist", 100},
-                                                            {"Mp3 Album", 150}}};
+                                                                {"Name", 200},
+                                                                {"Path", 380},
+                                                                {"Size", 80},
+                                                                {"Modified", 120},
+                                                                {"CRC", 100},
+                                                                {"Mp3 Title", 100},
+                                                                {"Mp3 Artist", 100},
+                                                                {"Mp3 Album", 150}}};
 inline constexpr int kPathColumn = 2;
 inline constexpr int kModifiedColumn = 4;
 
@@ -81,8 +81,8 @@ public:
     QTimer* elapsedTimer;
 
     void showNewScanResult(); // after a scan: numbers every row and resets its state
-    void showAllRows();  // numbers every row, states kept
-    void clearRows();          // no rows; to be called before the records are freed
+    void showAllRows();       // numbers every row, states kept
+    void clearRows();         // no rows; to be called before the records are freed
 
     // The name filter.
     void onNameFilterClicked();
@@ -117,17 +117,17 @@ public:
     // The batch actions on the checked rows that the filter shows.
     void deleteChecked();
     void moveCheckedToTrash();
-    void moveCheckedToFolder(const std::string& Dir);
-    void renameChecked(const QString& Prefix);
+    void moveCheckedToFolder(const std::string& dir);
+    void renameChecked(const QString& prefix);
 
     // An entry of any kind named Name is in Folder (which ends with "/"): nothing may be
     // moved or renamed onto it.
-    static bool nameTakenIn(const std::string& Folder, std::string_view Name);
+    static bool nameTakenIn(const std::string& folder, std::string_view name);
 
     void onResultViewResized();
     void onElapsedTimerTick();
 
-    static QString SecondsToTimeText(int32_t seconds);
+    static QString secondsToTimeText(int32_t seconds);
     static QString sizeColumnText(int64_t i64Size);
 
     DuplicateRow* recordOfRow(int64_t row) const;
@@ -161,6 +161,6 @@ private:
     int modifiedWidth() const;
 
     Application& app;
-    int pressedStateRow = -1;  // the row whose state image the left button went down on
+    int pressedStateRow = -1;        // the row whose state image the left button went down on
     std::vector<DuplicateRow*> rows; // record of each shown row, rebuilt at every renumbering
 };

@@ -38,23 +38,25 @@ BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
         item(checkMenu, "checkAllButFirstAction", "All,Except First One of Each Group",
              &BatchMenus::onCheckAllButFirstTriggered);
     checkOldestAction = item(checkMenu, "checkOldestAction", "Oldest One of Each Group",
-                                 &BatchMenus::onCheckOldestTriggered);
+                             &BatchMenus::onCheckOldestTriggered);
     checkNewestAction = item(checkMenu, "checkNewestAction", "Newest One of Each Group",
-                                 &BatchMenus::onCheckNewestTriggered);
-    invertChecksAction = item(checkMenu, "invertChecksAction", "Inverse", &BatchMenus::onInvertChecksTriggered);
+                             &BatchMenus::onCheckNewestTriggered);
+    invertChecksAction =
+        item(checkMenu, "invertChecksAction", "Inverse", &BatchMenus::onInvertChecksTriggered);
     checkAllAction = item(checkMenu, "checkAllAction", "All", &BatchMenus::onCheckAllTriggered);
-    uncheckAllAction = item(checkMenu, "uncheckAllAction", "Unselect All", &BatchMenus::onUncheckAllTriggered);
+    uncheckAllAction =
+        item(checkMenu, "uncheckAllAction", "Unselect All", &BatchMenus::onUncheckAllTriggered);
 
     resolveMenu = new QMenu(this);
     resolveMenu->setObjectName("resolveMenu");
-    moveToTrashAction = item(resolveMenu, "moveToTrashAction", "Move to Recycle Bin", &BatchMenus::onMoveToTrashTriggered, 2);
-    deleteAction =
-        item(resolveMenu, "deleteAction", "Delete(Permanently Remove)", &BatchMenus::onDeleteTriggered, 6);
-    moveToFolderAction =
-        item(resolveMenu, "moveToFolderAction", kMoveToFolder, &BatchMenus::onMoveToFolderTriggered, 5);
-    moveWithStructureAction =
-        item(resolveMenu, "moveWithStructureAction", kMoveWithStructure,
-             &BatchMenus::onMoveWithStructureTriggered, 5);
+    moveToTrashAction = item(resolveMenu, "moveToTrashAction", "Move to Recycle Bin",
+                             &BatchMenus::onMoveToTrashTriggered, 2);
+    deleteAction = item(resolveMenu, "deleteAction", "Delete(Permanently Remove)",
+                        &BatchMenus::onDeleteTriggered, 6);
+    moveToFolderAction = item(resolveMenu, "moveToFolderAction", kMoveToFolder,
+                              &BatchMenus::onMoveToFolderTriggered, 5);
+    moveWithStructureAction = item(resolveMenu, "moveWithStructureAction", kMoveWithStructure,
+                                   &BatchMenus::onMoveWithStructureTriggered, 5);
     renameAction = item(resolveMenu, "renameAction", kRename, &BatchMenus::onRenameTriggered, 3);
     connect(resolveMenu, &QMenu::aboutToShow, this, &BatchMenus::onResolveMenuAboutToShow);
 }
@@ -107,7 +109,7 @@ void BatchMenus::moveChecked(bool withStructure) {
     }
     ResultWindow& result = *app.resultWindow;
     const std::optional<std::string> folder =
-        ChooseFolder(app.dialogs(), &result, QStringLiteral("Please specify a directory"));
+        chooseFolder(app.dialogs(), &result, QStringLiteral("Please specify a directory"));
     if (!folder) {
         return;
     }

@@ -8,10 +8,11 @@
 
 #include <QVBoxLayout>
 
-ScanFoldersDialog::ScanFoldersDialog(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
+ScanFoldersDialog::ScanFoldersDialog(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("scanFoldersDialog");
     setWindowTitle(QStringLiteral("Select Folders to Scan Duplicates"));
-    CenterOnScreenAtFirstShow(this);
+    centerOnScreenAtFirstShow(this);
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     pagePanel = new QWidget(this);

@@ -1,11 +1,11 @@
 #include "gui/scan/Searching.h"
 
 #include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
 #include "gui/main/MainForm.h"
-#include "gui/platform/SearchAnimation.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/FileNameText.h"
+#include "gui/platform/SearchAnimation.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -88,11 +88,11 @@ ProgressWindow::ProgressWindow(Application& app)
     statusBar->setObjectName("statusBar");
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(30, 8, 566, 22);
-    StatusPanel = new ElidingLabel(statusBar);
-    StatusPanel->setObjectName("StatusPanel");
-    StatusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    StatusPanel->setTextFormat(Qt::PlainText);
-    statusBar->addWidget(StatusPanel, 1);
+    statusPanel = new ElidingLabel(statusBar);
+    statusPanel->setObjectName("StatusPanel");
+    statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusPanel->setTextFormat(Qt::PlainText);
+    statusBar->addWidget(statusPanel, 1);
 
     modeLabel = new QLabel(QStringLiteral("Label3"), client);
     modeLabel->setObjectName("modeLabel");
@@ -103,7 +103,7 @@ ProgressWindow::ProgressWindow(Application& app)
     countsLabel->setGeometry(30, 78, 488, 20);
     countsLabel->setTextFormat(Qt::PlainText);
 
-    stopButton = new QPushButton(StopGlyph(), QStringLiteral("Stop"), client);
+    stopButton = new QPushButton(stopGlyph(), QStringLiteral("Stop"), client);
     stopButton->setObjectName("stopButton");
     QFont bold = stopButton->font();
     bold.setBold(true);
@@ -112,20 +112,20 @@ ProgressWindow::ProgressWindow(Application& app)
     stopButton->setAutoDefault(false);
     connect(stopButton, &QPushButton::clicked, this, &ProgressWindow::onStopClicked);
 
-    progressBar = NamedProgressBar("progressBar", client);
+    progressBar = namedProgressBar("progressBar", client);
     progressBar->setGeometry(4, 104, 596, 16);
 }
 
 ProgressWindow::~ProgressWindow() = default;
 
 void ProgressWindow::onStopClicked() {
-    app.StopSearches();
+    app.stopSearches();
     hide();
 }
 
 void ProgressWindow::setStatusText(const std::string& text) {
     // The text names the file being read.
-    StatusPanel->setText(FileNameText(text));
+    statusPanel->setText(fileNameText(text));
 }
 
 void ProgressWindow::setCountsText(const std::string& text) {

@@ -22,7 +22,7 @@ public:
     QLabel* captionBar; // the window's own title bar
     QWidget* animation;
     QStatusBar* statusBar;
-    QLabel* StatusPanel; // the status bar's one panel
+    QLabel* statusPanel; // the status bar's one panel
     QLabel* modeLabel;
     QLabel* countsLabel;
     QPushButton* stopButton;

@@ -1,19 +1,19 @@
 #include "gui/scan/SelectFolders.h"
 
+#include "core/platform/Memory.h"
+#include "core/scan/FolderRules.h"
+#include "core/scan/FolderWalk.h"
 #include "gui/main/Application.h"
 #include "gui/main/MainForm.h"
-#include "gui/platform/PathChoice.h"
 #include "gui/main/Setting.h"
-#include "core/platform/Memory.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/DesktopServices.h"
 #include "gui/platform/FileNameText.h"
+#include "gui/platform/PathChoice.h"
 #include "gui/platform/PathRows.h"
 #include "gui/results/ChartShow.h"
 #include "gui/results/SearchResult.h"
 #include "gui/scan/AddFile.h"
-#include "core/scan/FolderRules.h"
-#include "core/scan/FolderWalk.h"
 #include "gui/scan/Searching.h"
 
 #include <QAction>
@@ -48,7 +48,7 @@ const QStringList kModeItems = {
 
 // A path as a question shows it, in UTF-8.
 std::string shown(const std::string& path) {
-    return FileNameText(path).toStdString();
+    return fileNameText(path).toStdString();
 }
 
 void setMenuEnabled(QMenu* menu, bool enabled) {
@@ -57,8 +57,7 @@ void setMenuEnabled(QMenu* menu, bool enabled) {
 
 } // namespace
 
-FolderPage::FolderPage(Application& app, QWidget* parent)
-    : QWidget(parent), app(app) {
+FolderPage::FolderPage(Application& app, QWidget* parent) : QWidget(parent), app(app) {
     setObjectName("folderPage");
     setAcceptDrops(true);
     auto* grid = new QGridLayout(this);
@@ -67,7 +66,7 @@ FolderPage::FolderPage(Application& app, QWidget* parent)
     buildButtons();
     buildListAndOptions();
 
-    statusBar = StatusBarWithPanel(this, &StatusPanel);
+    statusBar = statusBarWithPanel(this, &statusPanel);
     grid->addWidget(statusBar, 2, 0, 1, 2);
 
     rowMenu = new QMenu(this);
@@ -85,11 +84,11 @@ FolderPage::~FolderPage() = default;
 
 void FolderPage::buildButtons() {
     auto* column = new QVBoxLayout;
-    addButton = NamedButton("addButton", "Add Folder", this, 88);
-    removeButton = NamedButton("removeButton", "Delete", this, 88);
-    clearButton = NamedButton("clearButton", "Clear", this, 88);
-    cancelButton = NamedButton("cancelButton", "Cancel", this, 88);
-    scanButton = NamedButton("scanButton", "Scan", this, 88);
+    addButton = namedButton("addButton", "Add Folder", this, 88);
+    removeButton = namedButton("removeButton", "Delete", this, 88);
+    clearButton = namedButton("clearButton", "Clear", this, 88);
+    cancelButton = namedButton("cancelButton", "Cancel", this, 88);
+    scanButton = namedButton("scanButton", "Scan", this, 88);
     for (QPushButton* b : {addButton, removeButton, clearButton}) {
         column->addWidget(b);
     }
@@ -126,12 +125,12 @@ void FolderPage::buildListAndOptions() {
     grid->setColumnStretch(1, 1);
 
     auto* options = new QHBoxLayout;
-    compareModeLabel = NamedLabel("compareModeLabel", "Compare Mode:", this);
+    compareModeLabel = namedLabel("compareModeLabel", "Compare Mode:", this);
     compareModeCombo = new QComboBox(this);
     compareModeCombo->setObjectName("compareModeCombo");
     compareModeCombo->addItems(kModeItems);
-    speedLabel = NamedLabel("speedLabel", "Scan Speed:", this);
-    slowLabel = NamedLabel("slowLabel", "Slow", this);
+    speedLabel = namedLabel("speedLabel", "Scan Speed:", this);
+    slowLabel = namedLabel("slowLabel", "Slow", this);
     speedSlider = new QSlider(Qt::Horizontal, this);
     speedSlider->setObjectName("speedSlider");
     speedSlider->setRange(0, 2);
@@ -139,7 +138,7 @@ void FolderPage::buildListAndOptions() {
     speedSlider->setTickInterval(1);
     speedSlider->setTickPosition(QSlider::TicksBothSides);
     speedSlider->setFixedWidth(110);
-    fastLabel = NamedLabel("fastLabel", "Fast", this);
+    fastLabel = namedLabel("fastLabel", "Fast", this);
     options->addWidget(compareModeLabel);
     options->addWidget(compareModeCombo);
     options->addSpacing(24);
@@ -155,11 +154,11 @@ void FolderPage::buildListAndOptions() {
 }
 
 std::vector<std::string> FolderPage::folderRows() const {
-    return PathRows(folderList);
+    return pathRows(folderList);
 }
 
 void FolderPage::appendRow(const std::string& folder) {
-    AppendPathRow(folderList, folder);
+    appendPathRow(folderList, folder);
 }
 
 void FolderPage::removeRow(QTreeWidgetItem* item) {
@@ -169,7 +168,7 @@ void FolderPage::removeRow(QTreeWidgetItem* item) {
 }
 
 void FolderPage::setPageStatus(const QString& text) {
-    StatusPanel->setText(text);
+    statusPanel->setText(text);
 }
 
 void FolderPage::setMainStatus(const QString& text) {
@@ -183,14 +182,14 @@ bool FolderPage::ask(const std::string& question) {
 }
 
 void FolderPage::addBrowsedFolder() {
-    const std::optional<std::string> chosen = ChooseFolder(
+    const std::optional<std::string> chosen = chooseFolder(
         app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
         return;
     }
-    const std::string n = WithTrailingSlash(*chosen);
+    const std::string n = withTrailingSlash(*chosen);
     const std::vector<std::string> rows = folderRows();
-    const BrowsedFolderPlan plan = PlanBrowsedFolder(rows, n);
+    const BrowsedFolderPlan plan = planBrowsedFolder(rows, n);
     if (plan.alreadySelected) {
         setMainStatus(QStringLiteral("This folder is already selected!"));
         return;
@@ -202,7 +201,7 @@ void FolderPage::addBrowsedFolder() {
         removeRow(folderList->topLevelItem(static_cast<int>(*plan.containingRow)));
     }
     if (!plan.coveredRows.empty()) {
-        if (!ask(coversFoldersQuestion(shown(JoinRows(rows, plan.coveredRows)), shown(n)))) {
+        if (!ask(coversFoldersQuestion(shown(joinRows(rows, plan.coveredRows)), shown(n)))) {
             return;
         }
         // Highest row first, so that the lower indexes stay valid.
@@ -218,12 +217,12 @@ void FolderPage::addBrowsedFolder() {
 
 void FolderPage::addDroppedFolders(const QList<QUrl>& urls) {
     for (const QUrl& url : urls) {
-        const std::optional<std::string> path = LocalPathOf(url);
+        const std::optional<std::string> path = localPathOf(url);
         if (!path) {
             continue;
         }
         const std::vector<std::string> rows = folderRows();
-        if (IsDirectory(*path) && std::find(rows.begin(), rows.end(), *path) == rows.end()) {
+        if (isDirectory(*path) && std::find(rows.begin(), rows.end(), *path) == rows.end()) {
             appendRow(*path);
         }
     }
@@ -275,7 +274,7 @@ void FolderPage::onFolderRowsChanged() {
 }
 
 void FolderPage::onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos,
-                                           const QPoint& globalPos) {
+                                          const QPoint& globalPos) {
     if (button != Qt::RightButton) {
         return;
     }
@@ -319,7 +318,7 @@ bool FolderPage::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
             onFolderListMousePressed(mouse->button(), mouse->position().toPoint(),
-                               mouse->globalPosition().toPoint());
+                                     mouse->globalPosition().toPoint());
             return true;
         }
     }
@@ -352,11 +351,12 @@ void FolderPage::lockForScan() {
     result.nameFilterEdit->setText(QString::fromLatin1(kFilterHint));
     // The list lets go of the records before they are freed.
     result.clearRows();
-    ResetScanResults(app.state.scan);
+    resetScanResults(app.state.scan);
     main.setStatusText(QString());
     result.nameFilterEdit->hide();
     result.show();
-    for (QToolButton* b : {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
+    for (QToolButton* b :
+         {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
         b->setEnabled(false);
     }
     result.scanSummaryLabel->clear();
@@ -379,7 +379,8 @@ void FolderPage::lockForScan() {
 void FolderPage::unlockAfterScan() {
     MainWindow& main = *app.mainWindow;
     ResultWindow& result = *app.resultWindow;
-    for (QToolButton* b : {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
+    for (QToolButton* b :
+         {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
         b->setEnabled(true);
     }
     result.nameFilterEdit->show();
@@ -404,16 +405,16 @@ void FolderPage::runScan() {
     // does not count. The scan keeps to the options it started with, whatever is saved meanwhile.
     const ScanOptions taken = options;
     ScanCounters& counters = app.state.scan.counters;
-    counters.ElapsedSeconds = 0;
-    counters.ElapsedText = "0:00:00";
+    counters.elapsedSeconds = 0;
+    counters.elapsedText = "0:00:00";
     app.resultWindow->elapsedTimer->start();
     app.progressWindow->modeLabel->setText(
-        QString::fromStdString(ModeLine(taken.compareMode, taken.scanSpeed)));
+        QString::fromStdString(modeLine(taken.compareMode, taken.scanSpeed)));
 
     {
         FolderWalk walk(taken, app.state.scan, app.state.crc, *app.progressWindow);
         const std::vector<std::string> rows = folderRows();
-        for (const size_t row : RowsToScan(rows)) {
+        for (const size_t row : rowsToScan(rows)) {
             walk.scanTopFolder(rows[row]);
         }
     } // the distinct files go with the walk
@@ -421,7 +422,7 @@ void FolderPage::runScan() {
     unlockAfterScan();
     app.resultWindow->showNewScanResult();
 
-    TrimMemory();
+    trimMemory();
     QCoreApplication::processEvents();
     MainWindow& main = *app.mainWindow;
     if (main.isMinimized()) {
@@ -433,10 +434,10 @@ void FolderPage::runScan() {
     setMenuEnabled(main.fileMenu, true);
     setMenuEnabled(main.toolsMenu, true);
     setMenuEnabled(main.helpMenu, true);
-    app.scanChartWindow->setChart(counters.ScannedCount, counters.DuplicateCount,
-                            counters.bytesSeen, counters.DuplicateSize);
-    app.resultWindow->scanSummaryLabel->setText(QString::fromStdString(SummaryLine(
-        taken.compareMode, counters.ScannedCount, counters.DuplicateCount, counters.GroupCount)));
+    app.scanChartWindow->setChart(counters.scannedCount, counters.duplicateCount,
+                                  counters.bytesSeen, counters.duplicateSize);
+    app.resultWindow->scanSummaryLabel->setText(QString::fromStdString(summaryLine(
+        taken.compareMode, counters.scannedCount, counters.duplicateCount, counters.groupCount)));
     if (app.state.flags.showChart) {
         app.scanChartWindow->show();
         app.scanChartWindow->raise();

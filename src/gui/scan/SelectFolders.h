@@ -40,7 +40,7 @@ public:
     QSlider* speedSlider;
     QLabel* fastLabel;
     QStatusBar* statusBar;
-    QLabel* StatusPanel; // the status bar's one panel
+    QLabel* statusPanel; // the status bar's one panel
     QMenu* rowMenu;
     QAction* deleteFolderAction;
 
@@ -57,7 +57,8 @@ public:
     void onClearClicked();
     void onCancelClicked();
     void onFolderRowsChanged();
-    void onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos, const QPoint& globalPos);
+    void onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos,
+                                  const QPoint& globalPos);
     void onDeleteFolderTriggered();
     void onCompareModeChosen();
     void onSpeedChanged();

@@ -1,20 +1,20 @@
 #include "gui/tools/CRCcalculator.h"
 
-#include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
-#include "gui/main/MainForm.h"
-#include "gui/platform/PathChoice.h"
-#include "gui/platform/SearchAnimation.h"
 #include "core/platform/ScopeExit.h"
+#include "core/scan/FolderRules.h"
+#include "core/tools/CrcCompare.h"
+#include "core/tools/ToolFiles.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/DesktopServices.h"
 #include "gui/platform/FormActivation.h"
 #include "gui/platform/LocaleText.h"
+#include "gui/platform/PathChoice.h"
 #include "gui/platform/PathEdit.h"
+#include "gui/platform/SearchAnimation.h"
 #include "gui/platform/WindowPlacement.h"
-#include "core/scan/FolderRules.h"
-#include "core/tools/CrcCompare.h"
-#include "core/tools/ToolFiles.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -34,7 +34,7 @@ const QString kTitle = QStringLiteral("Ferrowind");
 QToolButton* fileButton(const char* name, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(QIcon(StateImage(5)));
+    b->setIcon(QIcon(stateImage(5)));
     return b;
 }
 
@@ -47,14 +47,14 @@ CrcCompareWindow::CrcCompareWindow(Application& app)
     setFixedSize(550, 200);
     setAcceptDrops(true);
 
-    firstFileLabel = NamedLabel("firstFileLabel", "File1:", this, true);
+    firstFileLabel = namedLabel("firstFileLabel", "File1:", this, true);
     firstFileLabel->setGeometry(16, 22, 56, 20);
     firstFileEdit = new PathEdit(this);
     firstFileEdit->setObjectName("firstFileEdit");
     firstFileEdit->setGeometry(72, 20, 412, 24);
     firstFileBrowseButton = fileButton("firstFileBrowseButton", this);
     firstFileBrowseButton->setGeometry(490, 19, 40, 26);
-    secondFileLabel = NamedLabel("secondFileLabel", "File2:", this, true);
+    secondFileLabel = namedLabel("secondFileLabel", "File2:", this, true);
     secondFileLabel->setGeometry(16, 62, 56, 20);
     secondFileEdit = new PathEdit(this);
     secondFileEdit->setObjectName("secondFileEdit");
@@ -70,24 +70,26 @@ CrcCompareWindow::CrcCompareWindow(Application& app)
     busyAnimation->setObjectName("busyAnimation");
     busyAnimation->move(72, 113);
     busyAnimation->hide();
-    compareButton = Bold(NamedButton("compareButton", "Compare", this));
+    compareButton = withBoldFont(namedButton("compareButton", "Compare", this));
     compareButton->setGeometry(206, 104, 100, 32);
-    stopButton = Bold(NamedButton("stopButton", "Stop", this));
+    stopButton = withBoldFont(namedButton("stopButton", "Stop", this));
     stopButton->setGeometry(318, 104, 100, 32);
     stopButton->setEnabled(false);
-    closeButton = Bold(NamedButton("closeButton", "Close", this));
+    closeButton = withBoldFont(namedButton("closeButton", "Close", this));
     closeButton->setGeometry(430, 104, 100, 32);
 
-    progressBar = NamedProgressBar("progressBar", this);
+    progressBar = namedProgressBar("progressBar", this);
     progressBar->setGeometry(16, 150, 514, 14);
-    statusBar = StatusBarWithPanel(this, &StatusPanel);
+    statusBar = statusBarWithPanel(this, &statusPanel);
     statusBar->setGeometry(0, 176, 550, 24);
 
     connect(compareButton, &QPushButton::clicked, this, &CrcCompareWindow::onCompareClicked);
     connect(stopButton, &QPushButton::clicked, this, &CrcCompareWindow::onStopClicked);
     connect(closeButton, &QPushButton::clicked, this, &CrcCompareWindow::onCloseClicked);
-    connect(firstFileBrowseButton, &QToolButton::clicked, this, &CrcCompareWindow::onFirstFileBrowseClicked);
-    connect(secondFileBrowseButton, &QToolButton::clicked, this, &CrcCompareWindow::onSecondFileBrowseClicked);
+    connect(firstFileBrowseButton, &QToolButton::clicked, this,
+            &CrcCompareWindow::onFirstFileBrowseClicked);
+    connect(secondFileBrowseButton, &QToolButton::clicked, this,
+            &CrcCompareWindow::onSecondFileBrowseClicked);
     new WindowActivationFilter(this, [this] { onActivated(); });
 }
 
@@ -129,12 +131,12 @@ void CrcCompareWindow::compareFiles() {
     }
     const std::string path1 = firstFileEdit->path();
     const std::string path2 = secondFileEdit->path();
-    const std::optional<ChosenFile> chosen1 = StatChosenFile(path1);
+    const std::optional<ChosenFile> chosen1 = statChosenFile(path1);
     if (!chosen1) {
         say(QStringLiteral("File1 not exits"));
         return;
     }
-    const std::optional<ChosenFile> chosen2 = StatChosenFile(path2);
+    const std::optional<ChosenFile> chosen2 = statChosenFile(path2);
     if (!chosen2) {
         say(QStringLiteral("File2 not exits"));
         return;
@@ -155,28 +157,30 @@ void CrcCompareWindow::compareFiles() {
         return;
     }
     if (!file1.ok()) {
-        say(QString::fromStdString(UnreadableText(1, file1)));
+        say(QString::fromStdString(unreadableText(1, file1)));
         return;
     }
     if (!file2.ok()) {
-        say(QString::fromStdString(UnreadableText(2, file2)));
+        say(QString::fromStdString(unreadableText(2, file2)));
         return;
     }
     const CrcSlot& slot = app.state.crc;
-    say(QString::fromStdString(CompareResultText(slot.SavedCrc, slot.SavedCrcBytes, file2,
-                                                 crcRepliesMatch(file1, file2), DecimalSeparatorOf())));
+    say(QString::fromStdString(compareResultText(slot.savedCrc, slot.savedCrcBytes, file2,
+                                                 crcRepliesMatch(file1, file2),
+                                                 decimalSeparatorOf())));
 }
 
 void CrcCompareWindow::setPathsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{firstFileEdit, secondFileEdit, firstFileBrowseButton, secondFileBrowseButton}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             firstFileEdit, secondFileEdit, firstFileBrowseButton, secondFileBrowseButton}) {
         w->setEnabled(enabled);
     }
 }
 
 // File 2 is read only when file 1 was: after a Stop, or when file 1 could not be read, the
 // answer is known without it.
-void CrcCompareWindow::readBoth(const std::string& path1, const std::string& path2,
-                                  CrcReply& file1, CrcReply& file2) {
+void CrcCompareWindow::readBoth(const std::string& path1, const std::string& path2, CrcReply& file1,
+                                CrcReply& file2) {
     setPathsEnabled(false);
     progressBar->setValue(0);
     keepComparing = true;
@@ -185,30 +189,29 @@ void CrcCompareWindow::readBoth(const std::string& path1, const std::string& pat
         busyAnimation->hide();
         setPathsEnabled(true);
         progressBar->setValue(0);
-        StatusPanel->clear();
+        statusPanel->clear();
     });
     CrcSlot& slot = app.state.crc;
     file1 = checksum(path1, firstFileSize, QStringLiteral("Scanning File1"));
-    slot.SavedCrc = file1.crc;
-    slot.SavedCrcBytes = file1.bytes;
+    slot.savedCrc = file1.crc;
+    slot.savedCrcBytes = file1.bytes;
     if (keepComparing && file1.ok()) {
         file2 = checksum(path2, secondFileSize, QStringLiteral("Scanning File2"));
     }
 }
 
 // Stop ends the wait at its next round, and the wait then lowers the worker's request.
-CrcReply CrcCompareWindow::checksum(const std::string& path, int64_t size,
-                                      const QString& status) {
+CrcReply CrcCompareWindow::checksum(const std::string& path, int64_t size, const QString& status) {
     CrcWait wait;
     wait.processMessages = [] { QCoreApplication::processEvents(); };
     wait.progress = [this, size, &status](int64_t bytesDone) {
-        StatusPanel->setText(status);
+        statusPanel->setText(status);
         if (size > 0) {
-            progressBar->setValue(CrcProgress(bytesDone, size));
+            progressBar->setValue(crcProgress(bytesDone, size));
         }
     };
     wait.stopped = [this] { return !keepComparing; };
-    return RequestCrc(app.state.crc, path, wait);
+    return requestCrc(app.state.crc, path, wait);
 }
 
 void CrcCompareWindow::onStopClicked() {
@@ -221,7 +224,7 @@ void CrcCompareWindow::onCloseClicked() {
 
 void CrcCompareWindow::choose(PathEdit* edit) {
     if (const std::optional<std::string> chosen =
-            ChooseFile(app.dialogs(), this, QStringLiteral("Open"))) {
+            chooseFile(app.dialogs(), this, QStringLiteral("Open"))) {
         edit->setPath(*chosen);
     }
 }
@@ -248,14 +251,14 @@ void CrcCompareWindow::onActivated() {
 
 void CrcCompareWindow::takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under) {
     // A disabled edit takes nothing.
-    PathEdit* target = IsOrInside(under, firstFileEdit)   ? firstFileEdit
-                       : IsOrInside(under, secondFileEdit) ? secondFileEdit
-                                                  : nullptr;
+    PathEdit* target = isOrInside(under, firstFileEdit)    ? firstFileEdit
+                       : isOrInside(under, secondFileEdit) ? secondFileEdit
+                                                           : nullptr;
     if (!target || !target->isEnabled()) {
         return;
     }
     for (const QUrl& url : urls) {
-        if (const std::optional<std::string> path = LocalPathOf(url); path && !IsDirectory(*path)) {
+        if (const std::optional<std::string> path = localPathOf(url); path && !isDirectory(*path)) {
             target->setPath(*path);
         }
     }

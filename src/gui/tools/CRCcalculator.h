@@ -33,10 +33,10 @@ public:
     QToolButton* secondFileBrowseButton;
     QWidget* busyAnimation;
     QPushButton* compareButton; // "Compare"
-    QPushButton* stopButton; // "Stop"
-    QPushButton* closeButton; // "Close"
+    QPushButton* stopButton;    // "Stop"
+    QPushButton* closeButton;   // "Close"
     QStatusBar* statusBar;
-    QLabel* StatusPanel; // the status bar's one panel
+    QLabel* statusPanel; // the status bar's one panel
     QProgressBar* progressBar;
 
     int64_t firstFileSize = 0;

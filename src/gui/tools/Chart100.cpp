@@ -48,12 +48,13 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, Legend legend
         slice->setColor(c.colour);
         slice->setBorderColor(QColor(96, 110, 128));
     }
-    ShowSharesInLegend(series, PercentPlace::AfterLabel);
+    showSharesInLegend(series, PercentPlace::AfterLabel);
 }
 
 } // namespace
 
-LargestFilesChartWindow::LargestFilesChartWindow(Application& app) : QDialog(app.mainWindow, kDialogFrame) {
+LargestFilesChartWindow::LargestFilesChartWindow(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame) {
     setObjectName("largestFilesChartWindow");
     setWindowTitle(QStringLiteral("Charts"));
 
@@ -64,7 +65,7 @@ LargestFilesChartWindow::LargestFilesChartWindow(Application& app) : QDialog(app
     countChart = createPieChartView(this, "countChart", "Num of Files", countSeries);
     sizeChart = createPieChartView(this, "sizeChart", "Size of Files", sizeSeries);
 
-    okButton = NamedButton("okButton", "OK", this, 90);
+    okButton = namedButton("okButton", "OK", this, 90);
     connect(okButton, &QPushButton::clicked, this, &LargestFilesChartWindow::onOkClicked);
 
     auto* column = new QVBoxLayout(this);

@@ -19,7 +19,7 @@ public:
     ~LargestFilesChartWindow() override;
 
     PieChartView* countChart; // "Num of Files"
-    PieChartView* sizeChart; // "Size of Files"
+    PieChartView* sizeChart;  // "Size of Files"
     QPieSeries* countSeries;
     QPieSeries* sizeSeries;
     QPushButton* okButton;

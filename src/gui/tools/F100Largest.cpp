@@ -1,23 +1,23 @@
 #include "gui/tools/F100Largest.h"
 
-#include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
-#include "gui/main/MainForm.h"
-#include "gui/platform/PathChoice.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/PathText.h"
+#include "core/results/ActionLogFile.h"
+#include "core/tools/LargestActions.h"
+#include "core/tools/TypeLists.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
+#include "gui/platform/PathChoice.h"
 #include "gui/platform/Trash.h"
 #include "gui/platform/WindowPlacement.h"
-#include "core/results/ActionLogFile.h"
 #include "gui/results/FileActionNotices.h"
 #include "gui/scan/Searching.h"
 #include "gui/tools/Chart100.h"
 #include "gui/tools/F100Set.h"
-#include "core/tools/LargestActions.h"
-#include "core/tools/TypeLists.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -60,8 +60,8 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items,
 
 // The name and path columns of a row, and the path's bytes behind them.
 void setRowPath(QTreeWidgetItem* row, const std::string& path) {
-    row->setText(1, FileNameText(NamePart(path)));
-    row->setText(kPathColumn, FileNameText(path));
+    row->setText(1, fileNameText(namePart(path)));
+    row->setText(kPathColumn, fileNameText(path));
     row->setData(kPathColumn, Qt::UserRole, QByteArray::fromStdString(path));
 }
 
@@ -80,19 +80,19 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("largestFilesWindow");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
-    CenterOnScreenAtFirstShow(this);
+    centerOnScreenAtFirstShow(this);
 
     tableSizeCombo = comboBox(this, "tableSizeCombo",
-                         {"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
-                          "Largest 200 Files ", "Largest 500 Files "},
-                         1);
+                              {"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
+                               "Largest 200 Files ", "Largest 500 Files "},
+                              1);
     fileTypeCombo = comboBox(this, "fileTypeCombo",
-                         {"Any Type of Files", "Documents", "Pictures", "Compressed Files",
-                          "Video Files", "Music Files", "User-defined"},
-                         0);
+                             {"Any Type of Files", "Documents", "Pictures", "Compressed Files",
+                              "Video Files", "Music Files", "User-defined"},
+                             0);
     editTypesButton = new QToolButton(this);
     editTypesButton->setObjectName("editTypesButton");
-    editTypesButton->setIcon(ToolbarIcon(ToolbarPicture::Settings));
+    editTypesButton->setIcon(toolbarIcon(ToolbarPicture::Settings));
     editTypesButton->setToolTip(QStringLiteral("File Type Setting"));
     editTypesButton->setAutoRaise(true);
     editTypesButton->setFixedSize(26, 24);
@@ -101,8 +101,8 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     editTypesButton->setStyleSheet(QStringLiteral("padding: 1px;"));
     connect(editTypesButton, &QToolButton::clicked, this, &LargestFilesWindow::onEditTypesClicked);
 
-    scanButton = NamedButton("scanButton", "Scan", this);
-    scanButton->setIcon(ToolbarIcon(ToolbarPicture::FindDuplicates));
+    scanButton = namedButton("scanButton", "Scan", this);
+    scanButton->setIcon(toolbarIcon(ToolbarPicture::FindDuplicates));
     scanButton->setIconSize(QSize(24, 24));
     scanButton->setMinimumHeight(36);
     QFont bold = scanButton->font();
@@ -110,18 +110,21 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     scanButton->setFont(bold);
     connect(scanButton, &QPushButton::clicked, this, &LargestFilesWindow::onScanClicked);
 
-    chartsButton = NamedButton("chartsButton", "Charts", this);
-    selectAllButton = NamedButton("selectAllButton", "Select All", this);
-    unselectAllButton = NamedButton("unselectAllButton", "Unselect All", this);
-    removeCheckedButton = NamedButton("removeCheckedButton", "Delete Selected", this);
-    moveCheckedButton = NamedButton("moveCheckedButton", "Move Selected", this);
-    for (QPushButton* b : {chartsButton, selectAllButton, unselectAllButton, removeCheckedButton, moveCheckedButton}) {
+    chartsButton = namedButton("chartsButton", "Charts", this);
+    selectAllButton = namedButton("selectAllButton", "Select All", this);
+    unselectAllButton = namedButton("unselectAllButton", "Unselect All", this);
+    removeCheckedButton = namedButton("removeCheckedButton", "Delete Selected", this);
+    moveCheckedButton = namedButton("moveCheckedButton", "Move Selected", this);
+    for (QPushButton* b : {chartsButton, selectAllButton, unselectAllButton, removeCheckedButton,
+                           moveCheckedButton}) {
         b->setEnabled(false);
     }
     connect(chartsButton, &QPushButton::clicked, this, &LargestFilesWindow::onChartsClicked);
     connect(selectAllButton, &QPushButton::clicked, this, &LargestFilesWindow::onSelectAllClicked);
-    connect(unselectAllButton, &QPushButton::clicked, this, &LargestFilesWindow::onUnselectAllClicked);
-    connect(removeCheckedButton, &QPushButton::clicked, this, &LargestFilesWindow::onRemoveCheckedClicked);
+    connect(unselectAllButton, &QPushButton::clicked, this,
+            &LargestFilesWindow::onUnselectAllClicked);
+    connect(removeCheckedButton, &QPushButton::clicked, this,
+            &LargestFilesWindow::onRemoveCheckedClicked);
 
     fileView = new QTreeWidget(this);
     fileView->setObjectName("fileView");
@@ -145,8 +148,7 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
             &LargestFilesWindow::onRowDoubleClicked);
     // Every change of a row: its check box, its texts, the selection, its removal.
     connect(fileView, &QTreeWidget::itemChanged, this, &LargestFilesWindow::onRowsChanged);
-    connect(fileView, &QTreeWidget::itemSelectionChanged, this,
-            &LargestFilesWindow::onRowsChanged);
+    connect(fileView, &QTreeWidget::itemSelectionChanged, this, &LargestFilesWindow::onRowsChanged);
     connect(fileView->model(), &QAbstractItemModel::rowsRemoved, this,
             &LargestFilesWindow::onRowsChanged);
 
@@ -160,24 +162,27 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     trashRowAction->setObjectName("trashRowAction");
     moveRowAction = rowMenu->addAction(QStringLiteral("Move to Folder"));
     moveRowAction->setObjectName("moveRowAction");
-    connect(openFolderAction, &QAction::triggered, this, &LargestFilesWindow::onOpenFolderTriggered);
+    connect(openFolderAction, &QAction::triggered, this,
+            &LargestFilesWindow::onOpenFolderTriggered);
     connect(deleteRowAction, &QAction::triggered, this, &LargestFilesWindow::onDeleteRowTriggered);
-    connect(trashRowAction, &QAction::triggered, this,
-            &LargestFilesWindow::onTrashRowTriggered);
+    connect(trashRowAction, &QAction::triggered, this, &LargestFilesWindow::onTrashRowTriggered);
     connect(moveRowAction, &QAction::triggered, this, &LargestFilesWindow::onMoveRowTriggered);
 
     removeCheckedMenu = new QMenu(this);
     removeCheckedMenu->setObjectName("removeCheckedMenu");
-    deleteCheckedAction = removeCheckedMenu->addAction(QStringLiteral("Delete(Permanently Remove)"));
+    deleteCheckedAction =
+        removeCheckedMenu->addAction(QStringLiteral("Delete(Permanently Remove)"));
     deleteCheckedAction->setObjectName("deleteCheckedAction");
     trashCheckedAction = removeCheckedMenu->addAction(QStringLiteral("Move to Recycle Bin"));
     trashCheckedAction->setObjectName("trashCheckedAction");
-    connect(deleteCheckedAction, &QAction::triggered, this, &LargestFilesWindow::onDeleteCheckedTriggered);
+    connect(deleteCheckedAction, &QAction::triggered, this,
+            &LargestFilesWindow::onDeleteCheckedTriggered);
     connect(trashCheckedAction, &QAction::triggered, this,
             &LargestFilesWindow::onTrashCheckedTriggered);
-    connect(moveCheckedButton, &QPushButton::clicked, this, &LargestFilesWindow::onMoveCheckedClicked);
+    connect(moveCheckedButton, &QPushButton::clicked, this,
+            &LargestFilesWindow::onMoveCheckedClicked);
 
-    statusBar = StatusBarWithPanel(this, &StatusPanel, true);
+    statusBar = statusBarWithPanel(this, &statusPanel, true);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(6);
@@ -190,7 +195,8 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     left->addSpacing(6);
     left->addWidget(scanButton);
     left->addStretch(1);
-    for (QPushButton* b : {chartsButton, selectAllButton, unselectAllButton, removeCheckedButton, moveCheckedButton}) {
+    for (QPushButton* b : {chartsButton, selectAllButton, unselectAllButton, removeCheckedButton,
+                           moveCheckedButton}) {
         left->addWidget(b);
     }
     auto* body = new QHBoxLayout;
@@ -226,14 +232,15 @@ QTreeWidgetItem* LargestFilesWindow::selectedRow() const {
 }
 
 void LargestFilesWindow::setScanControlsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{tableSizeCombo, fileTypeCombo, editTypesButton, scanButton,
-                                                      selectAllButton, unselectAllButton, removeCheckedButton, moveCheckedButton}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             tableSizeCombo, fileTypeCombo, editTypesButton, scanButton, selectAllButton,
+             unselectAllButton, removeCheckedButton, moveCheckedButton}) {
         w->setEnabled(enabled);
     }
 }
 
 void LargestFilesWindow::setStatusCount() {
-    StatusPanel->setText(QString::number(fileView->topLevelItemCount()) + " Objects");
+    statusPanel->setText(QString::number(fileView->topLevelItemCount()) + " Objects");
 }
 
 void LargestFilesWindow::onScanClicked() {
@@ -251,7 +258,7 @@ void LargestFilesWindow::onScanClicked() {
         scan.allTypes = true;
     } else if (type > 0) {
         scan.extensions =
-            SplitTypeText(*app.state.typeLists.inTabOrder()[static_cast<size_t>(type - 1)]);
+            splitTypeText(*app.state.typeLists.inTabOrder()[static_cast<size_t>(type - 1)]);
     }
     if (scan.extensions.empty() && !scan.allTypes) {
         app.dialogs().message(this, kTitle,
@@ -260,9 +267,9 @@ void LargestFilesWindow::onScanClicked() {
         return;
     }
 
-    scan.Reset();
+    scan.reset();
     fileView->clear();
-    const std::optional<std::string> chosen = ChooseFolder(
+    const std::optional<std::string> chosen = ::chooseFolder(
         app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
         return;
@@ -281,7 +288,7 @@ void LargestFilesWindow::onScanClicked() {
     progress.raise();
     progress.countsLabel->clear();
     progress.modeLabel->clear();
-    ScanFolder(*chosen);
+    scanFolder(*chosen);
     progress.hide();
     setScanControlsEnabled(true);
     fillRows();
@@ -290,19 +297,19 @@ void LargestFilesWindow::onScanClicked() {
     if (!isVisible()) {
         return;
     }
-    app.largestFilesChartWindow->setCharts(LargestChartSlices(scan, DecimalSeparatorOf()));
+    app.largestFilesChartWindow->setCharts(largestChartSlices(scan, decimalSeparatorOf()));
     app.largestFilesChartWindow->show();
     chartsButton->setEnabled(true);
     setStatusCount();
 }
 
-void LargestFilesWindow::ScanFolder(const std::string& dir) {
-    scan.ScanFolder(dir, *app.progressWindow, app.state.largestScanStopRequested);
+void LargestFilesWindow::scanFolder(const std::string& dir) {
+    scan.scanFolder(dir, *app.progressWindow, app.state.largestScanStopRequested);
 }
 
 void LargestFilesWindow::fillRows() {
     QList<QTreeWidgetItem*> rows;
-    for (const LargestFileEntry& entry : scan.FillTopList()) {
+    for (const LargestFileEntry& entry : scan.fillTopList()) {
         rows.append(newRow(entry));
     }
     fileView->addTopLevelItems(rows);
@@ -389,7 +396,7 @@ bool LargestFilesWindow::confirm(const QString& text) {
 bool LargestFilesWindow::confirmRows(const QString& text, const std::vector<CheckedRow>& rows) {
     QString list;
     for (const CheckedRow& row : rows) {
-        list += FileNameText(row.path) + "\n";
+        list += fileNameText(row.path) + "\n";
     }
     return app.dialogs().messageWithDetails(this, kConfirm, text, list, Dialogs::Buttons::YesNo,
                                             Dialogs::Icon::Question) == Dialogs::Button::Yes;
@@ -404,18 +411,18 @@ bool LargestFilesWindow::toldWhyNot(const std::string& path, const FileOpResult&
     if (result.outcome != FileOpResult::Outcome::Changed) {
         return false;
     }
-    tell(LeftAloneText(path, result));
+    tell(leftAloneText(path, result));
     return true;
 }
 
 void LargestFilesWindow::logEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
     if (app.state.flags.logFileResolve) {
-        LogDoneAction(entry, day, [this](const QString& text) { tell(text); });
+        logDoneAction(entry, day, [this](const QString& text) { tell(text); });
     }
 }
 
 std::optional<std::string> LargestFilesWindow::chooseFolder() {
-    return ChooseFolder(app.dialogs(), this, kFolderTitle);
+    return ::chooseFolder(app.dialogs(), this, kFolderTitle);
 }
 
 void LargestFilesWindow::onDeleteRowTriggered() {
@@ -425,19 +432,19 @@ void LargestFilesWindow::onDeleteRowTriggered() {
     }
     BusyGuard operation(app);
     const std::string path = rowPath(row);
-    if (!confirm("Are you sure to delete file" + FileNameText(path) + " ? ")) {
+    if (!confirm("Are you sure to delete file" + fileNameText(path) + " ? ")) {
         return;
     }
-    const FileOpResult result = DeleteFilePermanently(path, expectedFile(row));
+    const FileOpResult result = deleteFilePermanently(path, expectedFile(row));
     if (!result.done()) {
         if (!toldWhyNot(path, result)) {
-            tell("Can not delete file " + FileNameText(path));
+            tell("Can not delete file " + fileNameText(path));
         }
         return;
     }
     delete row;
     const LocalDateTime now = app.now();
-    logEntry(DeleteFileLogEntry(path, LogTimeText(now)), now);
+    logEntry(deleteFileLogEntry(path, logTimeText(now)), now);
 }
 
 void LargestFilesWindow::onTrashRowTriggered() {
@@ -447,19 +454,19 @@ void LargestFilesWindow::onTrashRowTriggered() {
     }
     BusyGuard operation(app);
     const std::string path = rowPath(row);
-    if (!confirm("Are you sure to move file" + FileNameText(path) + " to recycle bin ? ")) {
+    if (!confirm("Are you sure to move file" + fileNameText(path) + " to recycle bin ? ")) {
         return;
     }
-    const FileOpResult result = MoveToTrash(path, expectedFile(row));
+    const FileOpResult result = moveToTrash(path, expectedFile(row));
     if (!result.done()) {
         if (!toldWhyNot(path, result)) {
-            tell("Can not move " + FileNameText(path) + " to recycle bin");
+            tell("Can not move " + fileNameText(path) + " to recycle bin");
         }
         return;
     }
     delete row;
     const LocalDateTime now = app.now();
-    logEntry(RecycleFileLogEntry(path, LogTimeText(now)), now);
+    logEntry(recycleFileLogEntry(path, logTimeText(now)), now);
 }
 
 void LargestFilesWindow::onMoveRowTriggered() {
@@ -473,34 +480,34 @@ void LargestFilesWindow::onMoveRowTriggered() {
         return;
     }
     const std::string path = rowPath(row);
-    if (!confirm("Are you sure to move file " + FileNameText(path) + " to folder " +
-                 FileNameText(*folder) + "? ")) {
+    if (!confirm("Are you sure to move file " + fileNameText(path) + " to folder " +
+                 fileNameText(*folder) + "? ")) {
         return;
     }
     // A name already taken there gets a number in front: the move never replaces a file.
-    const std::string target = FreeTarget(WithTrailingSlash(*folder), NamePart(path));
-    const FileOpResult result = MoveFileNoReplace(path, target, expectedFile(row));
+    const std::string target = freeTarget(withTrailingSlash(*folder), namePart(path));
+    const FileOpResult result = moveFileNoReplace(path, target, expectedFile(row));
     if (!result.done()) {
         if (!toldWhyNot(path, result)) {
-            tell("Can not move " + FileNameText(path) + " to " + FileNameText(target) + ": " +
+            tell("Can not move " + fileNameText(path) + " to " + fileNameText(target) + ": " +
                  QString::fromStdString(result.reason) + ".");
         }
         return;
     }
     setRowPath(row, target);
     const LocalDateTime now = app.now();
-    logEntry(MoveFileLogEntry(path, target, LogTimeText(now)), now);
+    logEntry(moveFileLogEntry(path, target, logTimeText(now)), now);
 }
 
 // The log's day file is opened before the first file is touched, so that a log that cannot be
 // written stops the action while nothing is done yet.
 void LargestFilesWindow::actOnCheckedRows(const std::vector<CheckedRow>& rows,
-                                            const LocalDateTime& day, std::string header,
-                                            const RowAction& act) {
+                                          const LocalDateTime& day, std::string header,
+                                          const RowAction& act) {
     const TellUser tellUser = [this](const QString& text) { tell(text); };
     std::optional<ActionLogBatch> log;
     if (app.state.flags.logFileResolve) {
-        log = OpenBatchLog(day, std::move(header), tellUser);
+        log = openBatchLog(day, std::move(header), tellUser);
         if (!log) {
             return;
         }
@@ -512,7 +519,7 @@ void LargestFilesWindow::actOnCheckedRows(const std::vector<CheckedRow>& rows,
         }
     }
     if (log) {
-        SaveBatchLog(*log, tellUser);
+        saveBatchLog(*log, tellUser);
     }
 }
 
@@ -527,13 +534,13 @@ void LargestFilesWindow::onDeleteCheckedTriggered() {
         return;
     }
     const LocalDateTime now = app.now();
-    actOnCheckedRows(rows, now, BatchDeleteLogHeader(DateStamp(now)),
+    actOnCheckedRows(rows, now, batchDeleteLogHeader(dateStamp(now)),
                      [](const CheckedRow& row) -> std::optional<std::string> {
-                         if (!DeleteFilePermanently(row.path, expectedFile(row.item)).done()) {
+                         if (!deleteFilePermanently(row.path, expectedFile(row.item)).done()) {
                              return std::nullopt;
                          }
                          delete row.item;
-                         return LargestBatchDeleteLogDetail(row.index, row.path);
+                         return largestBatchDeleteLogDetail(row.index, row.path);
                      });
 }
 
@@ -549,13 +556,13 @@ void LargestFilesWindow::onTrashCheckedTriggered() {
         return;
     }
     const LocalDateTime now = app.now();
-    actOnCheckedRows(rows, now, BatchRecycleLogHeader(DateStamp(now)),
+    actOnCheckedRows(rows, now, batchRecycleLogHeader(dateStamp(now)),
                      [](const CheckedRow& row) -> std::optional<std::string> {
-                         if (!MoveToTrash(row.path, expectedFile(row.item)).done()) {
+                         if (!moveToTrash(row.path, expectedFile(row.item)).done()) {
                              return std::nullopt;
                          }
                          delete row.item;
-                         return BatchRecycleLogDetail(row.index, row.path);
+                         return batchRecycleLogDetail(row.index, row.path);
                      });
 }
 
@@ -570,21 +577,21 @@ void LargestFilesWindow::onMoveCheckedClicked() {
     }
     const std::vector<CheckedRow> rows = checkedRows();
     if (rows.empty() ||
-        !confirmRows("Are you sure to move the files below to " + FileNameText(*chosen) + " ?",
+        !confirmRows("Are you sure to move the files below to " + fileNameText(*chosen) + " ?",
                      rows)) {
         return;
     }
-    const std::string folder = WithTrailingSlash(*chosen);
+    const std::string folder = withTrailingSlash(*chosen);
     const LocalDateTime now = app.now();
-    actOnCheckedRows(rows, now, BatchMoveLogHeader(LogTimeText(now)),
+    actOnCheckedRows(rows, now, batchMoveLogHeader(logTimeText(now)),
                      [&folder](const CheckedRow& row) -> std::optional<std::string> {
                          // A name already taken there gets a number in front.
-                         const std::string target = FreeTarget(folder, NamePart(row.path));
-                         if (!MoveFileNoReplace(row.path, target, expectedFile(row.item)).done()) {
+                         const std::string target = freeTarget(folder, namePart(row.path));
+                         if (!moveFileNoReplace(row.path, target, expectedFile(row.item)).done()) {
                              return std::nullopt;
                          }
                          setRowPath(row.item, target);
-                         return BatchMoveLogDetail(row.index, row.path, target);
+                         return batchMoveLogDetail(row.index, row.path, target);
                      });
 }
 

@@ -33,7 +33,7 @@ public:
     ~LargestFilesWindow() override;
 
     QComboBox* tableSizeCombo; // table size
-    QComboBox* fileTypeCombo; // file type
+    QComboBox* fileTypeCombo;  // file type
     QToolButton* editTypesButton;
     QPushButton* scanButton;
     QPushButton* chartsButton;
@@ -43,7 +43,7 @@ public:
     QPushButton* moveCheckedButton;
     QTreeWidget* fileView;
     QStatusBar* statusBar;
-    QLabel* StatusPanel; // the status bar's one panel
+    QLabel* statusPanel; // the status bar's one panel
     QMenu* rowMenu;
     QAction* openFolderAction;
     QAction* deleteRowAction;
@@ -56,7 +56,7 @@ public:
     LargestScan scan; // the table, the type chosen and the counters of the last scan
 
     void onScanClicked();
-    void ScanFolder(const std::string& dir);
+    void scanFolder(const std::string& dir);
     void fillRows();
     void onShown();
     void onClosing();

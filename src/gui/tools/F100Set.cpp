@@ -1,10 +1,10 @@
 #include "gui/tools/F100Set.h"
 
+#include "core/tools/TypeLists.h"
 #include "gui/main/Application.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/tools/F100Largest.h"
-#include "core/tools/TypeLists.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ namespace {
 const QString kTitle = QStringLiteral("Ferrowind");
 
 // The desktop theme's icon for files of that extension, found through their MIME type.
-QIcon TypeIconOf(const QString& type) {
+QIcon typeIconOf(const QString& type) {
     static const QMimeDatabase mimeTypes;
     const QMimeType mime =
         mimeTypes.mimeTypeForFile(QStringLiteral("file") + type, QMimeDatabase::MatchExtension);
@@ -43,7 +43,7 @@ FileTypesDialog::FileTypesDialog(Application& app)
     : QDialog(app.largestFilesWindow, kDialogFrame), app(app) {
     setObjectName("fileTypesDialog");
     setWindowTitle(QStringLiteral("Edit file types"));
-    CenterOnScreenAtFirstShow(this);
+    centerOnScreenAtFirstShow(this);
 
     typeTabs = new QTabWidget(this);
     typeTabs->setObjectName("typeTabs");
@@ -85,9 +85,9 @@ FileTypesDialog::FileTypesDialog(Application& app)
     // Every tab in sight: the window grows to hold them rather than scroll them.
     typeTabs->setUsesScrollButtons(false);
 
-    addTypeButton = NamedButton("addTypeButton", "Add New Type", this, 100);
-    deleteTypeButton = NamedButton("deleteTypeButton", "Delete Type", this, 100);
-    closeButton = NamedButton("closeButton", "Close", this, 100);
+    addTypeButton = namedButton("addTypeButton", "Add New Type", this, 100);
+    deleteTypeButton = namedButton("deleteTypeButton", "Delete Type", this, 100);
+    closeButton = namedButton("closeButton", "Close", this, 100);
     connect(addTypeButton, &QPushButton::clicked, this, &FileTypesDialog::onAddTypeClicked);
     connect(deleteTypeButton, &QPushButton::clicked, this, &FileTypesDialog::onDeleteTypeClicked);
     connect(closeButton, &QPushButton::clicked, this, &FileTypesDialog::onCloseClicked);
@@ -121,7 +121,7 @@ QListWidget* FileTypesDialog::activeList() const {
 }
 
 void FileTypesDialog::addType(QListWidget* listView, const QString& type) {
-    listView->addItem(new QListWidgetItem(TypeIconOf(type), type));
+    listView->addItem(new QListWidgetItem(typeIconOf(type), type));
 }
 
 void FileTypesDialog::loadPages() {
@@ -129,10 +129,10 @@ void FileTypesDialog::loadPages() {
         list->clear();
     }
     TypeLists& lists = app.state.typeLists;
-    LoadTypeLists(*app.iniFile, lists);
+    loadTypeLists(*app.iniFile, lists);
     const auto sources = lists.inTabOrder();
     for (int i = 0; i < kTypeListCount; ++i) {
-        for (const std::string& type : ShownTypes(*sources[i])) {
+        for (const std::string& type : shownTypes(*sources[i])) {
             addType(pageLists()[i], QString::fromStdString(type));
         }
     }
@@ -146,10 +146,10 @@ void FileTypesDialog::savePages() {
     TypeLists& lists = app.state.typeLists;
     const auto targets = lists.inTabOrder();
     for (int i = 0; i < kTypeListCount; ++i) {
-        *targets[i] = JoinTypes(captionsOf(pageLists()[i]));
+        *targets[i] = joinTypes(captionsOf(pageLists()[i]));
     }
     try {
-        ::SaveTypeLists(*app.iniFile, lists);
+        ::saveTypeLists(*app.iniFile, lists);
     } catch (const IniWriteError& e) {
         app.dialogs().message(
             this, kTitle,
@@ -166,7 +166,7 @@ void FileTypesDialog::onAddTypeClicked() {
         return;
     }
     QListWidget* list = activeList();
-    const NewTypeOutcome outcome = CheckNewType(typed->toStdString(), captionsOf(list));
+    const NewTypeOutcome outcome = checkNewType(typed->toStdString(), captionsOf(list));
     if (!outcome.message.empty()) {
         app.dialogs().message(this, kTitle, QString::fromStdString(outcome.message),
                               Dialogs::Buttons::Ok, Dialogs::Icon::None);

@@ -1,23 +1,23 @@
 #include "gui/tools/FileSearch.h"
 
-#include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
-#include "gui/main/MainForm.h"
-#include "gui/platform/PathChoice.h"
 #include "core/platform/DosDateTime.h"
 #include "core/platform/FileRead.h"
 #include "core/platform/PathText.h"
 #include "core/platform/ScopeExit.h"
+#include "core/scan/FolderRules.h"
+#include "core/tools/ToolFiles.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/DesktopServices.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
+#include "gui/platform/PathChoice.h"
 #include "gui/platform/PathEdit.h"
 #include "gui/platform/PathRows.h"
 #include "gui/platform/WindowPlacement.h"
-#include "core/scan/FolderRules.h"
 #include "gui/scan/Searching.h"
-#include "core/tools/ToolFiles.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -45,22 +45,23 @@ namespace {
 const QString kTitle = QStringLiteral("Ferrowind");
 
 // Short date; mode 2 adds the long time, except at exactly midnight.
-QString ModifiedText(int64_t mtime, bool withTime) {
-    const int32_t dos = DosDateTimeOfFileTime(static_cast<std::time_t>(mtime));
+QString modifiedText(int64_t mtime, bool withTime) {
+    const int32_t dos = dosDateTimeOfFileTime(static_cast<std::time_t>(mtime));
     if (withTime) {
-        return DosDateTimeText(dos);
+        return dosDateTimeText(dos);
     }
-    const LocalDateTime t = UnpackDosDateTime(dos);
+    const LocalDateTime t = unpackDosDateTime(dos);
     const QDate date(t.year, t.month, t.day);
     return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
 }
 
 } // namespace
 
-CopySearchWindow::CopySearchWindow(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
+CopySearchWindow::CopySearchWindow(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("copySearchWindow");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
-    CenterOnScreenAtFirstShow(this);
+    centerOnScreenAtFirstShow(this);
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 0);
@@ -76,14 +77,14 @@ CopySearchWindow::~CopySearchWindow() = default;
 
 void CopySearchWindow::buildFileRow() {
     auto* row = new QHBoxLayout;
-    fileLabel = NamedLabel("fileLabel", "Select a File:", this, true);
+    fileLabel = namedLabel("fileLabel", "Select a File:", this, true);
     fileEdit = new PathEdit(this);
     fileEdit->setObjectName("fileEdit");
     // Dropped files land here through the window, which knows the child under the pointer.
     fileEdit->setAcceptDrops(false);
     fileBrowseButton = new QToolButton(this);
     fileBrowseButton->setObjectName("fileBrowseButton");
-    fileBrowseButton->setIcon(QIcon(StateImage(5)));
+    fileBrowseButton->setIcon(QIcon(stateImage(5)));
     fileBrowseButton->setFixedSize(40, 26);
     row->addWidget(fileLabel);
     row->addWidget(fileEdit, 1);
@@ -94,7 +95,7 @@ void CopySearchWindow::buildFileRow() {
 
 void CopySearchWindow::buildFolderRows() {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    scopeLabel = NamedLabel("scopeLabel", "Search Scope:", this, true);
+    scopeLabel = namedLabel("scopeLabel", "Search Scope:", this, true);
     column->addWidget(scopeLabel);
 
     auto* row = new QHBoxLayout;
@@ -111,9 +112,9 @@ void CopySearchWindow::buildFolderRows() {
     row->addWidget(folderView, 1);
 
     auto* buttons = new QVBoxLayout;
-    addFolderButton = NamedButton("addFolderButton", "Add Folder", this, 96);
-    deleteFolderButton = NamedButton("deleteFolderButton", "Delete Folder", this, 96);
-    clearButton = NamedButton("clearButton", "Clear", this, 96);
+    addFolderButton = namedButton("addFolderButton", "Add Folder", this, 96);
+    deleteFolderButton = namedButton("deleteFolderButton", "Delete Folder", this, 96);
+    clearButton = namedButton("clearButton", "Clear", this, 96);
     for (QPushButton* b : {addFolderButton, deleteFolderButton, clearButton}) {
         buttons->addWidget(b);
     }
@@ -121,21 +122,23 @@ void CopySearchWindow::buildFolderRows() {
     row->addLayout(buttons);
     column->addLayout(row);
     connect(addFolderButton, &QPushButton::clicked, this, &CopySearchWindow::onAddFolderClicked);
-    connect(deleteFolderButton, &QPushButton::clicked, this, &CopySearchWindow::onDeleteFolderClicked);
+    connect(deleteFolderButton, &QPushButton::clicked, this,
+            &CopySearchWindow::onDeleteFolderClicked);
     connect(clearButton, &QPushButton::clicked, this, &CopySearchWindow::onClearClicked);
 }
 
 void CopySearchWindow::buildModeRow() {
     auto* row = new QHBoxLayout;
-    modeLabel = NamedLabel("modeLabel", "Search Mode:", this, true);
+    modeLabel = namedLabel("modeLabel", "Search Mode:", this, true);
     row->addWidget(modeLabel);
     row->addSpacing(6);
     auto* modes = new QButtonGroup(this);
-    const std::pair<QRadioButton**, const char*> radios[] = {{&crcModeRadio, "crcModeRadio"},
-                                                             {&nameCrcModeRadio, "nameCrcModeRadio"},
-                                                             {&nameModeRadio, "nameModeRadio"},
-                                                             {&sizeModeRadio, "sizeModeRadio"},
-                                                             {&nameSizeModeRadio, "nameSizeModeRadio"}};
+    const std::pair<QRadioButton**, const char*> radios[] = {
+        {&crcModeRadio, "crcModeRadio"},
+        {&nameCrcModeRadio, "nameCrcModeRadio"},
+        {&nameModeRadio, "nameModeRadio"},
+        {&sizeModeRadio, "sizeModeRadio"},
+        {&nameSizeModeRadio, "nameSizeModeRadio"}};
     int32_t mode = 1;
     for (const auto& [radio, name] : radios) {
         *radio = new QRadioButton(QString::fromStdString(searchModeName(mode++)), this);
@@ -145,7 +148,7 @@ void CopySearchWindow::buildModeRow() {
     }
     nameCrcModeRadio->setChecked(true);
     row->addStretch(1);
-    startButton = NamedButton("startButton", "Start", this, 96);
+    startButton = namedButton("startButton", "Start", this, 96);
     row->addWidget(startButton);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
     connect(startButton, &QPushButton::clicked, this, &CopySearchWindow::onStartClicked);
@@ -166,22 +169,23 @@ void CopySearchWindow::buildResultRows() {
     copyView->setSelectionBehavior(QAbstractItemView::SelectRows);
     copyView->header()->setStretchLastSection(false);
     column->addWidget(copyView, 1);
-    connect(copyView, &QTreeWidget::itemDoubleClicked, this, &CopySearchWindow::onCopyDoubleClicked);
+    connect(copyView, &QTreeWidget::itemDoubleClicked, this,
+            &CopySearchWindow::onCopyDoubleClicked);
 
-    progressBar = NamedProgressBar("progressBar", this);
+    progressBar = namedProgressBar("progressBar", this);
     progressBar->setFixedHeight(14);
     column->addWidget(progressBar);
 
-    statusBar = StatusBarWithPanel(this, &StatusPanel);
+    statusBar = statusBarWithPanel(this, &statusPanel);
     column->addWidget(statusBar);
 }
 
 std::vector<std::string> CopySearchWindow::folderRows() const {
-    return PathRows(folderView);
+    return pathRows(folderView);
 }
 
 void CopySearchWindow::appendFolderRow(const std::string& folder) {
-    AppendPathRow(folderView, folder);
+    appendPathRow(folderView, folder);
 }
 
 int32_t CopySearchWindow::checkedMode() const {
@@ -209,7 +213,7 @@ void CopySearchWindow::onStartClicked() {
     if (app.busy()) {
         return;
     }
-    const std::string target(Trimmed(fileEdit->path()));
+    const std::string target(trimmed(fileEdit->path()));
     if (target.empty()) {
         say(QStringLiteral("Please select a file"));
         return;
@@ -218,7 +222,7 @@ void CopySearchWindow::onStartClicked() {
         say(QStringLiteral("Please select a folder"));
         return;
     }
-    if (!StatChosenFile(target) && !nameModeRadio->isChecked()) {
+    if (!statChosenFile(target) && !nameModeRadio->isChecked()) {
         say("File " + fileEdit->text() + " does not exist");
         return;
     }
@@ -228,8 +232,9 @@ void CopySearchWindow::onStartClicked() {
 
 void CopySearchWindow::setControlsEnabled(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             fileEdit, fileBrowseButton, crcModeRadio, nameCrcModeRadio, nameModeRadio, sizeModeRadio,
-             nameSizeModeRadio, deleteFolderButton, addFolderButton, clearButton, folderView, startButton}) {
+             fileEdit, fileBrowseButton, crcModeRadio, nameCrcModeRadio, nameModeRadio,
+             sizeModeRadio, nameSizeModeRadio, deleteFolderButton, addFolderButton, clearButton,
+             folderView, startButton}) {
         w->setEnabled(enabled);
     }
 }
@@ -237,7 +242,7 @@ void CopySearchWindow::setControlsEnabled(bool enabled) {
 // The target is taken once: what the field shows later changes nothing in a running search.
 void CopySearchWindow::runSearch(const std::string& target) {
     ProgressWindow& progress = *app.progressWindow;
-    app.state.scan.ScanStopped = false;
+    app.state.scan.scanStopped = false;
     setControlsEnabled(false);
     copyView->clear();
     // Whatever happens, the window is usable again and the progress window goes.
@@ -248,46 +253,47 @@ void CopySearchWindow::runSearch(const std::string& target) {
     });
     progress.modeLabel->clear();
     progress.countsLabel->clear();
-    CopyTarget copyTarget = TargetOf(target);
+    CopyTarget copyTarget = targetOf(target);
     progress.show();
     progress.raise();
     searchMode = checkedMode();
     bool readable = true;
-    if (ModeComparesContent(searchMode)) {
-        progress.StatusPanel->setText("Scanning " + fileEdit->text() + "  CRC");
-        const CrcReply reply = ReadTargetContent(copyTarget, target, app.state.crc, *this);
+    if (modeComparesContent(searchMode)) {
+        progress.statusPanel->setText("Scanning " + fileEdit->text() + "  CRC");
+        const CrcReply reply = readTargetContent(copyTarget, target, app.state.crc, *this);
         if (reply.outcome == CrcOutcome::CouldNotOpen || reply.outcome == CrcOutcome::ReadError) {
             readable = false;
-            say("File " + FileNameText(target) + " could not be read: " +
+            say("File " + fileNameText(target) + " could not be read: " +
                 QString::fromStdString(std::generic_category().message(reply.ioResult)));
         }
     }
-    StatusPanel->clear();
+    statusPanel->clear();
     progress.modeLabel->setText("Compare Mode : " +
-                             QString::fromStdString(searchModeName(searchMode)));
+                                QString::fromStdString(searchModeName(searchMode)));
     progress.countsLabel->clear();
     if (readable) {
-        CopySearchWalk walk(searchMode, copyTarget, app.state.crc, app.state.scan.ScanStopped,
+        CopySearchWalk walk(searchMode, copyTarget, app.state.crc, app.state.scan.scanStopped,
                             *this, readFolder);
-        walk.SearchFolders(folderRows());
+        walk.searchFolders(folderRows());
     }
     progress.hide();
-    StatusPanel->setText(QString::fromStdString(copySearchFinishedText(copyView->topLevelItemCount())));
+    statusPanel->setText(
+        QString::fromStdString(copySearchFinishedText(copyView->topLevelItemCount())));
 }
 
 void CopySearchWindow::onAddFolderClicked() {
-    AddSearchFolder();
+    addSearchFolder();
 }
 
-void CopySearchWindow::AddSearchFolder() {
+void CopySearchWindow::addSearchFolder() {
     const std::optional<std::string> chosen =
-        ChooseFolder(app.dialogs(), this, QStringLiteral("Please specify a directory"));
+        chooseFolder(app.dialogs(), this, QStringLiteral("Please specify a directory"));
     if (!chosen) {
         return;
     }
-    const std::string n = WithTrailingSlash(*chosen);
+    const std::string n = withTrailingSlash(*chosen);
     const std::vector<std::string> rows = folderRows();
-    const BrowsedFolderPlan plan = PlanBrowsedFolder(rows, n);
+    const BrowsedFolderPlan plan = planBrowsedFolder(rows, n);
     if (plan.alreadySelected) {
         app.mainWindow->setStatusText(QStringLiteral("This folder is already selected!"));
         return;
@@ -299,7 +305,7 @@ void CopySearchWindow::AddSearchFolder() {
         delete folderView->topLevelItem(static_cast<int>(*plan.containingRow));
     }
     if (!plan.coveredRows.empty()) {
-        if (!ask(coversFoldersQuestion(JoinRows(rows, plan.coveredRows), n))) {
+        if (!ask(coversFoldersQuestion(joinRows(rows, plan.coveredRows), n))) {
             return;
         }
         // Highest row first, so that the lower indexes stay valid.
@@ -323,7 +329,7 @@ void CopySearchWindow::onClearClicked() {
 
 void CopySearchWindow::onFileBrowseClicked() {
     const std::optional<std::string> chosen =
-        ChooseFile(app.dialogs(), this, QStringLiteral("Open"));
+        chooseFile(app.dialogs(), this, QStringLiteral("Open"));
     if (!chosen) {
         return;
     }
@@ -336,14 +342,14 @@ void CopySearchWindow::onFileBrowseClicked() {
 
 void CopySearchWindow::takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under) {
     // A disabled control takes nothing: a running search keeps its file and folders.
-    const bool onFile = IsOrInside(under, fileEdit) && fileEdit->isEnabled();
-    const bool onFolders = IsOrInside(under, folderView) && folderView->isEnabled();
+    const bool onFile = isOrInside(under, fileEdit) && fileEdit->isEnabled();
+    const bool onFolders = isOrInside(under, folderView) && folderView->isEnabled();
     for (const QUrl& url : urls) {
-        const std::optional<std::string> path = LocalPathOf(url);
+        const std::optional<std::string> path = localPathOf(url);
         if (!path) {
             continue;
         }
-        if (!IsDirectory(*path)) {
+        if (!isDirectory(*path)) {
             if (onFile) {
                 fileEdit->setPath(*path);
             }
@@ -359,7 +365,7 @@ void CopySearchWindow::takeDroppedFiles(const QList<QUrl>& urls, const QWidget* 
 void CopySearchWindow::onCopyDoubleClicked() {
     const QList<QTreeWidgetItem*> selected = copyView->selectedItems();
     if (!selected.isEmpty()) {
-        app.desktop().revealFile(PathOfRow(selected.front()));
+        app.desktop().revealFile(pathOfRow(selected.front()));
     }
 }
 
@@ -382,11 +388,11 @@ void CopySearchWindow::processMessages() {
 
 void CopySearchWindow::showFile(const std::string& path) {
     app.progressWindow->setStatusText(path);
-    StatusPanel->clear();
+    statusPanel->clear();
 }
 
 void CopySearchWindow::gettingCrc(const std::string& path) {
-    StatusPanel->setText("Getting " + FileNameText(path) + "  CRC");
+    statusPanel->setText("Getting " + fileNameText(path) + "  CRC");
 }
 
 void CopySearchWindow::setProgress(int percent) {
@@ -394,13 +400,13 @@ void CopySearchWindow::setProgress(int percent) {
 }
 
 void CopySearchWindow::hit(const CopyHit& found) {
-    auto* item = new QTreeWidgetItem({FileNameText(found.name), FileNameText(found.folder),
+    auto* item = new QTreeWidgetItem({fileNameText(found.name), fileNameText(found.folder),
                                       localeSizeText(found.size),
-                                      ModifiedText(found.mtime, searchMode == 2)});
-    SetPathOfRow(item, found.folder + found.name);
+                                      modifiedText(found.mtime, searchMode == 2)});
+    setPathOfRow(item, found.folder + found.name);
     copyView->addTopLevelItem(item);
 }
 
 void CopySearchWindow::folderError(const std::string& reason, const std::string& folder) {
-    say(QString::fromStdString(reason) + " " + FileNameText(folder));
+    say(QString::fromStdString(reason) + " " + fileNameText(folder));
 }

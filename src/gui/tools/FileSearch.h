@@ -44,20 +44,20 @@ public:
     QPushButton* startButton;
     QTreeWidget* copyView; // hits; each row holds its file's path bytes
     QStatusBar* statusBar;
-    QLabel* StatusPanel; // the status bar's one panel
+    QLabel* statusPanel; // the status bar's one panel
     QProgressBar* progressBar;
 
     int32_t searchMode = 0; // of the current or last search; 0 before the first
 
     // Where the search lists its folders; a test may put a failing listing in its place.
-    FolderReader readFolder = ReadFolder;
+    FolderReader readFolder = ::readFolder;
 
     // The listed folders as the file system's bytes, in list order.
     std::vector<std::string> folderRows() const;
 
     void onStartClicked();
     void onAddFolderClicked();
-    void AddSearchFolder();
+    void addSearchFolder();
     void onDeleteFolderClicked();
     void onClearClicked();
     void onFileBrowseClicked();

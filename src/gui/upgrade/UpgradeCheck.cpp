@@ -1,12 +1,12 @@
 // The main window's upgrade check: once shortly after the first show, and from the Help menu.
 
+#include "core/platform/Memory.h"
+#include "core/upgrade/ProgramInfo.h"
+#include "core/upgrade/UpgradeDescriptor.h"
 #include "gui/main/Application.h"
 #include "gui/main/MainForm.h"
-#include "core/upgrade/ProgramInfo.h"
 #include "gui/upgrade/UpgradeClient.h"
-#include "core/upgrade/UpgradeDescriptor.h"
 #include "gui/upgrade/UpgradeInfo.h"
-#include "core/platform/Memory.h"
 
 #include <QLabel>
 #include <QNetworkReply>
@@ -14,11 +14,11 @@
 
 void MainWindow::onUpgradeCheckTimerTick() {
     upgradeCheckTimer->stop();
-    CheckForUpgrade();
+    checkForUpgrade();
 }
 
 void MainWindow::onCheckForUpdatesTriggered() {
-    CheckForUpgrade([this] {
+    checkForUpgrade([this] {
         if (isNewestVersion) {
             app.dialogs().message(this, QStringLiteral("Ferrowind"),
                                   QStringLiteral("You are using the newest version"),
@@ -27,7 +27,7 @@ void MainWindow::onCheckForUpdatesTriggered() {
     });
 }
 
-void MainWindow::CheckForUpgrade(std::function<void()> ended) {
+void MainWindow::checkForUpgrade(std::function<void()> ended) {
     UpgradeClient& client = *app.upgradeClient;
     if (client.running()) {
         return;
@@ -43,7 +43,7 @@ void MainWindow::CheckForUpgrade(std::function<void()> ended) {
         reply->deleteLater();
         // A check that fails changes nothing and says nothing.
         if (UpgradeClient::succeeded(*reply)) {
-            offerUpgrade(ParseUpgradeDescriptor(reply->readAll().toStdString()));
+            offerUpgrade(parseUpgradeDescriptor(reply->readAll().toStdString()));
         }
         if (ended) {
             ended();
@@ -62,5 +62,5 @@ void MainWindow::offerUpgrade(const UpgradeDescriptor& descriptor) {
         info.messageLabel->setText(QString::fromStdString(descriptor.message));
         app.state.flags.checkUpgradeAtStart = false;
     }
-    TrimMemory();
+    trimMemory();
 }

@@ -1,13 +1,13 @@
 #include "gui/upgrade/UpgradeDownload.h"
 
-#include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
-#include "gui/main/MainForm.h"
-#include "core/settings/SettingsFile.h"
-#include "gui/upgrade/UpgradeClient.h"
 #include "core/platform/ReplacementFile.h"
+#include "core/settings/SettingsFile.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/WindowPlacement.h"
+#include "gui/upgrade/UpgradeClient.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,7 +24,7 @@ const QString kTitle = QStringLiteral("Ferrowind");
 const QString kUnverified =
     QStringLiteral("The update cannot be verified, so it was not installed.");
 
-QString ErrorText(const std::system_error& error) {
+QString errorText(const std::system_error& error) {
     return QString::fromLocal8Bit(error.what());
 }
 
@@ -39,7 +39,7 @@ UpgradeDownloadDialog::UpgradeDownloadDialog(Application& app)
     pictureLabel = new QLabel(this);
     pictureLabel->setObjectName("pictureLabel");
     pictureLabel->setGeometry(12, 18, 81, 80);
-    pictureLabel->setPixmap(ProgramPicture(81, 80));
+    pictureLabel->setPixmap(programPicture(81, 80));
 
     progressBar = new QProgressBar(this);
     progressBar->setObjectName("progressBar");
@@ -65,13 +65,13 @@ bool UpgradeDownloadDialog::canDownload() const {
     return !app.busy() && !app.upgradeClient->running();
 }
 
-void UpgradeDownloadDialog::Download() {
+void UpgradeDownloadDialog::download() {
     if (!canDownload()) {
         return;
     }
-    DownloadCancelled = false;
+    downloadCancelled = false;
     const UpgradeOffer& offer = app.state.upgradeOffer;
-    expected = Verifiable(offer.DownloadURL, offer.DownloadSha256, offer.DownloadSize);
+    expected = verifiable(offer.downloadUrl, offer.downloadSha256, offer.downloadSize);
     const QUrl url =
         expected ? QUrl(QString::fromStdString(expected->url), QUrl::StrictMode) : QUrl();
     if (!url.isValid()) {
@@ -84,7 +84,7 @@ void UpgradeDownloadDialog::Download() {
     } catch (const std::system_error& error) {
         tell(QStringLiteral("The update cannot be installed: the program's folder cannot be "
                             "written.\n") +
-             ErrorText(error));
+             errorText(error));
         return;
     }
     reply = client.get(url);
@@ -102,13 +102,13 @@ void UpgradeDownloadDialog::Download() {
             onDownloadStarted(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
         }
     });
-    connect(reply, &QNetworkReply::readyRead, this, &UpgradeDownloadDialog::ReceiveData);
+    connect(reply, &QNetworkReply::readyRead, this, &UpgradeDownloadDialog::receiveData);
     // Queued: an abort inside a handler must not end the download under that handler.
     connect(reply, &QNetworkReply::finished, this, &UpgradeDownloadDialog::onDownloadFinished,
             Qt::QueuedConnection);
 }
 
-void UpgradeDownloadDialog::ReceiveData() {
+void UpgradeDownloadDialog::receiveData() {
     if (!reply || !reply->isOpen() || !replacement || !writeError.isEmpty() ||
         received > expected->size) {
         return;
@@ -124,7 +124,7 @@ void UpgradeDownloadDialog::ReceiveData() {
     try {
         replacement->write(std::string_view(chunk.constData(), chunk.size()));
     } catch (const std::system_error& error) {
-        writeError = ErrorText(error);
+        writeError = errorText(error);
         reply->abort();
         return;
     }
@@ -132,7 +132,7 @@ void UpgradeDownloadDialog::ReceiveData() {
 }
 
 void UpgradeDownloadDialog::onDownloadFinished() {
-    ReceiveData();
+    receiveData();
     const bool transferred = reply && UpgradeClient::succeeded(*reply);
     if (reply) {
         reply->deleteLater();
@@ -140,7 +140,7 @@ void UpgradeDownloadDialog::onDownloadFinished() {
     busy.reset();
     // The temporary file goes when this returns, unless it was installed.
     const std::unique_ptr<ReplacementFile> file = std::move(replacement);
-    if (DownloadCancelled || !file) {
+    if (downloadCancelled || !file) {
         return;
     }
     if (!writeError.isEmpty()) {
@@ -154,21 +154,21 @@ void UpgradeDownloadDialog::onDownloadFinished() {
         return;
     }
     if (transferred) {
-        Install(*file);
+        install(*file);
     }
 }
 
-void UpgradeDownloadDialog::Install(ReplacementFile& file) {
+void UpgradeDownloadDialog::install(ReplacementFile& file) {
     try {
         file.install();
     } catch (const std::system_error& error) {
-        tell(QStringLiteral("The update could not be installed.\n") + ErrorText(error));
+        tell(QStringLiteral("The update could not be installed.\n") + errorText(error));
         return;
     }
     // The new program starts with this session's settings.
     try {
         if (app.iniFile) {
-            WriteSettings(*app.iniFile, app.state);
+            writeSettings(*app.iniFile, app.state);
         }
     } catch (const std::exception&) {
         // As at the exit: the settings file is left as it was.
@@ -191,24 +191,24 @@ bool UpgradeDownloadDialog::restartProgram() {
 void UpgradeDownloadDialog::onDownloadStarted(int64_t total) {
     progressBar->setMaximum(static_cast<int>(static_cast<uint32_t>(total)));
     sizeLabel->setText(localeSizeText(total));
-    DownloadTotal = total;
+    downloadTotal = total;
     progressBar->setMinimum(0);
     progressBar->setValue(0);
 }
 
 void UpgradeDownloadDialog::onDownloadProgress(int64_t count) {
     progressBar->setValue(static_cast<int>(static_cast<uint32_t>(count)));
-    sizeLabel->setText(QStringLiteral("Total Size: ") + localeSizeText(DownloadTotal) +
-                    QStringLiteral("\nDownload : ") + localeSizeText(count));
+    sizeLabel->setText(QStringLiteral("Total Size: ") + localeSizeText(downloadTotal) +
+                       QStringLiteral("\nDownload : ") + localeSizeText(count));
 }
 
 void UpgradeDownloadDialog::onCancelClicked() {
-    CancelDownload();
+    cancelDownload();
     hide();
 }
 
-void UpgradeDownloadDialog::CancelDownload() {
-    DownloadCancelled = true;
+void UpgradeDownloadDialog::cancelDownload() {
+    downloadCancelled = true;
     replacement.reset();
     if (reply) {
         reply->abort();

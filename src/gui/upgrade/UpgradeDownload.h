@@ -31,23 +31,23 @@ public:
     QLabel* sizeLabel;
     QPushButton* cancelButton;
 
-    int64_t DownloadTotal = 0;
-    bool DownloadCancelled = false;
+    int64_t downloadTotal = 0;
+    bool downloadCancelled = false;
 
     // No download while a request or another long operation runs.
     bool canDownload() const;
-    void Download();
+    void download();
 
     void onDownloadStarted(int64_t total);
     void onDownloadProgress(int64_t count);
     void onCancelClicked();
     // Breaks off a running download and removes what it wrote; the window stays as it is.
-    void CancelDownload();
+    void cancelDownload();
 
 private:
-    void ReceiveData();
+    void receiveData();
     void onDownloadFinished();
-    void Install(ReplacementFile& file);
+    void install(ReplacementFile& file);
     bool restartProgram();
     void tell(const QString& text);
 

@@ -1,10 +1,10 @@
 #include "gui/upgrade/UpgradeInfo.h"
 
 #include "gui/main/Application.h"
-#include "gui/platform/Artwork.h"
 #include "gui/main/MainForm.h"
-#include "gui/upgrade/UpgradeDownload.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/WindowPlacement.h"
+#include "gui/upgrade/UpgradeDownload.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,13 +13,13 @@ UpgradeOfferDialog::UpgradeOfferDialog(Application& app)
     : QDialog(app.mainWindow, kDialogFrame), app(app) {
     setObjectName("upgradeOfferDialog");
     setWindowTitle(QStringLiteral("Update"));
-    CenterOnScreenAtFirstShow(this);
+    centerOnScreenAtFirstShow(this);
     setFixedSize(398, 161);
 
     pictureLabel = new QLabel(this);
     pictureLabel->setObjectName("pictureLabel");
     pictureLabel->setGeometry(8, 12, 33, 33);
-    pictureLabel->setPixmap(ProgramPicture(33, 33));
+    pictureLabel->setPixmap(programPicture(33, 33));
 
     QFont serif(QStringLiteral("serif"));
     serif.setStyleHint(QFont::Serif);
@@ -36,7 +36,8 @@ UpgradeOfferDialog::UpgradeOfferDialog(Application& app)
     headlineLabel = label("headlineLabel", QRect(48, 16, 344, 18));
     messageLabel = label("messageLabel", QRect(48, 40, 344, 36));
     questionLabel = label("questionLabel", QRect(48, 84, 344, 18));
-    questionLabel->setText(QStringLiteral("Do you want to update your version with the latest one?"));
+    questionLabel->setText(
+        QStringLiteral("Do you want to update your version with the latest one?"));
 
     yesButton = new QPushButton(QStringLiteral("Yes"), this);
     yesButton->setObjectName("yesButton");
@@ -67,7 +68,7 @@ void UpgradeOfferDialog::onYesClicked() {
     download.show();
     download.raise();
     download.activateWindow();
-    download.Download();
+    download.download();
 }
 
 void UpgradeOfferDialog::onNoClicked() {

@@ -28,7 +28,7 @@ protected:
     static ExpectedFile seen(const std::string& path) {
         struct stat st {};
         EXPECT_EQ(lstat(path.c_str(), &st), 0);
-        return {st.st_size, DosDateTimeOfFileTime(st.st_mtim.tv_sec)};
+        return {st.st_size, dosDateTimeOfFileTime(st.st_mtim.tv_sec)};
     }
     // The entries of a folder, so that a test sees nothing was left behind.
     static std::vector<std::string> entries(const std::string& folder) {
@@ -72,7 +72,7 @@ TEST_F(FileOps, RecheckTellsAChangedFileFromTheListedOne) {
          "its modification time has changed since it was listed"},
     };
     for (const Case& c : cases) {
-        const FileOpResult result = RecheckFile(c.path, c.expected);
+        const FileOpResult result = recheckFile(c.path, c.expected);
         EXPECT_EQ(result.outcome, c.outcome) << c.path;
         EXPECT_EQ(result.reason, c.reason) << c.path;
     }
@@ -81,17 +81,17 @@ TEST_F(FileOps, RecheckTellsAChangedFileFromTheListedOne) {
 TEST_F(FileOps, DeleteRemovesOnlyTheListedFile) {
     const std::string file = write("a.txt", "content");
     const ExpectedFile listed = seen(file);
-    EXPECT_TRUE(DeleteFilePermanently(file, listed).done());
-    EXPECT_FALSE(EntryExists(file));
+    EXPECT_TRUE(deleteFilePermanently(file, listed).done());
+    EXPECT_FALSE(entryExists(file));
     // Gone already: nothing to do, and said so.
-    EXPECT_EQ(DeleteFilePermanently(file, listed).outcome, Outcome::Changed);
+    EXPECT_EQ(deleteFilePermanently(file, listed).outcome, Outcome::Changed);
 
     // Written to since the scan: stays.
     const std::string other = write("b.txt", "content");
     const ExpectedFile before = seen(other);
     write("b.txt", "longer content");
-    EXPECT_EQ(DeleteFilePermanently(other, before).outcome, Outcome::Changed);
-    EXPECT_EQ(ReadWholeFile(other), "longer content");
+    EXPECT_EQ(deleteFilePermanently(other, before).outcome, Outcome::Changed);
+    EXPECT_EQ(readWholeFile(other), "longer content");
 }
 
 TEST_F(FileOps, RenameNeverReplacesAnyKindOfEntry) {
@@ -101,44 +101,44 @@ TEST_F(FileOps, RenameNeverReplacesAnyKindOfEntry) {
     ASSERT_EQ(symlink("a.txt", (dir + "/link").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", (dir + "/dangling").c_str()), 0);
     for (const char* taken : {"file", "folder", "link", "dangling"}) {
-        const FileOpResult result = RenameFileNoReplace(file, dir + "/" + taken);
+        const FileOpResult result = renameFileNoReplace(file, dir + "/" + taken);
         EXPECT_EQ(result.outcome, Outcome::Failed) << taken;
         EXPECT_EQ(result.reason, "File exists") << taken;
-        EXPECT_EQ(ReadWholeFile(file), "mine");
+        EXPECT_EQ(readWholeFile(file), "mine");
     }
-    EXPECT_EQ(ReadWholeFile(dir + "/file"), "theirs");
+    EXPECT_EQ(readWholeFile(dir + "/file"), "theirs");
     EXPECT_TRUE(fs::is_symlink(dir + "/dangling"));
 
-    EXPECT_TRUE(RenameFileNoReplace(file, dir + "/b.txt").done());
-    EXPECT_FALSE(EntryExists(file));
-    EXPECT_EQ(ReadWholeFile(dir + "/b.txt"), "mine");
+    EXPECT_TRUE(renameFileNoReplace(file, dir + "/b.txt").done());
+    EXPECT_FALSE(entryExists(file));
+    EXPECT_EQ(readWholeFile(dir + "/b.txt"), "mine");
 }
 
 TEST_F(FileOps, MoveMakesMissingFoldersAndNeverReplaces) {
     const std::string file = write("src/a.mp3", "song");
     const std::string target = dir + "/keep/deep/er/a.mp3";
-    EXPECT_TRUE(MoveFileNoReplace(file, target, seen(file)).done());
-    EXPECT_FALSE(EntryExists(file));
-    EXPECT_EQ(ReadWholeFile(target), "song");
+    EXPECT_TRUE(moveFileNoReplace(file, target, seen(file)).done());
+    EXPECT_FALSE(entryExists(file));
+    EXPECT_EQ(readWholeFile(target), "song");
 
     // A target that appeared after the free name was chosen is a failure, not an overwrite.
     const std::string second = write("src2/a.mp3", "other song");
-    const std::string chosen = FreeTarget(dir + "/keep/deep/er/", "a.mp3");
+    const std::string chosen = freeTarget(dir + "/keep/deep/er/", "a.mp3");
     EXPECT_EQ(chosen, dir + "/keep/deep/er/1a.mp3");
     write("keep/deep/er/1a.mp3", "made at the last moment");
-    const FileOpResult result = MoveFileNoReplace(second, chosen, seen(second));
+    const FileOpResult result = moveFileNoReplace(second, chosen, seen(second));
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(ReadWholeFile(chosen), "made at the last moment");
-    EXPECT_EQ(ReadWholeFile(second), "other song");
+    EXPECT_EQ(readWholeFile(chosen), "made at the last moment");
+    EXPECT_EQ(readWholeFile(second), "other song");
 }
 
 TEST_F(FileOps, MoveLeavesAChangedFileAlone) {
     const std::string file = write("a.mp3", "song");
     const ExpectedFile listed = seen(file);
     write("a.mp3", "a longer song");
-    EXPECT_EQ(MoveFileNoReplace(file, dir + "/keep/a.mp3", listed).outcome, Outcome::Changed);
-    EXPECT_EQ(ReadWholeFile(file), "a longer song");
-    EXPECT_FALSE(EntryExists(dir + "/keep/a.mp3"));
+    EXPECT_EQ(moveFileNoReplace(file, dir + "/keep/a.mp3", listed).outcome, Outcome::Changed);
+    EXPECT_EQ(readWholeFile(file), "a longer song");
+    EXPECT_FALSE(entryExists(dir + "/keep/a.mp3"));
 }
 
 TEST_F(FileOps, FreeTargetCountsUpPastEveryTakenName) {
@@ -146,13 +146,13 @@ TEST_F(FileOps, FreeTargetCountsUpPastEveryTakenName) {
     write("t/1a.mp3", "");
     fs::create_directory(dir + "/t/2a.mp3");
     ASSERT_EQ(symlink("nowhere", (dir + "/t/3a.mp3").c_str()), 0);
-    EXPECT_EQ(FreeTarget(dir + "/t/", "a.mp3"), dir + "/t/4a.mp3");
-    EXPECT_EQ(FreeTarget(dir + "/t/", "b.mp3"), dir + "/t/b.mp3");
+    EXPECT_EQ(freeTarget(dir + "/t/", "a.mp3"), dir + "/t/4a.mp3");
+    EXPECT_EQ(freeTarget(dir + "/t/", "b.mp3"), dir + "/t/b.mp3");
 }
 
 TEST_F(FileOps, LocalFoldersAreNotRemote) {
-    EXPECT_FALSE(IsOnRemoteFileSystem(dir));
-    EXPECT_FALSE(IsOnRemoteFileSystem(dir + "/missing"));
+    EXPECT_FALSE(isOnRemoteFileSystem(dir));
+    EXPECT_FALSE(isOnRemoteFileSystem(dir + "/missing"));
 }
 
 // A folder on another file system than the temporary folder, or nothing.
@@ -187,16 +187,16 @@ protected:
 };
 
 TEST_F(FileOpsAcross, MoveCopiesContentModeAndTimesThenRemovesTheSource) {
-    const std::string content = RandomBytes(3 << 20, 7);
+    const std::string content = randomBytes(3 << 20, 7);
     const std::string file = write("a.bin", content);
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
     const timeval times[2] = {{1000000000, 0}, {1234567890, 0}};
     ASSERT_EQ(utimes(file.c_str(), times), 0);
     const std::string target = *other + "/keep/a.bin";
 
-    EXPECT_TRUE(MoveFileNoReplace(file, target, seen(file)).done());
-    EXPECT_FALSE(EntryExists(file));
-    EXPECT_EQ(ReadWholeFile(target), content);
+    EXPECT_TRUE(moveFileNoReplace(file, target, seen(file)).done());
+    EXPECT_FALSE(entryExists(file));
+    EXPECT_EQ(readWholeFile(target), content);
     struct stat st {};
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -205,20 +205,20 @@ TEST_F(FileOpsAcross, MoveCopiesContentModeAndTimesThenRemovesTheSource) {
 }
 
 TEST_F(FileOpsAcross, MoveThatFailsKeepsTheSourceAndLeavesNoCopy) {
-    const std::string file = write("a.bin", RandomBytes(1 << 20, 3));
+    const std::string file = write("a.bin", randomBytes(1 << 20, 3));
     fs::create_directory(*other + "/keep");
     // Taken target.
     std::ofstream(*other + "/keep/a.bin") << "theirs";
-    EXPECT_EQ(MoveFileNoReplace(file, *other + "/keep/a.bin", seen(file)).outcome, Outcome::Failed);
-    EXPECT_EQ(ReadWholeFile(*other + "/keep/a.bin"), "theirs");
+    EXPECT_EQ(moveFileNoReplace(file, *other + "/keep/a.bin", seen(file)).outcome, Outcome::Failed);
+    EXPECT_EQ(readWholeFile(*other + "/keep/a.bin"), "theirs");
     // A copy that cannot be written whole.
     {
         const FileSizeLimit limit(64 << 10);
-        const FileOpResult result = MoveFileNoReplace(file, *other + "/keep/b.bin", seen(file));
+        const FileOpResult result = moveFileNoReplace(file, *other + "/keep/b.bin", seen(file));
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_EQ(result.reason, "File too large");
     }
-    EXPECT_EQ(ReadWholeFile(file), RandomBytes(1 << 20, 3));
+    EXPECT_EQ(readWholeFile(file), randomBytes(1 << 20, 3));
     EXPECT_EQ(entries(*other + "/keep"), std::vector<std::string>{"a.bin"});
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 class FileRead : public ::testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& content) {
+    std::string write(const std::string& name, const std::string& content) {
         const std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << content;
         return path;
@@ -23,7 +23,7 @@ protected:
     const std::string dir = folder.path();
 };
 
-size_t OpenDescriptors() {
+size_t openDescriptors() {
     const std::filesystem::directory_iterator entries("/proc/self/fd");
     return size_t(std::distance(begin(entries), end(entries)));
 }
@@ -31,7 +31,7 @@ size_t OpenDescriptors() {
 } // namespace
 
 TEST_F(FileRead, OpensOnlyRegularFilesAndFollowsLinks) {
-    const std::string file = Write("f", "0123456789");
+    const std::string file = write("f", "0123456789");
     ASSERT_EQ(symlink(file.c_str(), (dir + "/link").c_str()), 0);
     ASSERT_EQ(symlink((dir + "/missing").c_str(), (dir + "/dangling").c_str()), 0);
     ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
@@ -49,22 +49,22 @@ TEST_F(FileRead, OpensOnlyRegularFilesAndFollowsLinks) {
         {dir + "/fifo", EINVAL, 0}, // opened without waiting for a writer
         {"/dev/null", EINVAL, 0},
     };
-    const size_t before = OpenDescriptors();
+    const size_t before = openDescriptors();
     for (const Case& c : cases) {
         const ReadOnlyFile opened(c.path);
         EXPECT_EQ(opened.isOpen(), c.error == 0) << c.path;
         EXPECT_EQ(opened.error(), c.error) << c.path;
         EXPECT_EQ(opened.size(), c.size) << c.path;
         // A refused file is closed at once, an open one when the object goes.
-        EXPECT_EQ(OpenDescriptors(), before + (c.error == 0 ? 1 : 0)) << c.path;
+        EXPECT_EQ(openDescriptors(), before + (c.error == 0 ? 1 : 0)) << c.path;
     }
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST_F(FileRead, ReadAtStopsAtTheEndAndReportsErrors) {
-    const std::string content = RandomBytes(300000, 1);
+    const std::string content = randomBytes(300000, 1);
     const int64_t size = int64_t(content.size());
-    const ReadOnlyFile file(Write("f", content));
+    const ReadOnlyFile file(write("f", content));
     ASSERT_TRUE(file.isOpen());
     struct Case {
         int64_t n, offset, result;
@@ -75,7 +75,7 @@ TEST_F(FileRead, ReadAtStopsAtTheEndAndReportsErrors) {
     };
     for (const Case& c : cases) {
         std::string buffer(size_t(c.n), '\0');
-        EXPECT_EQ(ReadAt(file, buffer.data(), c.n, c.offset), c.result)
+        EXPECT_EQ(readAt(file, buffer.data(), c.n, c.offset), c.result)
             << c.n << " at " << c.offset;
         if (c.result > 0) {
             EXPECT_EQ(buffer.substr(0, size_t(c.result)),
@@ -86,8 +86,8 @@ TEST_F(FileRead, ReadAtStopsAtTheEndAndReportsErrors) {
 
 // What the scan opens: a name in an open folder, still the file the listing saw.
 TEST_F(FileRead, AListedFileOpensOnlyWhileItIsTheFileListed) {
-    Write("f", "0123456789");
-    Write("other", "0123456789");
+    write("f", "0123456789");
+    write("other", "0123456789");
     ASSERT_EQ(symlink((dir + "/f").c_str(), (dir + "/link").c_str()), 0);
     ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
     auto listed = [&](const std::string& name) {
@@ -113,12 +113,12 @@ TEST_F(FileRead, AListedFileOpensOnlyWhileItIsTheFileListed) {
     };
     const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
-    const size_t before = OpenDescriptors();
+    const size_t before = openDescriptors();
     for (const Case& c : cases) {
         const ReadOnlyFile opened(folder, c.name, c.as);
         EXPECT_EQ(opened.error(), c.error) << c.name;
         EXPECT_EQ(opened.isOpen(), c.error == 0) << c.name;
-        EXPECT_EQ(OpenDescriptors(), before + (c.error == 0 ? 1 : 0)) << c.name;
+        EXPECT_EQ(openDescriptors(), before + (c.error == 0 ? 1 : 0)) << c.name;
     }
     close(folder);
 }

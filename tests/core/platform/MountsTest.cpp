@@ -19,13 +19,13 @@ TEST(Mounts, ParseFindsTheMountPointsAndTheDevicesOfDevtmpfs) {
         "25 23 0:23 / /dev/shm rw,relatime - tmpfs tmpfs rw\n"
         "45 27 0:6 / /tmp/a\\040b rw - devtmpfs none rw\n"
         "garbage\n";
-    const MountTable table = ParseMountInfo(text);
+    const MountTable table = parseMountInfo(text);
     EXPECT_EQ(table.devtmpfsDevices, (std::vector<uint64_t>{makedev(0, 6), makedev(0, 6)}));
     EXPECT_EQ(table.points, (std::vector<std::string>{"/proc", "/dev", "/dev/shm", "/tmp/a b"}));
 }
 
 TEST(Mounts, PseudoFileSystemsAreKnownByTypeAndDevtmpfsByDevice) {
-    const MountFacts mounts = ReadMounts();
+    const MountFacts mounts = readMounts();
     const TempFolder temp("ferrowind-mounts");
     struct Case {
         std::string path;
@@ -35,7 +35,7 @@ TEST(Mounts, PseudoFileSystemsAreKnownByTypeAndDevtmpfsByDevice) {
     for (const Case& c : cases) {
         const int fd = open(c.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(fd, 0) << c.path;
-        EXPECT_EQ(OnPseudoFileSystem(fd, mounts), c.pseudo) << c.path;
+        EXPECT_EQ(onPseudoFileSystem(fd, mounts), c.pseudo) << c.path;
         close(fd);
     }
     if (mounts.devtmpfsDevices.empty()) {
@@ -45,8 +45,8 @@ TEST(Mounts, PseudoFileSystemsAreKnownByTypeAndDevtmpfsByDevice) {
     struct stat st {};
     ASSERT_EQ(fstat(dev, &st), 0);
     const bool devIsDevtmpfs = st.st_dev == mounts.devtmpfsDevices.front();
-    EXPECT_EQ(OnPseudoFileSystem(dev, mounts), devIsDevtmpfs);
-    EXPECT_FALSE(OnPseudoFileSystem(dev, {})) << "tmpfs alone is no pseudo file system";
+    EXPECT_EQ(onPseudoFileSystem(dev, mounts), devIsDevtmpfs);
+    EXPECT_FALSE(onPseudoFileSystem(dev, {})) << "tmpfs alone is no pseudo file system";
     close(dev);
 }
 
@@ -56,7 +56,7 @@ TEST(Mounts, APseudoFileSystemBelowAListedFolderReadsAsNoFolder) {
     const TempFolder temp("ferrowind-mounts");
     FileIdentity top;
     std::vector<FolderEntry> entries;
-    ASSERT_TRUE(ReadFolder(temp.path(), nullptr, top, entries));
+    ASSERT_TRUE(readFolder(temp.path(), nullptr, top, entries));
     for (const std::string type : {"proc", "devtmpfs"}) {
         const std::string at = temp.path() + "/" + type;
         mkdir(at.c_str(), 0755);
@@ -65,12 +65,12 @@ TEST(Mounts, APseudoFileSystemBelowAListedFolderReadsAsNoFolder) {
             std::cout << "not tried: " << mount.why() << "\n";
             continue;
         }
-        const MountFacts mounts = ReadMounts();
+        const MountFacts mounts = readMounts();
         const FolderParent parent{top, mounts};
         FileIdentity self;
-        EXPECT_FALSE(ReadFolder(at, &parent, self, entries)) << type;
+        EXPECT_FALSE(readFolder(at, &parent, self, entries)) << type;
         EXPECT_TRUE(entries.empty()) << type;
-        EXPECT_TRUE(ReadFolder(at, nullptr, self, entries)) << type; // named by the user: read
+        EXPECT_TRUE(readFolder(at, nullptr, self, entries)) << type; // named by the user: read
         EXPECT_FALSE(entries.empty()) << type;
     }
     const std::string plain = temp.path() + "/plain";
@@ -78,7 +78,7 @@ TEST(Mounts, APseudoFileSystemBelowAListedFolderReadsAsNoFolder) {
     const MountFacts none;
     const FolderParent parent{top, none};
     FileIdentity self;
-    EXPECT_TRUE(ReadFolder(plain, &parent, self, entries));
+    EXPECT_TRUE(readFolder(plain, &parent, self, entries));
 }
 
 } // namespace

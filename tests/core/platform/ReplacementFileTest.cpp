@@ -49,12 +49,12 @@ TEST_F(ReplacementFileTest, InstallRenamesTheCompleteFileOverTheExecutable) {
         replacement.write("new ");
         replacement.write("program");
         // The old program stays whole while the new one is written.
-        EXPECT_EQ(ReadWholeFile(executable), "old program");
+        EXPECT_EQ(readWholeFile(executable), "old program");
         EXPECT_EQ(fs::status(temporary).permissions() & fs::perms::all, fs::perms(0600));
         replacement.install();
         EXPECT_FALSE(fs::exists(temporary));
     }
-    EXPECT_EQ(ReadWholeFile(executable), "new program");
+    EXPECT_EQ(readWholeFile(executable), "new program");
     EXPECT_NE(inode(executable), oldInode);
     EXPECT_EQ(fs::status(executable).permissions() & fs::perms::all, fs::perms(0750));
     EXPECT_EQ(names(), std::vector<std::string>{"ferrowind"});
@@ -67,7 +67,7 @@ TEST_F(ReplacementFileTest, NotInstalledLeavesNothingBehind) {
         EXPECT_EQ(names().size(), 2u);
     }
     EXPECT_EQ(names(), std::vector<std::string>{"ferrowind"});
-    EXPECT_EQ(ReadWholeFile(executable), "old program");
+    EXPECT_EQ(readWholeFile(executable), "old program");
 }
 
 TEST_F(ReplacementFileTest, AnUnwritableFolderIsRefusedAtOnce) {

@@ -31,15 +31,15 @@ TEST(ActionLogTexts, SingleFileEntries) {
         std::string detail;
     };
     const Case cases[] = {
-        {DeleteFileLogEntry("/d/a (1).txt", "10:15:30"),
+        {deleteFileLogEntry("/d/a (1).txt", "10:15:30"),
          "Sorrelwick Action:Delete File :  /d/a (1).txt(10:15:30)", "1 Delete File: /d/a (1).txt"},
-        {RecycleFileLogEntry("/d/a.txt", "10:15:30"),
+        {recycleFileLogEntry("/d/a.txt", "10:15:30"),
          "Sorrelwick Action: Move to Recycle Bin :  /d/a.txt(10:15:30)",
          " Move to Recycle Bin: /d/a.txt"},
-        {RenameFileLogEntry("/d/a.txt", "b.txt", "10:15:30"),
+        {renameFileLogEntry("/d/a.txt", "b.txt", "10:15:30"),
          "Sorrelwick Action:Rename File /d/a.txtNew Name: b.txt(10:15:30)",
          "1 Rename File: /d/a.txt   New Name: b.txt"},
-        {MoveFileLogEntry("/d/a.txt", "/keep/d/1a.txt", "10:15:30"),
+        {moveFileLogEntry("/d/a.txt", "/keep/d/1a.txt", "10:15:30"),
          "Sorrelwick Action:Change file directory  Source Directory: /d/a.txt  Object Directory: "
          "/keep/d/1a.txt(10:15:30)",
          "1 Change file directory:   Source Directory:  /d/a.txt Object Directory:  "
@@ -53,24 +53,24 @@ TEST(ActionLogTexts, SingleFileEntries) {
 
 TEST(ActionLogTexts, BatchHeadersAndDetails) {
     const std::pair<std::string, std::string> cases[] = {
-        {BatchDeleteLogHeader("25-06-15"), "Sorrelwick Action:Batch Delete (25-06-15)"},
-        {BatchRecycleLogHeader("25-06-15"),
+        {batchDeleteLogHeader("25-06-15"), "Sorrelwick Action:Batch Delete (25-06-15)"},
+        {batchRecycleLogHeader("25-06-15"),
          "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)"},
-        {BatchMoveLogHeader("10:15:30"),
+        {batchMoveLogHeader("10:15:30"),
          "Sorrelwick Action:Batch change files directory (10:15:30)"},
-        {BatchRenameLogHeader("25-06-15"), "Sorrelwick Action:Batch Rename File (25-06-15)"},
-        {BatchDeleteLogDetail(1, "/d/a.txt"), "1 Delete: /d/a.txt"},
-        {BatchRecycleLogDetail(2, "/d/a.txt"), "2 Move to Recycle Bin: /d/a.txt"},
-        {BatchRecycleFailedLogDetail(3, "/d/a.txt"), "3 Faile to move to Recycle Bin: /d/a.txt"},
-        {BatchMoveLogDetail(10, "/d/a.txt", "/k/1a.txt"),
+        {batchRenameLogHeader("25-06-15"), "Sorrelwick Action:Batch Rename File (25-06-15)"},
+        {batchDeleteLogDetail(1, "/d/a.txt"), "1 Delete: /d/a.txt"},
+        {batchRecycleLogDetail(2, "/d/a.txt"), "2 Move to Recycle Bin: /d/a.txt"},
+        {batchRecycleFailedLogDetail(3, "/d/a.txt"), "3 Faile to move to Recycle Bin: /d/a.txt"},
+        {batchMoveLogDetail(10, "/d/a.txt", "/k/1a.txt"),
          "10 Source directory: /d/a.txt       Object directory:  /k/1a.txt"},
-        {BatchRenameLogDetail(4, "/d/a.txt", "/d/Copy_a.txt"),
+        {batchRenameLogDetail(4, "/d/a.txt", "/d/Copy_a.txt"),
          "4  Old Name: /d/a.txt  New Name: /d/Copy_a.txt"},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(text, expected);
     }
-    EXPECT_EQ(DateStamp({2107, 12, 31, 0, 0, 0}), "07-12-31");
+    EXPECT_EQ(dateStamp({2107, 12, 31, 0, 0, 0}), "07-12-31");
 }
 
 TEST(ActionLogTexts, NamesCannotEndAnEntryOrLeaveUtf8) {
@@ -88,26 +88,26 @@ TEST(ActionLogTexts, NamesCannotEndAnEntryOrLeaveUtf8) {
         {"beyond \xf4\x90\x80\x80", "beyond \\xF4\\x90\\x80\\x80"},
     };
     for (const auto& [name, shown] : cases) {
-        EXPECT_EQ(LogText(name), shown);
+        EXPECT_EQ(logText(name), shown);
     }
     // Escaped in every entry.
-    EXPECT_EQ(BatchDeleteLogDetail(1, "/d/a\nb"), "1 Delete: /d/a\\x0Ab");
-    EXPECT_EQ(RenameFileLogEntry("/d/a", "b\rc", "t").details[0],
+    EXPECT_EQ(batchDeleteLogDetail(1, "/d/a\nb"), "1 Delete: /d/a\\x0Ab");
+    EXPECT_EQ(renameFileLogEntry("/d/a", "b\rc", "t").details[0],
               "1 Rename File: /d/a   New Name: b\\x0Dc");
 }
 
 TEST_F(ActionLog, EntriesAreAppendedToTheDayFileWithCrLf) {
-    AppendActionLogEntry(DeleteFileLogEntry("/d/a.txt", "09:30:04"), kDay);
-    EXPECT_EQ(ReadWholeFile(dayFile()), "Sorrelwick Action:Delete File :  /d/a.txt(09:30:04)\r\n"
+    appendActionLogEntry(deleteFileLogEntry("/d/a.txt", "09:30:04"), kDay);
+    EXPECT_EQ(readWholeFile(dayFile()), "Sorrelwick Action:Delete File :  /d/a.txt(09:30:04)\r\n"
                                         "1 Delete File: /d/a.txt\r\n");
-    AppendActionLogEntry(RecycleFileLogEntry("/d/\xc3\xa9.txt", "09:31:00"), kDay);
-    EXPECT_EQ(ReadWholeFile(dayFile()),
+    appendActionLogEntry(recycleFileLogEntry("/d/\xc3\xa9.txt", "09:31:00"), kDay);
+    EXPECT_EQ(readWholeFile(dayFile()),
               "Sorrelwick Action:Delete File :  /d/a.txt(09:30:04)\r\n"
               "1 Delete File: /d/a.txt\r\n"
               "Sorrelwick Action: Move to Recycle Bin :  /d/\xc3\xa9.txt(09:31:00)\r\n"
               " Move to Recycle Bin: /d/\xc3\xa9.txt\r\n");
     // Another day, another file.
-    AppendActionLogEntry(DeleteFileLogEntry("/d/b.txt", "00:00:01"), {2025, 6, 16, 0, 0, 1});
+    appendActionLogEntry(deleteFileLogEntry("/d/b.txt", "00:00:01"), {2025, 6, 16, 0, 0, 1});
     EXPECT_TRUE(fs::exists(folder.path() + "/FerrowindLog/25-06-16.txt"));
 }
 
@@ -121,26 +121,26 @@ TEST_F(ActionLog, AForeignLastLineGetsItsLineEndAndOldBytesAreKept) {
     };
     for (const auto& [before, kept] : cases) {
         std::ofstream(dayFile(), std::ios::binary | std::ios::trunc) << before;
-        AppendActionLogEntry(DeleteFileLogEntry("/x", "1:00:00"), kDay);
-        EXPECT_EQ(ReadWholeFile(dayFile()),
+        appendActionLogEntry(deleteFileLogEntry("/x", "1:00:00"), kDay);
+        EXPECT_EQ(readWholeFile(dayFile()),
                   kept + "Sorrelwick Action:Delete File :  /x(1:00:00)\r\n1 Delete File: /x\r\n");
     }
 }
 
 TEST_F(ActionLog, ABatchSavesOnceWithItsHeaderAlsoWhenItActedOnNothing) {
     {
-        ActionLogBatch batch(kDay, BatchDeleteLogHeader(DateStamp(kDay)));
+        ActionLogBatch batch(kDay, batchDeleteLogHeader(dateStamp(kDay)));
         batch.save();
     }
-    EXPECT_EQ(ReadWholeFile(dayFile()), "Sorrelwick Action:Batch Delete (25-06-15)\r\n");
+    EXPECT_EQ(readWholeFile(dayFile()), "Sorrelwick Action:Batch Delete (25-06-15)\r\n");
 
-    ActionLogBatch batch(kDay, BatchRecycleLogHeader(DateStamp(kDay)));
-    batch.add(BatchRecycleLogDetail(batch.count() + 1, "/d/a"));
-    batch.add(BatchRecycleFailedLogDetail(batch.count() + 1, "/d/b"));
+    ActionLogBatch batch(kDay, batchRecycleLogHeader(dateStamp(kDay)));
+    batch.add(batchRecycleLogDetail(batch.count() + 1, "/d/a"));
+    batch.add(batchRecycleFailedLogDetail(batch.count() + 1, "/d/b"));
     // Nothing reaches the file before the batch ends; what others append meanwhile stays.
-    AppendActionLogEntry(DeleteFileLogEntry("/d/c", "9:31:00"), kDay);
+    appendActionLogEntry(deleteFileLogEntry("/d/c", "9:31:00"), kDay);
     batch.save();
-    EXPECT_EQ(ReadWholeFile(dayFile()), "Sorrelwick Action:Batch Delete (25-06-15)\r\n"
+    EXPECT_EQ(readWholeFile(dayFile()), "Sorrelwick Action:Batch Delete (25-06-15)\r\n"
                                         "Sorrelwick Action:Delete File :  /d/c(9:31:00)\r\n"
                                         "1 Delete File: /d/c\r\n"
                                         "Sorrelwick Action:Batch Move files to Recycle Bin "
@@ -150,24 +150,24 @@ TEST_F(ActionLog, ABatchSavesOnceWithItsHeaderAlsoWhenItActedOnNothing) {
 }
 
 TEST_F(ActionLog, ABatchWhoseDayIsDeletedMeanwhileWritesANewDayFile) {
-    ActionLogBatch batch(kDay, BatchDeleteLogHeader(DateStamp(kDay)));
-    batch.add(BatchDeleteLogDetail(batch.count() + 1, "/d/a"));
+    ActionLogBatch batch(kDay, batchDeleteLogHeader(dateStamp(kDay)));
+    batch.add(batchDeleteLogDetail(batch.count() + 1, "/d/a"));
     fs::remove(dayFile()); // the log viewer's "Delete" while the batch runs
     batch.save();
-    EXPECT_EQ(ReadWholeFile(dayFile()),
+    EXPECT_EQ(readWholeFile(dayFile()),
               "Sorrelwick Action:Batch Delete (25-06-15)\r\n1 Delete: /d/a\r\n");
 }
 
 TEST_F(ActionLog, ALogThatCannotBeWrittenSaysWhy) {
     fs::remove(actionLogFolder());
     try {
-        AppendActionLogEntry(DeleteFileLogEntry("/x", "1:00:00"), kDay);
+        appendActionLogEntry(deleteFileLogEntry("/x", "1:00:00"), kDay);
         ADD_FAILURE() << "no error";
     } catch (const std::system_error& e) {
         EXPECT_EQ(std::string(e.what()), dayFile() + ": No such file or directory");
     }
     // A batch finds out before it starts.
-    EXPECT_THROW(ActionLogBatch(kDay, BatchDeleteLogHeader("25-06-15")), std::system_error);
+    EXPECT_THROW(ActionLogBatch(kDay, batchDeleteLogHeader("25-06-15")), std::system_error);
     EXPECT_FALSE(fs::exists(actionLogFolder()));
 }
 

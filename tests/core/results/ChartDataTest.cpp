@@ -26,7 +26,7 @@ TEST(ChartData, ExtensionOfAName) {
         {"a.txt", "txt"}, {"archive.tar.gz", "gz"}, {"README", "README"},
         {"end.", ""},     {".bashrc", "bashrc"},    {"", ""}};
     for (const auto& [name, ext] : cases) {
-        EXPECT_EQ(ExtensionOf(name), ext) << name;
+        EXPECT_EQ(extensionOf(name), ext) << name;
     }
 }
 
@@ -79,22 +79,22 @@ TEST(ChartData, NoDotAndTrailingDot) {
 }
 
 TEST(ChartData, TwoWayPiesTakeAZeroTotalAsOne) {
-    EXPECT_EQ(CountSlices(0, 0),
+    EXPECT_EQ(countSlices(0, 0),
               (std::vector<PieSlice>{{"Duplicate Files", 0}, {"Not Duplicate Files", 1}}));
-    EXPECT_EQ(CountSlices(10, 4),
+    EXPECT_EQ(countSlices(10, 4),
               (std::vector<PieSlice>{{"Duplicate Files", 4}, {"Not Duplicate Files", 6}}));
-    EXPECT_EQ(SizeSlices(0, 0),
+    EXPECT_EQ(sizeSlices(0, 0),
               (std::vector<PieSlice>{{"Duplicate Files", 0}, {"Not Duplicate Files", 1}}));
-    EXPECT_EQ(SizeSlices(2048, 1024),
+    EXPECT_EQ(sizeSlices(2048, 1024),
               (std::vector<PieSlice>{{"Duplicate Files", 1024}, {"Not Duplicate Files", 1024}}));
 }
 
 TEST(ChartData, LabelTexts) {
-    EXPECT_EQ(CountsLabelText(0, 0), "0 files scanned\r\n0 files duplicate");
-    EXPECT_EQ(CountsLabelText(1234567, 89), "1234567 files scanned\r\n89 files duplicate");
-    EXPECT_EQ(SizesLabelText(1610612736, 0, '.'),
+    EXPECT_EQ(countsLabelText(0, 0), "0 files scanned\r\n0 files duplicate");
+    EXPECT_EQ(countsLabelText(1234567, 89), "1234567 files scanned\r\n89 files duplicate");
+    EXPECT_EQ(sizesLabelText(1610612736, 0, '.'),
               "1.50 GB filse scanned \r\n0 Byte files duplicate");
-    EXPECT_EQ(SizesLabelText(1536, 1152, ','), "1,50 KB filse scanned \r\n1,13 KB files duplicate");
+    EXPECT_EQ(sizesLabelText(1536, 1152, ','), "1,50 KB filse scanned \r\n1,13 KB files duplicate");
 }
 
 } // namespace

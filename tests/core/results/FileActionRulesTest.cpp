@@ -21,7 +21,7 @@ TEST(FileActionRules, TargetFolderUsesTheChosenFolderExactly) {
         {"/", true, "/home/u/Music/Old/"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TargetFolder(c.chosen, "/home/u/Music/Old/", c.withStructure), c.folder)
+        EXPECT_EQ(targetFolder(c.chosen, "/home/u/Music/Old/", c.withStructure), c.folder)
             << c.chosen << " " << c.withStructure;
     }
 }
@@ -33,13 +33,13 @@ TEST(FileActionRules, TypedNamesAndPrefixes) {
         {".", false},    {"..", false}, {"a/b", false}, {"/", false},      {"a\0b"s, false},
     };
     for (const auto& [name, usable] : names) {
-        EXPECT_EQ(IsUsableFileName(name), usable) << name;
+        EXPECT_EQ(isUsableFileName(name), usable) << name;
     }
-    EXPECT_TRUE(IsUsablePrefix("Copy_"));
-    EXPECT_TRUE(IsUsablePrefix("."));
-    EXPECT_TRUE(IsUsablePrefix("  "));
-    EXPECT_FALSE(IsUsablePrefix("old/"));
-    EXPECT_FALSE(IsUsablePrefix("a\0"s));
+    EXPECT_TRUE(isUsablePrefix("Copy_"));
+    EXPECT_TRUE(isUsablePrefix("."));
+    EXPECT_TRUE(isUsablePrefix("  "));
+    EXPECT_FALSE(isUsablePrefix("old/"));
+    EXPECT_FALSE(isUsablePrefix("a\0"s));
 }
 
 TEST(FileActionRules, BatchesTakeCheckedUntouchedShownRows) {
@@ -53,7 +53,7 @@ TEST(FileActionRules, BatchesTakeCheckedUntouchedShownRows) {
         rec.checked = check;
         rec.state = image;
         rec.listRow = no;
-        EXPECT_EQ(TakesPartInBatch(rec), takes) << check << " " << image << " " << no;
+        EXPECT_EQ(takesPartInBatch(rec), takes) << check << " " << image << " " << no;
     }
 }
 

@@ -55,14 +55,14 @@ TEST(LogReaderTest, DecodesEncodingsAndLineEnds) {
         {"tab kept", "1 a\tb\r\n", {"1 a\tb"}},
     };
     for (const DecodeCase& c : cases) {
-        EXPECT_EQ(DecodeLogText(c.bytes).toVector(), c.lines) << c.what;
+        EXPECT_EQ(decodeLogText(c.bytes).toVector(), c.lines) << c.what;
     }
 }
 
 struct HeaderCase {
     std::string line;
-    std::string Time;
-    std::string Action;
+    std::string time;
+    std::string action;
 };
 
 TEST(LogReaderTest, HeaderGivesTimeAfterTheLastParenthesisAndActionAfterTheFirstColon) {
@@ -94,14 +94,14 @@ TEST(LogReaderTest, HeaderGivesTimeAfterTheLastParenthesisAndActionAfterTheFirst
         {"Sorrelwick Action:a(b\xE2\x82\xAC", "b", "a"},
     };
     for (const HeaderCase& c : cases) {
-        EXPECT_TRUE(IsActionHeader(c.line)) << c.line;
-        const LogAction action = ParseActionHeader(c.line, 7);
-        EXPECT_EQ(action.Time, c.Time) << c.line;
-        EXPECT_EQ(action.Action, c.Action) << c.line;
+        EXPECT_TRUE(isActionHeader(c.line)) << c.line;
+        const LogAction action = parseActionHeader(c.line, 7);
+        EXPECT_EQ(action.time, c.time) << c.line;
+        EXPECT_EQ(action.action, c.action) << c.line;
         EXPECT_EQ(action.headerLine, 7u);
     }
     for (const char* line : {"", "Sorrelwick", " Sorrelwick Action:x(1)", "1 Sorrelwick Action"}) {
-        EXPECT_FALSE(IsActionHeader(line)) << line;
+        EXPECT_FALSE(isActionHeader(line)) << line;
     }
 }
 
@@ -132,19 +132,19 @@ const TextLines kDay(Lines{
 });
 
 TEST(LogReaderTest, ActionsRememberTheirHeaderLines) {
-    const std::vector<LogAction> actions = ParseActions(kDay);
+    const std::vector<LogAction> actions = parseActions(kDay);
     std::vector<size_t> headers;
     for (const LogAction& a : actions) {
         headers.push_back(a.headerLine);
     }
     EXPECT_EQ(headers, (std::vector<size_t>{0, 2, 4, 6, 8, 11, 14, 16, 18, 19}));
-    EXPECT_EQ(actions[5].Action, "Batch Move files to Recycle Bin ");
-    EXPECT_EQ(actions[5].Time, "26-01-02");
+    EXPECT_EQ(actions[5].action, "Batch Move files to Recycle Bin ");
+    EXPECT_EQ(actions[5].time, "26-01-02");
 }
 
 TEST(LogReaderTest, DetailsAreTheLinesAfterTheActionsOwnHeader) {
     const auto details = [](size_t header) {
-        const auto [first, last] = DetailLines(kDay, header);
+        const auto [first, last] = detailLines(kDay, header);
         return kDay.slice(first, last).toVector();
     };
     EXPECT_EQ(details(2), (Lines{" Move to Recycle Bin: /d/b.txt"}));
@@ -159,18 +159,18 @@ TEST(LogReaderTest, DetailsAreTheLinesAfterTheActionsOwnHeader) {
 
 TEST(LogReaderTest, DetailsOfALastHeaderAndOfLinesBeforeAnyHeader) {
     const TextLines lines(Lines{"foreign text", "1 before any action", "Sorrelwick Action:x(1)"});
-    EXPECT_EQ(ParseActions(lines).size(), 1u);
-    EXPECT_EQ(DetailLines(lines, 2), (std::pair<size_t, size_t>{3, 3}));
+    EXPECT_EQ(parseActions(lines).size(), 1u);
+    EXPECT_EQ(detailLines(lines, 2), (std::pair<size_t, size_t>{3, 3}));
 }
 
 TEST(LogReaderTest, DetailShadeGoesByTheNumberInTheFirstTwoCharacters) {
     for (int k = 1; k <= 9; ++k) {
         const std::string line = std::to_string(k) + " Delete: /d/f.txt";
-        EXPECT_EQ(DetailShadeOf(line), k % 2 ? DetailShade::Odd : DetailShade::Even) << line;
+        EXPECT_EQ(detailShadeOf(line), k % 2 ? DetailShade::Odd : DetailShade::Even) << line;
     }
     for (int k = 100; k <= 109; ++k) {
         const std::string line = std::to_string(k) + " Delete: /d/f.txt";
-        EXPECT_EQ(DetailShadeOf(line), DetailShade::Even) << line; // all read "10"
+        EXPECT_EQ(detailShadeOf(line), DetailShade::Even) << line; // all read "10"
     }
     const std::pair<const char*, DetailShade> cases[] = {
         {" Move to Recycle Bin: /d/b.txt", DetailShade::Plain},
@@ -190,7 +190,7 @@ TEST(LogReaderTest, DetailShadeGoesByTheNumberInTheFirstTwoCharacters) {
         {"1  Old Name: /d/k.txt", DetailShade::Odd},
     };
     for (const auto& [line, shade] : cases) {
-        EXPECT_EQ(DetailShadeOf(line), shade) << line;
+        EXPECT_EQ(detailShadeOf(line), shade) << line;
     }
 }
 
@@ -205,9 +205,9 @@ TEST(LogReaderTest, DaysAreTheRegularDayFilesOldestFirst) {
     fs::create_directory(folder / "26-01-04.txt");
     fs::create_symlink(folder / "26-01-02.txt", folder / "26-01-07.txt");
     ASSERT_EQ(mkfifo((folder / "26-01-08.txt").c_str(), 0600), 0);
-    EXPECT_EQ(ListLogDays(folder), (Lines{"25-12-31", "26-01-01", "26-01-02"}));
-    EXPECT_EQ(ListLogDays((folder / "missing").string()), Lines{});
-    EXPECT_EQ(DayFilePath("/x/FerrowindLog", "26-01-02"), "/x/FerrowindLog/26-01-02.txt");
+    EXPECT_EQ(listLogDays(folder), (Lines{"25-12-31", "26-01-01", "26-01-02"}));
+    EXPECT_EQ(listLogDays((folder / "missing").string()), Lines{});
+    EXPECT_EQ(dayFilePath("/x/FerrowindLog", "26-01-02"), "/x/FerrowindLog/26-01-02.txt");
 }
 
 TEST(LogReaderTest, DeletingADay) {
@@ -215,12 +215,12 @@ TEST(LogReaderTest, DeletingADay) {
     const fs::path folder = temp.path();
     writeFile(folder / "26-01-02.txt", "x");
     writeFile(folder / "26-01-02", "not a day file");
-    EXPECT_EQ(DeleteLogDay(folder, "26-01-02"), 0);
+    EXPECT_EQ(deleteLogDay(folder, "26-01-02"), 0);
     EXPECT_FALSE(fs::exists(folder / "26-01-02.txt"));
     EXPECT_TRUE(fs::exists(folder / "26-01-02"));
-    EXPECT_EQ(DeleteLogDay(folder, "26-01-02"), 0); // already gone
+    EXPECT_EQ(deleteLogDay(folder, "26-01-02"), 0); // already gone
     fs::create_directories(folder / "26-01-03.txt" / "inside");
-    EXPECT_NE(DeleteLogDay(folder, "26-01-03"), 0);
+    EXPECT_NE(deleteLogDay(folder, "26-01-03"), 0);
     EXPECT_TRUE(fs::exists(folder / "26-01-03.txt" / "inside"));
 }
 
@@ -230,17 +230,17 @@ TEST(LogReaderTest, LoadingADayFile) {
     writeFile(folder / "26-01-02.txt", "Sorrelwick Action:Batch Delete (26-01-02)\r\n1 Delete: "
                                        "/d/caf\xE9\r\n");
     TextLines lines(Lines{"kept"});
-    EXPECT_EQ(LoadLogLines(folder / "26-01-02.txt", lines), 0);
+    EXPECT_EQ(loadLogLines(folder / "26-01-02.txt", lines), 0);
     EXPECT_EQ(lines.toVector(),
               (Lines{"Sorrelwick Action:Batch Delete (26-01-02)", "1 Delete: /d/caf\xC3\xA9"}));
 
     lines = TextLines(Lines{"kept"});
-    EXPECT_EQ(LoadLogLines(folder / "26-01-09.txt", lines), ENOENT);
+    EXPECT_EQ(loadLogLines(folder / "26-01-09.txt", lines), ENOENT);
     fs::create_directory(folder / "26-01-10.txt");
-    EXPECT_EQ(LoadLogLines(folder / "26-01-10.txt", lines), EISDIR);
+    EXPECT_EQ(loadLogLines(folder / "26-01-10.txt", lines), EISDIR);
     // A FIFO in a day's place must not block the window.
     ASSERT_EQ(mkfifo((folder / "26-01-11.txt").c_str(), 0600), 0);
-    EXPECT_EQ(LoadLogLines(folder / "26-01-11.txt", lines), EINVAL);
+    EXPECT_EQ(loadLogLines(folder / "26-01-11.txt", lines), EINVAL);
     EXPECT_EQ(lines.toVector(), Lines{"kept"});
 }
 
@@ -255,13 +255,13 @@ protected:
 
 TEST_F(LogRoundTrip, EveryEntryOfTheFileActionsReadsBackAsWritten) {
     const LocalDateTime day{2026, 1, 2, 9, 30, 4};
-    const std::string date = DateStamp(day);
+    const std::string date = dateStamp(day);
     // A name that tries to end its entry and forge another, with a byte that is not UTF-8.
     const std::string forger = "/d/x\r\nSorrelwick Action:forged(1)\xE9.txt";
-    AppendActionLogEntry(DeleteFileLogEntry("/d/copy (2)/a (1).txt", "09:00:01"), day);
-    AppendActionLogEntry(RecycleFileLogEntry(forger, "09:00:02"), day);
-    AppendActionLogEntry(RenameFileLogEntry("/d/c.txt", "x.txt", "09:00:03"), day);
-    AppendActionLogEntry(MoveFileLogEntry("/d/e.txt", "/t/1e.txt", "09:00:04"), day);
+    appendActionLogEntry(deleteFileLogEntry("/d/copy (2)/a (1).txt", "09:00:01"), day);
+    appendActionLogEntry(recycleFileLogEntry(forger, "09:00:02"), day);
+    appendActionLogEntry(renameFileLogEntry("/d/c.txt", "x.txt", "09:00:03"), day);
+    appendActionLogEntry(moveFileLogEntry("/d/e.txt", "/t/1e.txt", "09:00:04"), day);
     const auto batch = [&day](std::string header, std::vector<std::string> details) {
         ActionLogBatch log(day, std::move(header));
         for (std::string& detail : details) {
@@ -269,20 +269,20 @@ TEST_F(LogRoundTrip, EveryEntryOfTheFileActionsReadsBackAsWritten) {
         }
         log.save();
     };
-    batch(BatchDeleteLogHeader(date), {BatchDeleteLogDetail(1, "/d/f.txt")});
-    batch(BatchRecycleLogHeader(date),
-          {BatchRecycleLogDetail(1, "/d/h.txt"), BatchRecycleFailedLogDetail(2, "/d/i.txt")});
-    batch(BatchMoveLogHeader("09:00:07"), {BatchMoveLogDetail(1, "/d/j.txt", "/t/j.txt")});
-    batch(BatchRenameLogHeader(date), {BatchRenameLogDetail(1, "/d/k.txt", "/d/1k.txt")});
-    batch(BatchDeleteLogHeader(date), {});
-    batch(BatchDeleteLogHeader(date),
-          {BatchDeleteLogDetail(1, "/d/l.txt"), BatchDeleteLogDetail(2, "/d/m.txt")});
+    batch(batchDeleteLogHeader(date), {batchDeleteLogDetail(1, "/d/f.txt")});
+    batch(batchRecycleLogHeader(date),
+          {batchRecycleLogDetail(1, "/d/h.txt"), batchRecycleFailedLogDetail(2, "/d/i.txt")});
+    batch(batchMoveLogHeader("09:00:07"), {batchMoveLogDetail(1, "/d/j.txt", "/t/j.txt")});
+    batch(batchRenameLogHeader(date), {batchRenameLogDetail(1, "/d/k.txt", "/d/1k.txt")});
+    batch(batchDeleteLogHeader(date), {});
+    batch(batchDeleteLogHeader(date),
+          {batchDeleteLogDetail(1, "/d/l.txt"), batchDeleteLogDetail(2, "/d/m.txt")});
 
-    ASSERT_EQ(ListLogDays(actionLogFolder()), Lines{"26-01-02"});
+    ASSERT_EQ(listLogDays(actionLogFolder()), Lines{"26-01-02"});
     TextLines lines;
-    ASSERT_EQ(LoadLogLines(DayFilePath(actionLogFolder(), "26-01-02"), lines), 0);
-    const std::vector<LogAction> actions = ParseActions(lines);
-    const std::string shownForger = LogText(forger);
+    ASSERT_EQ(loadLogLines(dayFilePath(actionLogFolder(), "26-01-02"), lines), 0);
+    const std::vector<LogAction> actions = parseActions(lines);
+    const std::string shownForger = logText(forger);
     const std::pair<std::string, std::string> rows[] = {
         {"09:00:01", "Delete File :  /d/copy (2)/a (1).txt"},
         {"09:00:02", " Move to Recycle Bin :  " + shownForger},
@@ -298,11 +298,11 @@ TEST_F(LogRoundTrip, EveryEntryOfTheFileActionsReadsBackAsWritten) {
     };
     ASSERT_EQ(actions.size(), std::size(rows));
     for (size_t i = 0; i < actions.size(); ++i) {
-        EXPECT_EQ(actions[i].Time, rows[i].first) << i;
-        EXPECT_EQ(actions[i].Action, rows[i].second) << i;
+        EXPECT_EQ(actions[i].time, rows[i].first) << i;
+        EXPECT_EQ(actions[i].action, rows[i].second) << i;
     }
     const auto details = [&](size_t action) {
-        const auto [first, last] = DetailLines(lines, actions[action].headerLine);
+        const auto [first, last] = detailLines(lines, actions[action].headerLine);
         return lines.slice(first, last).toVector();
     };
     EXPECT_EQ(details(1), Lines{" Move to Recycle Bin: " + shownForger});

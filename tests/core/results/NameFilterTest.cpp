@@ -12,7 +12,7 @@ bool shows(const std::string& name, const std::string& typed) {
     DuplicateList list;
     list.push_back("/d/", name);
     std::vector<DuplicateRow*> shown;
-    FilterRows(list, FilterPattern(typed), shown);
+    filterRows(list, filterPattern(typed), shown);
     return shown.size() == 1;
 }
 
@@ -70,20 +70,20 @@ TEST(NameFilter, WildcardTable) {
 }
 
 TEST(NameFilter, MatcherEdges) {
-    EXPECT_TRUE(MatchWildcard("", ""));
-    EXPECT_TRUE(MatchWildcard("", "*"));
-    EXPECT_FALSE(MatchWildcard("", "?"));
-    EXPECT_FALSE(MatchWildcard("", "A"));
-    EXPECT_TRUE(MatchWildcard("ANY", ""));
+    EXPECT_TRUE(matchWildcard("", ""));
+    EXPECT_TRUE(matchWildcard("", "*"));
+    EXPECT_FALSE(matchWildcard("", "?"));
+    EXPECT_FALSE(matchWildcard("", "A"));
+    EXPECT_TRUE(matchWildcard("ANY", ""));
     // The matcher compares exactly; the caller upper-cases both sides.
-    EXPECT_FALSE(MatchWildcard("abc", "ABC"));
+    EXPECT_FALSE(matchWildcard("abc", "ABC"));
 }
 
 TEST(NameFilter, PatternIsTrimmedAndUpperCasedAToZOnly) {
-    EXPECT_EQ(FilterPattern(" \t\x01 a?b*z\xc3\xa9\x1f "), "A?B*Z\xc3\xa9");
-    EXPECT_EQ(FilterPattern("\x7f"), "\x7f") << "DEL is above 32";
-    EXPECT_EQ(Trimmed(" \r\n "), "");
-    EXPECT_EQ(Trimmed(" \t a b \n"), "a b");
+    EXPECT_EQ(filterPattern(" \t\x01 a?b*z\xc3\xa9\x1f "), "A?B*Z\xc3\xa9");
+    EXPECT_EQ(filterPattern("\x7f"), "\x7f") << "DEL is above 32";
+    EXPECT_EQ(trimmed(" \r\n "), "");
+    EXPECT_EQ(trimmed(" \t a b \n"), "a b");
 }
 
 // The reference: some contiguous part of the name matches the whole mask, by plain
@@ -133,7 +133,7 @@ TEST(NameFilter, AgreesWithBacktrackingOnEveryShortNameAndMask) {
     all("", 5, "AB?*", masks);
     for (const std::string& mask : masks) {
         for (const std::string& name : names) {
-            ASSERT_EQ(MatchWildcard(name, mask), matchesSomewhere(name, mask))
+            ASSERT_EQ(matchWildcard(name, mask), matchesSomewhere(name, mask))
                 << "name " << name << " mask " << mask;
         }
     }
@@ -154,7 +154,7 @@ TEST(NameFilter, ShownRowsNumberedAndGroupedAfresh) {
     add("b1.mp3", 9);
     add("b2.mp3", 9);
     std::vector<DuplicateRow*> shown;
-    FilterRows(list, FilterPattern("mp3"), shown);
+    filterRows(list, filterPattern("mp3"), shown);
 
     ASSERT_EQ(shown.size(), 3u);
     const std::vector<std::tuple<std::string, int64_t, int64_t>> expected = {
@@ -170,7 +170,7 @@ TEST(NameFilter, ShownRowsNumberedAndGroupedAfresh) {
     EXPECT_EQ(shown[0]->name(), "a1.mp3");
     EXPECT_EQ(shown[2]->name(), "b2.mp3");
 
-    FilterRows(list, FilterPattern("nothing"), shown);
+    filterRows(list, filterPattern("nothing"), shown);
     EXPECT_TRUE(shown.empty());
     for (const DuplicateRow& rec : list) {
         EXPECT_EQ(rec.listRow, -1);

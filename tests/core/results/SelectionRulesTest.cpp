@@ -44,7 +44,7 @@ std::vector<int32_t> after(void (*rule)(DuplicateList&), const std::vector<Row>&
 }
 
 int64_t at(int hour) {
-    return PackDosDateTime({2023, 5, 1, hour, 0, 0});
+    return packDosDateTime({2023, 5, 1, hour, 0, 0});
 }
 
 TEST(SelectionRules, AllNoneInverseLeaveActedOnRowsAlone) {
@@ -121,7 +121,7 @@ TEST(SelectionRules, ActedOnRowsTakePartInTheChoice) {
 }
 
 TEST(SelectionRules, TimesFrom2044OnAreNegativeAndOldest) {
-    const int64_t y2044 = static_cast<int32_t>(PackDosDateTime({2044, 1, 1, 0, 0, 0}));
+    const int64_t y2044 = static_cast<int32_t>(packDosDateTime({2044, 1, 1, 0, 0, 0}));
     ASSERT_LT(y2044, 0);
     const std::vector<Row> rows = {{1, 0, at(10)}, {1, 0, y2044}, {1, 0, at(9)}};
     EXPECT_EQ(after(checkOldestOfEachGroup, rows), (std::vector<int32_t>{0, 1, 0}));

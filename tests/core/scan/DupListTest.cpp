@@ -57,16 +57,16 @@ TEST(DupList, FileActionsChangeNameAndFolderAndKeepTheTags) {
     DuplicateRow& plain = list.push_back("/m/", "plain.mp3");
     DuplicateRow& tagged = list.push_back("/m/", "song.mp3");
     list.setTags(tagged, std::make_shared<const Mp3Tags>(Mp3Tags{"Title", "Artist", "Album"}));
-    EXPECT_EQ(plain.Mp3Title(), "");
+    EXPECT_EQ(plain.mp3Title(), "");
     EXPECT_EQ(tagged.name(), "song.mp3");
-    EXPECT_EQ(tagged.Mp3Artist(), "Artist");
+    EXPECT_EQ(tagged.mp3Artist(), "Artist");
     list.setName(tagged, "renamed.mp3");
     list.setPath(tagged, "/moved/");
     EXPECT_EQ(tagged.fullPath(), "/moved/renamed.mp3");
-    EXPECT_EQ(tagged.Mp3Title(), "Title");
-    EXPECT_EQ(tagged.Mp3Album(), "Album");
+    EXPECT_EQ(tagged.mp3Title(), "Title");
+    EXPECT_EQ(tagged.mp3Album(), "Album");
     list.setTags(tagged, nullptr);
-    EXPECT_EQ(tagged.Mp3Title(), "");
+    EXPECT_EQ(tagged.mp3Title(), "");
     EXPECT_EQ(tagged.name(), "renamed.mp3");
     EXPECT_EQ(plain.fullPath(), "/m/plain.mp3");
 }

@@ -36,18 +36,18 @@ TEST(FolderRulesTest, ContainmentGoesByWholeComponentsAndExactBytes) {
         {"/x/", "", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FolderContains(c.outer, c.inner), c.contains) << c.outer << " " << c.inner;
+        EXPECT_EQ(folderContains(c.outer, c.inner), c.contains) << c.outer << " " << c.inner;
     }
-    EXPECT_TRUE(SameFolder("/x", "/x/"));
-    EXPECT_TRUE(SameFolder("/", "/"));
-    EXPECT_FALSE(SameFolder("/x", "/X"));
-    EXPECT_FALSE(SameFolder("/x", "/x/y"));
+    EXPECT_TRUE(sameFolder("/x", "/x/"));
+    EXPECT_TRUE(sameFolder("/", "/"));
+    EXPECT_FALSE(sameFolder("/x", "/X"));
+    EXPECT_FALSE(sameFolder("/x", "/x/y"));
 }
 
 TEST(FolderRulesTest, BrowsedFoldersEndWithOneSlash) {
-    EXPECT_EQ(WithTrailingSlash("/data"), "/data/");
-    EXPECT_EQ(WithTrailingSlash("/data/"), "/data/");
-    EXPECT_EQ(WithTrailingSlash("/"), "/");
+    EXPECT_EQ(withTrailingSlash("/data"), "/data/");
+    EXPECT_EQ(withTrailingSlash("/data/"), "/data/");
+    EXPECT_EQ(withTrailingSlash("/"), "/");
 }
 
 TEST(FolderRulesTest, PlanOfABrowsedFolder) {
@@ -75,7 +75,7 @@ TEST(FolderRulesTest, PlanOfABrowsedFolder) {
         {"equal row after a covered one", {"/d/a/x/", "/d/a/"}, "/d/a/", true, {}, {}},
     };
     for (const Case& c : cases) {
-        const BrowsedFolderPlan plan = PlanBrowsedFolder(c.rows, c.n);
+        const BrowsedFolderPlan plan = planBrowsedFolder(c.rows, c.n);
         EXPECT_EQ(plan.alreadySelected, c.alreadySelected) << c.what;
         EXPECT_EQ(plan.containingRow, c.containingRow) << c.what;
         EXPECT_EQ(plan.coveredRows, c.coveredRows) << c.what;
@@ -89,7 +89,7 @@ TEST(FolderRulesTest, NoLimitOnTheRowsInsideANewFolder) {
         rows.push_back("/top/" + std::to_string(i) + "/");
         all.push_back(i);
     }
-    EXPECT_EQ(PlanBrowsedFolder(rows, "/top/").coveredRows, all);
+    EXPECT_EQ(planBrowsedFolder(rows, "/top/").coveredRows, all);
 }
 
 TEST(FolderRulesTest, QuestionTexts) {
@@ -97,11 +97,12 @@ TEST(FolderRulesTest, QuestionTexts) {
               "Folder \"/data/sub/\" exists  in \"/data/\"\r\n ,Are you sure to select Folder "
               "\"/data/sub/\" instead of the entire \"/data/\" ?");
     const Rows rows = {"/a/", "/x/", "/b/"};
-    const std::string j = JoinRows(rows, {0, 2});
+    const std::string j = joinRows(rows, {0, 2});
     EXPECT_EQ(j, "/a/, /b/");
-    EXPECT_EQ(coversFoldersQuestion(j, "/"), "Folder \"/a/, /b/\" exists  in \"/\"\r\n ,Are you sure to "
-                                 "select Folder \"/\" instead of the  \"/a/, /b/\" ?");
-    EXPECT_EQ(JoinRows(rows, {1}), "/x/");
+    EXPECT_EQ(coversFoldersQuestion(j, "/"),
+              "Folder \"/a/, /b/\" exists  in \"/\"\r\n ,Are you sure to "
+              "select Folder \"/\" instead of the  \"/a/, /b/\" ?");
+    EXPECT_EQ(joinRows(rows, {1}), "/x/");
 }
 
 TEST(FolderRulesTest, RowsToScan) {
@@ -121,7 +122,7 @@ TEST(FolderRulesTest, RowsToScan) {
         {"the root covers everything", {"/a/", "/", "/b"}, {1}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RowsToScan(c.rows), c.walked) << c.what;
+        EXPECT_EQ(rowsToScan(c.rows), c.walked) << c.what;
     }
 }
 
@@ -129,16 +130,16 @@ TEST(FolderRulesTest, ModeAndSpeedTexts) {
     const char* modes[] = {"",     "Name",    "Name+Size", "Name+CRC", "CRC", "CRC Sampling",
                            "Size", "Mp3 Tag", ""};
     for (int mode = 0; mode <= 8; ++mode) {
-        EXPECT_EQ(CompareModeName(mode), modes[mode]) << mode;
+        EXPECT_EQ(compareModeName(mode), modes[mode]) << mode;
     }
-    EXPECT_EQ(ScanSpeedName(-1), "");
-    EXPECT_EQ(ScanSpeedName(0), "Slow");
-    EXPECT_EQ(ScanSpeedName(1), "Middle");
-    EXPECT_EQ(ScanSpeedName(2), "Fast");
-    EXPECT_EQ(ScanSpeedName(3), "");
-    EXPECT_EQ(ModeLine(5, 2), "Compare Mode : CRC Sampling    Scan Speed : Fast");
-    EXPECT_EQ(ModeLine(9, 7), "Compare Mode :     Scan Speed : ");
-    EXPECT_EQ(SummaryLine(5, 1234567, 0, 0),
+    EXPECT_EQ(scanSpeedName(-1), "");
+    EXPECT_EQ(scanSpeedName(0), "Slow");
+    EXPECT_EQ(scanSpeedName(1), "Middle");
+    EXPECT_EQ(scanSpeedName(2), "Fast");
+    EXPECT_EQ(scanSpeedName(3), "");
+    EXPECT_EQ(modeLine(5, 2), "Compare Mode : CRC Sampling    Scan Speed : Fast");
+    EXPECT_EQ(modeLine(9, 7), "Compare Mode :     Scan Speed : ");
+    EXPECT_EQ(summaryLine(5, 1234567, 0, 0),
               "Compare Mode: CRC Sampling         Scanned Files: 1234567      Duplicate Files: 0"
               "      Groups: 0");
 }
@@ -153,17 +154,17 @@ TEST(FolderRulesTest, FoldersAndLinksToFoldersCountAsDropped) {
     fs::create_directory_symlink(root / "dir", root / "link");
     fs::create_symlink(root / "file", root / "fileLink");
     fs::create_symlink(root / "missing", root / "dangling");
-    EXPECT_TRUE(IsDirectory(root / "dir"));
-    EXPECT_TRUE(IsDirectory((root / "dir").string() + "/"));
-    EXPECT_TRUE(IsDirectory(root / ".hidden"));
-    EXPECT_TRUE(IsDirectory("/"));
-    EXPECT_FALSE(IsDirectory(root / "file"));
-    EXPECT_TRUE(IsDirectory(root / "link"));
-    EXPECT_TRUE(IsDirectory((root / "link").string() + "/"));
-    EXPECT_FALSE(IsDirectory(root / "fileLink"));
-    EXPECT_FALSE(IsDirectory(root / "dangling"));
-    EXPECT_FALSE(IsDirectory(root / "missing"));
-    EXPECT_FALSE(IsDirectory(""));
+    EXPECT_TRUE(isDirectory(root / "dir"));
+    EXPECT_TRUE(isDirectory((root / "dir").string() + "/"));
+    EXPECT_TRUE(isDirectory(root / ".hidden"));
+    EXPECT_TRUE(isDirectory("/"));
+    EXPECT_FALSE(isDirectory(root / "file"));
+    EXPECT_TRUE(isDirectory(root / "link"));
+    EXPECT_TRUE(isDirectory((root / "link").string() + "/"));
+    EXPECT_FALSE(isDirectory(root / "fileLink"));
+    EXPECT_FALSE(isDirectory(root / "dangling"));
+    EXPECT_FALSE(isDirectory(root / "missing"));
+    EXPECT_FALSE(isDirectory(""));
     fs::remove_all(root);
 }
 

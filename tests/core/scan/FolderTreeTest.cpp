@@ -61,7 +61,7 @@ TEST_F(FolderTreeTest, AFolderOpenedAgainMustBeTheOneFirstOpened) {
     const FolderTree::Handle back = tree.open(a);
     ASSERT_TRUE(back);
     FileIdentity now;
-    ASSERT_TRUE(IdentityOf(back.fd(), now));
+    ASSERT_TRUE(identityOf(back.fd(), now));
     EXPECT_EQ(now, first);
 }
 
@@ -73,7 +73,7 @@ TEST_F(FolderTreeTest, ADescriptorInUseStaysOpen) {
     FileIdentity before, after;
     ASSERT_TRUE(tree.identity(a, before));
     openManyOthers();
-    ASSERT_TRUE(IdentityOf(held.fd(), after));
+    ASSERT_TRUE(identityOf(held.fd(), after));
     EXPECT_EQ(after, before);
 }
 
@@ -97,7 +97,7 @@ TEST_F(FolderTreeTest, ATopFolderIsNeverLookedUpAgain) {
     struct stat st {};
     ASSERT_EQ(stat((root / "t.old/a").c_str(), &st), 0);
     FileIdentity now;
-    ASSERT_TRUE(IdentityOf(again.fd(), now));
+    ASSERT_TRUE(identityOf(again.fd(), now));
     EXPECT_EQ(now.inode, uint64_t(st.st_ino));
 }
 

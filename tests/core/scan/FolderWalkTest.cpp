@@ -88,12 +88,12 @@ protected:
 
     void scan(int mode, const std::vector<std::string>& folders = {""}) {
         options.compareMode = mode;
-        ResetScanResults(results);
+        resetScanResults(results);
         FolderWalk walk(options, results, slot, host, afterListing);
         for (const auto& f : folders) {
             walk.scanTopFolder((root / f).string());
         }
-        NumberRows(results.duplicates, true);
+        numberRows(results.duplicates, true);
     }
 
     // Each group's names, sorted, for checks that do not depend on the walk order.
@@ -124,7 +124,7 @@ protected:
 using Rows = std::vector<std::string>;
 
 TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
-    const std::string content = RandomBytes(3000, 1);
+    const std::string content = randomBytes(3000, 1);
     // One top folder each, so that the walk meets them in this order whatever readdir does.
     for (const char* f : {"1/A", "2/B", "3/C", "4/D"}) {
         write(f, content);
@@ -132,10 +132,10 @@ TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
     scan(4, {"1", "2", "3", "4"});
     EXPECT_EQ(rows(), (Rows{"1:B", "1:D", "1:C", "1:A"}));
     const ScanCounters& c = results.counters;
-    EXPECT_EQ(c.GroupCount, 1);
-    EXPECT_EQ(c.DuplicateCount, 4);
-    EXPECT_EQ(c.DuplicateSize, 3 * 3000);
-    EXPECT_EQ(c.ScannedCount, 4);
+    EXPECT_EQ(c.groupCount, 1);
+    EXPECT_EQ(c.duplicateCount, 4);
+    EXPECT_EQ(c.duplicateSize, 3 * 3000);
+    EXPECT_EQ(c.scannedCount, 4);
     EXPECT_EQ(c.filesSeen, 4);
     EXPECT_EQ(c.bytesSeen, 4 * 3000);
 }
@@ -154,8 +154,8 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
     std::vector<std::string> order;
     std::function<void(const std::string&)> dfs = [&](const std::string& path) {
         std::vector<FolderEntry> entries;
-        const int fd = OpenTopFolder(path);
-        ASSERT_TRUE(ListFolder(fd, entries));
+        const int fd = openTopFolder(path);
+        ASSERT_TRUE(listFolder(fd, entries));
         close(fd);
         for (const FolderEntry& e : entries) {
             if (e.isFolder) {
@@ -177,8 +177,8 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
 }
 
 TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
-    const std::string x = RandomBytes(500, 2);
-    const std::string y = RandomBytes(500, 3); // same size, other content
+    const std::string x = randomBytes(500, 2);
+    const std::string y = randomBytes(500, 3); // same size, other content
     write("a/same.txt", x);
     write("b/same.txt", x);
     write("c/same.txt", y);
@@ -227,13 +227,13 @@ TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
     }
     std::string content(1000000, '\0');
     content.replace(1000000 / 3, 6, "marker");
-    const int64_t crc = Crc32(content.data(), content.size());
+    const int64_t crc = crc32(content.data(), content.size());
     for (int mode : {3, 4, 5}) {
         scan(mode, {"1000000", "1000001", "10000000"});
         ASSERT_EQ(results.duplicates.size(), 6u) << mode;
         for (const DuplicateRow& r : results.duplicates) {
             const bool shown = mode != 5 && r.size <= 1000000;
-            EXPECT_EQ(r.CRC, shown ? crc : -1) << mode << " " << r.size;
+            EXPECT_EQ(r.crc, shown ? crc : -1) << mode << " " << r.size;
         }
     }
 }
@@ -262,12 +262,12 @@ TEST_F(FolderWalkTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
 TEST_F(FolderWalkTest, EqualChecksumsOfDifferentContentAreNoMatch) {
     // Two files of one size with the same CRC-32 but other bytes: the last four bytes of the
     // second are solved so that its CRC equals the first's.
-    std::string a = RandomBytes(4000, 7);
-    std::string b = RandomBytes(4000, 8);
-    const uint32_t target = Crc32(a.data(), a.size());
+    std::string a = randomBytes(4000, 7);
+    std::string b = randomBytes(4000, 8);
+    const uint32_t target = crc32(a.data(), a.size());
     auto crcWith = [&](uint32_t tail) {
         std::memcpy(b.data() + b.size() - 4, &tail, 4);
-        return Crc32(b.data(), b.size());
+        return crc32(b.data(), b.size());
     };
     // The CRC of b is affine in its last 32 bits: solve one column per bit.
     const uint32_t base = crcWith(0);
@@ -329,22 +329,22 @@ TEST_F(FolderWalkTest, FiltersInTheirOrder) {
     options.skipTypeList = ".doc.txt";
     scan(6, {"t"});
     EXPECT_EQ(results.counters.filesSeen, 7);
-    EXPECT_EQ(results.counters.ScannedCount, 2); // keep.pdf, readme
+    EXPECT_EQ(results.counters.scannedCount, 2); // keep.pdf, readme
     options.skipTypeList = ".pdf";
     scan(6, {"t"});
-    EXPECT_EQ(results.counters.ScannedCount, 4); // x.do, y.DOC, doc, readme
+    EXPECT_EQ(results.counters.scannedCount, 4); // x.do, y.DOC, doc, readme
 
     options.skipTypes = false;
     options.onlyTypes = true;
     options.onlyTypeList = "";
     scan(6, {"t"});
-    EXPECT_EQ(results.counters.ScannedCount, 0);
+    EXPECT_EQ(results.counters.scannedCount, 0);
     options.onlyTypeList = ".PDF";
     scan(6, {"t"});
-    EXPECT_EQ(results.counters.ScannedCount, 2); // keep.pdf, ends.
+    EXPECT_EQ(results.counters.scannedCount, 2); // keep.pdf, ends.
     options.skipHiddenFiles = false;
     scan(6, {"t"});
-    EXPECT_EQ(results.counters.ScannedCount, 3);
+    EXPECT_EQ(results.counters.scannedCount, 3);
 }
 
 TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
@@ -355,7 +355,7 @@ TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
     options.minSize = 10;
     options.maxSize = 20;
     scan(6, {"s"});
-    EXPECT_EQ(results.counters.ScannedCount, 2);
+    EXPECT_EQ(results.counters.scannedCount, 2);
     EXPECT_EQ(results.counters.bytesSeen, 60);
 
     options.filterBySize = false;
@@ -365,10 +365,10 @@ TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
         utimensat(AT_FDCWD, (root / f).c_str(), times, 0);
     }
     options.filterByDate = true;
-    options.dateFrom = DosDateTimeOfFileTime(t);
-    options.dateTo = DosDateTimeOfFileTime(t + 3600);
+    options.dateFrom = dosDateTimeOfFileTime(t);
+    options.dateTo = dosDateTimeOfFileTime(t + 3600);
     scan(6, {"s"});
-    EXPECT_EQ(results.counters.ScannedCount, 2);
+    EXPECT_EQ(results.counters.scannedCount, 2);
 }
 
 TEST_F(FolderWalkTest, SystemFoldersSkippedByExactName) {
@@ -409,24 +409,24 @@ TEST_F(FolderWalkTest, StopDuringWorkerWaitLeavesRequestLowered) {
     sparse("y/f", 5000000, 1, "x");
     host.onStatus = [&](const std::string& t) {
         if (t.rfind("Getting CRC: ", 0) == 0) {
-            results.ScanStopped = true;
+            results.scanStopped = true;
         }
     };
     scan(4, {"x", "y"});
     EXPECT_FALSE(slot.requestRaised.load());
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(results.counters.ScannedCount, 2);
+    EXPECT_EQ(results.counters.scannedCount, 2);
 }
 
 TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
     write("t/a", "1");
     write("t/sub/b", "1");
     int pumps = 0;
-    host.onPump = [&] { results.ScanStopped = ++pumps >= 2; };
+    host.onPump = [&] { results.scanStopped = ++pumps >= 2; };
     scan(6, {"t"});
     EXPECT_EQ(results.counters.filesSeen, 1);
     pumps = -100;
-    host.onPump = [&] { results.ScanStopped = true; };
+    host.onPump = [&] { results.scanStopped = true; };
     scan(6, {"t"});
     EXPECT_EQ(results.counters.filesSeen, 0);
 }
@@ -439,12 +439,12 @@ TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
     // Stop as soon as the first folder's duplicates are listed: they stay listed.
     host.onPump = [&] {
         if (!results.duplicates.empty()) {
-            results.ScanStopped = true;
+            results.scanStopped = true;
         }
     };
     scan(4, {"a", "b"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a1", "a2"}}));
-    EXPECT_EQ(results.counters.ScannedCount, 2);
+    EXPECT_EQ(results.counters.scannedCount, 2);
 }
 
 // A Stop loses at most about a second's work, however long the walk goes on without
@@ -459,12 +459,12 @@ TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
     host.onPump = [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (++pumps == 75) { // at least 1.5 seconds in, halfway through the folders
-            results.ScanStopped = true;
+            results.scanStopped = true;
         }
     };
     scan(4, {"tree"});
     ASSERT_GE(pumps, 75);
-    EXPECT_LT(results.counters.ScannedCount, 200);
+    EXPECT_LT(results.counters.scannedCount, 200);
     const auto found = groups();
     EXPECT_FALSE(found.empty());
     for (const Rows& g : found) {
@@ -479,8 +479,8 @@ TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
 }
 
 TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
-    const std::string content = RandomBytes(2000, 4);
-    const std::string small = RandomBytes(100, 5);
+    const std::string content = randomBytes(2000, 4);
+    const std::string small = randomBytes(100, 5);
     write("t/1", content);
     write("t/2", content);
     write("t/3", content);
@@ -497,7 +497,7 @@ TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
         }
     };
     scan(4, {"t"});
-    EXPECT_EQ(results.counters.ScannedCount, 5);
+    EXPECT_EQ(results.counters.scannedCount, 5);
     Rows got = rows();
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (Rows{"1:1", "1:3"}));
@@ -506,10 +506,10 @@ TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
 TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
     // Each top folder is compared when its walk ends; a later one must still find the
     // distinct files of the earlier ones, reading their probes further where needed.
-    const std::string prefix = RandomBytes(70000, 20);
-    write("a/q1", prefix + RandomBytes(130000, 21));
-    write("a/q2", RandomBytes(200000, 22));
-    write("b/q3", ReadWholeFile((root / "a/q1").string()));
+    const std::string prefix = randomBytes(70000, 20);
+    write("a/q1", prefix + randomBytes(130000, 21));
+    write("a/q2", randomBytes(200000, 22));
+    write("b/q3", readWholeFile((root / "a/q1").string()));
     sparse("a/big1", 20000000, 8000000, "one");  // 8,000,000 lies outside every sample
     sparse("a/big2", 20000000, 10000000, "two"); // the middle sample differs
     sparse("b/big3", 20000000, 8000000, "one");
@@ -534,7 +534,7 @@ TEST_F(FolderWalkTest, FilesOfOtherSizesInAnEarlierBatchAreNotRead) {
     };
     const fs::path read = write("read", "x");
     accessedLongAgo(read);
-    ReadWholeFile(read.string());
+    readWholeFile(read.string());
     if (accessed(read) == 1) {
         GTEST_SKIP() << "this file system keeps no access times";
     }
@@ -565,7 +565,7 @@ TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {
                 sparse(rel, 2000000, 1500000, "v" + variant);
             } else {
                 const uint64_t seed = uint64_t(kind) * 10 + variant[0];
-                write(rel, RandomBytes(size_t(100 + kind * 70000), seed));
+                write(rel, randomBytes(size_t(100 + kind * 70000), seed));
             }
             const std::string content = std::to_string(kind) + "/" + variant;
             byContent[content].push_back(rel);
@@ -660,10 +660,10 @@ TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
     fs::create_directories(root / "t");
     fs::create_directory_symlink(root / "real", root / "t/link");
     fs::create_directory_symlink(root / "real", root / "top-link");
-    const int t = OpenTopFolder((root / "t").string());
-    EXPECT_EQ(OpenSubfolder(t, "link"), -1);
+    const int t = openTopFolder((root / "t").string());
+    EXPECT_EQ(openSubfolder(t, "link"), -1);
     close(t);
-    const int link = OpenTopFolder((root / "t/link/").string());
+    const int link = openTopFolder((root / "t/link/").string());
     EXPECT_GE(link, 0);
     close(link);
     scan(6, {"top-link"}); // named by the user: walked
@@ -676,7 +676,7 @@ TEST_F(FolderWalkTest, AModeTheProgramDoesNotHaveMatchesNothing) {
     for (int mode : {0, 8, -1}) {
         scan(mode, {"t"});
         EXPECT_TRUE(rows().empty()) << mode;
-        EXPECT_EQ(results.counters.ScannedCount, 2) << mode;
+        EXPECT_EQ(results.counters.scannedCount, 2) << mode;
     }
 }
 
@@ -717,8 +717,8 @@ TEST_F(FolderWalkTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
 // found under A's name then is not the file that was listed, and a group that took it for a
 // copy would let the user delete the only copy of B's content.
 TEST_F(FolderWalkTest, AFileReplacedAfterTheListingIsNeverMatched) {
-    const std::string x = RandomBytes(3000, 30);
-    const std::string y = RandomBytes(3000, 31);
+    const std::string x = randomBytes(3000, 30);
+    const std::string y = randomBytes(3000, 31);
     const struct {
         const char* what;
         std::function<void(const fs::path& a)> replace;
@@ -751,7 +751,7 @@ TEST_F(FolderWalkTest, AFileReplacedAfterTheListingIsNeverMatched) {
         };
         scan(4, {"t"});
         EXPECT_EQ(groups(), (std::vector<Rows>{{"B", "C"}})) << c.what;
-        EXPECT_EQ(results.counters.ScannedCount, 3) << c.what;
+        EXPECT_EQ(results.counters.scannedCount, 3) << c.what;
     }
 }
 
@@ -833,7 +833,7 @@ TEST_F(FolderWalkTest, FewDescriptorsLeftLoseNothing) {
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
     scan(4, {"wide"});
     setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_EQ(results.counters.GroupCount, 400);
+    EXPECT_EQ(results.counters.groupCount, 400);
     EXPECT_EQ(results.duplicates.size(), 800u);
 }
 
@@ -844,7 +844,7 @@ TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
     utimensat(AT_FDCWD, (root / "a/f").c_str(), old, 0);
     scan(1, {"a", "b"});
     ASSERT_EQ(results.duplicates.size(), 2u);
-    EXPECT_EQ(results.duplicates.back().modified, PackDosDateTime({1980, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(results.duplicates.back().modified, packDosDateTime({1980, 1, 1, 0, 0, 0}));
 }
 
 // Every time the MS-DOS date-time can hold, and the clamping at both of its ends, come out
@@ -861,7 +861,7 @@ TEST_F(FolderWalkTest, ModifiedTimesArePackedAsTheSystemPacksThem) {
         scan(1, {"a", "b"});
         ASSERT_EQ(results.duplicates.size(), 2u);
         for (const DuplicateRow& r : results.duplicates) {
-            EXPECT_EQ(r.modified, DosDateTimeOfFileTime(t)) << t;
+            EXPECT_EQ(r.modified, dosDateTimeOfFileTime(t)) << t;
         }
     }
 }
@@ -872,7 +872,7 @@ std::string id3(const std::string& title, const std::string& artist, const std::
     tag.replace(3, title.size(), title);
     tag.replace(33, artist.size(), artist);
     tag.replace(63, album.size(), album);
-    return RandomBytes(200, title.size() * 31 + artist.size()) + tag;
+    return randomBytes(200, title.size() * 31 + artist.size()) + tag;
 }
 
 TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
@@ -880,7 +880,7 @@ TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
     write("m/2/b.MP3", id3("Song", "Band", "Two"));
     write("m/3/c.mp3", id3("Song", "Other", "One"));
     write("m/4/.d.mp3", id3("Song", "Band", "One")); // hidden
-    write("m/5/e.mp3", RandomBytes(300, 9));         // no tag
+    write("m/5/e.mp3", randomBytes(300, 9));         // no tag
     write("m/6/f.ogg", id3("Song", "Band", "One"));  // not an mp3
     const struct {
         bool title, artist, album;
@@ -901,7 +901,7 @@ TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
     host.traces.clear();
     scan(7, {"m/1"});
     EXPECT_EQ(host.traces, (std::vector<std::string>{"@@@@Song@@@@@a.mp3@@@@@@@"}));
-    EXPECT_EQ(results.counters.ScannedCount, 1);
+    EXPECT_EQ(results.counters.scannedCount, 1);
 }
 
 } // namespace

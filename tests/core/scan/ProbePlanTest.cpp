@@ -9,14 +9,14 @@ using Plan = std::vector<Probe>;
 
 // The probes of a file, stage by stage, until the first stage without one; no stage after
 // that has one either.
-Plan PlanOf(int mode, int64_t size) {
+Plan planOf(int mode, int64_t size) {
     Plan plan;
     int stage = 0;
-    for (; ProbeAt(mode, size, stage) != Probe::None; ++stage) {
-        plan.push_back(ProbeAt(mode, size, stage));
+    for (; probeAt(mode, size, stage) != Probe::None; ++stage) {
+        plan.push_back(probeAt(mode, size, stage));
     }
     for (int later = stage; later < stage + 4; ++later) {
-        EXPECT_EQ(ProbeAt(mode, size, later), Probe::None) << mode << " " << size << " " << later;
+        EXPECT_EQ(probeAt(mode, size, later), Probe::None) << mode << " " << size << " " << later;
     }
     return plan;
 }
@@ -40,8 +40,8 @@ TEST(ProbePlan, CheapProbesFirstAndWholeFilesOnlyInMemory) {
         {5, 10000001, {Probe::Head, Probe::Middle, Probe::Tail}, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PlanOf(c.mode, c.size), c.plan) << c.mode << " " << c.size;
-        EXPECT_EQ(NeedsWorker(c.mode, c.size), c.worker) << c.mode << " " << c.size;
+        EXPECT_EQ(planOf(c.mode, c.size), c.plan) << c.mode << " " << c.size;
+        EXPECT_EQ(needsWorker(c.mode, c.size), c.worker) << c.mode << " " << c.size;
     }
 }
 

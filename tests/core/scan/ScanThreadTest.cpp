@@ -22,23 +22,23 @@ struct OnePass {
     ContentDigest digest;
 };
 
-OnePass ChecksumsOf(const std::string& data) {
+OnePass checksumsOf(const std::string& data) {
     ContentHasher hasher;
     hasher.update(data.data(), data.size());
-    return {Crc32(data.data(), data.size()), hasher.finish()};
+    return {crc32(data.data(), data.size()), hasher.finish()};
 }
 
 class ScanThreadTest : public ::testing::Test {
 protected:
     void SetUp() override { worker = std::make_unique<ChecksumWorker>(slot); }
 
-    std::string WriteFile(const std::string& name, const std::string& data) {
+    std::string writeFile(const std::string& name, const std::string& data) {
         const std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << data;
         return path;
     }
 
-    std::string SparseFile(const std::string& name, int64_t size) {
+    std::string sparseFile(const std::string& name, int64_t size) {
         const std::string path = dir + "/" + name;
         const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         EXPECT_GE(fd, 0);
@@ -48,7 +48,7 @@ protected:
     }
 
     // Waits until the worker has finished the last job raised, also an abandoned one.
-    void WaitForWorker() {
+    void waitForWorker() {
         std::unique_lock lock(slot.mutex);
         slot.changed.wait(lock, [&] { return slot.doneJobId == slot.jobId; });
     }
@@ -66,9 +66,9 @@ TEST_F(ScanThreadTest, ChecksumsEqualOnePassAtBlockAndChunkBoundaries) {
                              4 * kMiB, 4 * kMiB + 1, 7 * kMiB + 36557};
     for (const int64_t size : sizes) {
         SCOPED_TRACE(size);
-        const std::string data = RandomBytes(size_t(size), uint64_t(size));
-        const OnePass expected = ChecksumsOf(data);
-        const std::string path = WriteFile("f" + std::to_string(size), data);
+        const std::string data = randomBytes(size_t(size), uint64_t(size));
+        const OnePass expected = checksumsOf(data);
+        const std::string path = writeFile("f" + std::to_string(size), data);
 
         std::atomic<bool> raised{true};
         std::atomic<int64_t> done{0};
@@ -80,7 +80,7 @@ TEST_F(ScanThreadTest, ChecksumsEqualOnePassAtBlockAndChunkBoundaries) {
         EXPECT_EQ(done.load(), size);
 
         // The worker reads large files in chunks on several threads.
-        const CrcReply reply = RequestCrc(slot, path, {});
+        const CrcReply reply = requestCrc(slot, path, {});
         ASSERT_TRUE(reply.ok());
         EXPECT_EQ(reply.crc, expected.crc);
         EXPECT_EQ(reply.digest, expected.digest);
@@ -92,8 +92,8 @@ TEST_F(ScanThreadTest, ChecksumsEqualOnePassAtBlockAndChunkBoundaries) {
 }
 
 TEST_F(ScanThreadTest, EmptyFileGivesZero) {
-    ASSERT_TRUE(RequestCrc(slot, WriteFile("a", "abc"), {}).ok());
-    const CrcReply reply = RequestCrc(slot, WriteFile("empty", ""), {});
+    ASSERT_TRUE(requestCrc(slot, writeFile("a", "abc"), {}).ok());
+    const CrcReply reply = requestCrc(slot, writeFile("empty", ""), {});
     EXPECT_EQ(reply.outcome, CrcOutcome::Done);
     EXPECT_EQ(reply.crc, 0u);
     EXPECT_EQ(reply.bytes, 0);
@@ -111,11 +111,11 @@ TEST_F(ScanThreadTest, FailedJobIsNoChecksum) {
         {dir + "/missing", CrcOutcome::CouldNotOpen, ENOENT, 36557}, // keeps the previous count
         {dir, CrcOutcome::ReadError, EISDIR, 36557},
     };
-    const std::string previous = WriteFile("previous", RandomBytes(36557, 1));
+    const std::string previous = writeFile("previous", randomBytes(36557, 1));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        ASSERT_TRUE(RequestCrc(slot, previous, {}).ok());
-        const CrcReply reply = RequestCrc(slot, c.path, {});
+        ASSERT_TRUE(requestCrc(slot, previous, {}).ok());
+        const CrcReply reply = requestCrc(slot, c.path, {});
         EXPECT_FALSE(reply.ok());
         EXPECT_EQ(reply.outcome, c.outcome);
         EXPECT_EQ(reply.ioResult, c.error);
@@ -137,8 +137,8 @@ TEST_F(ScanThreadTest, FifoIsRefusedUnread) {
     EXPECT_EQ(alone.ioResult, EINVAL);
     EXPECT_EQ(done.load(), 12345);
 
-    ASSERT_TRUE(RequestCrc(slot, WriteFile("previous", RandomBytes(36557, 6)), {}).ok());
-    const CrcReply reply = RequestCrc(slot, fifo, {});
+    ASSERT_TRUE(requestCrc(slot, writeFile("previous", randomBytes(36557, 6)), {}).ok());
+    const CrcReply reply = requestCrc(slot, fifo, {});
     EXPECT_EQ(reply.outcome, CrcOutcome::CouldNotOpen);
     EXPECT_EQ(reply.ioResult, EINVAL);
     EXPECT_EQ(slot.bytesDone.load(), 36557);
@@ -149,37 +149,37 @@ TEST_F(ScanThreadTest, FifoIsRefusedUnread) {
 TEST_F(ScanThreadTest, AFileWhoseLengthChangedIsNoChecksum) {
     const int64_t sizes[] = {100000, 6 * kMiB + 5};
     for (const int64_t size : sizes) {
-        const std::string path = WriteFile("f", RandomBytes(size_t(size), 8));
+        const std::string path = writeFile("f", randomBytes(size_t(size), 8));
         for (const int64_t newSize : {size + 1, size + 20 * kMiB, size - 1}) {
             SCOPED_TRACE(std::to_string(size) + " -> " + std::to_string(newSize));
             auto file = std::make_shared<const ReadOnlyFile>(path);
             ASSERT_EQ(truncate(path.c_str(), newSize), 0);
-            const CrcReply reply = RequestCrc(slot, file, {});
+            const CrcReply reply = requestCrc(slot, file, {});
             EXPECT_EQ(reply.outcome, CrcOutcome::ReadError);
             EXPECT_EQ(reply.ioResult, ESTALE);
             ASSERT_EQ(truncate(path.c_str(), size), 0);
         }
-        EXPECT_TRUE(RequestCrc(slot, std::make_shared<const ReadOnlyFile>(path), {}).ok());
+        EXPECT_TRUE(requestCrc(slot, std::make_shared<const ReadOnlyFile>(path), {}).ok());
     }
-    const CrcReply pagemap = RequestCrc(slot, "/proc/self/pagemap", {});
+    const CrcReply pagemap = requestCrc(slot, "/proc/self/pagemap", {});
     EXPECT_EQ(pagemap.outcome, CrcOutcome::ReadError);
     EXPECT_LE(pagemap.bytes, 1);
 }
 
 // The tools hand the worker paths the user chose, links among them.
 TEST_F(ScanThreadTest, SymbolicLinkIsFollowed) {
-    const std::string data = RandomBytes(36557, 7);
+    const std::string data = randomBytes(36557, 7);
     const std::string link = dir + "/link";
-    ASSERT_EQ(symlink(WriteFile("target", data).c_str(), link.c_str()), 0);
-    const CrcReply reply = RequestCrc(slot, link, {});
+    ASSERT_EQ(symlink(writeFile("target", data).c_str(), link.c_str()), 0);
+    const CrcReply reply = requestCrc(slot, link, {});
     ASSERT_TRUE(reply.ok());
-    EXPECT_EQ(reply.crc, ChecksumsOf(data).crc);
-    EXPECT_EQ(reply.digest, ChecksumsOf(data).digest);
+    EXPECT_EQ(reply.crc, checksumsOf(data).crc);
+    EXPECT_EQ(reply.digest, checksumsOf(data).digest);
     EXPECT_EQ(reply.bytes, 36557);
 }
 
 TEST_F(ScanThreadTest, LoweredFlagReadsNothingAndKeepsPreviousCount) {
-    const std::string path = WriteFile("f", RandomBytes(100000, 2));
+    const std::string path = writeFile("f", randomBytes(100000, 2));
     std::atomic<bool> lowered{false};
     std::atomic<int64_t> done{12345};
     const CrcReply result = runChecksumJob(path, lowered, done);
@@ -191,8 +191,8 @@ TEST_F(ScanThreadTest, LoweredFlagReadsNothingAndKeepsPreviousCount) {
 // Both ways of giving up: the requester's own stop test, and the Stop button, which only
 // lowers the flag.
 TEST_F(ScanThreadTest, AbortEndsLargeJobAndNextRequestGetsItsOwnResult) {
-    const std::string huge = SparseFile("huge", kSparseSize);
-    const std::string small = WriteFile("small", RandomBytes(36557, 3));
+    const std::string huge = sparseFile("huge", kSparseSize);
+    const std::string small = writeFile("small", randomBytes(36557, 3));
     for (const bool stopButton : {false, true}) {
         SCOPED_TRACE(stopButton);
         std::vector<int64_t> seen;
@@ -209,21 +209,21 @@ TEST_F(ScanThreadTest, AbortEndsLargeJobAndNextRequestGetsItsOwnResult) {
             return true;
         };
         slot.bytesDone = 0;
-        const CrcReply reply = RequestCrc(slot, huge, wait);
+        const CrcReply reply = requestCrc(slot, huge, wait);
         EXPECT_EQ(reply.outcome, CrcOutcome::Aborted);
         EXPECT_FALSE(reply.ok());
         EXPECT_FALSE(slot.requestRaised.load());
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 
         // The worker gave up on the file too, soon after the request did.
-        WaitForWorker();
+        waitForWorker();
         EXPECT_FALSE(slot.requestRaised.load());
         EXPECT_GE(slot.bytesDone.load(), 8 * kMiB);
         EXPECT_LT(slot.bytesDone.load(), kSparseSize);
 
-        const CrcReply next = RequestCrc(slot, small, {});
+        const CrcReply next = requestCrc(slot, small, {});
         ASSERT_TRUE(next.ok());
-        EXPECT_EQ(next.crc, ChecksumsOf(RandomBytes(36557, 3)).crc);
+        EXPECT_EQ(next.crc, checksumsOf(randomBytes(36557, 3)).crc);
         EXPECT_EQ(next.bytes, 36557);
     }
 }
@@ -231,11 +231,11 @@ TEST_F(ScanThreadTest, AbortEndsLargeJobAndNextRequestGetsItsOwnResult) {
 // A request started from an event handler while another waits runs in between; each
 // requester gets the result of its own file.
 TEST_F(ScanThreadTest, NestedRequestsEachGetTheirOwnResult) {
-    const std::string outerData = RandomBytes(5 * kMiB + 7, 4);
-    const std::string innerData = RandomBytes(36557, 5);
-    const std::string outer = WriteFile("outer", outerData);
-    const std::string inner = WriteFile("inner", innerData);
-    const OnePass outerExpected = ChecksumsOf(outerData);
+    const std::string outerData = randomBytes(5 * kMiB + 7, 4);
+    const std::string innerData = randomBytes(36557, 5);
+    const std::string outer = writeFile("outer", outerData);
+    const std::string inner = writeFile("inner", innerData);
+    const OnePass outerExpected = checksumsOf(outerData);
     for (const bool innerGivesUp : {false, true}) {
         SCOPED_TRACE(innerGivesUp);
         bool nested = false;
@@ -246,10 +246,10 @@ TEST_F(ScanThreadTest, NestedRequestsEachGetTheirOwnResult) {
         outerWait.processMessages = [&] {
             if (!nested) {
                 nested = true;
-                innerReply = RequestCrc(slot, inner, innerWait);
+                innerReply = requestCrc(slot, inner, innerWait);
             }
         };
-        const CrcReply outerReply = RequestCrc(slot, outer, outerWait);
+        const CrcReply outerReply = requestCrc(slot, outer, outerWait);
         ASSERT_TRUE(nested);
         ASSERT_TRUE(outerReply.ok());
         EXPECT_EQ(outerReply.crc, outerExpected.crc);
@@ -259,23 +259,23 @@ TEST_F(ScanThreadTest, NestedRequestsEachGetTheirOwnResult) {
             EXPECT_EQ(innerReply.outcome, CrcOutcome::Aborted);
         } else {
             ASSERT_TRUE(innerReply.ok());
-            EXPECT_EQ(innerReply.crc, ChecksumsOf(innerData).crc);
+            EXPECT_EQ(innerReply.crc, checksumsOf(innerData).crc);
             EXPECT_EQ(innerReply.bytes, 36557);
         }
-        WaitForWorker();
+        waitForWorker();
         EXPECT_TRUE(slot.replies.empty());
     }
 }
 
 TEST_F(ScanThreadTest, DestroyingWorkerDuringJobEndsIt) {
-    const std::string huge = SparseFile("huge", kSparseSize);
+    const std::string huge = sparseFile("huge", kSparseSize);
     CrcWait wait;
     wait.processMessages = [&] {
         if (worker && slot.bytesDone.load() > 0) {
             worker.reset(); // the main window closes
         }
     };
-    const CrcReply reply = RequestCrc(slot, huge, wait);
+    const CrcReply reply = requestCrc(slot, huge, wait);
     EXPECT_EQ(worker, nullptr);
     EXPECT_EQ(reply.outcome, CrcOutcome::Aborted);
     EXPECT_FALSE(slot.requestRaised.load());
@@ -283,13 +283,13 @@ TEST_F(ScanThreadTest, DestroyingWorkerDuringJobEndsIt) {
 }
 
 TEST_F(ScanThreadTest, RequestAfterTerminateReturnsAtOnce) {
-    worker->Terminate();
+    worker->terminate();
     bool called = false;
     CrcWait wait;
     wait.processMessages = [&] { called = true; };
     wait.progress = [&](int64_t) { called = true; };
     wait.stopped = [&] { return called = true; };
-    const CrcReply reply = RequestCrc(slot, WriteFile("f", "abc"), wait);
+    const CrcReply reply = requestCrc(slot, writeFile("f", "abc"), wait);
     EXPECT_EQ(reply.outcome, CrcOutcome::Aborted);
     EXPECT_FALSE(called);
     EXPECT_FALSE(slot.requestRaised.load());

@@ -15,7 +15,7 @@ namespace {
 class IniFileTest : public ::testing::Test {
 protected:
     void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string content() const { return ReadWholeFile(path); }
+    std::string content() const { return readWholeFile(path); }
     size_t filesInDir() const {
         return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
     }
@@ -23,8 +23,8 @@ protected:
     std::string afterWrite(const std::string& section, const std::string& key,
                            const std::string& value) {
         IniFile ini(path);
-        ini.WriteString(section, key, value);
-        ini.UpdateFile();
+        ini.writeString(section, key, value);
+        ini.updateFile();
         return content();
     }
 
@@ -35,20 +35,20 @@ protected:
 
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsNotCreated) {
     IniFile ini(path);
-    EXPECT_EQ(ini.ReadString("cmpMode", "cmpMode"), "");
-    EXPECT_EQ(ini.ReadFailure(), "");
-    ini.UpdateFile(); // nothing written, nothing to store
+    EXPECT_EQ(ini.readString("cmpMode", "cmpMode"), "");
+    EXPECT_EQ(ini.readFailure(), "");
+    ini.updateFile(); // nothing written, nothing to store
     EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(IniFileTest, WritesStayInMemoryUntilTheFileIsStoredWhole) {
     IniFile ini(dir + "/a/b/settings.ini");
-    ini.WriteString("cmpMode", "cmpMode", "3");
-    ini.WriteString("Date1", "Date1", "-5");
-    EXPECT_EQ(ini.ReadString("cmpMode", "cmpMode"), "3");
+    ini.writeString("cmpMode", "cmpMode", "3");
+    ini.writeString("Date1", "Date1", "-5");
+    EXPECT_EQ(ini.readString("cmpMode", "cmpMode"), "3");
     EXPECT_FALSE(fs::exists(dir + "/a"));
-    ini.UpdateFile();
-    EXPECT_EQ(ReadWholeFile(dir + "/a/b/settings.ini"),
+    ini.updateFile();
+    EXPECT_EQ(readWholeFile(dir + "/a/b/settings.ini"),
               "[cmpMode]\ncmpMode=3\n[Date1]\nDate1=-5\n");
     // Missing folders are made as the XDG rules ask.
     struct stat st {};
@@ -60,7 +60,7 @@ TEST_F(IniFileTest, ReadOnceReadsFromMemoryAfterwards) {
     put("[a]\nk=1\n");
     IniFile ini(path);
     put("[a]\nk=2\n");
-    EXPECT_EQ(ini.ReadString("a", "k"), "1");
+    EXPECT_EQ(ini.readString("a", "k"), "1");
 }
 
 TEST_F(IniFileTest, UnchangedTextIsNotWrittenAgain) {
@@ -68,14 +68,14 @@ TEST_F(IniFileTest, UnchangedTextIsNotWrittenAgain) {
     struct stat before {};
     ASSERT_EQ(stat(path.c_str(), &before), 0);
     IniFile ini(path);
-    ini.WriteString("A", "K", "1"); // the same line again
-    ini.UpdateFile();
+    ini.writeString("A", "K", "1"); // the same line again
+    ini.updateFile();
     struct stat after {};
     ASSERT_EQ(stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
 
-    ini.WriteString("a", "k", "2");
-    ini.UpdateFile();
+    ini.writeString("a", "k", "2");
+    ini.updateFile();
     ASSERT_EQ(stat(path.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a rename";
     EXPECT_EQ(content(), "[a]\nk=2\n");
@@ -83,10 +83,10 @@ TEST_F(IniFileTest, UnchangedTextIsNotWrittenAgain) {
 
 TEST_F(IniFileTest, NamesMatchWithoutRegardToCase) {
     IniFile ini(path);
-    ini.WriteString("SizeScope", "SizeScope", "YES");
-    EXPECT_EQ(ini.ReadString("sizescope", "SIZESCOPE"), "YES");
-    ini.WriteString("SIZESCOPE", "sizeScope", "NO");
-    ini.UpdateFile();
+    ini.writeString("SizeScope", "SizeScope", "YES");
+    EXPECT_EQ(ini.readString("sizescope", "SIZESCOPE"), "YES");
+    ini.writeString("SIZESCOPE", "sizeScope", "NO");
+    ini.updateFile();
     EXPECT_EQ(content(), "[SizeScope]\nSizeScope=NO\n");
 }
 
@@ -124,23 +124,23 @@ TEST_F(IniFileTest, ValuesReadAsWindowsReadsThem) {
         {"Missing", "only", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ini.ReadString(c.section, c.key), c.value) << c.section << "/" << c.key;
+        EXPECT_EQ(ini.readString(c.section, c.key), c.value) << c.section << "/" << c.key;
     }
 }
 
 TEST_F(IniFileTest, LinesEndAtCrLfLfOrALoneCrAndAByteOrderMarkIsSkipped) {
     put("\xEF\xBB\xBF[bom]\r\nk=v\r\n[cr]\rk=12\r34\r[lf]\nk=lf\n[last]\nk=no break");
     IniFile ini(path);
-    EXPECT_EQ(ini.ReadFailure(), "");
-    EXPECT_EQ(ini.ReadString("bom", "k"), "v");
-    EXPECT_EQ(ini.ReadString("cr", "k"), "12");
-    EXPECT_EQ(ini.ReadString("lf", "k"), "lf");
-    EXPECT_EQ(ini.ReadString("last", "k"), "no break");
+    EXPECT_EQ(ini.readFailure(), "");
+    EXPECT_EQ(ini.readString("bom", "k"), "v");
+    EXPECT_EQ(ini.readString("cr", "k"), "12");
+    EXPECT_EQ(ini.readString("lf", "k"), "lf");
+    EXPECT_EQ(ini.readString("last", "k"), "no break");
 
     // The value written back leaves every other byte, the mark included, as it was.
-    ini.WriteString("cr", "k", "5");
-    ini.WriteString("cr", "n", "6");
-    ini.UpdateFile();
+    ini.writeString("cr", "k", "5");
+    ini.writeString("cr", "n", "6");
+    ini.updateFile();
     EXPECT_EQ(content(),
               "\xEF\xBB\xBF[bom]\r\nk=v\r\n[cr]\rk=5\r34\rn=6\r\n[lf]\nk=lf\n[last]\nk=no break");
 }
@@ -188,14 +188,14 @@ TEST_F(IniFileTest, NewKeyGoesToTheEndOfItsSection) {
 TEST_F(IniFileTest, ReadCutsAtTwoThousandFortySevenCharacters) {
     IniFile ini(path);
     const std::string longText(3000, 'x');
-    ini.WriteString("t", "t", longText);
-    EXPECT_EQ(ini.ReadString("t", "t"), std::string(2047, 'x'));
-    ini.UpdateFile();
+    ini.writeString("t", "t", longText);
+    EXPECT_EQ(ini.readString("t", "t"), std::string(2047, 'x'));
+    ini.updateFile();
     EXPECT_NE(content().find(longText), std::string::npos);
 
     // Characters, not bytes: a two-byte character stays whole.
-    ini.WriteString("t", "t", std::string(2046, 'x') + "\xC3\xA9" + "yz");
-    EXPECT_EQ(ini.ReadString("t", "t"), std::string(2046, 'x') + "\xC3\xA9");
+    ini.writeString("t", "t", std::string(2046, 'x') + "\xC3\xA9" + "yz");
+    EXPECT_EQ(ini.readString("t", "t"), std::string(2046, 'x') + "\xC3\xA9");
 }
 
 TEST_F(IniFileTest, FilesThatAreNotReadAreNeverWrittenOver) {
@@ -221,11 +221,11 @@ TEST_F(IniFileTest, FilesThatAreNotReadAreNeverWrittenOver) {
     };
     for (const auto& c : cases) {
         IniFile ini(c.path); // returns at once, also for a FIFO with no writer
-        EXPECT_EQ(ini.ReadFailure(), c.failure) << c.path;
-        EXPECT_EQ(ini.ReadString("a", "k"), "") << c.path;
-        ini.WriteString("a", "k", "2");
+        EXPECT_EQ(ini.readFailure(), c.failure) << c.path;
+        EXPECT_EQ(ini.readString("a", "k"), "") << c.path;
+        ini.writeString("a", "k", "2");
         try {
-            ini.UpdateFile();
+            ini.updateFile();
             ADD_FAILURE() << "written over " << c.path;
         } catch (const IniWriteError& e) {
             EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
@@ -242,8 +242,8 @@ TEST_F(IniFileTest, AFileOfTheLargestSizeIsRead) {
     text.resize(IniFile::kMaxFileBytes, ';');
     put(text);
     const IniFile ini(path);
-    EXPECT_EQ(ini.ReadFailure(), "");
-    EXPECT_EQ(ini.ReadString("a", "k"), "1");
+    EXPECT_EQ(ini.readFailure(), "");
+    EXPECT_EQ(ini.readString("a", "k"), "1");
 }
 
 TEST_F(IniFileTest, UnreadableFileSaysWhy) {
@@ -253,9 +253,9 @@ TEST_F(IniFileTest, UnreadableFileSaysWhy) {
     put("[a]\nk=1\n");
     ASSERT_EQ(chmod(path.c_str(), 0200), 0);
     IniFile ini(path);
-    EXPECT_EQ(ini.ReadFailure(), "Permission denied");
-    ini.WriteString("a", "k", "2");
-    EXPECT_THROW(ini.UpdateFile(), IniWriteError);
+    EXPECT_EQ(ini.readFailure(), "Permission denied");
+    ini.writeString("a", "k", "2");
+    EXPECT_THROW(ini.updateFile(), IniWriteError);
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(content(), "[a]\nk=1\n");
 }
@@ -267,31 +267,31 @@ TEST_F(IniFileTest, ALinkIsWrittenThroughToItsTarget) {
     fs::create_symlink(dir + "/settings.ini", dir + "/chain.ini");
     {
         IniFile ini(dir + "/chain.ini");
-        EXPECT_EQ(ini.ReadString("a", "k"), "1");
-        ini.WriteString("a", "k", "2");
-        ini.UpdateFile();
+        EXPECT_EQ(ini.readString("a", "k"), "1");
+        ini.writeString("a", "k", "2");
+        ini.updateFile();
     }
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_TRUE(fs::is_symlink(dir + "/chain.ini"));
-    EXPECT_EQ(ReadWholeFile(dir + "/real/target.ini"), "[a]\nk=2\n");
+    EXPECT_EQ(readWholeFile(dir + "/real/target.ini"), "[a]\nk=2\n");
     EXPECT_EQ(filesInDir(), 3u);
 
     // A link to no file yet makes its target.
     fs::create_symlink(dir + "/later/new.ini", dir + "/dangling.ini");
     IniFile ini(dir + "/dangling.ini");
-    EXPECT_EQ(ini.ReadFailure(), "");
-    ini.WriteString("b", "m", "3");
-    ini.UpdateFile();
+    EXPECT_EQ(ini.readFailure(), "");
+    ini.writeString("b", "m", "3");
+    ini.updateFile();
     EXPECT_TRUE(fs::is_symlink(dir + "/dangling.ini"));
-    EXPECT_EQ(ReadWholeFile(dir + "/later/new.ini"), "[b]\nm=3\n");
+    EXPECT_EQ(readWholeFile(dir + "/later/new.ini"), "[b]\nm=3\n");
 }
 
 TEST_F(IniFileTest, WriteUnderARegularFileThrowsNamingTheFile) {
     put("[a]\nk=1\n");
     IniFile ini(path + "/inner.ini");
-    ini.WriteString("a", "k", "2");
+    ini.writeString("a", "k", "2");
     try {
-        ini.UpdateFile();
+        ini.updateFile();
         FAIL() << "no error";
     } catch (const IniWriteError& e) {
         EXPECT_NE(std::string(e.what()).find(path + "/inner.ini"), std::string::npos) << e.what();
@@ -303,26 +303,26 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
     const std::string before = "[a]\nk=1\n[b]\nm=2\n";
     put(before);
     IniFile ini(path);
-    ini.WriteString("a", "k", std::string(100, 'v'));
+    ini.writeString("a", "k", std::string(100, 'v'));
     {
         const FileSizeLimit limit(before.size() + 4);
-        EXPECT_THROW(ini.UpdateFile(), IniWriteError);
+        EXPECT_THROW(ini.updateFile(), IniWriteError);
     }
     EXPECT_EQ(content(), before);
     EXPECT_EQ(filesInDir(), 1u) << "temporary file left behind";
-    ini.WriteString("a", "k", "3");
-    ini.UpdateFile();
+    ini.writeString("a", "k", "3");
+    ini.updateFile();
     EXPECT_EQ(content(), "[a]\nk=3\n[b]\nm=2\n");
 }
 
 TEST_F(IniFileTest, LineBreaksAreRefusedSoNoKeyCanBeSmuggledIn) {
     put("[a]\nk=1\n");
     IniFile ini(path);
-    EXPECT_THROW(ini.WriteString("a", "k", "2\n[b]\nm=3"), IniWriteError);
-    EXPECT_THROW(ini.WriteString("a", "k\r", "2"), IniWriteError);
-    EXPECT_THROW(ini.WriteString("a\r", "k", "2"), IniWriteError);
-    EXPECT_EQ(ini.ReadString("a", "k"), "1");
-    ini.UpdateFile();
+    EXPECT_THROW(ini.writeString("a", "k", "2\n[b]\nm=3"), IniWriteError);
+    EXPECT_THROW(ini.writeString("a", "k\r", "2"), IniWriteError);
+    EXPECT_THROW(ini.writeString("a\r", "k", "2"), IniWriteError);
+    EXPECT_EQ(ini.readString("a", "k"), "1");
+    ini.updateFile();
     EXPECT_EQ(content(), "[a]\nk=1\n");
 }
 

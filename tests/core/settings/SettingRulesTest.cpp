@@ -25,27 +25,27 @@ TEST(TypeLists, SplitStoredList) {
         {".t\xC3\xA9l", {"*.t\xC3\xA9l"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SplitTypeList(c.stored), c.entries) << c.stored;
+        EXPECT_EQ(splitTypeList(c.stored), c.entries) << c.stored;
     }
 }
 
 TEST(TypeLists, JoinEntries) {
-    EXPECT_EQ(JoinTypeList({}), "");
-    EXPECT_EQ(JoinTypeList({"*.doc", "*.txt"}), ".doc.txt");
-    EXPECT_EQ(JoinTypeList({"*.doc.txt"}), ".doc.txt");
-    EXPECT_EQ(JoinTypeList({"*.a*b", "plain"}), ".a*bplain");
+    EXPECT_EQ(joinTypeList({}), "");
+    EXPECT_EQ(joinTypeList({"*.doc", "*.txt"}), ".doc.txt");
+    EXPECT_EQ(joinTypeList({"*.doc.txt"}), ".doc.txt");
+    EXPECT_EQ(joinTypeList({"*.a*b", "plain"}), ".a*bplain");
 }
 
 TEST(TypeLists, AddedEntriesComeBackSplitAfterSaveAndLoad) {
     List list;
     for (const char* typed : {"doc.txt", "my doc"}) {
-        const AddTypeOutcome added = CheckTypeToAdd(typed, list, {}, TypeListKind::Exclude);
+        const AddTypeOutcome added = checkTypeToAdd(typed, list, {}, TypeListKind::Exclude);
         ASSERT_TRUE(added.entry) << typed;
         list.push_back(*added.entry);
     }
     EXPECT_EQ(list, (List{"*.doc.txt", "*.my doc"}));
-    EXPECT_EQ(JoinTypeList(list), ".doc.txt.my doc");
-    EXPECT_EQ(SplitTypeList(JoinTypeList(list)), (List{"*.doc", "*.txt", "*.my", "*.doc"}));
+    EXPECT_EQ(joinTypeList(list), ".doc.txt.my doc");
+    EXPECT_EQ(splitTypeList(joinTypeList(list)), (List{"*.doc", "*.txt", "*.my", "*.doc"}));
 }
 
 TEST(AddType, DuplicatesInThisListAreCaseSensitive) {
@@ -62,7 +62,7 @@ TEST(AddType, DuplicatesInThisListAreCaseSensitive) {
         {".txt", "*.txt", ""},
     };
     for (const auto& s : steps) {
-        const AddTypeOutcome out = CheckTypeToAdd(s.typed, list, {}, TypeListKind::Include);
+        const AddTypeOutcome out = checkTypeToAdd(s.typed, list, {}, TypeListKind::Include);
         EXPECT_EQ(out.message, s.message) << s.typed;
         if (s.entry) {
             ASSERT_TRUE(out.entry) << s.typed;
@@ -78,15 +78,15 @@ TEST(AddType, DuplicatesInThisListAreCaseSensitive) {
 TEST(AddType, EntryOfTheOtherListNamesThatList) {
     const List exclude = {"*.doc"};
     const List include = {"*.txt"};
-    const AddTypeOutcome toInclude = CheckTypeToAdd("doc", include, exclude, TypeListKind::Include);
+    const AddTypeOutcome toInclude = checkTypeToAdd("doc", include, exclude, TypeListKind::Include);
     EXPECT_FALSE(toInclude.entry);
     EXPECT_EQ(toInclude.message, "*.doc already exists in \"Do Not Scan Types\"!");
     const AddTypeOutcome toExclude =
-        CheckTypeToAdd(".txt", exclude, include, TypeListKind::Exclude);
+        checkTypeToAdd(".txt", exclude, include, TypeListKind::Exclude);
     EXPECT_FALSE(toExclude.entry);
     EXPECT_EQ(toExclude.message, "*.txt already exists in \"Only Scan Types\"!");
     // This list is checked first.
-    EXPECT_EQ(CheckTypeToAdd("doc", exclude, exclude, TypeListKind::Exclude).message,
+    EXPECT_EQ(checkTypeToAdd("doc", exclude, exclude, TypeListKind::Exclude).message,
               "*.doc already exists!");
 }
 
@@ -113,16 +113,16 @@ TEST(AddType, RefusedAndPlainTexts) {
         {"tar.gz", "*.tar.gz", ""},
     };
     for (const auto& c : cases) {
-        const AddTypeOutcome out = CheckTypeToAdd(c.typed, list, {}, TypeListKind::Exclude);
+        const AddTypeOutcome out = checkTypeToAdd(c.typed, list, {}, TypeListKind::Exclude);
         EXPECT_EQ(out.entry, c.entry) << c.typed;
         EXPECT_EQ(out.message, c.message) << c.typed;
     }
 }
 
 TEST(SaveChecks, BoundsAndMessagesInOrder) {
-    const int32_t early = PackDosDateTime({2024, 5, 3, 9, 0, 0});
-    const int32_t late = PackDosDateTime({2024, 5, 3, 17, 30, 0});
-    const int32_t farLate = PackDosDateTime({2100, 1, 1, 0, 0, 0}); // negative as 32 bits
+    const int32_t early = packDosDateTime({2024, 5, 3, 9, 0, 0});
+    const int32_t late = packDosDateTime({2024, 5, 3, 17, 30, 0});
+    const int32_t farLate = packDosDateTime({2100, 1, 1, 0, 0, 0}); // negative as 32 bits
     const struct {
         const char* what;
         ScopeInput in;
@@ -179,20 +179,20 @@ TEST(SaveChecks, BoundsAndMessagesInOrder) {
 }
 
 TEST(SaveChecks, UnitsOfTheUnitBoxes) {
-    EXPECT_EQ(BytesPerUnit(0), 1);
-    EXPECT_EQ(BytesPerUnit(1), 1024);
-    EXPECT_EQ(BytesPerUnit(2), 1048576);
-    EXPECT_EQ(BytesPerUnit(3), 1073741824);
-    EXPECT_EQ(BytesPerUnit(-1), std::nullopt);
-    EXPECT_EQ(BytesPerUnit(4), std::nullopt);
+    EXPECT_EQ(bytesPerUnit(0), 1);
+    EXPECT_EQ(bytesPerUnit(1), 1024);
+    EXPECT_EQ(bytesPerUnit(2), 1048576);
+    EXPECT_EQ(bytesPerUnit(3), 1073741824);
+    EXPECT_EQ(bytesPerUnit(-1), std::nullopt);
+    EXPECT_EQ(bytesPerUnit(4), std::nullopt);
 }
 
 TEST(SizeKeyFilter, DigitsDotAndBackspacePass) {
     for (const char32_t c : {U'0', U'5', U'9', U'.', U'\b'}) {
-        EXPECT_TRUE(SizeKeyPasses(c)) << uint32_t(c);
+        EXPECT_TRUE(sizeKeyPasses(c)) << uint32_t(c);
     }
     for (const char32_t c : {U'a', U',', U'-', U'+', U' ', U'/', U':', U'\r', U'\x663'}) {
-        EXPECT_FALSE(SizeKeyPasses(c)) << uint32_t(c);
+        EXPECT_FALSE(sizeKeyPasses(c)) << uint32_t(c);
     }
 }
 

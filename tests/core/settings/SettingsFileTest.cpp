@@ -21,10 +21,10 @@ constexpr int32_t kNow = 0x58A37C21; // 2024-05-03 15:33:02
 class SettingsFileTest : public ::testing::Test {
 protected:
     void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string content() const { return ReadWholeFile(path); }
+    std::string content() const { return readWholeFile(path); }
     std::unique_ptr<AppState> readFresh() const {
         auto state = std::make_unique<AppState>();
-        ReadSettings(IniFile(path), *state, kNow);
+        readSettings(IniFile(path), *state, kNow);
         return state;
     }
     std::vector<std::string> sectionOrder() const {
@@ -91,8 +91,8 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
     state.flags.logScanResult = true;
     state.flags.logFileResolve = true;
     state.flags.moveWithFolderStructure = true;
-    state.flags.SkinIndex = 3;
-    ReadSettings(IniFile(path), state, kNow);
+    state.flags.skinIndex = 3;
+    readSettings(IniFile(path), state, kNow);
 
     const ScanOptions& o = state.options;
     EXPECT_TRUE(o.skipSystemFolders);
@@ -118,7 +118,7 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
     EXPECT_FALSE(state.flags.logFileResolve);
     EXPECT_FALSE(state.flags.moveWithFolderStructure);
     EXPECT_TRUE(state.flags.checkUpgradeAtStart);
-    EXPECT_EQ(state.flags.SkinIndex, 0);
+    EXPECT_EQ(state.flags.skinIndex, 0);
     EXPECT_EQ(state.sizeScopeFields.minSizeText, "");
     EXPECT_EQ(state.sizeScopeFields.maxSizeText, "");
     EXPECT_EQ(state.sizeScopeFields.minSizeUnit, 0);
@@ -138,7 +138,7 @@ TEST_F(SettingsFileTest, AbsentKeysLeaveTheirVariablesAlone) {
     state.options.skipTypeList = ".doc";
     state.options.onlyTypeList = ".txt";
     state.flags.checkUpgradeAtStart = false;
-    ReadSettings(IniFile(path), state, kNow);
+    readSettings(IniFile(path), state, kNow);
     EXPECT_EQ(state.sizeScopeFields.minSizeText, "5");
     EXPECT_EQ(state.sizeScopeFields.maxSizeText, "10");
     EXPECT_EQ(state.sizeScopeFields.minSizeUnit, 2);
@@ -166,7 +166,7 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
     const Get date1 = [](const AppState& s) { return s.options.dateFrom; };
     const Get minType = [](const AppState& s) { return s.sizeScopeFields.minSizeUnit; };
     const Get maxSize = [](const AppState& s) { return s.options.maxSize; };
-    const Get skin = [](const AppState& s) { return s.flags.SkinIndex; };
+    const Get skin = [](const AppState& s) { return s.flags.skinIndex; };
     const Get log = [](const AppState& s) { return s.flags.logFileResolve; };
     const struct {
         const char* key;
@@ -223,7 +223,7 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
         put("[" + std::string(c.key) + "]\n" + c.key + "=" + c.value + "\n");
         AppState state;
         state.flags.logScanResult = true;
-        ReadSettings(IniFile(path), state, kNow);
+        readSettings(IniFile(path), state, kNow);
         EXPECT_EQ(c.get(state), c.expected) << c.key << "=" << c.value;
     }
 }
@@ -242,7 +242,7 @@ TEST_F(SettingsFileTest, WrittenFileOfDefaultsInKeyOrder) {
     state.options.dateFrom = 100;
     state.options.dateTo = -200;
     IniFile ini(path);
-    WriteSettings(ini, state);
+    writeSettings(ini, state);
     const std::pair<const char*, const char*> lines[] = {
         {"DoNotSearchSys", "YES"},
         {"DoNotSearchHiddenFiles", "YES"},
@@ -282,19 +282,19 @@ TEST_F(SettingsFileTest, WrittenFileOfDefaultsInKeyOrder) {
 
 TEST_F(SettingsFileTest, SkinIndexWrittenFirstStaysFirst) {
     IniFile ini(path);
-    WriteSkinIndex(ini, 4);
+    writeSkinIndex(ini, 4);
     AppState state;
     state.options.compareMode = 6;
-    WriteSettings(ini, state);
+    writeSettings(ini, state);
     std::vector<std::string> expected = {"SkinIndex"};
     expected.insert(expected.end(), kWrittenOrder.begin(), kWrittenOrder.end());
     EXPECT_EQ(sectionOrder(), expected);
     const std::string text = content();
     EXPECT_EQ(text.find("cmpMode=6"), text.rfind("cmpMode=6"));
-    EXPECT_EQ(readFresh()->flags.SkinIndex, 4);
-    WriteSkinIndex(ini, -1);
+    EXPECT_EQ(readFresh()->flags.skinIndex, 4);
+    writeSkinIndex(ini, -1);
     EXPECT_EQ(sectionOrder(), expected);
-    EXPECT_EQ(readFresh()->flags.SkinIndex, -1);
+    EXPECT_EQ(readFresh()->flags.skinIndex, -1);
 }
 
 TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
@@ -304,8 +304,8 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     o.skipHiddenFiles = false;
     o.skipEmptyFiles = true;
     o.filterByDate = true;
-    o.dateFrom = PackDosDateTime({2024, 2, 29, 23, 59, 58});
-    o.dateTo = PackDosDateTime({2100, 12, 31, 0, 0, 0}); // negative as 32 bits
+    o.dateFrom = packDosDateTime({2024, 2, 29, 23, 59, 58});
+    o.dateTo = packDosDateTime({2100, 12, 31, 0, 0, 0}); // negative as 32 bits
     ASSERT_LT(o.dateTo, 0);
     o.compareMode = 7;
     o.filterBySize = true;
@@ -324,7 +324,7 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     state.flags.moveWithFolderStructure = true;
     state.sizeScopeFields = {"5", "3000", 3, 2};
     IniFile ini(path);
-    WriteSettings(ini, state);
+    writeSettings(ini, state);
 
     const auto fresh = readFresh();
     const AppState& back = *fresh;
@@ -357,7 +357,7 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
 
     // A second exit rewrites in place: same sections, new values.
     state.options.compareMode = 1;
-    WriteSettings(ini, state);
+    writeSettings(ini, state);
     EXPECT_EQ(sectionOrder(), kWrittenOrder);
     EXPECT_EQ(readFresh()->options.compareMode, 1);
 }
@@ -366,9 +366,9 @@ TEST_F(SettingsFileTest, BooleanTextReadIsWrittenBackAsMinusOne) {
     put("[sameMP3Artist]\nsameMP3Artist=true\n");
     IniFile ini(path);
     AppState state;
-    ReadSettings(ini, state, kNow);
-    WriteSettings(ini, state);
-    EXPECT_EQ(ini.ReadString("sameMP3Artist", "sameMP3Artist"), "-1");
+    readSettings(ini, state, kNow);
+    writeSettings(ini, state);
+    EXPECT_EQ(ini.readString("sameMP3Artist", "sameMP3Artist"), "-1");
 }
 
 TEST_F(SettingsFileTest, OtherSectionsAreLeftUntouched) {
@@ -381,10 +381,10 @@ TEST_F(SettingsFileTest, OtherSectionsAreLeftUntouched) {
     put(largest);
     IniFile ini(path);
     AppState state;
-    ReadSettings(ini, state, kNow);
-    WriteSettings(ini, state);
+    readSettings(ini, state, kNow);
+    writeSettings(ini, state);
     EXPECT_EQ(content().substr(0, largest.size()), largest);
-    EXPECT_EQ(ini.ReadString("LargestFileType", "DocumentFileStr"), ".doc|.txt|");
+    EXPECT_EQ(ini.readString("LargestFileType", "DocumentFileStr"), ".doc|.txt|");
     EXPECT_EQ(readFresh()->options.compareMode, 3);
 }
 
@@ -394,7 +394,7 @@ TEST_F(SettingsFileTest, AFailingStoreLeavesTheOldFileWhole) {
     AppState state;
     {
         const FileSizeLimit limit(200);
-        EXPECT_THROW(WriteSettings(ini, state), IniWriteError);
+        EXPECT_THROW(writeSettings(ini, state), IniWriteError);
     }
     EXPECT_EQ(content(), "[cmpMode]\ncmpMode=5\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
@@ -405,15 +405,15 @@ TEST_F(SettingsFileTest, ACarriageReturnInAValueNoLongerStopsTheKeysAfterIt) {
     put("[minEditText]\nminEditText=12\r34\n[showChart]\nshowChart=NO\n");
     IniFile ini(path);
     AppState state;
-    ReadSettings(ini, state, kNow);
+    readSettings(ini, state, kNow);
     EXPECT_EQ(state.sizeScopeFields.minSizeText, "12");
     EXPECT_FALSE(state.flags.showChart);
-    WriteSettings(ini, state);
+    writeSettings(ini, state);
     std::vector<std::string> sections = sectionOrder();
     EXPECT_EQ(sections.front(), "minEditText");
     EXPECT_EQ(sections.size(), kWrittenOrder.size());
     EXPECT_EQ(readFresh()->options.sameMp3Title, true);
-    EXPECT_EQ(IniFile(path).ReadString("sameMp3Album", "sameMp3Album"), "0");
+    EXPECT_EQ(IniFile(path).readString("sameMp3Album", "sameMp3Album"), "0");
 }
 
 TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenNeverStopsTheKeysAfterIt) {
@@ -422,11 +422,11 @@ TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenNeverStopsTheKeysAfterIt) {
     AppState state;
     state.sizeScopeFields.maxSizeText = "1\n[cmpMode]\ncmpMode=1";
     state.options.compareMode = 6;
-    WriteSettings(ini, state);
+    writeSettings(ini, state);
     const IniFile back(path);
-    EXPECT_EQ(back.ReadString("maxEditText", "maxEditText"), "7");
-    EXPECT_EQ(back.ReadString("cmpMode", "cmpMode"), "6");
-    EXPECT_EQ(back.ReadString("sameMp3Album", "sameMp3Album"), "0");
+    EXPECT_EQ(back.readString("maxEditText", "maxEditText"), "7");
+    EXPECT_EQ(back.readString("cmpMode", "cmpMode"), "6");
+    EXPECT_EQ(back.readString("sameMp3Album", "sameMp3Album"), "0");
 }
 
 class UserFoldersTest : public ::testing::Test {
@@ -453,19 +453,19 @@ protected:
 TEST_F(UserFoldersTest, XdgVariablesWithHomeFallbacks) {
     setenv("XDG_CONFIG_HOME", "/tmp/conf", 1);
     setenv("XDG_DATA_HOME", "/tmp/data/", 1);
-    EXPECT_EQ(SettingsFilePath(), "/tmp/conf/Ferrowind/programSet.ini");
-    EXPECT_EQ(DataHome(), "/tmp/data");
+    EXPECT_EQ(settingsFilePath(), "/tmp/conf/Ferrowind/programSet.ini");
+    EXPECT_EQ(dataHome(), "/tmp/data");
 
     setenv("XDG_CONFIG_HOME", "", 1);
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(SettingsFilePath(), "/home/someone/.config/Ferrowind/programSet.ini");
-    EXPECT_EQ(DataHome(), "/home/someone/.local/share");
+    EXPECT_EQ(settingsFilePath(), "/home/someone/.config/Ferrowind/programSet.ini");
+    EXPECT_EQ(dataHome(), "/home/someone/.local/share");
 
     // Relative paths are invalid in these variables.
     setenv("XDG_CONFIG_HOME", "conf", 1);
     setenv("XDG_DATA_HOME", "data", 1);
-    EXPECT_EQ(ConfigHome(), "/home/someone/.config");
-    EXPECT_EQ(DataHome(), "/home/someone/.local/share");
+    EXPECT_EQ(configHome(), "/home/someone/.config");
+    EXPECT_EQ(dataHome(), "/home/someone/.local/share");
 }
 
 } // namespace
@@ -475,14 +475,14 @@ namespace {
 TEST(CreateFolderWithParents, MakesEveryMissingLevelPrivateAndStopsAtAFile) {
     const TempFolder folder("folders-test");
     const std::string deep = folder.path() + "/a/b/c/";
-    EXPECT_EQ(CreateFolderWithParents(deep, 0700), 0);
+    EXPECT_EQ(createFolderWithParents(deep, 0700), 0);
     for (const char* level : {"/a", "/a/b", "/a/b/c"}) {
         EXPECT_EQ(fs::status(folder.path() + level).permissions(), fs::perms::owner_all) << level;
     }
-    EXPECT_EQ(CreateFolderWithParents(deep, 0700), 0); // already there
+    EXPECT_EQ(createFolderWithParents(deep, 0700), 0); // already there
     std::ofstream(folder.path() + "/file") << "x";
-    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file", 0700), ENOTDIR);
-    EXPECT_EQ(CreateFolderWithParents(folder.path() + "/file/sub", 0700), ENOTDIR);
+    EXPECT_EQ(createFolderWithParents(folder.path() + "/file", 0700), ENOTDIR);
+    EXPECT_EQ(createFolderWithParents(folder.path() + "/file/sub", 0700), ENOTDIR);
 }
 
 } // namespace

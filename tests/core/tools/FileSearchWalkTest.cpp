@@ -65,14 +65,14 @@ protected:
 
     // One search as the window runs it; the hits relative to the tree, sorted.
     Paths search(int32_t mode, const std::string& target, const Paths& rows,
-                 FolderReader reader = ReadFolder) {
+                 FolderReader reader = readFolder) {
         host.hits.clear();
-        CopyTarget copyTarget = TargetOf(target);
-        if (ModeComparesContent(mode)) {
-            ReadTargetContent(copyTarget, target, slot, host);
+        CopyTarget copyTarget = targetOf(target);
+        if (modeComparesContent(mode)) {
+            readTargetContent(copyTarget, target, slot, host);
         }
         CopySearchWalk walk(mode, copyTarget, slot, stopped, host, std::move(reader));
-        walk.SearchFolders(rows);
+        walk.searchFolders(rows);
         fileCount = walk.filesMet;
         Paths found;
         for (const std::string& hit : host.hits) {
@@ -93,8 +93,8 @@ protected:
 };
 
 TEST_F(FileSearchWalkTest, EachModeFindsItsCopiesAndNoNearMiss) {
-    const std::string content = RandomBytes(5000, 1);
-    const std::string other = RandomBytes(5000, 2);
+    const std::string content = randomBytes(5000, 1);
+    const std::string other = randomBytes(5000, 2);
     write("t/target.bin", content);
     write("a/copy.bin", content);
     write("a/target.bin", content);
@@ -103,8 +103,8 @@ TEST_F(FileSearchWalkTest, EachModeFindsItsCopiesAndNoNearMiss) {
     write("a/.hidden-copy", content);           // hidden files are searched
     write("a/b/target.bin", other);             // same name and size, other content
     write("a/other.bin", other);                // same size, other content
-    write("a/twin.bin", CrcTwin(content, 100)); // same size and CRC-32, other content
-    write("c/target.bin", RandomBytes(300, 3)); // same name, other size
+    write("a/twin.bin", crcTwin(content, 100)); // same size and CRC-32, other content
+    write("c/target.bin", randomBytes(300, 3)); // same name, other size
     write("a/Temp/copy.bin", content);          // system folder name
     write("a/.cache/copy.bin", content);        // folders that begin with "." are skipped
     fs::create_symlink(at("t/target.bin"), at("a/link.bin"));
@@ -134,7 +134,7 @@ TEST_F(FileSearchWalkTest, EachModeFindsItsCopiesAndNoNearMiss) {
 }
 
 TEST_F(FileSearchWalkTest, TheTargetIsNoCopyOfItselfWhateverPathLeadsToIt) {
-    const std::string content = RandomBytes(2000, 4);
+    const std::string content = randomBytes(2000, 4);
     write("t/target.bin", content);
     write("t/copy.bin", content);
     fs::create_symlink(at("t"), at("l"));
@@ -189,15 +189,15 @@ TEST_F(FileSearchWalkTest, UnreadableFilesAreNeverCopies) {
     write("a/one", "");
     write("a/two", "");
     host.onGettingCrc = nullptr;
-    CopyTarget unreadable = TargetOf("/proc/self/mem");
+    CopyTarget unreadable = targetOf("/proc/self/mem");
     ASSERT_TRUE(unreadable.identity);
     EXPECT_EQ(unreadable.size, 0);
-    const CrcReply reply = ReadTargetContent(unreadable, "/proc/self/mem", slot, host);
+    const CrcReply reply = readTargetContent(unreadable, "/proc/self/mem", slot, host);
     EXPECT_EQ(reply.outcome, CrcOutcome::ReadError);
     EXPECT_FALSE(unreadable.crc);
     host.hits.clear();
     CopySearchWalk walk(1, unreadable, slot, stopped, host);
-    walk.SearchFolders({at("a")});
+    walk.searchFolders({at("a")});
     EXPECT_TRUE(host.hits.empty());
 }
 
@@ -236,7 +236,7 @@ TEST_F(FileSearchWalkTest, AFolderErrorIsReportedAndTheSearchGoesOn) {
         if (path == at("bad/") || path == at("a/sub/")) {
             throw std::system_error(EIO, std::generic_category());
         }
-        return ReadFolder(path, parent, self, entries);
+        return readFolder(path, parent, self, entries);
     };
     EXPECT_EQ(search(3, at("target"), {at("bad"), at("a"), at("c")}, failing),
               (Paths{"a/target", "c/target"}));
@@ -259,12 +259,12 @@ TEST(FileSearchTexts, ModeNamesNamePartsAndTheFinalCount) {
     EXPECT_EQ(searchModeName(2), "Name+CRC");
     EXPECT_EQ(searchModeName(5), "Name+Size");
     EXPECT_EQ(searchModeName(6), "");
-    EXPECT_EQ(NamePart("/a/b.txt"), "b.txt");
-    EXPECT_EQ(NamePart("b.txt"), "b.txt");
-    EXPECT_EQ(NamePart("/a/"), "");
-    EXPECT_EQ(FolderPart("/a/b.txt"), "/a/");
-    EXPECT_EQ(FolderPart("/b.txt"), "/");
-    EXPECT_EQ(FolderPart("b.txt"), "");
+    EXPECT_EQ(namePart("/a/b.txt"), "b.txt");
+    EXPECT_EQ(namePart("b.txt"), "b.txt");
+    EXPECT_EQ(namePart("/a/"), "");
+    EXPECT_EQ(folderPart("/a/b.txt"), "/a/");
+    EXPECT_EQ(folderPart("/b.txt"), "/");
+    EXPECT_EQ(folderPart("b.txt"), "");
     EXPECT_EQ(copySearchFinishedText(0), "Scan finished , 0 found");
     EXPECT_EQ(copySearchFinishedText(3), "Scan finished , 3 found");
     EXPECT_EQ(copySearchInsideFolderQuestion("/a/b/", "/a/"),

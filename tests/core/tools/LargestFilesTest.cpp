@@ -58,12 +58,12 @@ protected:
         scan.topN = topN;
         scan.allTypes = anyType;
         scan.extensions = std::move(types);
-        scan.Reset();
+        scan.reset();
     }
 
     std::vector<Row> listed() {
         std::vector<Row> rows;
-        for (const LargestFileEntry& e : scan.FillTopList()) {
+        for (const LargestFileEntry& e : scan.fillTopList()) {
             rows.push_back({e.size, e.path.substr(root.size())});
         }
         return rows;
@@ -80,7 +80,7 @@ TEST_F(LargestScanTest, TableKeepsTheLargestAndTheFileMetFirstAmongEqualSizes) {
     scan.offerFile("/", "d", 5);
     scan.offerFile("/", "e", 6); // replaces "a" (slot 0, the lowest of the two fives)
     scan.offerFile("/", "f", 5);
-    std::vector<LargestFileEntry> rows = scan.FillTopList();
+    std::vector<LargestFileEntry> rows = scan.fillTopList();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].path, "/b");
     EXPECT_EQ(rows[1].path, "/e");
@@ -95,7 +95,7 @@ TEST_F(LargestScanTest, EqualSizesAreListedInSlotOrder) {
         scan.offerFile("/", name, 9);
     }
     scan.offerFile("/", "big", 10);
-    const std::vector<LargestFileEntry> rows = scan.FillTopList();
+    const std::vector<LargestFileEntry> rows = scan.fillTopList();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].path, "/big");
     EXPECT_EQ(rows[1].path, "/p");
@@ -107,7 +107,7 @@ TEST_F(LargestScanTest, ATableOfSizeZeroTakesNothingButTheWalkStillCounts) {
     write("a.txt", 10);
     write("b.txt", 20);
     start(0, true);
-    scan.ScanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop);
     EXPECT_TRUE(listed().empty());
     EXPECT_EQ(scan.filesListed, 0);
     EXPECT_EQ(scan.filesScanned, 2);
@@ -117,13 +117,13 @@ TEST_F(LargestScanTest, ATableOfSizeZeroTakesNothingButTheWalkStillCounts) {
 TEST_F(LargestScanTest, ResetEmptiesTheTableAndTheCounters) {
     write("a.txt", 10);
     start(10, true);
-    scan.ScanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop);
     listed();
     start(10, true);
     EXPECT_EQ(scan.filesScanned, 0);
     EXPECT_EQ(scan.totalSize, 0);
     EXPECT_EQ(scan.listedSize, 0);
-    EXPECT_TRUE(scan.FillTopList().empty());
+    EXPECT_TRUE(scan.fillTopList().empty());
 }
 
 TEST_F(LargestScanTest, WalkCountsEveryFileButListsOnlyNonEmptyOnesWithAnExtension) {
@@ -135,7 +135,7 @@ TEST_F(LargestScanTest, WalkCountsEveryFileButListsOnlyNonEmptyOnesWithAnExtensi
     write(".dots/x.txt", 1000); // folders beginning with "." are not
     write("sub/deeper/y.TXT", 70);
     start(50, true);
-    scan.ScanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop);
     EXPECT_EQ(scan.filesScanned, 6);
     EXPECT_EQ(scan.totalSize, 300 + 500 + 50 + 40 + 70);
     EXPECT_EQ(listed(),
@@ -152,7 +152,7 @@ TEST_F(LargestScanTest, TypeTestIgnoresLetterCaseAndTakesTheLastDot) {
     write(".jpg", 20);
     write("other.png", 10);
     start(10, false, {".jpg", ".gz", ""});
-    scan.ScanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop);
     EXPECT_EQ(listed(),
               (std::vector<Row>{{60, "archive.tar.GZ"}, {30, "photo.JPG"}, {20, ".jpg"}}));
     EXPECT_EQ(scan.filesScanned, 5);
@@ -164,7 +164,7 @@ TEST_F(LargestScanTest, LinksFifosAndFoldersReachedTwiceAreLeftOut) {
     fs::create_symlink(root + "real/a.dat", root + "filelink.dat");
     ASSERT_EQ(mkfifo((root + "pipe.dat").c_str(), 0644), 0);
     start(10, true);
-    scan.ScanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop);
     EXPECT_EQ(listed(), (std::vector<Row>{{100, "real/a.dat"}}));
     EXPECT_EQ(scan.filesScanned, 1);
 }
@@ -178,7 +178,7 @@ TEST_F(LargestScanTest, AFolderThatCannotBeReadIsSkippedAndTheWalkGoesOn) {
         fs::remove_all(root + "a/gone", ignored);
     };
     start(10, true);
-    scan.ScanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop);
     EXPECT_EQ(listed(), (std::vector<Row>{{50, "b/kept.dat"}}));
 }
 
@@ -187,7 +187,7 @@ TEST_F(LargestScanTest, ProgressEveryHundredFilesAndEventsOncePerFolder) {
         write("f" + std::to_string(i / 100) + "/" + std::to_string(i) + ".dat", 1);
     }
     start(10, true);
-    scan.ScanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop);
     EXPECT_EQ(scan.filesScanned, 250);
     EXPECT_EQ(host.countsTexts, (std::vector<std::string>{"100 files scaned", "200 files scaned"}));
     ASSERT_EQ(host.statusTexts.size(), 2u);
@@ -202,7 +202,7 @@ TEST_F(LargestScanTest, StopEndsTheWalkAtTheNextFolderAndKeepsWhatWasFound) {
     // Stop pressed while the second folder is entered: that folder and later ones are not read.
     host.onPump = [this] { stop = stop || host.pumps == 3; };
     start(10, true);
-    scan.ScanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop);
     const std::vector<Row> rows = listed();
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(scan.filesScanned, 2);
@@ -218,8 +218,8 @@ TEST_F(LargestScanTest, ChartsSetTheListedFilesAgainstAllOthers) {
     for (int i = 0; i < 50; ++i) {
         scan.offerFile("/", std::to_string(i), 20000 + i);
     }
-    scan.FillTopList();
-    const LargestCharts charts = LargestChartSlices(scan, ',');
+    scan.fillTopList();
+    const LargestCharts charts = largestChartSlices(scan, ',');
     const int64_t listedBytes = 50 * 20000 + 49 * 50 / 2;
     EXPECT_EQ(charts.count,
               (std::vector<PieSlice>{{"Other 950 Files  ", 950}, {"Largest 50 Files  ", 50}}));
@@ -229,10 +229,10 @@ TEST_F(LargestScanTest, ChartsSetTheListedFilesAgainstAllOthers) {
 }
 
 TEST(LargestExtensionTest, FromTheLastDot) {
-    EXPECT_EQ(LargestExtensionOf("a.tar.gz"), ".gz");
-    EXPECT_EQ(LargestExtensionOf(".profile"), ".profile");
-    EXPECT_EQ(LargestExtensionOf("name."), ".");
-    EXPECT_EQ(LargestExtensionOf("README"), "");
+    EXPECT_EQ(largestExtensionOf("a.tar.gz"), ".gz");
+    EXPECT_EQ(largestExtensionOf(".profile"), ".profile");
+    EXPECT_EQ(largestExtensionOf("name."), ".");
+    EXPECT_EQ(largestExtensionOf("README"), "");
 }
 
 } // namespace

@@ -25,17 +25,17 @@ TEST(TypeListsTest, SplitFollowsTheDelimitedTextRules) {
         {".x\t.y|", {".x", ".y", ""}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SplitTypeText(c.text), c.pieces) << c.text;
+        EXPECT_EQ(splitTypeText(c.text), c.pieces) << c.text;
     }
 }
 
 TEST(TypeListsTest, ShownTypesLeaveOutTheLastPiece) {
-    EXPECT_EQ(ShownTypes(".doc|.txt|"), (Pieces{".doc", ".txt"}));
-    EXPECT_EQ(ShownTypes(".doc|.txt"), (Pieces{".doc"}));
-    EXPECT_EQ(ShownTypes(".my ext|"), (Pieces{".my", "ext"}));
-    EXPECT_EQ(ShownTypes(""), Pieces{});
-    EXPECT_EQ(JoinTypes({".doc", ".my ext"}), ".doc|.my ext|");
-    EXPECT_EQ(JoinTypes({}), "");
+    EXPECT_EQ(shownTypes(".doc|.txt|"), (Pieces{".doc", ".txt"}));
+    EXPECT_EQ(shownTypes(".doc|.txt"), (Pieces{".doc"}));
+    EXPECT_EQ(shownTypes(".my ext|"), (Pieces{".my", "ext"}));
+    EXPECT_EQ(shownTypes(""), Pieces{});
+    EXPECT_EQ(joinTypes({".doc", ".my ext"}), ".doc|.my ext|");
+    EXPECT_EQ(joinTypes({}), "");
 }
 
 TEST(TypeListsTest, NewTypeChecks) {
@@ -60,7 +60,7 @@ TEST(TypeListsTest, NewTypeChecks) {
         {" ogg ", ". ogg ", ""},
     };
     for (const auto& c : cases) {
-        const NewTypeOutcome outcome = CheckNewType(c.typed, videos);
+        const NewTypeOutcome outcome = checkNewType(c.typed, videos);
         EXPECT_EQ(outcome.type, c.type) << c.typed;
         EXPECT_EQ(outcome.message, c.message) << c.typed;
     }
@@ -74,10 +74,10 @@ protected:
 
 TEST_F(TypeListsFileTest, BuiltInListsUnlessDefaultIsExactlyNO) {
     for (const char* value : {"", "no", "No", "YES"}) {
-        ini.WriteString("LargestFileType", "Default", value);
-        ini.WriteString("LargestFileType", "DocumentFileStr", ".odt|");
+        ini.writeString("LargestFileType", "Default", value);
+        ini.writeString("LargestFileType", "DocumentFileStr", ".odt|");
         TypeLists lists;
-        LoadTypeLists(ini, lists);
+        loadTypeLists(ini, lists);
         EXPECT_EQ(lists.documentTypes, ".doc|.txt|.xls|.pdf|.ppt|.rtf|") << value;
         EXPECT_EQ(lists.userDefinedTypes, "") << value;
     }
@@ -87,8 +87,8 @@ TEST_F(TypeListsFileTest, ListsRoundTripInKeyOrder) {
     TypeLists lists;
     lists.videoTypes += ".mkv|";
     lists.userDefinedTypes = ".iso|.my ext|";
-    SaveTypeLists(ini, lists);
-    EXPECT_EQ(ReadWholeFile(ini.FileName()),
+    saveTypeLists(ini, lists);
+    EXPECT_EQ(readWholeFile(ini.fileName()),
               "[LargestFileType]\n"
               "Default=NO\n"
               "DocumentFileStr=.doc|.txt|.xls|.pdf|.ppt|.rtf|\n"
@@ -99,26 +99,26 @@ TEST_F(TypeListsFileTest, ListsRoundTripInKeyOrder) {
               "UserDefinedStr=.iso|.my ext|\n");
     TypeLists loaded;
     loaded.documentTypes.clear();
-    LoadTypeLists(ini, loaded);
+    loadTypeLists(ini, loaded);
     EXPECT_EQ(loaded.documentTypes, lists.documentTypes);
     EXPECT_EQ(loaded.videoTypes, lists.videoTypes);
     EXPECT_EQ(loaded.userDefinedTypes, lists.userDefinedTypes);
-    EXPECT_EQ(ShownTypes(loaded.userDefinedTypes), (Pieces{".iso", ".my", "ext"}));
+    EXPECT_EQ(shownTypes(loaded.userDefinedTypes), (Pieces{".iso", ".my", "ext"}));
 }
 
 TEST_F(TypeListsFileTest, AMissingKeyReadsAsAnEmptyListAndLongValuesAreCut) {
-    ini.WriteString("LargestFileType", "Default", "NO");
+    ini.writeString("LargestFileType", "Default", "NO");
     std::string longList;
     while (longList.size() < 2100) {
         longList += ".abcdefgh|";
     }
-    ini.WriteString("LargestFileType", "MusicFileStr", longList);
+    ini.writeString("LargestFileType", "MusicFileStr", longList);
     TypeLists lists;
-    LoadTypeLists(ini, lists);
+    loadTypeLists(ini, lists);
     EXPECT_EQ(lists.documentTypes, "");
     EXPECT_EQ(lists.musicTypes.size(), 2047u);
     // 204 whole entries and a cut one, which is not shown.
-    EXPECT_EQ(ShownTypes(lists.musicTypes).size(), 204u);
+    EXPECT_EQ(shownTypes(lists.musicTypes).size(), 204u);
 }
 
 TEST_F(TypeListsFileTest, Log100Resolution) {
@@ -129,7 +129,7 @@ TEST_F(TypeListsFileTest, Log100Resolution) {
     } cases[] = {{"0", false}, {"false", false}, {"1", true},
                  {"2", true},  {"TRUE", true},   {"maybe", std::nullopt}};
     for (const auto& c : cases) {
-        ini.WriteString("Log100Resolution", "Log100Resolution", c.value);
+        ini.writeString("Log100Resolution", "Log100Resolution", c.value);
         EXPECT_EQ(readLargestFilesLogSwitch(ini), c.on) << c.value;
     }
 }

@@ -29,7 +29,7 @@ TEST(UpgradeDescriptor, FieldsStandAnywhereAndAreTakenExactly) {
         {"#version_Begin#version_End", "", "", ""},
     };
     for (const auto& c : cases) {
-        const UpgradeDescriptor d = ParseUpgradeDescriptor(c.text);
+        const UpgradeDescriptor d = parseUpgradeDescriptor(c.text);
         EXPECT_EQ(d.version, c.version) << c.text;
         EXPECT_EQ(d.message, c.message) << c.text;
         EXPECT_EQ(d.url, c.url) << c.text;
@@ -39,17 +39,17 @@ TEST(UpgradeDescriptor, FieldsStandAnywhereAndAreTakenExactly) {
 TEST(UpgradeDescriptor, MissingBeginMarkerStartsAtTheMarkersLength) {
     // Character 14 of the text for the version, character 10 for the address.
     EXPECT_EQ(
-        ExtractField("abcdefghijklmnopqrstuvwxyz#version_End", "#version_Begin", "#version_End"),
+        extractField("abcdefghijklmnopqrstuvwxyz#version_End", "#version_Begin", "#version_End"),
         "nopqrstuvwxyz");
-    EXPECT_EQ(ExtractField("0123456789abcdef#URL_End", "#URL_Begin", "#URL_End"), "9abcdef");
+    EXPECT_EQ(extractField("0123456789abcdef#URL_End", "#URL_Begin", "#URL_End"), "9abcdef");
     // An end marker at or before that character gives nothing.
-    EXPECT_EQ(ExtractField("short#version_End", "#version_Begin", "#version_End"), "");
-    EXPECT_EQ(ExtractField("123456789#URL_End", "#URL_Begin", "#URL_End"), "");
+    EXPECT_EQ(extractField("short#version_End", "#version_Begin", "#version_End"), "");
+    EXPECT_EQ(extractField("123456789#URL_End", "#URL_Begin", "#URL_End"), "");
 }
 
 TEST(UpgradeDescriptor, ChecksumAndSizeFields) {
     const UpgradeDescriptor d =
-        ParseUpgradeDescriptor("#size_Begin1234#size_End#sha256_Beginab12#sha256_End");
+        parseUpgradeDescriptor("#size_Begin1234#size_End#sha256_Beginab12#sha256_End");
     EXPECT_EQ(d.size, "1234");
     EXPECT_EQ(d.sha256, "ab12");
 }
@@ -57,12 +57,12 @@ TEST(UpgradeDescriptor, ChecksumAndSizeFields) {
 TEST(UpgradeDescriptor, OnlyAnHttpsAddressWithSizeAndChecksumCanBeVerified) {
     const std::string sha(64, 'a');
     const std::string url = "https://www.ferrowind.example/ferrowind";
-    const auto good = Verifiable(url, std::string(32, 'A') + std::string(32, '0'), "1572864");
+    const auto good = verifiable(url, std::string(32, 'A') + std::string(32, '0'), "1572864");
     ASSERT_TRUE(good);
     EXPECT_EQ(good->url, url);
     EXPECT_EQ(good->size, 1572864);
     EXPECT_EQ(good->sha256, std::string(32, 'a') + std::string(32, '0'));
-    EXPECT_TRUE(Verifiable("HTTPS://h/f", sha, "1"));
+    EXPECT_TRUE(verifiable("HTTPS://h/f", sha, "1"));
 
     const struct {
         std::string url;
@@ -88,7 +88,7 @@ TEST(UpgradeDescriptor, OnlyAnHttpsAddressWithSizeAndChecksumCanBeVerified) {
         {url, sha, "99999999999999999999"},
     };
     for (const auto& r : refused) {
-        EXPECT_FALSE(Verifiable(r.url, r.sha256, r.size))
+        EXPECT_FALSE(verifiable(r.url, r.sha256, r.size))
             << r.url << " " << r.sha256 << " " << r.size;
     }
 }

@@ -1,5 +1,5 @@
-#include "gui/support/AppFixture.h"
 #include "gui/main/MainForm.h"
+#include "gui/support/AppFixture.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -43,7 +43,7 @@ TEST_F(ExitTest, PromptAnsweredNoKeepsEverything) {
 
 TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
     startShown();
-    app->state.scan.ScanStopped = false;
+    app->state.scan.scanStopped = false;
     app->state.options.compareMode = 6;
     app->state.flags.moveWithFolderStructure = true;
     int closed = 0;
@@ -52,7 +52,7 @@ TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
     app->mainWindow->exitButton->click();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(app->mainWindow->isVisible());
-    EXPECT_TRUE(app->state.scan.ScanStopped);
+    EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_TRUE(app->state.largestScanStopRequested);
     EXPECT_FALSE(app->state.crc.requestRaised);
     EXPECT_EQ(app->checksumWorker, nullptr);
@@ -96,13 +96,13 @@ TEST_F(ExitTest, CloseDuringALongOperationQuitsOnlyAfterItUnwinds) {
     dialogs->answers = {Button::Yes};
     {
         BusyGuard operation(*app);
-        app->state.scan.ScanStopped = false;
+        app->state.scan.scanStopped = false;
         // The operation pumps events in a loop of its own until it is told to stop.
         QEventLoop loop;
         QTimer::singleShot(0, app->mainWindow, [this] { app->mainWindow->close(); });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (app->state.scan.ScanStopped) {
+            if (app->state.scan.scanStopped) {
                 loop.quit();
             }
         });
@@ -134,9 +134,9 @@ TEST_F(ExitTest, NoDuringALongOperationLeavesItRunning) {
     dialogs->answers = {Button::No};
     {
         BusyGuard operation(*app);
-        app->state.scan.ScanStopped = false;
+        app->state.scan.scanStopped = false;
         EXPECT_FALSE(app->mainWindow->close());
-        EXPECT_FALSE(app->state.scan.ScanStopped);
+        EXPECT_FALSE(app->state.scan.scanStopped);
         EXPECT_FALSE(app->state.largestScanStopRequested);
     }
     QCoreApplication::processEvents();

@@ -1,5 +1,5 @@
-#include "gui/support/WindowsFixture.h"
 #include "core/platform/DosDateTime.h"
+#include "gui/support/WindowsFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,7 @@ QStringList entries(const QListWidget* list) {
 }
 
 int32_t dos(int year, int month, int day, int hour, int minute, int second) {
-    return PackDosDateTime({year, month, day, hour, minute, second});
+    return packDosDateTime({year, month, day, hour, minute, second});
 }
 
 QDateTime at(int year, int month, int day, int hour, int minute, int second) {
@@ -308,7 +308,8 @@ TEST_F(SettingDialogTest, AddingTypes) {
     EXPECT_EQ(add(addExcluded, "mp3"), "*.mp3 already exists in \"Only Scan Types\"!");
     EXPECT_EQ(add(addExcluded, "doc.txt"), "");
     EXPECT_EQ(add(addExcluded, "my doc"), "");
-    EXPECT_EQ(entries(form().excludeTypesList), (QStringList{"*.doc", "*.DOC", "*.doc.txt", "*.my doc"}));
+    EXPECT_EQ(entries(form().excludeTypesList),
+              (QStringList{"*.doc", "*.DOC", "*.doc.txt", "*.my doc"}));
     EXPECT_EQ(entries(form().includeTypesList), QStringList{"*.mp3"});
     for (const auto& box : boxes->shown) {
         EXPECT_EQ(box.buttons, Dialogs::Buttons::Ok);

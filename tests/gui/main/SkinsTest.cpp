@@ -1,8 +1,8 @@
 #include "gui/platform/Skins.h"
 
+#include "gui/results/SearchResult.h"
 #include "gui/support/Contrast.h"
 #include "gui/support/WindowsFixture.h"
-#include "gui/results/SearchResult.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,7 +29,7 @@ protected:
                 addRow(name, "/data/" + std::to_string(group) + "/", group);
             }
         }
-        app->state.scan.counters.DuplicateCount = 6;
+        app->state.scan.counters.duplicateCount = 6;
         app->resultWindow->showNewScanResult();
     }
 
@@ -38,12 +38,12 @@ protected:
         if (GetParam() < 0) {
             return;
         }
-        const std::vector<ColourFinding> findings = LowContrastTexts(window);
-        EXPECT_TRUE(findings.empty()) << Describe(findings).toStdString();
+        const std::vector<ColourFinding> findings = lowContrastTexts(window);
+        EXPECT_TRUE(findings.empty()) << describe(findings).toStdString();
     }
     static void expectDisabledLook(QWidget* window) {
-        const std::vector<ColourFinding> findings = SameLookWhenDisabled(window);
-        EXPECT_TRUE(findings.empty()) << Describe(findings).toStdString();
+        const std::vector<ColourFinding> findings = sameLookWhenDisabled(window);
+        EXPECT_TRUE(findings.empty()) << describe(findings).toStdString();
     }
 };
 
@@ -97,8 +97,8 @@ TEST_P(SkinsTest, EveryToolbarButtonShowsAtTheDefaultSize) {
     ASSERT_NE(extension, nullptr);
     EXPECT_FALSE(extension->isVisible());
     for (const QToolButton* b :
-         {app->mainWindow->findDuplicatesButton, app->mainWindow->settingsButton, app->mainWindow->chartsButton,
-          app->mainWindow->logButton, app->mainWindow->exitButton}) {
+         {app->mainWindow->findDuplicatesButton, app->mainWindow->settingsButton,
+          app->mainWindow->chartsButton, app->mainWindow->logButton, app->mainWindow->exitButton}) {
         EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
     }
 }
@@ -119,7 +119,7 @@ TEST_P(SkinsTest, EmptyCheckBoxesAndRadioButtonsShow) {
         const QRect area = button->geometry();
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
-                best = std::max(best, ContrastRatio(image.pixelColor(x, y), background));
+                best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
             }
         }
         EXPECT_GE(best, 3.0) << button->metaObject()->className();
@@ -134,10 +134,10 @@ std::string skinName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(EverySkin, SkinsTest, ::testing::Values(-1, 0, 1, 2, 3, 4, 5), skinName);
 
 TEST(ContrastRatio, FollowsTheWcagFormula) {
-    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21.0);
-    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::white, Qt::white), 1.0);
-    EXPECT_NEAR(ContrastRatio(QColor("#777777"), Qt::white), 4.48, 0.01);
-    EXPECT_NEAR(ContrastRatio(QColor("#e8e8ea"), Qt::white), 1.23, 0.01);
+    EXPECT_DOUBLE_EQ(contrastRatio(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(contrastRatio(Qt::white, Qt::white), 1.0);
+    EXPECT_NEAR(contrastRatio(QColor("#777777"), Qt::white), 4.48, 0.01);
+    EXPECT_NEAR(contrastRatio(QColor("#e8e8ea"), Qt::white), 1.23, 0.01);
 }
 
 } // namespace

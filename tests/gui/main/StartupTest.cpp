@@ -1,10 +1,10 @@
-#include "gui/support/AppFixture.h"
 #include "gui/main/About.h"
 #include "gui/main/MainForm.h"
 #include "gui/platform/Skins.h"
 #include "gui/results/ChartShow.h"
 #include "gui/results/SearchResult.h"
 #include "gui/scan/Searching.h"
+#include "gui/support/AppFixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -39,10 +39,11 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
     }
     EXPECT_EQ(order,
-              (QStringList{"mainWindow", "excludedFoldersDialog", "spareResultWindow", "settingsDialog",
-                           "scanFoldersDialog", "batchMenus", "scanChartWindow", "crcCompareWindow", "logViewerWindow",
-                           "copySearchWindow", "moveToFolderDialog", "renamePrefixDialog",
-                           "upgradeOfferDialog", "upgradeDownloadDialog", "progressWindow", "aboutDialog",
+              (QStringList{"mainWindow", "excludedFoldersDialog", "spareResultWindow",
+                           "settingsDialog", "scanFoldersDialog", "batchMenus", "scanChartWindow",
+                           "crcCompareWindow", "logViewerWindow", "copySearchWindow",
+                           "moveToFolderDialog", "renamePrefixDialog", "upgradeOfferDialog",
+                           "upgradeDownloadDialog", "progressWindow", "aboutDialog",
                            "largestFilesChartWindow", "largestFilesWindow", "fileTypesDialog"}));
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
@@ -50,7 +51,7 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
     EXPECT_EQ(app->resultWindow->parentWidget(), app->mainWindow->resultPanel);
     EXPECT_NE(app->resultWindow, app->spareResultWindow);
     EXPECT_TRUE(app->spareResultWindow->isWindow());
-    EXPECT_TRUE(app->state.scan.ScanStopped);
+    EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_NE(app->checksumWorker, nullptr);
     EXPECT_FALSE(app->mainWindow->closeWithoutAsking);
 }
@@ -72,11 +73,12 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     MainWindow& main = *app->mainWindow;
     EXPECT_EQ(main.windowTitle(), "Ferrowind V1.5.9");
     EXPECT_EQ(main.minimumSize(), QSize(728, 200));
-    const std::pair<QToolButton*, const char*> buttons[] = {{main.findDuplicatesButton, "Find Duplicates"},
-                                                            {main.settingsButton, "Settings"},
-                                                            {main.chartsButton, "Charts"},
-                                                            {main.logButton, "Application Log"},
-                                                            {main.exitButton, "Exit"}};
+    const std::pair<QToolButton*, const char*> buttons[] = {
+        {main.findDuplicatesButton, "Find Duplicates"},
+        {main.settingsButton, "Settings"},
+        {main.chartsButton, "Charts"},
+        {main.logButton, "Application Log"},
+        {main.exitButton, "Exit"}};
     for (const auto& [button, caption] : buttons) {
         EXPECT_EQ(button->text(), caption);
         EXPECT_TRUE(button->font().bold());
@@ -102,7 +104,7 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
               (QStringList{"File CRC Compare Tool", "Duplicate File Search Tool",
                            "Largest Files Remover"}));
     EXPECT_EQ(visibleCaptions(main.helpMenu), (QStringList{"Check for Updates", "Online Manual",
-                                                        "Contact Us", "Home Page", "About"}));
+                                                           "Contact Us", "Home Page", "About"}));
     for (const QMenu* menu : {main.fileMenu, main.skinMenu, main.toolsMenu, main.helpMenu}) {
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator() && !action->menu()) {
@@ -156,8 +158,8 @@ TEST_F(StartupTest, ChartsCommandShowsTheChartsOnlyOnceAScanFedThem) {
 
 TEST_F(StartupTest, FirstStartAppliesPurpleAndStoresTheSkinAtOnce) {
     start();
-    EXPECT_EQ(app->state.flags.SkinIndex, 0);
-    EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(0));
+    EXPECT_EQ(app->state.flags.skinIndex, 0);
+    EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
     EXPECT_EQ(stored("SkinIndex"), "0");
     // Only the skin is written at start; the rest waits for the confirmed exit.
     EXPECT_EQ(stored("cmpMode"), "");
@@ -169,7 +171,7 @@ TEST_F(StartupTest, StoredNoneSkinAppliesAndWritesNothing) {
     std::filesystem::create_directories(settingsPath().parent_path());
     std::ofstream(settingsPath()) << "[SkinIndex]\nSkinIndex=-1\n[Other]\nx=1\n";
     start();
-    EXPECT_EQ(app->state.flags.SkinIndex, -1);
+    EXPECT_EQ(app->state.flags.skinIndex, -1);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     std::ifstream file(settingsPath());
     const std::string text((std::istreambuf_iterator<char>(file)), {});
@@ -180,19 +182,20 @@ TEST_F(StartupTest, EachSkinCommandIsStoredAtOnce) {
     start();
     MainWindow& main = *app->mainWindow;
     const std::pair<QAction*, int> commands[] = {
-        {main.blackSkinAction, 1}, {main.blueSkinAction, 2},  {main.whiteSkinAction, 3}, {main.greenSkinAction, 4},
-        {main.redSkinAction, 5},   {main.noSkinAction, -1}, {main.purpleSkinAction, 0}};
+        {main.blackSkinAction, 1}, {main.blueSkinAction, 2}, {main.whiteSkinAction, 3},
+        {main.greenSkinAction, 4}, {main.redSkinAction, 5},  {main.noSkinAction, -1},
+        {main.purpleSkinAction, 0}};
     for (const auto& [action, index] : commands) {
         action->trigger();
-        EXPECT_EQ(app->state.flags.SkinIndex, index);
+        EXPECT_EQ(app->state.flags.skinIndex, index);
         EXPECT_EQ(stored("SkinIndex"), std::to_string(index));
-        EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(index));
+        EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(index));
         EXPECT_EQ(QApplication::palette().color(QPalette::Base),
-                  SkinPalette(index).color(QPalette::Base));
+                  skinPalette(index).color(QPalette::Base));
     }
     for (int i = 0; i < kSkinCount; ++i) {
         for (int j = i + 1; j < kSkinCount; ++j) {
-            EXPECT_NE(SkinStyleSheet(i), SkinStyleSheet(j));
+            EXPECT_NE(skinStyleSheet(i), skinStyleSheet(j));
         }
     }
 }
@@ -206,16 +209,16 @@ TEST_F(StartupTest, AFailedSkinWriteShowsOneWarningAndTheSkinStands) {
     ScriptedDialogs* boxes = scripted.get();
     app = std::make_unique<Application>(std::move(scripted), std::make_unique<RecordingDesktop>(),
                                         [] { return kNow; });
-    app->CreateWindows();
+    app->createWindows();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Warning);
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
-    EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(0));
+    EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
 
     app->mainWindow->blueSkinAction->trigger();
     EXPECT_EQ(boxes->shown.size(), 2u);
-    EXPECT_EQ(app->state.flags.SkinIndex, 2);
-    EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(2));
+    EXPECT_EQ(app->state.flags.skinIndex, 2);
+    EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(2));
 }
 
 TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
@@ -226,7 +229,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
     ScriptedDialogs* boxes = scripted.get();
     app = std::make_unique<Application>(std::move(scripted), std::make_unique<RecordingDesktop>(),
                                         [] { return kNow; });
-    app->CreateWindows();
+    app->createWindows();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text,
               QString("The settings file \"") + QString::fromStdString(settingsPath()) +
@@ -235,7 +238,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
     EXPECT_EQ(app->state.options.compareMode, 3);
-    EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(0));
+    EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
 
     // Neither a skin change nor the exit says more or touches the file.
     app->mainWindow->blueSkinAction->trigger();

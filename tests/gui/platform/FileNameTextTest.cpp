@@ -23,9 +23,9 @@ TEST(FileNameText, ShowsEveryCharacterThatWouldHideOrRearrangePartOfAName) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FileNameText(c.bytes), c.shown) << c.shown.toStdString();
+        EXPECT_EQ(fileNameText(c.bytes), c.shown) << c.shown.toStdString();
     }
-    EXPECT_EQ(FileNameText(QString("a\nb")), "a<U+000A>b");
+    EXPECT_EQ(fileNameText(QString("a\nb")), "a<U+000A>b");
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
     static ExpectedFile seen(const std::string& path) {
         struct stat st {};
         EXPECT_EQ(lstat(path.c_str(), &st), 0);
-        return {st.st_size, DosDateTimeOfFileTime(st.st_mtim.tv_sec)};
+        return {st.st_size, dosDateTimeOfFileTime(st.st_mtim.tv_sec)};
     }
 
     const TempFolder folder{"ferrowind-trash"};
@@ -42,10 +42,10 @@ protected:
 
 TEST_F(Trash, FileGoesToTheHomeTrashWithItsRestoreInformation) {
     const std::string file = write("a.txt", "content");
-    EXPECT_TRUE(MoveToTrash(file, seen(file)).done());
+    EXPECT_TRUE(moveToTrash(file, seen(file)).done());
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(ReadWholeFile(dir + "/data/Trash/files/a.txt"), "content");
-    const std::string info = ReadWholeFile(dir + "/data/Trash/info/a.txt.trashinfo");
+    EXPECT_EQ(readWholeFile(dir + "/data/Trash/files/a.txt"), "content");
+    const std::string info = readWholeFile(dir + "/data/Trash/info/a.txt.trashinfo");
     EXPECT_NE(info.find("Path=" + file + "\n"), std::string::npos) << info;
 }
 
@@ -53,9 +53,9 @@ TEST_F(Trash, AChangedFileStays) {
     const std::string file = write("a.txt", "content");
     const ExpectedFile before = seen(file);
     write("a.txt", "changed content");
-    const FileOpResult result = MoveToTrash(file, before);
+    const FileOpResult result = moveToTrash(file, before);
     EXPECT_EQ(result.outcome, Outcome::Changed);
-    EXPECT_EQ(ReadWholeFile(file), "changed content");
+    EXPECT_EQ(readWholeFile(file), "changed content");
 }
 
 TEST_F(Trash, WithoutAUsableTrashTheFileStaysAndNothingIsDeleted) {
@@ -63,11 +63,11 @@ TEST_F(Trash, WithoutAUsableTrashTheFileStaysAndNothingIsDeleted) {
     std::ofstream(dir + "/blocked") << "";
     setDataHome(dir + "/blocked/data");
     const std::string file = write("a.txt", "content");
-    const FileOpResult result = MoveToTrash(file, seen(file));
+    const FileOpResult result = moveToTrash(file, seen(file));
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_NE(result.reason.find("cannot be made: Not a directory"), std::string::npos)
         << result.reason;
-    EXPECT_EQ(ReadWholeFile(file), "content");
+    EXPECT_EQ(readWholeFile(file), "content");
     // Qt's last resort, a trash in the current folder, was never reached.
     EXPECT_FALSE(fs::exists(fs::current_path() / "files" / "a.txt"));
 }
@@ -76,10 +76,10 @@ TEST_F(Trash, ANameThatIsNotUtf8IsRefusedRatherThanMistaken) {
     const std::string file = write("a\xff.txt", "content");
     // The name Qt would make of it.
     write("a\xef\xbf\xbd.txt", "another file");
-    const FileOpResult result = MoveToTrash(file, seen(file));
+    const FileOpResult result = moveToTrash(file, seen(file));
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(ReadWholeFile(file), "content");
-    EXPECT_EQ(ReadWholeFile(dir + "/files/a\xef\xbf\xbd.txt"), "another file");
+    EXPECT_EQ(readWholeFile(file), "content");
+    EXPECT_EQ(readWholeFile(dir + "/files/a\xef\xbf\xbd.txt"), "another file");
 }
 
 } // namespace

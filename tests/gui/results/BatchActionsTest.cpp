@@ -1,5 +1,5 @@
-#include "gui/support/FileActionsFixture.h"
 #include "gui/results/RenameFiles.h"
+#include "gui/support/FileActionsFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -135,7 +135,7 @@ TEST_F(BatchActionsTest, AFileChangedSinceTheScanIsNotDeleted) {
     boxes->answers = {Button::YesToAll};
     form().deleteChecked();
     EXPECT_EQ(rows[1]->state, 1);
-    EXPECT_EQ(ReadWholeFile(dir("b/x.txt")), "changed since");
+    EXPECT_EQ(readWholeFile(dir("b/x.txt")), "changed since");
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n1 Delete: " + dir("a/x.txt") +
                          "\r\n2 Delete: " + dir("c/x.txt") + "\r\n3 Delete: " + dir("d/x.txt") +
                          "\r\n");
@@ -150,7 +150,7 @@ TEST_F(BatchActionsTest, RecycleTrashesAndNumbersFailuresWithTheRest) {
     EXPECT_EQ(rows[0]->state, 2);
     EXPECT_EQ(rows[1]->state, 1);
     EXPECT_EQ(rows[2]->state, 2);
-    EXPECT_EQ(ReadWholeFile(trashed("x.txt")), "same");
+    EXPECT_EQ(readWholeFile(trashed("x.txt")), "same");
     for (const char* part : {"files", "info"}) {
         EXPECT_EQ(std::distance(fs::directory_iterator(root / "data" / "Trash" / part),
                                 fs::directory_iterator()),
@@ -173,7 +173,7 @@ TEST_F(BatchActionsTest, RecycleNeverDeletesWhenNoTrashCanBeUsed) {
     form().moveCheckedToTrash();
     for (DuplicateRow* rec : rows) {
         EXPECT_EQ(rec->state, 1);
-        EXPECT_EQ(ReadWholeFile(rec->fullPath()), "same");
+        EXPECT_EQ(readWholeFile(rec->fullPath()), "same");
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
         EXPECT_EQ(rows[i]->name(), names[i]);
         EXPECT_EQ(rows[i]->path(), keep + "/");
         EXPECT_EQ(rows[i]->state, 4);
-        EXPECT_EQ(ReadWholeFile(keep + "/" + names[i]), contents[i]);
+        EXPECT_EQ(readWholeFile(keep + "/" + names[i]), contents[i]);
     }
     EXPECT_EQ(log(), "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"
                      "1 Source directory: " +
@@ -221,7 +221,7 @@ TEST_F(BatchActionsTest, MoveWithTheStructureRebuildsEachRowsFolder) {
     EXPECT_EQ(questions().front(),
               "Are you sure to move " + dir("Music/Old/a.mp3") + " to " + folder + "a.mp3 ?");
     EXPECT_EQ(rec.path(), folder);
-    EXPECT_EQ(ReadWholeFile(folder + "a.mp3"), "song");
+    EXPECT_EQ(readWholeFile(folder + "a.mp3"), "song");
 }
 
 TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
@@ -250,8 +250,8 @@ TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
         EXPECT_EQ(rows[i]->name(), names[i]) << i;
         EXPECT_EQ(rows[i]->state, states[i]) << i;
     }
-    EXPECT_EQ(ReadWholeFile(dir("b/Copy_x.txt")), "taken");
-    EXPECT_EQ(ReadWholeFile(dir("b/whole.txt")), "same");
+    EXPECT_EQ(readWholeFile(dir("b/Copy_x.txt")), "taken");
+    EXPECT_EQ(readWholeFile(dir("b/whole.txt")), "same");
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Rename File (25-06-15)\r\n"
                      "1  Old Name: " +
                          dir("a/x.txt") + "  New Name: " + dir("a/Copy_x.txt") +

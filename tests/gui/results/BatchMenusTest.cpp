@@ -1,7 +1,7 @@
-#include "gui/support/FileActionsFixture.h"
 #include "gui/main/MainForm.h"
 #include "gui/results/RenameFiles.h"
 #include "gui/results/Solve.h"
+#include "gui/support/FileActionsFixture.h"
 
 #include <QAction>
 #include <QCursor>
@@ -32,7 +32,7 @@ protected:
             tm.tm_isdst = -1;
             const timeval times[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
             EXPECT_EQ(utimes(rec.fullPath().c_str(), times), 0);
-            rec.modified = DosDateTimeOfFileTime(times[1].tv_sec);
+            rec.modified = dosDateTimeOfFileTime(times[1].tv_sec);
             rows.push_back(&rec);
         }
         listed();
@@ -65,13 +65,13 @@ TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
         {solve().invertChecksAction, "invertChecksAction", "Inverse", false},
         {solve().checkAllAction, "checkAllAction", "All", false},
         {solve().uncheckAllAction, "uncheckAllAction", "Unselect All", false}};
-    const Item resolve[] = {{solve().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", true},
-                            {solve().deleteAction, "deleteAction", "Delete(Permanently Remove)", true},
-                            {solve().moveToFolderAction, "moveToFolderAction", "Move to Folder ", true},
-                            {solve().moveWithStructureAction,
-                             "moveWithStructureAction",
-                             "Move to Folder (With Files Directory Structure)", true},
-                            {solve().renameAction, "renameAction", "Rename ", true}};
+    const Item resolve[] = {
+        {solve().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", true},
+        {solve().deleteAction, "deleteAction", "Delete(Permanently Remove)", true},
+        {solve().moveToFolderAction, "moveToFolderAction", "Move to Folder ", true},
+        {solve().moveWithStructureAction, "moveWithStructureAction",
+         "Move to Folder (With Files Directory Structure)", true},
+        {solve().renameAction, "renameAction", "Rename ", true}};
     const std::pair<QMenu*, std::vector<Item>> menus[] = {
         {solve().checkMenu, {std::begin(select), std::end(select)}},
         {solve().resolveMenu, {std::begin(resolve), std::end(resolve)}}};

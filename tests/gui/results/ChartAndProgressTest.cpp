@@ -1,7 +1,7 @@
-#include "gui/support/AppFixture.h"
 #include "gui/main/MainForm.h"
 #include "gui/results/ChartShow.h"
 #include "gui/scan/Searching.h"
+#include "gui/support/AppFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -44,7 +44,7 @@ protected:
         for (const std::string& name : names) {
             addRow(name, "/d/");
         }
-        app->state.scan.counters.DuplicateCount = static_cast<int64_t>(names.size());
+        app->state.scan.counters.duplicateCount = static_cast<int64_t>(names.size());
     }
     ScanChartWindow& charts() { return *app->scanChartWindow; }
 };
@@ -167,9 +167,9 @@ TEST_F(ProgressTest, WindowAndHostTexts) {
     host.setStatusText("Scanning /data/\xff<i>x</i>\n");
     host.setCountsText("12 files");
     host.setProgress(40);
-    EXPECT_EQ(progress.StatusPanel->text(),
+    EXPECT_EQ(progress.statusPanel->text(),
               QString::fromUtf8("Scanning /data/\xEF\xBF\xBD<i>x</i><U+000A>"));
-    EXPECT_EQ(progress.StatusPanel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(progress.statusPanel->textFormat(), Qt::PlainText);
     EXPECT_EQ(progress.countsLabel->text(), "12 files");
     EXPECT_EQ(progress.progressBar->value(), 40);
 }
@@ -177,15 +177,15 @@ TEST_F(ProgressTest, WindowAndHostTexts) {
 TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
     start();
     ProgressWindow& progress = *app->progressWindow;
-    app->state.scan.ScanStopped = false;
+    app->state.scan.scanStopped = false;
     progress.show();
     progress.stopButton->click();
     EXPECT_TRUE(app->state.largestScanStopRequested);
     EXPECT_FALSE(app->state.crc.requestRaised);
-    EXPECT_TRUE(app->state.scan.ScanStopped);
+    EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_FALSE(progress.isVisible());
     progress.onStopClicked(); // twice is once
-    EXPECT_TRUE(app->state.scan.ScanStopped);
+    EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_FALSE(app->state.crc.requestRaised);
     // Only Stop hides it: closing and Escape do not.
     progress.show();

@@ -1,5 +1,5 @@
-#include "gui/support/WindowsFixture.h"
 #include "gui/results/Log.h"
+#include "gui/support/WindowsFixture.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "gui/support/AppFixture.h"
 #include "gui/main/MainForm.h"
 #include "gui/results/SearchResult.h"
+#include "gui/support/AppFixture.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -25,7 +25,7 @@ protected:
                                                           {"b2.mp3", 9}}) {
             addRow(name, "/music/", group);
         }
-        app->state.scan.counters.DuplicateCount = 6;
+        app->state.scan.counters.duplicateCount = 6;
         form().showNewScanResult();
         form().nameFilterEdit->show();
     }

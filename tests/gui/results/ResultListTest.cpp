@@ -1,9 +1,9 @@
-#include "gui/support/AppFixture.h"
-#include "gui/main/MainForm.h"
 #include "core/platform/DosDateTime.h"
+#include "gui/main/MainForm.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/results/ResultModel.h"
 #include "gui/results/SearchResult.h"
+#include "gui/support/AppFixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,7 +17,7 @@ const QColor kBlue(166, 202, 240);
 const QColor kGreen(192, 220, 192);
 
 int32_t dos(int year, int month, int day, int hour, int minute, int second) {
-    return PackDosDateTime({year, month, day, hour, minute, second});
+    return packDosDateTime({year, month, day, hour, minute, second});
 }
 
 class ResultListTest : public AppFixture {
@@ -39,7 +39,7 @@ protected:
                                 int64_t crc, int32_t modified, int64_t groupNum) {
             DuplicateRow& rec = addRow(name, path, groupNum);
             rec.size = size;
-            rec.CRC = crc;
+            rec.crc = crc;
             rec.modified = modified;
             return &rec;
         };
@@ -47,7 +47,7 @@ protected:
         add("<b>a\xff.txt", other, 1536, 0, dos(2023, 6, 15, 0, 0, 0), 7);
         add("b.doc", folder, 10, 4294967295, (13 << 21) | (1 << 16), 2);
         add("c.doc", other, 10, 17, dos(2020, 2, 29, 23, 59, 58), 2);
-        app->state.scan.counters.DuplicateCount = 4;
+        app->state.scan.counters.duplicateCount = 4;
         form().showNewScanResult();
     }
 
@@ -98,7 +98,7 @@ TEST_F(ResultListTest, RenumberingKeepsStatesAndFollowsTheList) {
     record(3).state = 6;
     record(0).state = 1;
     addRow("e.txt", "/d/", 9);
-    app->state.scan.counters.DuplicateCount = 5;
+    app->state.scan.counters.duplicateCount = 5;
     form().showAllRows();
     EXPECT_EQ(text(2, 1), "b.doc");
     EXPECT_EQ(text(4, 0), "3");
@@ -140,7 +140,7 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
     DuplicateRow& rec = addRow("x.mp3", "/m/");
     rec.size = 1152;
     app->state.scan.duplicates.setTags(rec, tags);
-    app->state.scan.counters.DuplicateCount = 1;
+    app->state.scan.counters.duplicateCount = 1;
     form().showNewScanResult();
     EXPECT_EQ(text(0, 3), "1,13 KB ");
     EXPECT_EQ(text(0, 6), "Title");
@@ -251,7 +251,7 @@ TEST_F(ResultListTest, ModifiedColumnFitsTheLocalesWidestDateAndTime) {
     start();
     const QFontMetrics metrics(list().font());
     for (int month = 1; month <= 12; ++month) {
-        const QString shown = DosDateTimeText(dos(2030, month, 28, 23, 58, 58));
+        const QString shown = dosDateTimeText(dos(2030, month, 28, 23, 58, 58));
         EXPECT_GT(list().columnWidth(kModifiedColumn), metrics.horizontalAdvance(shown) + 8)
             << shown.toStdString();
     }
@@ -265,13 +265,13 @@ TEST_F(ResultListTest, ScanTimeInTheLocalesLongTimeFormat) {
                                                      {86399, "23.59.59"}, {86400, "0.00.00"},
                                                      {86465, "0.01.05"},  {-65, "0.01.05"}};
     for (const auto& [seconds, expected] : cases) {
-        EXPECT_EQ(ResultWindow::SecondsToTimeText(seconds), expected) << seconds;
+        EXPECT_EQ(ResultWindow::secondsToTimeText(seconds), expected) << seconds;
     }
     ScanCounters& counters = app->state.scan.counters;
-    counters.ElapsedSeconds = 64;
+    counters.elapsedSeconds = 64;
     form().onElapsedTimerTick();
-    EXPECT_EQ(counters.ElapsedSeconds, 65);
-    EXPECT_EQ(counters.ElapsedText, "0.01.05");
+    EXPECT_EQ(counters.elapsedSeconds, 65);
+    EXPECT_EQ(counters.elapsedText, "0.01.05");
     EXPECT_EQ(form().elapsedTimer->interval(), 1000);
     EXPECT_FALSE(form().elapsedTimer->isActive());
 }

@@ -1,5 +1,5 @@
-#include "gui/support/FileActionsFixture.h"
 #include "gui/main/MainForm.h"
+#include "gui/support/FileActionsFixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,13 +22,13 @@ TEST_F(RowActionsTest, MenuItemsCaptionsAndIcons) {
         const char* name;
         const char* caption;
     };
-    const Item items[] = {
-        {form().showInFolderAction, "showInFolderAction", "Open Folder"},
-        {form().deleteAction, "deleteAction", "Delete(Permanently Remove)"},
-        {form().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin"},
-        {form().renameAction, "renameAction", "Rename "},
-        {form().moveToFolderAction, "moveToFolderAction", "Move to Folder "},
-        {form().moveWithStructureAction, "moveWithStructureAction", "Move to Folder(With File Directory Structure)"}};
+    const Item items[] = {{form().showInFolderAction, "showInFolderAction", "Open Folder"},
+                          {form().deleteAction, "deleteAction", "Delete(Permanently Remove)"},
+                          {form().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin"},
+                          {form().renameAction, "renameAction", "Rename "},
+                          {form().moveToFolderAction, "moveToFolderAction", "Move to Folder "},
+                          {form().moveWithStructureAction, "moveWithStructureAction",
+                           "Move to Folder(With File Directory Structure)"}};
     ASSERT_EQ(form().rowMenu->actions().size(), 6);
     for (size_t i = 0; i < std::size(items); ++i) {
         const Item& item = items[i];
@@ -94,7 +94,7 @@ TEST_F(RowActionsTest, AFileChangedOrGoneSinceTheScanIsLeftAlone) {
             EXPECT_EQ(rec->state, 0);
         }
     }
-    EXPECT_EQ(ReadWholeFile(dir("a.txt")), "grown longer");
+    EXPECT_EQ(readWholeFile(dir("a.txt")), "grown longer");
     EXPECT_FALSE(exists(dayFile()));
 }
 
@@ -108,7 +108,7 @@ TEST_F(RowActionsTest, RecycleSendsTheFileToTheTrash) {
     EXPECT_EQ(boxes->shown[0].text,
               QString::fromStdString("Are you sure to move " + full + " to Recycle Bin?"));
     EXPECT_FALSE(exists(full));
-    EXPECT_EQ(ReadWholeFile(trashed("a.txt")), "content");
+    EXPECT_EQ(readWholeFile(trashed("a.txt")), "content");
     EXPECT_TRUE(exists(root / "data" / "Trash" / "info" / "a.txt.trashinfo"));
     EXPECT_EQ(rec.state, 2);
     EXPECT_EQ(log(), "Sorrelwick Action: Move to Recycle Bin :  " + full + "(09:30:05)\r\n" +
@@ -129,7 +129,7 @@ TEST_F(RowActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
     EXPECT_TRUE(boxes->shown[1].text.startsWith(
         QString::fromStdString("Could not move " + dir("a.txt") + " to the Recycle Bin: ")))
         << boxes->shown[1].text.toStdString();
-    EXPECT_EQ(ReadWholeFile(dir("a.txt")), "content");
+    EXPECT_EQ(readWholeFile(dir("a.txt")), "content");
     EXPECT_EQ(rec.state, 0);
 }
 
@@ -159,8 +159,8 @@ TEST_F(RowActionsTest, RenameAsksAgainWhileTheNameIsTakenOrUnusable) {
         EXPECT_EQ(box.text, "Please enter a file name: it must not be empty, \".\" or \"..\", "
                             "and must not contain \"/\".");
     }
-    EXPECT_EQ(ReadWholeFile(dir("c.txt")), "mine");
-    EXPECT_EQ(ReadWholeFile(dir("b.txt")), "theirs");
+    EXPECT_EQ(readWholeFile(dir("c.txt")), "mine");
+    EXPECT_EQ(readWholeFile(dir("b.txt")), "theirs");
     EXPECT_FALSE(exists(dir("a.txt")));
     EXPECT_EQ(rec.name(), "c.txt");
     EXPECT_EQ(rec.state, 3);
@@ -211,7 +211,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     EXPECT_EQ(boxes->shown.back().text,
               QString::fromStdString("Are you sure to move " + dir("Music/Old/a.mp3") + " to " +
                                      keep + "/a.mp3 ?"));
-    EXPECT_EQ(ReadWholeFile(keep + "/a.mp3"), "one");
+    EXPECT_EQ(readWholeFile(keep + "/a.mp3"), "one");
     EXPECT_FALSE(exists(dir("Music/Old/a.mp3")));
     EXPECT_EQ(plain.path(), keep + "/");
     EXPECT_EQ(plain.state, 4);
@@ -223,7 +223,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     boxes->answers = {Button::Yes};
     form().moveWithStructureAction->trigger();
     const std::string rebuilt = keep + dir("Music/New/");
-    EXPECT_EQ(ReadWholeFile(rebuilt + "a.mp3"), "one");
+    EXPECT_EQ(readWholeFile(rebuilt + "a.mp3"), "one");
     EXPECT_EQ(kept.path(), rebuilt);
     EXPECT_EQ(kept.state, 4);
     EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
@@ -251,7 +251,7 @@ TEST_F(RowActionsTest, AChosenFolderWhoseNameIsNoValidTextIsTheOneUsed) {
     boxes->folders = {QString::fromUtf8(keep.data(), static_cast<qsizetype>(keep.size()))};
     boxes->answers = {Button::Yes};
     form().moveToFolderAction->trigger();
-    EXPECT_EQ(ReadWholeFile(keep + "/a.mp3"), "one");
+    EXPECT_EQ(readWholeFile(keep + "/a.mp3"), "one");
     EXPECT_EQ(rec.path(), keep + "/");
     EXPECT_FALSE(fs::exists(root / "caf\xef\xbf\xbd")); // no folder made from the shown name
 }
@@ -280,8 +280,8 @@ TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {
         EXPECT_EQ(p.prompt, prompt);
     }
     EXPECT_EQ(boxes->prompts[2].text, "a.mp3");
-    EXPECT_EQ(ReadWholeFile(keep + "/a.mp3"), "theirs");
-    EXPECT_EQ(ReadWholeFile(keep + "/b.mp3"), "mine");
+    EXPECT_EQ(readWholeFile(keep + "/a.mp3"), "theirs");
+    EXPECT_EQ(readWholeFile(keep + "/b.mp3"), "mine");
     EXPECT_EQ(rec.name(), "b.mp3");
     EXPECT_EQ(rec.path(), keep + "/");
     EXPECT_EQ(rec.state, 4);
@@ -308,13 +308,13 @@ TEST_F(RowActionsTest, MoveToAnotherFileSystem) {
     char pattern[] = "/dev/shm/ferrowind-rows-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string other = pattern;
-    DuplicateRow& rec = addFile("a.mp3", RandomBytes(100000, 1));
+    DuplicateRow& rec = addFile("a.mp3", randomBytes(100000, 1));
     listed();
     select(rec);
     boxes->folders = {QString::fromStdString(other)};
     boxes->answers = {Button::Yes};
     form().moveToFolderAction->trigger();
-    EXPECT_EQ(ReadWholeFile(other + "/a.mp3"), RandomBytes(100000, 1));
+    EXPECT_EQ(readWholeFile(other + "/a.mp3"), randomBytes(100000, 1));
     EXPECT_FALSE(exists(dir("a.mp3")));
     EXPECT_EQ(rec.state, 4);
     fs::remove_all(other);

@@ -1,6 +1,6 @@
-#include "gui/support/WindowsFixture.h"
 #include "gui/results/SearchResult.h"
 #include "gui/scan/ExcludeFile.h"
+#include "gui/support/WindowsFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -80,7 +80,9 @@ protected:
         QTreeWidget* list = page().folderList;
         return list->visualItemRect(list->topLevelItem(row)).center();
     }
-    void select(int row) { page().folderList->setCurrentItem(page().folderList->topLevelItem(row)); }
+    void select(int row) {
+        page().folderList->setCurrentItem(page().folderList->topLevelItem(row));
+    }
 };
 
 TEST_F(FolderPageTest, DialogPageAndControls) {
@@ -121,7 +123,7 @@ TEST_F(FolderPageTest, DialogPageAndControls) {
     EXPECT_EQ(page().speedLabel->text(), "Scan Speed:");
     EXPECT_EQ(page().slowLabel->text(), "Slow");
     EXPECT_EQ(page().fastLabel->text(), "Fast");
-    EXPECT_EQ(page().StatusPanel->text(), "Please select folders to scan duplicates.");
+    EXPECT_EQ(page().statusPanel->text(), "Please select folders to scan duplicates.");
     EXPECT_EQ(page().rowMenu->actions(), QList<QAction*>{page().deleteFolderAction});
     EXPECT_EQ(page().deleteFolderAction->text(), "Delete Folder");
 }
@@ -132,7 +134,7 @@ TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
     openFolderPage();
     EXPECT_EQ(page().compareModeCombo->currentIndex(), 4);
     EXPECT_EQ(page().speedSlider->value(), 0);
-    EXPECT_EQ(page().StatusPanel->text(), "Please specify a directory.");
+    EXPECT_EQ(page().statusPanel->text(), "Please specify a directory.");
 
     // A choice changes the option at once.
     page().compareModeCombo->setCurrentIndex(6);
@@ -157,7 +159,7 @@ TEST_F(FolderPageTest, BrowsedFoldersAreListedWithATrailingSlash) {
     EXPECT_EQ(rowTexts(), QStringList{"/data/"});
     ASSERT_EQ(boxes->browserTitles.size(), 1u);
     EXPECT_EQ(boxes->browserTitles[0], "Please select folders to scan duplicates.");
-    EXPECT_EQ(page().StatusPanel->text(), "Press Start to Scan");
+    EXPECT_EQ(page().statusPanel->text(), "Press Start to Scan");
     EXPECT_TRUE(page().removeButton->isEnabled());
     EXPECT_TRUE(page().clearButton->isEnabled());
     EXPECT_TRUE(page().scanButton->isEnabled());
@@ -306,7 +308,7 @@ TEST_F(FolderPageTest, DropsListFoldersAndLinksToFoldersAsDeliveredOnce) {
     std::filesystem::create_directory_symlink(dir("x"), dir("link"));
     browse(QString::fromStdString(dir("x")));
     page().removeButton->setEnabled(false);
-    const QString pageStatus = page().StatusPanel->text();
+    const QString pageStatus = page().statusPanel->text();
     app->mainWindow->setStatusText("before");
 
     // A name that is no valid UTF-8, as a file manager sends it.
@@ -327,7 +329,7 @@ TEST_F(FolderPageTest, DropsListFoldersAndLinksToFoldersAsDeliveredOnce) {
     dropFolders({dir("x")});
     EXPECT_EQ(page().folderRows().size(), 5u);
     EXPECT_TRUE(boxes->shown.empty());
-    EXPECT_EQ(page().StatusPanel->text(), pageStatus);
+    EXPECT_EQ(page().statusPanel->text(), pageStatus);
     EXPECT_EQ(app->mainWindow->statusText(), "before");
     EXPECT_FALSE(page().removeButton->isEnabled());
 }

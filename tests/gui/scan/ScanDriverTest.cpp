@@ -1,8 +1,8 @@
-#include "gui/support/WindowsFixture.h"
 #include "gui/results/ChartShow.h"
 #include "gui/results/ResultModel.h"
 #include "gui/results/SearchResult.h"
 #include "gui/scan/Searching.h"
+#include "gui/support/WindowsFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,12 +83,20 @@ protected:
     const ScanCounters& counters() { return app->state.scan.counters; }
 
     std::vector<const QWidget*> scanCommands() {
-        return {main().findDuplicatesButton,  main().settingsButton, main().chartsButton, main().logButton,
-                main().batchSelectButton, main().batchResolveButton,   page().addButton,   page().removeButton,
-                page().clearButton,  page().scanButton};
+        return {main().findDuplicatesButton,
+                main().settingsButton,
+                main().chartsButton,
+                main().logButton,
+                main().batchSelectButton,
+                main().batchResolveButton,
+                page().addButton,
+                page().removeButton,
+                page().clearButton,
+                page().scanButton};
     }
     bool menusEnabled() {
-        return main().fileMenu->menuAction()->isEnabled() && main().toolsMenu->menuAction()->isEnabled() &&
+        return main().fileMenu->menuAction()->isEnabled() &&
+               main().toolsMenu->menuAction()->isEnabled() &&
                main().helpMenu->menuAction()->isEnabled();
     }
 };
@@ -110,7 +118,8 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
         EXPECT_TRUE(app->busy());
         EXPECT_FALSE(app->scanFoldersDialog->isVisible());
         EXPECT_TRUE(app->progressWindow->isVisible());
-        EXPECT_EQ(app->progressWindow->modeLabel->text(), "Compare Mode : CRC    Scan Speed : Fast");
+        EXPECT_EQ(app->progressWindow->modeLabel->text(),
+                  "Compare Mode : CRC    Scan Speed : Fast");
         for (const QWidget* command : scanCommands()) {
             EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
         }
@@ -134,9 +143,9 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     EXPECT_FALSE(app->progressWindow->isVisible());
     EXPECT_FALSE(result().elapsedTimer->isActive());
     EXPECT_EQ(app->state.options.compareMode, 4);
-    EXPECT_EQ(counters().ScannedCount, 6);
+    EXPECT_EQ(counters().scannedCount, 6);
     EXPECT_EQ(counters().bytesSeen, 50);
-    EXPECT_EQ(counters().DuplicateSize, 27);
+    EXPECT_EQ(counters().duplicateSize, 27);
 
     // Two groups, numbered from the top, in alternating colours.
     ASSERT_EQ(result().resultView->model()->rowCount(), 5);
@@ -156,7 +165,7 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
                 (groups["1"] == binary && groups["2"] == text));
 
     EXPECT_EQ(result().scanSummaryLabel->text(), "Compare Mode: CRC         Scanned Files: 6      "
-                                       "Duplicate Files: 5      Groups: 2");
+                                                 "Duplicate Files: 5      Groups: 2");
     EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_EQ(main().statusText(), "5 Objects");
     EXPECT_TRUE(result().nameFilterEdit->isVisible());
@@ -202,14 +211,15 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
         return true;
     });
     scan(6);
-    EXPECT_TRUE(app->state.scan.ScanStopped);
-    EXPECT_EQ(counters().ScannedCount, 40);
-    EXPECT_EQ(counters().GroupCount, 1);
+    EXPECT_TRUE(app->state.scan.scanStopped);
+    EXPECT_EQ(counters().scannedCount, 40);
+    EXPECT_EQ(counters().groupCount, 1);
     for (const DuplicateRow& rec : app->state.scan.duplicates) {
         EXPECT_TRUE(rec.path().starts_with(dir("A/s"))) << rec.path();
     }
-    EXPECT_EQ(result().scanSummaryLabel->text(), "Compare Mode: Size         Scanned Files: 40      "
-                                       "Duplicate Files: 40      Groups: 1");
+    EXPECT_EQ(result().scanSummaryLabel->text(),
+              "Compare Mode: Size         Scanned Files: 40      "
+              "Duplicate Files: 40      Groups: 1");
     EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_EQ(main().statusText(), "40 Objects");
     EXPECT_EQ(result().resultView->model()->rowCount(), 40);
@@ -236,7 +246,7 @@ TEST_F(ScanDriverTest, ListedFoldersAreWalkedOnceByWholeComponents) {
     list({dir("database")});
     ASSERT_EQ(page().folderRows().size(), 6u);
     scan(1);
-    EXPECT_EQ(counters().ScannedCount, 6);
+    EXPECT_EQ(counters().scannedCount, 6);
     EXPECT_EQ(counters().filesSeen, 6);
 }
 
@@ -247,7 +257,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     openFolderPage();
     list({dir("h")});
     scan(6);
-    EXPECT_EQ(counters().ScannedCount, 1);
+    EXPECT_EQ(counters().scannedCount, 1);
 
     // Unticked and cancelled: the scan and the settings file keep the saved option.
     activateMainWindow();
@@ -257,7 +267,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     activateMainWindow();
     openFolderPage();
     scan(6);
-    EXPECT_EQ(counters().ScannedCount, 1);
+    EXPECT_EQ(counters().scannedCount, 1);
     EXPECT_TRUE(app->state.options.skipHiddenFiles);
 
     // Left unticked in an open dialog, unsaved: still the saved option.
@@ -267,7 +277,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     activateMainWindow();
     openFolderPage();
     scan(6);
-    EXPECT_EQ(counters().ScannedCount, 1);
+    EXPECT_EQ(counters().scannedCount, 1);
 
     // Saved: now it counts.
     activateMainWindow();
@@ -277,7 +287,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     activateMainWindow();
     openFolderPage();
     scan(6);
-    EXPECT_EQ(counters().ScannedCount, 2);
+    EXPECT_EQ(counters().scannedCount, 2);
     EXPECT_FALSE(app->state.options.skipHiddenFiles);
 }
 
@@ -303,8 +313,8 @@ TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
     EXPECT_TRUE(settings().isVisible()) << "a refused Save leaves the dialog open";
     EXPECT_TRUE(app->state.options.skipHiddenFiles);
     // The walk kept to the options it started with.
-    EXPECT_EQ(counters().ScannedCount, 2);
-    EXPECT_EQ(counters().DuplicateCount, 0);
+    EXPECT_EQ(counters().scannedCount, 2);
+    EXPECT_EQ(counters().duplicateCount, 0);
     EXPECT_TRUE(result().scanSummaryLabel->text().startsWith("Compare Mode: Size  "));
 }
 
@@ -316,7 +326,7 @@ TEST_F(ScanDriverTest, ADroppedLinkToAFolderIsScannedThroughTheLink) {
     dropFolders({QString::fromStdString(dir("link"))});
     ASSERT_EQ(page().folderRows(), std::vector<std::string>{dir("link")});
     scan(4);
-    EXPECT_EQ(counters().DuplicateCount, 2);
+    EXPECT_EQ(counters().duplicateCount, 2);
     EXPECT_EQ(cell(0, 2), QString::fromStdString(dir("link") + "/"));
 }
 
@@ -335,8 +345,9 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
     EXPECT_EQ(modeLine, "Compare Mode : CRC Sampling    Scan Speed : Fast");
     EXPECT_EQ(app->state.options.compareMode, 5);
     EXPECT_EQ(app->state.options.scanSpeed, 2);
-    EXPECT_EQ(result().scanSummaryLabel->text(), "Compare Mode: CRC Sampling         Scanned Files: 2      "
-                                       "Duplicate Files: 0      Groups: 0");
+    EXPECT_EQ(result().scanSummaryLabel->text(),
+              "Compare Mode: CRC Sampling         Scanned Files: 2      "
+              "Duplicate Files: 0      Groups: 0");
     EXPECT_EQ(result().resultView->model()->rowCount(), 0);
     EXPECT_EQ(main().statusText(), "0 Objects");
     EXPECT_TRUE(main().batchSelectButton->isEnabled());
@@ -383,7 +394,7 @@ TEST_F(ScanDriverTest, ExitConfirmedDuringAScanEndsTheProgramOnceTheScanUnwinds)
         return true;
     });
     scan(6);
-    EXPECT_TRUE(app->state.scan.ScanStopped);
+    EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_LT(counters().filesSeen, 5);
     EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_TRUE(processUntil([this] { return !main().isVisible(); }));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/support/TestDoubles.h"
-#include "gui/main/Application.h"
 #include "core/settings/IniFile.h"
+#include "gui/main/Application.h"
+#include "gui/support/TestDoubles.h"
 #include "gui/upgrade/UpgradeClient.h"
 
 #include <QApplication>
@@ -50,26 +50,26 @@ protected:
             [] { return kNowLocal; });
         // The check a second after the first show must not go out to the network.
         app->upgradeClient->setServerAddress(QStringLiteral("https://127.0.0.1:1"));
-        app->CreateWindows();
+        app->createWindows();
     }
 
     std::filesystem::path settingsPath() const {
         return root / "config" / "Ferrowind" / "programSet.ini";
     }
     std::string stored(const std::string& key) const {
-        return IniFile(settingsPath()).ReadString(key, key);
+        return IniFile(settingsPath()).readString(key, key);
     }
     void store(const std::string& key, const std::string& value) { store(key, key, value); }
     // Once the program runs, through its own settings object: it reads the file only at start.
     void store(const std::string& section, const std::string& key, const std::string& value) {
         if (app && app->iniFile) {
-            app->iniFile->WriteString(section, key, value);
-            app->iniFile->UpdateFile();
+            app->iniFile->writeString(section, key, value);
+            app->iniFile->updateFile();
             return;
         }
         IniFile ini(settingsPath());
-        ini.WriteString(section, key, value);
-        ini.UpdateFile();
+        ini.writeString(section, key, value);
+        ini.updateFile();
     }
 
     // Appends a duplicate row; the caller sets any further fields.

@@ -232,13 +232,13 @@ std::vector<QWidget*> widgetsOf(QWidget* window, bool withPopups) {
 
 } // namespace
 
-double ContrastRatio(const QColor& a, const QColor& b) {
+double contrastRatio(const QColor& a, const QColor& b) {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-std::vector<ColourFinding> LowContrastTexts(QWidget* window, double minimum) {
+std::vector<ColourFinding> lowContrastTexts(QWidget* window, double minimum) {
     std::vector<TextOn> texts;
     Collector collect(texts);
     for (const QWidget* w : widgetsOf(window, true)) {
@@ -249,7 +249,7 @@ std::vector<ColourFinding> LowContrastTexts(QWidget* window, double minimum) {
     std::vector<ColourFinding> findings;
     for (const TextOn& t : texts) {
         for (const QColor& background : t.background) {
-            const double ratio = ContrastRatio(t.text, background);
+            const double ratio = contrastRatio(t.text, background);
             if (ratio < minimum) {
                 findings.push_back({t.what, t.text, background, ratio});
             }
@@ -258,7 +258,7 @@ std::vector<ColourFinding> LowContrastTexts(QWidget* window, double minimum) {
     return findings;
 }
 
-std::vector<ColourFinding> SameLookWhenDisabled(QWidget* window, int minimumDistance) {
+std::vector<ColourFinding> sameLookWhenDisabled(QWidget* window, int minimumDistance) {
     const auto distance = [](const QColor& a, const QColor& b) {
         return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
     };
@@ -287,13 +287,13 @@ std::vector<ColourFinding> SameLookWhenDisabled(QWidget* window, int minimumDist
         if (distance(enabledText, disabledText) < minimumDistance &&
             (flat || distance(enabledBack, disabledBack) < minimumDistance)) {
             findings.push_back(
-                {nameOf(w), disabledText, disabledBack, ContrastRatio(disabledText, disabledBack)});
+                {nameOf(w), disabledText, disabledBack, contrastRatio(disabledText, disabledBack)});
         }
     }
     return findings;
 }
 
-QString Describe(const std::vector<ColourFinding>& findings) {
+QString describe(const std::vector<ColourFinding>& findings) {
     QString text;
     for (const ColourFinding& f : findings) {
         text += QString("%1: %2 on %3 (%4:1)\n")

@@ -10,7 +10,7 @@ class QWidget;
 // and palette give each control, as the control draws its text with them.
 
 // The WCAG 2 contrast ratio of two colours, from 1 (equal) to 21 (black on white).
-double ContrastRatio(const QColor& a, const QColor& b);
+double contrastRatio(const QColor& a, const QColor& b);
 
 struct ColourFinding {
     QString widget; // the widget's class and object name, and what of it was checked
@@ -23,12 +23,12 @@ struct ColourFinding {
 // lists, calendars, menus), whose colour stands less than `minimum` against the colour it is
 // drawn on. Items of item views are checked with the colours their model gives them, except
 // items shown in the palette's disabled text colour, which mark themselves as inactive.
-std::vector<ColourFinding> LowContrastTexts(QWidget* window, double minimum = 4.5);
+std::vector<ColourFinding> lowContrastTexts(QWidget* window, double minimum = 4.5);
 
 // Every control of the window whose text looks the same disabled as enabled: its disabled
 // text colour is within `minimumDistance` (RGB distance) of its enabled one, and its
 // background did not change either.
-std::vector<ColourFinding> SameLookWhenDisabled(QWidget* window, int minimumDistance = 40);
+std::vector<ColourFinding> sameLookWhenDisabled(QWidget* window, int minimumDistance = 40);
 
 // One line per finding, for a test's failure message.
-QString Describe(const std::vector<ColourFinding>& findings);
+QString describe(const std::vector<ColourFinding>& findings);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/support/WindowsFixture.h"
 #include "core/platform/DosDateTime.h"
 #include "core/results/LogFolder.h"
 #include "gui/results/SearchResult.h"
+#include "gui/support/WindowsFixture.h"
 #include "support/TestFiles.h"
 
 #include <QLocale>
@@ -31,7 +31,8 @@ protected:
     }
 
     // Writes a file of the tree and lists it as a scan would.
-    DuplicateRow& addFile(const std::string& relative, const std::string& content, int64_t group = 0) {
+    DuplicateRow& addFile(const std::string& relative, const std::string& content,
+                          int64_t group = 0) {
         write(relative, content);
         const std::string path = dir(relative);
         struct stat st {};
@@ -39,12 +40,12 @@ protected:
         const size_t slash = path.rfind('/');
         DuplicateRow& rec = addRow(path.substr(slash + 1), path.substr(0, slash + 1), group);
         rec.size = st.st_size;
-        rec.modified = DosDateTimeOfFileTime(st.st_mtim.tv_sec);
+        rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
         return rec;
     }
     // Numbers the rows as the end of a scan does.
     void listed() {
-        app->state.scan.counters.DuplicateCount =
+        app->state.scan.counters.duplicateCount =
             static_cast<int64_t>(app->state.scan.duplicates.size());
         form().showNewScanResult();
     }
@@ -52,11 +53,13 @@ protected:
         rec.checked = true;
         rec.state = 1;
     }
-    void select(const DuplicateRow& rec) { form().resultView->selectRow(static_cast<int>(rec.listRow)); }
+    void select(const DuplicateRow& rec) {
+        form().resultView->selectRow(static_cast<int>(rec.listRow));
+    }
 
     ResultWindow& form() { return *app->resultWindow; }
     std::string dayFile() const { return actionLogFolder() + "/25-06-15.txt"; }
-    std::string log() const { return ReadWholeFile(dayFile()); }
+    std::string log() const { return readWholeFile(dayFile()); }
     bool exists(const std::string& path) const { return std::filesystem::exists(path); }
     std::string trashed(const std::string& name) const {
         return (root / "data" / "Trash" / "files" / name).string();

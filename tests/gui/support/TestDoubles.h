@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/platform/Dialogs.h"
 #include "gui/platform/DesktopServices.h"
+#include "gui/platform/Dialogs.h"
 
 #include <deque>
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gui/support/AppFixture.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/Setting.h"
 #include "gui/scan/AddFile.h"
 #include "gui/scan/SelectFolders.h"
+#include "gui/support/AppFixture.h"
 
 #include <QKeyEvent>
 #include <QTreeWidget>
@@ -89,7 +89,9 @@ protected:
         app->mainWindow->activateWindow();
         ASSERT_TRUE(processUntil([this] { return app->mainWindow->isActiveWindow(); }));
     }
-    void openFolderPage() { showAndActivate(&MainWindow::onFindDuplicatesClicked, app->scanFoldersDialog); }
+    void openFolderPage() {
+        showAndActivate(&MainWindow::onFindDuplicatesClicked, app->scanFoldersDialog);
+    }
     void openSettings() { showAndActivate(&MainWindow::onSettingsClicked, app->settingsDialog); }
 
     std::string dir(const std::string& relative) const {

@@ -1,9 +1,9 @@
-#include "gui/support/ToolsFixture.h"
-#include "gui/platform/PathEdit.h"
 #include "core/scan/Crc32.h"
-#include "support/TestFiles.h"
+#include "gui/platform/PathEdit.h"
+#include "gui/support/ToolsFixture.h"
 #include "gui/tools/CRCcalculator.h"
 #include "gui/tools/FileSearch.h"
+#include "support/TestFiles.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -15,16 +15,16 @@ namespace {
 
 using Button = Dialogs::Button;
 
-uint32_t Crc32Of(const std::string& content) {
-    return Crc32(content.data(), content.size());
+uint32_t crc32Of(const std::string& content) {
+    return crc32(content.data(), content.size());
 }
 
 // The CRC-32 of n zero bytes.
-uint32_t Crc32OfZeros(int64_t n) {
+uint32_t crc32OfZeros(int64_t n) {
     const std::string block(1 << 20, '\0');
     uint32_t reg = 0xFFFFFFFF;
     for (int64_t done = 0; done < n; done += int64_t(block.size())) {
-        reg = Crc32Fold(reg, block.data(), size_t(std::min<int64_t>(n - done, block.size())));
+        reg = crc32Fold(reg, block.data(), size_t(std::min<int64_t>(n - done, block.size())));
     }
     return ~reg;
 }
@@ -53,15 +53,16 @@ protected:
     void expectIdle() {
         CrcCompareWindow& t = tool();
         EXPECT_FALSE(app->busy());
-        for (const QWidget* w :
-             std::initializer_list<const QWidget*>{t.firstFileEdit, t.secondFileEdit, t.firstFileBrowseButton, t.secondFileBrowseButton,
-                                                   t.compareButton, app->mainWindow->findDuplicatesButton}) {
+        for (const QWidget* w : std::initializer_list<const QWidget*>{
+                 t.firstFileEdit, t.secondFileEdit, t.firstFileBrowseButton,
+                 t.secondFileBrowseButton, t.compareButton,
+                 app->mainWindow->findDuplicatesButton}) {
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         }
         EXPECT_FALSE(t.stopButton->isEnabled());
         EXPECT_FALSE(t.busyAnimation->isVisible());
         EXPECT_EQ(t.progressBar->value(), 0);
-        EXPECT_TRUE(t.StatusPanel->text().isEmpty());
+        EXPECT_TRUE(t.statusPanel->text().isEmpty());
     }
     static QString sameText(uint32_t crc, const char* size, bool same) {
         return QString("File1      CRC: %1, Size: %2\n\nFile2      CRC: %1, Size: %2\n\n"
@@ -111,19 +112,19 @@ TEST_F(CrcCompareToolTest, ValidationMessagesInTheirOrder) {
 }
 
 TEST_F(CrcCompareToolTest, ResultTexts) {
-    const std::string content = RandomBytes(1536, 1);
+    const std::string content = randomBytes(1536, 1);
     write("a", content);
     write("copy", content);
-    write("other", RandomBytes(1536, 2));
-    write("twin", CrcTwin(content, 7)); // one CRC-32, other bytes
+    write("other", randomBytes(1536, 2));
+    write("twin", crcTwin(content, 7)); // one CRC-32, other bytes
     write("empty1", "");
     write("empty2", "");
-    const uint32_t crc = Crc32Of(content);
+    const uint32_t crc = crc32Of(content);
 
     EXPECT_EQ(compare(dir("a"), dir("a")), sameText(crc, "1.50 KB ", true));
     expectIdle();
-    EXPECT_EQ(app->state.crc.SavedCrc, crc);
-    EXPECT_EQ(app->state.crc.SavedCrcBytes, 1536);
+    EXPECT_EQ(app->state.crc.savedCrc, crc);
+    EXPECT_EQ(app->state.crc.savedCrcBytes, 1536);
     EXPECT_EQ(compare(dir("a"), dir("copy")), sameText(crc, "1.50 KB ", true));
     EXPECT_EQ(compare(dir("a"), dir("twin")), sameText(crc, "1.50 KB ", false));
     EXPECT_EQ(compare(dir("empty1"), dir("empty2")), sameText(0, "0 Byte ", true));
@@ -131,7 +132,7 @@ TEST_F(CrcCompareToolTest, ResultTexts) {
               QString("File1      CRC: %1, Size: 1.50 KB \n\nFile2      CRC: %2, Size: 1.50 KB "
                       "\n\nComparison Result: Not the same")
                   .arg(crc)
-                  .arg(Crc32Of(RandomBytes(1536, 2))));
+                  .arg(crc32Of(randomBytes(1536, 2))));
     expectIdle();
 }
 
@@ -155,7 +156,7 @@ TEST_F(CrcCompareToolTest, StopDuringFile1EndsWithoutFile2AndWithoutAResult) {
     tool().firstFileEdit->setPath(dir("big1"));
     tool().secondFileEdit->setPath(dir("big2"));
     whileRunning(&tool(), [this] {
-        if (tool().StatusPanel->text() != "Scanning File1") {
+        if (tool().statusPanel->text() != "Scanning File1") {
             return false;
         }
         tool().stopButton->click();
@@ -178,7 +179,7 @@ TEST_F(CrcCompareToolTest, AnExitConfirmedDuringACompareEndsItWithoutAResult) {
     QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
     files->answers = {Button::Yes};
     whileRunning(&tool(), [&] {
-        if (tool().StatusPanel->text() != "Scanning File1") {
+        if (tool().statusPanel->text() != "Scanning File1") {
             return false;
         }
         app->mainWindow->close();
@@ -195,14 +196,15 @@ TEST_F(CrcCompareToolTest, ActivationDuringACompareChangesNothing) {
     sparse("big1", int64_t(256) << 20);
     sparse("big2", int64_t(256) << 20);
     whileRunning(&tool(), [this] {
-        if (tool().StatusPanel->text() != "Scanning File1") {
+        if (tool().statusPanel->text() != "Scanning File1") {
             return false;
         }
         EXPECT_TRUE(app->busy());
         EXPECT_FALSE(app->mainWindow->findDuplicatesButton->isEnabled());
         EXPECT_FALSE(tool().compareButton->isEnabled());
         for (const QWidget* w : std::initializer_list<const QWidget*>{
-                 tool().firstFileEdit, tool().secondFileEdit, tool().firstFileBrowseButton, tool().secondFileBrowseButton}) {
+                 tool().firstFileEdit, tool().secondFileEdit, tool().firstFileBrowseButton,
+                 tool().secondFileBrowseButton}) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         }
         tool().onActivated(); // what coming back from another window of the program runs
@@ -216,7 +218,7 @@ TEST_F(CrcCompareToolTest, ActivationDuringACompareChangesNothing) {
     EXPECT_EQ(compare(dir("big1"), dir("big2")),
               QString("File1      CRC: %1, Size: 256.00 MB \n\nFile2      CRC: %1, Size: 256.00 "
                       "MB \n\nComparison Result: Same")
-                  .arg(Crc32OfZeros(int64_t(256) << 20)));
+                  .arg(crc32OfZeros(int64_t(256) << 20)));
 
     // Idle, an activation empties both edits.
     tool().firstFileEdit->setPath(dir("big1"));
@@ -242,7 +244,8 @@ TEST_F(CrcCompareToolTest, FileDialogsAndDrops) {
     EXPECT_EQ(t.firstFileEdit->path(), dir("a"));
     EXPECT_EQ(t.secondFileEdit->path(), dir("b"));
 
-    dropOnto(&t, t.secondFileEdit, {dir("c"), dir(""), dir("a")}); // a folder is ignored; the last stays
+    dropOnto(&t, t.secondFileEdit,
+             {dir("c"), dir(""), dir("a")}); // a folder is ignored; the last stays
     EXPECT_EQ(t.secondFileEdit->path(), dir("a"));
     dropOnto(&t, t.firstFileEdit, {dir("c")});
     EXPECT_EQ(t.firstFileEdit->path(), dir("c"));
@@ -269,7 +272,7 @@ TEST_F(CrcCompareToolTest, ACompareDoesNotStartInsideAnotherOperation) {
     tool().firstFileEdit->setPath(dir("big1"));
     tool().secondFileEdit->setPath(dir("big1"));
     whileRunning(&tool(), [this] {
-        if (!tool().StatusPanel->text().startsWith("Scanning File")) {
+        if (!tool().statusPanel->text().startsWith("Scanning File")) {
             return false;
         }
         app->copySearchWindow->startButton->click();

@@ -1,14 +1,14 @@
-#include "gui/support/ToolsFixture.h"
-#include "gui/platform/SearchAnimation.h"
 #include "core/platform/DosDateTime.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/PathEdit.h"
 #include "gui/platform/PathRows.h"
+#include "gui/platform/SearchAnimation.h"
 #include "gui/results/ChartShow.h"
 #include "gui/scan/Searching.h"
-#include "support/TestFiles.h"
+#include "gui/support/ToolsFixture.h"
 #include "gui/tools/CRCcalculator.h"
 #include "gui/tools/FileSearch.h"
+#include "support/TestFiles.h"
 
 #include <QDate>
 #include <QLabel>
@@ -49,8 +49,9 @@ protected:
         tool().fileBrowseButton->click();
     }
     QRadioButton* radio(int mode) {
-        QRadioButton* radios[] = {tool().crcModeRadio, tool().nameCrcModeRadio, tool().nameModeRadio,
-                                  tool().sizeModeRadio, tool().nameSizeModeRadio};
+        QRadioButton* radios[] = {tool().crcModeRadio, tool().nameCrcModeRadio,
+                                  tool().nameModeRadio, tool().sizeModeRadio,
+                                  tool().nameSizeModeRadio};
         return radios[mode - 1];
     }
     void search(int mode) {
@@ -61,7 +62,7 @@ protected:
     std::vector<std::string> hits() {
         std::vector<std::string> paths;
         const std::string tree = dir("");
-        for (const std::string& path : PathRows(tool().copyView)) {
+        for (const std::string& path : pathRows(tool().copyView)) {
             paths.push_back(path.substr(tree.size()));
         }
         std::sort(paths.begin(), paths.end());
@@ -69,9 +70,9 @@ protected:
     }
     std::vector<QWidget*> searchControls() {
         CopySearchWindow& t = tool();
-        return {t.fileEdit,        t.fileBrowseButton, t.crcModeRadio, t.nameCrcModeRadio,
-                t.nameModeRadio, t.sizeModeRadio,  t.nameSizeModeRadio, t.deleteFolderButton,
-                t.addFolderButton, t.clearButton,      t.folderView,    t.startButton};
+        return {t.fileEdit,        t.fileBrowseButton, t.crcModeRadio,      t.nameCrcModeRadio,
+                t.nameModeRadio,   t.sizeModeRadio,    t.nameSizeModeRadio, t.deleteFolderButton,
+                t.addFolderButton, t.clearButton,      t.folderView,        t.startButton};
     }
     void expectIdle() {
         EXPECT_FALSE(app->busy());
@@ -115,7 +116,7 @@ TEST_F(FileSearchToolTest, WindowControlsAndTheToolsMenu) {
     EXPECT_EQ(header->text(1), "Path");
     EXPECT_EQ(header->text(2), "Size");
     EXPECT_EQ(header->text(3), "Modified");
-    EXPECT_TRUE(t.StatusPanel->text().isEmpty());
+    EXPECT_TRUE(t.statusPanel->text().isEmpty());
 
     app->mainWindow->crcCompareAction->trigger();
     EXPECT_TRUE(processUntil([this] { return app->crcCompareWindow->isVisible(); }));
@@ -138,23 +139,23 @@ TEST_F(FileSearchToolTest, StartSaysWhatIsMissing) {
                                        QString::fromStdString("File  " + dir("a/missing") +
                                                               " does not exist")}));
     EXPECT_EQ(tool().copyView->topLevelItemCount(), 0);
-    EXPECT_TRUE(tool().StatusPanel->text().isEmpty());
+    EXPECT_TRUE(tool().statusPanel->text().isEmpty());
 
     // "Name" mode searches by the name alone.
     write("a/b/missing", "m");
     search(3);
     EXPECT_EQ(boxTexts().size(), 3);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/b/missing"}));
-    EXPECT_EQ(tool().StatusPanel->text(), "Scan finished , 1 found");
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 1 found");
 }
 
 TEST_F(FileSearchToolTest, EachModeListsItsHitsWithTheirTexts) {
-    const std::string content = RandomBytes(3000, 1);
+    const std::string content = randomBytes(3000, 1);
     write("t/target.bin", content);
     write("a/copy.bin", content);
     write("a/target.bin", content);
-    write("a/b/target.bin", RandomBytes(3000, 2)); // same size and name, other content
-    write("a/twin.bin", CrcTwin(content, 10));     // same CRC-32, other content
+    write("a/b/target.bin", randomBytes(3000, 2)); // same size and name, other content
+    write("a/twin.bin", crcTwin(content, 10));     // same CRC-32, other content
     write("c/target.bin", "short");                // same name, other size
     fs::create_hard_link(dir("t/target.bin"), dir("a/hard.bin")); // the target itself
     // A known modification time: 2021-03-04 05:06:08 local.
@@ -197,7 +198,7 @@ TEST_F(FileSearchToolTest, EachModeListsItsHitsWithTheirTexts) {
         EXPECT_TRUE(probed);
         EXPECT_EQ(hits(), expected);
         EXPECT_EQ(tool().searchMode, mode);
-        EXPECT_EQ(tool().StatusPanel->text(),
+        EXPECT_EQ(tool().statusPanel->text(),
                   "Scan finished , " + QString::number(expected.size()) + " found");
         EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : " + radio(mode)->text());
         expectIdle();
@@ -221,7 +222,7 @@ TEST_F(FileSearchToolTest, EachModeListsItsHitsWithTheirTexts) {
     search(2);
     row = rowOf(dir("a/target.bin"));
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text(3), DosDateTimeText(DosDateTimeOfFileTime(mtime)));
+    EXPECT_EQ(row->text(3), dosDateTimeText(dosDateTimeOfFileTime(mtime)));
     EXPECT_NE(row->text(3), QLocale().toString(QDate(2021, 3, 4), QLocale::ShortFormat));
 
     // A double click shows the hit in the file manager.
@@ -241,7 +242,7 @@ TEST_F(FileSearchToolTest, AnUnreadableTargetHasNoCopies) {
               QStringList{"File /proc/self/mem could not be read: " +
                           QString::fromStdString(std::generic_category().message(EIO))});
     EXPECT_TRUE(hits().empty());
-    EXPECT_EQ(tool().StatusPanel->text(), "Scan finished , 0 found");
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
     expectIdle();
     // Without reading, "Size" mode lists every file of its size.
     search(4);
@@ -254,18 +255,18 @@ TEST_F(FileSearchToolTest, StopDuringTheTargetsChecksumWalksNoFolder) {
     choose(dir("t/target"));
     listFolders({dir("a")});
     whileRunning(&tool(), [this] {
-        if (!progress().StatusPanel->text().startsWith("Scanning ")) {
+        if (!progress().statusPanel->text().startsWith("Scanning ")) {
             return false;
         }
-        EXPECT_EQ(progress().StatusPanel->text(),
+        EXPECT_EQ(progress().statusPanel->text(),
                   QString::fromStdString("Scanning " + dir("t/target") + "  CRC"));
         progress().stopButton->click();
         return true;
     });
     search(2);
     EXPECT_TRUE(hits().empty());
-    EXPECT_EQ(tool().StatusPanel->text(), "Scan finished , 0 found");
-    EXPECT_TRUE(app->state.scan.ScanStopped);
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
+    EXPECT_TRUE(app->state.scan.scanStopped);
     expectIdle();
 }
 
@@ -276,17 +277,17 @@ TEST_F(FileSearchToolTest, StopDuringACandidatesJobListsNothingFromIt) {
     choose(dir("t/target"));
     listFolders({dir("a"), dir("b")});
     whileRunning(&tool(), [this] {
-        if (!tool().StatusPanel->text().startsWith("Getting ")) {
+        if (!tool().statusPanel->text().startsWith("Getting ")) {
             return false;
         }
-        EXPECT_EQ(tool().StatusPanel->text(),
+        EXPECT_EQ(tool().statusPanel->text(),
                   QString::fromStdString("Getting " + dir("a/copy") + "  CRC"));
         progress().stopButton->click();
         return true;
     });
     search(1);
     EXPECT_TRUE(hits().empty());
-    EXPECT_EQ(tool().StatusPanel->text(), "Scan finished , 0 found");
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
     expectIdle();
     // Started again, the search runs to its end.
     search(1);
@@ -302,7 +303,7 @@ TEST_F(FileSearchToolTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
         if (path == dir("bad/")) {
             throw std::system_error(EACCES, std::generic_category());
         }
-        return ReadFolder(path, parent, self, entries);
+        return readFolder(path, parent, self, entries);
     };
     tool().fileEdit->setText("target");
     listFolders({dir("a"), dir("bad"), dir("c")});
@@ -311,7 +312,7 @@ TEST_F(FileSearchToolTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
     EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString(
                               std::generic_category().message(EACCES) + " " + dir("bad/"))});
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/target", "c/target"}));
-    EXPECT_EQ(tool().StatusPanel->text(), "Scan finished , 2 found");
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
     expectIdle();
 }
 
@@ -424,7 +425,7 @@ TEST_F(FileSearchToolTest, ARunningSearchHoldsTheApplicationsBusyState) {
     const uint64_t jobsBefore = app->state.crc.jobId;
     bool probed = false;
     whileRunning(&tool(), [&] {
-        if (!tool().StatusPanel->text().startsWith("Getting ")) {
+        if (!tool().statusPanel->text().startsWith("Getting ")) {
             return false;
         }
         probed = true;
@@ -454,7 +455,7 @@ TEST_F(FileSearchToolTest, AnExitConfirmedDuringASearchWaitsForItToUnwind) {
     QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
     files->answers = {Button::Yes};
     whileRunning(&tool(), [&] {
-        if (!tool().StatusPanel->text().startsWith("Getting ")) {
+        if (!tool().statusPanel->text().startsWith("Getting ")) {
             return false;
         }
         app->mainWindow->close();

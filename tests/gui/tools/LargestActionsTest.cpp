@@ -1,7 +1,7 @@
-#include "gui/support/WindowsFixture.h"
 #include "core/results/LogFolder.h"
-#include "support/TestFiles.h"
+#include "gui/support/WindowsFixture.h"
 #include "gui/tools/F100Largest.h"
+#include "support/TestFiles.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -51,7 +51,7 @@ protected:
     bool checked(int row) { return item(row)->checkState(0) == Qt::Checked; }
 
     std::string dayFile() const { return actionLogFolder() + "/25-06-15.txt"; }
-    std::string log() const { return ReadWholeFile(dayFile()); }
+    std::string log() const { return readWholeFile(dayFile()); }
     std::string trashed(const std::string& name) const {
         return (root / "data" / "Trash" / "files" / name).string();
     }
@@ -79,7 +79,7 @@ TEST_F(LargestActionsTest, RowDeleteAsksRemovesTheFileAndItsRowAndLogs) {
     EXPECT_FALSE(fs::exists(mid));
     ASSERT_EQ(rowCount(), 2);
     EXPECT_EQ(path(1), dir("small.dat"));
-    EXPECT_EQ(form().StatusPanel->text(), "2 Objects");
+    EXPECT_EQ(form().statusPanel->text(), "2 Objects");
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + mid +
                          "(09:30:05)\r\n1 Delete File: " + mid + "\r\n");
     EXPECT_FALSE(fs::exists(trashed("mid.dat"))); // gone for good
@@ -156,7 +156,7 @@ TEST_F(LargestActionsTest, RowMoveNeverReplacesAFileOfTheSameName) {
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move file " + mid + " to folder " + dest + "? ");
-    EXPECT_EQ(ReadWholeFile(dest + "/mid.dat"), "keep");
+    EXPECT_EQ(readWholeFile(dest + "/mid.dat"), "keep");
     EXPECT_EQ(fs::file_size(dest + "/1mid.dat"), 200u);
     EXPECT_FALSE(fs::exists(mid));
     // The row stays, checked, and shows where the file went.
@@ -267,7 +267,7 @@ TEST_F(LargestActionsTest, CheckedMoveNumbersNamesTakenInTheTargetFolder) {
     form().onMoveCheckedClicked();
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move the files below to " + dest + " ?");
-    EXPECT_EQ(ReadWholeFile(dest + "/x.dat"), "keep");
+    EXPECT_EQ(readWholeFile(dest + "/x.dat"), "keep");
     // The last row goes first and takes the first free name.
     EXPECT_EQ(fs::file_size(dest + "/1x.dat"), 200u);
     EXPECT_EQ(fs::file_size(dest + "/2x.dat"), 300u);

@@ -1,7 +1,7 @@
-#include "gui/support/WindowsFixture.h"
 #include "gui/results/ChartShow.h"
 #include "gui/results/PieChartView.h"
 #include "gui/scan/Searching.h"
+#include "gui/support/WindowsFixture.h"
 #include "gui/tools/Chart100.h"
 #include "gui/tools/F100Largest.h"
 #include "gui/tools/F100Set.h"
@@ -137,11 +137,12 @@ TEST_F(LargestFormTest, ControlsCaptionsAndStartingState) {
     EXPECT_EQ(f.editTypesButton->toolTip(), "File Type Setting");
     EXPECT_EQ(f.scanButton->text(), "Scan");
     EXPECT_TRUE(f.scanButton->font().bold());
-    const std::pair<QPushButton*, const char*> buttons[] = {{f.chartsButton, "Charts"},
-                                                            {f.selectAllButton, "Select All"},
-                                                            {f.unselectAllButton, "Unselect All"},
-                                                            {f.removeCheckedButton, "Delete Selected"},
-                                                            {f.moveCheckedButton, "Move Selected"}};
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {f.chartsButton, "Charts"},
+        {f.selectAllButton, "Select All"},
+        {f.unselectAllButton, "Unselect All"},
+        {f.removeCheckedButton, "Delete Selected"},
+        {f.moveCheckedButton, "Move Selected"}};
     for (const auto& [button, caption] : buttons) {
         EXPECT_EQ(button->text(), caption);
         EXPECT_FALSE(button->isEnabled()) << caption;
@@ -189,11 +190,12 @@ TEST_F(LargestFormTest, ScanListsTheLargestFirstAndShowsThePies) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(form().fileView->topLevelItem(i)->checkState(0), Qt::Unchecked);
     }
-    EXPECT_EQ(form().StatusPanel->text(), "3 Objects");
+    EXPECT_EQ(form().statusPanel->text(), "3 Objects");
     EXPECT_EQ(form().scanButton->text(), "Start");
     for (QWidget* w : std::initializer_list<QWidget*>{
              form().tableSizeCombo, form().fileTypeCombo, form().editTypesButton, form().scanButton,
-             form().selectAllButton, form().unselectAllButton, form().removeCheckedButton, form().moveCheckedButton, form().chartsButton}) {
+             form().selectAllButton, form().unselectAllButton, form().removeCheckedButton,
+             form().moveCheckedButton, form().chartsButton}) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     EXPECT_FALSE(progress().isVisible());
@@ -212,7 +214,7 @@ TEST_F(LargestFormTest, ScanListsTheLargestFirstAndShowsThePies) {
               (std::vector<Slice>{{"Largest 3 Files  4.94 KB   ", 5058, kLargest},
                                   {"Other 2 Files  4.88 KB   ", 5000, kOther}}));
     EXPECT_EQ(legendOf(charts().sizeSeries), (QStringList{"Largest 3 Files  4.94 KB     50.3%",
-                                                       "Other 2 Files  4.88 KB     49.7%"}));
+                                                          "Other 2 Files  4.88 KB     49.7%"}));
 }
 
 TEST_F(LargestFormTest, ATypeWithoutExtensionsNamesItselfAndKeepsTheLastResult) {
@@ -249,9 +251,10 @@ TEST_F(LargestFormTest, TypedTableSizeBeforeAnyScanListsNothing) {
     form().tableSizeCombo->setEditText("Largest 7 Files");
     scanTree();
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(form().StatusPanel->text(), "0 Objects");
-    EXPECT_EQ(slicesOf(charts().countSeries), (std::vector<Slice>{{"Largest 0 Files  ", 0, kLargest},
-                                                                 {"Other 2 Files  ", 2, kOther}}));
+    EXPECT_EQ(form().statusPanel->text(), "0 Objects");
+    EXPECT_EQ(
+        slicesOf(charts().countSeries),
+        (std::vector<Slice>{{"Largest 0 Files  ", 0, kLargest}, {"Other 2 Files  ", 2, kOther}}));
     // Typed text keeps the size of the last scan.
     form().tableSizeCombo->setCurrentIndex(0);
     scanTree();
@@ -267,11 +270,11 @@ TEST_F(LargestFormTest, CancellingTheFolderBrowserEmptiesTheListButLeavesTheStat
     openForm();
     scanTree();
     form().fileView->setCurrentItem(form().fileView->topLevelItem(0));
-    form().StatusPanel->setText("1 Objects");
+    form().statusPanel->setText("1 Objects");
     boxes->folders.push_back(std::nullopt);
     form().onScanClicked();
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(form().StatusPanel->text(), "1 Objects");
+    EXPECT_EQ(form().statusPanel->text(), "1 Objects");
     EXPECT_FALSE(progress().isVisible());
 }
 
@@ -286,7 +289,7 @@ TEST_F(LargestFormTest, AThousandFilesListingFiftyGiveThePies950And50) {
     ASSERT_EQ(rows().size(), 50u);
     EXPECT_EQ(rows().front().name, "999.dat");
     EXPECT_EQ(rows().back().name, "950.dat");
-    EXPECT_EQ(form().StatusPanel->text(), "50 Objects");
+    EXPECT_EQ(form().statusPanel->text(), "50 Objects");
     EXPECT_EQ(slicesOf(charts().countSeries),
               (std::vector<Slice>{{"Largest 50 Files  ", 50, kLargest},
                                   {"Other 950 Files  ", 950, kOther}}));
@@ -295,7 +298,7 @@ TEST_F(LargestFormTest, AThousandFilesListingFiftyGiveThePies950And50) {
     // Progress showed every 100th file.
     EXPECT_EQ(progress().countsLabel->text(), "1000 files scaned");
     EXPECT_TRUE(progress().modeLabel->text().isEmpty());
-    EXPECT_TRUE(progress().StatusPanel->text().startsWith(QString::fromStdString(dir(""))));
+    EXPECT_TRUE(progress().statusPanel->text().startsWith(QString::fromStdString(dir(""))));
 }
 
 TEST_F(LargestFormTest, StopKeepsWhatWasFoundAndChartsIt) {
@@ -348,7 +351,7 @@ TEST_F(LargestFormTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothingMore)
     EXPECT_FALSE(charts().isVisible());
     EXPECT_FALSE(app->fileTypesDialog->isVisible());
     EXPECT_FALSE(form().chartsButton->isEnabled());
-    EXPECT_TRUE(form().StatusPanel->text().isEmpty());
+    EXPECT_TRUE(form().statusPanel->text().isEmpty());
     EXPECT_FALSE(progress().isVisible());
     EXPECT_EQ(form().scanButton->text(), "Start");
     EXPECT_FALSE(app->busy());
@@ -391,11 +394,11 @@ TEST_F(LargestFormTest, RowCommandsOpenTheFolderAndCheckRows) {
     form().onRowDoubleClicked();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a.doc"), dir("a.doc")}));
 
-    form().StatusPanel->clear();
+    form().statusPanel->clear();
     form().onSelectAllClicked();
     EXPECT_EQ(form().fileView->topLevelItem(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(form().fileView->topLevelItem(1)->checkState(0), Qt::Checked);
-    EXPECT_EQ(form().StatusPanel->text(), "2 Objects"); // the list's change notification
+    EXPECT_EQ(form().statusPanel->text(), "2 Objects"); // the list's change notification
     form().onUnselectAllClicked();
     EXPECT_EQ(form().fileView->topLevelItem(0)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(form().fileView->topLevelItem(1)->checkState(0), Qt::Unchecked);

@@ -1,7 +1,7 @@
 #include "gui/support/WindowsFixture.h"
-#include "support/TestFiles.h"
 #include "gui/tools/F100Largest.h"
 #include "gui/tools/F100Set.h"
+#include "support/TestFiles.h"
 
 #include <QListWidget>
 #include <QMenu>
@@ -37,7 +37,7 @@ protected:
     }
 
     std::string typeKey(const std::string& key) const {
-        return IniFile(settingsPath()).ReadString("LargestFileType", key);
+        return IniFile(settingsPath()).readString("LargestFileType", key);
     }
 };
 
@@ -119,7 +119,8 @@ TEST_F(TypeEditorTest, DeleteTypeRemovesTheSelectedExtensionAndWritesAllLists) {
 
     editor().documentsList->setCurrentRow(1);
     editor().onDeleteTypeClicked();
-    EXPECT_EQ(captions(editor().documentsList), (QStringList{".doc", ".xls", ".pdf", ".ppt", ".rtf"}));
+    EXPECT_EQ(captions(editor().documentsList),
+              (QStringList{".doc", ".xls", ".pdf", ".ppt", ".rtf"}));
     EXPECT_EQ(typeKey("Default"), "NO");
     EXPECT_EQ(typeKey("DocumentFileStr"), ".doc|.xls|.pdf|.ppt|.rtf|");
     EXPECT_EQ(typeKey("MusicFileStr"), ".mp3|.wma|.ram|.wav|.mid|.midi|.rmi|.m3u|.wpl|.cda|");

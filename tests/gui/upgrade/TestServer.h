@@ -22,7 +22,7 @@ struct TestCertificate {
     QSslCertificate certificate;
     QSslKey key;
 
-    static TestCertificate Make() {
+    static TestCertificate make() {
         QTemporaryDir dir;
         const QString keyFile = dir.filePath("key.pem");
         const QString certFile = dir.filePath("cert.pem");

@@ -1,9 +1,9 @@
-#include "gui/upgrade/TestServer.h"
 #include "gui/main/MainForm.h"
+#include "gui/support/AppFixture.h"
+#include "gui/upgrade/TestServer.h"
 #include "gui/upgrade/UpgradeClient.h"
 #include "gui/upgrade/UpgradeDownload.h"
 #include "gui/upgrade/UpgradeInfo.h"
-#include "gui/support/AppFixture.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@ const QString kUnverified =
     QStringLiteral("The update cannot be verified, so it was not installed.");
 const std::string kOldProgram = "#!/bin/sh\nexit 0\n";
 
-QByteArray Descriptor(const QByteArray& version, const QByteArray& message, const QString& url,
+QByteArray descriptor(const QByteArray& version, const QByteArray& message, const QString& url,
                       const QByteArray& body) {
     return "#version_Begin" + version + "#version_End\r\n#message_Begin" + message +
            "#message_End\r\n#URL_Begin" + url.toLatin1() + "#URL_End\r\n#sha256_Begin" +
@@ -39,7 +39,7 @@ QByteArray Descriptor(const QByteArray& version, const QByteArray& message, cons
 
 class UpgradeTest : public AppFixture {
 protected:
-    static void SetUpTestSuite() { certificate = new TestCertificate(TestCertificate::Make()); }
+    static void SetUpTestSuite() { certificate = new TestCertificate(TestCertificate::make()); }
     static void TearDownTestSuite() { delete certificate; }
 
     void SetUp() override {
@@ -84,14 +84,14 @@ protected:
     // A check from start to end, as the Help menu runs it but without its message.
     void check() {
         bool ended = false;
-        main().CheckForUpgrade([&ended] { ended = true; });
+        main().checkForUpgrade([&ended] { ended = true; });
         ASSERT_TRUE(waitFor([&ended] { return ended; }));
     }
 
     // A check that offers `body` as version 2.0.0 at kProgramPath.
     void offer(const QByteArray& body, TestServer::Pace pace = TestServer::Pace::Whole) {
         server->route(kDescriptorPath,
-                      {200, Descriptor("2.0.0", "", server->url(kProgramPath), body)});
+                      {200, descriptor("2.0.0", "", server->url(kProgramPath), body)});
         server->route(kProgramPath, {200, body, pace});
         check();
         ASSERT_TRUE(info().isVisible());
@@ -115,7 +115,7 @@ protected:
         return names;
     }
     void expectProgramUntouched() {
-        EXPECT_EQ(ReadWholeFile(executable()), kOldProgram);
+        EXPECT_EQ(readWholeFile(executable()), kOldProgram);
         EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
         EXPECT_FALSE(main().closeWithoutAsking);
     }
@@ -125,7 +125,7 @@ protected:
 };
 
 // A program that records how it was started, padded to one and a half megabytes.
-QByteArray RecordingProgram(const fs::path& record) {
+QByteArray recordingProgram(const fs::path& record) {
     const QByteArray file = QByteArray::fromStdString(record.string());
     QByteArray script = "#!/bin/sh\n{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf '%s\\n' "
                         "\"$a\"; done; } > '" +
@@ -162,7 +162,7 @@ TEST_F(UpgradeTest, DescriptorCasesThroughTheServer) {
         EXPECT_EQ(info().isVisible(), c.offered);
         EXPECT_EQ(main().isNewestVersion, !c.offered);
         EXPECT_EQ(app->state.flags.checkUpgradeAtStart, !c.offered);
-        EXPECT_EQ(app->state.upgradeOffer.DownloadURL, c.downloadUrl);
+        EXPECT_EQ(app->state.upgradeOffer.downloadUrl, c.downloadUrl);
         if (c.offered) {
             EXPECT_EQ(info().messageLabel->text(), c.message);
         }
@@ -239,7 +239,7 @@ TEST_F(UpgradeTest, ManualCheckSaysSoOnlyAfterACheckThatReachedTheServer) {
         ASSERT_TRUE(waitFor([&] { return dialogs->shown.size() > boxes; }));
         EXPECT_EQ(dialogs->shown.back().text, "You are using the newest version");
         EXPECT_TRUE(main().isNewestVersion);
-        EXPECT_EQ(app->state.upgradeOffer.DownloadURL, "kept");
+        EXPECT_EQ(app->state.upgradeOffer.downloadUrl, "kept");
         EXPECT_FALSE(info().isVisible());
     }
     EXPECT_FALSE(server->requested.contains("/elsewhere"));
@@ -268,7 +268,7 @@ TEST_F(UpgradeTest, CheckForUpdatesIsTheFirstHelpItemAndDoesNothingWhileACheckRu
     main().checkForUpdatesAction->trigger();
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 1; }));
     main().checkForUpdatesAction->trigger();
-    main().CheckForUpgrade();
+    main().checkForUpgrade();
     server->release();
     ASSERT_TRUE(waitFor([this] { return !dialogs->shown.empty(); }));
     QCoreApplication::processEvents();
@@ -291,7 +291,7 @@ TEST_F(UpgradeTest, OnlyACertifiedHttpsServerIsAsked) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_FALSE(plain.called());
     EXPECT_FALSE(info().isVisible());
-    EXPECT_TRUE(app->state.upgradeOffer.DownloadURL.empty());
+    EXPECT_TRUE(app->state.upgradeOffer.downloadUrl.empty());
 }
 
 TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
@@ -302,7 +302,8 @@ TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
     EXPECT_EQ(update.parentWidget(), app->mainWindow);
     EXPECT_EQ(update.pictureLabel->size(), QSize(33, 33));
     EXPECT_EQ(update.headlineLabel->text(), "A newer version of Ferrowind  was released.");
-    EXPECT_EQ(update.questionLabel->text(), "Do you want to update your version with the latest one?");
+    EXPECT_EQ(update.questionLabel->text(),
+              "Do you want to update your version with the latest one?");
     EXPECT_EQ(update.yesButton->text(), "Yes");
     EXPECT_EQ(update.noButton->text(), "No");
     for (const QLabel* label : {update.headlineLabel, update.questionLabel, update.messageLabel}) {
@@ -334,7 +335,7 @@ TEST_F(UpgradeTest, ProgressLabelForOneAndAHalfMegabytes) {
     UpgradeDownloadDialog& down = download();
     down.onDownloadStarted(1572864);
     EXPECT_EQ(down.sizeLabel->text(), "1.50 MB ");
-    EXPECT_EQ(down.DownloadTotal, 1572864);
+    EXPECT_EQ(down.downloadTotal, 1572864);
     EXPECT_EQ(down.progressBar->maximum(), 1572864);
     EXPECT_EQ(down.progressBar->value(), 0);
     down.onDownloadProgress(1048576);
@@ -344,7 +345,7 @@ TEST_F(UpgradeTest, ProgressLabelForOneAndAHalfMegabytes) {
 
 TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     const fs::path record = root / "started";
-    const QByteArray program = RecordingProgram(record);
+    const QByteArray program = recordingProgram(record);
     offer(program);
     app->state.options.compareMode = 6;
     int closed = 0;
@@ -359,7 +360,7 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     EXPECT_TRUE(app->busy());
     ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
 
-    EXPECT_EQ(QByteArray::fromStdString(ReadWholeFile(executable())), program);
+    EXPECT_EQ(QByteArray::fromStdString(readWholeFile(executable())), program);
     struct stat after {};
     stat(executable().c_str(), &after);
     EXPECT_NE(after.st_ino, before.st_ino); // renamed into place, never rewritten in place
@@ -382,12 +383,12 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     QStringList expected{QString::fromStdString(executable())};
     expected += QCoreApplication::arguments().mid(1);
     EXPECT_TRUE(expected.contains("two words; $HOME"));
-    EXPECT_EQ(QString::fromStdString(ReadWholeFile(record)).split('\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(QString::fromStdString(readWholeFile(record)).split('\n', Qt::SkipEmptyParts),
               expected);
 }
 
 TEST_F(UpgradeTest, AnythingButTheAnnouncedFileIsRefused) {
-    const QByteArray program = RecordingProgram(root / "started");
+    const QByteArray program = recordingProgram(root / "started");
     QByteArray altered = program;
     altered[100] = static_cast<char>(altered[100] ^ 1); // the script holds a random folder name
     const QString good = server->url(kProgramPath);
@@ -397,21 +398,21 @@ TEST_F(UpgradeTest, AnythingButTheAnnouncedFileIsRefused) {
         TestServer::Response response;
         bool told; // a transfer that fails says nothing, as a failed check does
     } cases[] = {
-        {"other bytes", Descriptor("2", "", good, program), {200, altered}, true},
-        {"shorter", Descriptor("2", "", good, program), {200, program.left(1000)}, true},
-        {"longer", Descriptor("2", "", good, program), {200, program + "tail"}, true},
-        {"an error page", Descriptor("2", "", good, program), {200, "<html>Oops</html>"}, true},
+        {"other bytes", descriptor("2", "", good, program), {200, altered}, true},
+        {"shorter", descriptor("2", "", good, program), {200, program.left(1000)}, true},
+        {"longer", descriptor("2", "", good, program), {200, program + "tail"}, true},
+        {"an error page", descriptor("2", "", good, program), {200, "<html>Oops</html>"}, true},
         {"redirected",
-         Descriptor("2", "", good, program),
+         descriptor("2", "", good, program),
          {302, program, TestServer::Pace::Whole, server->url("/other").toLatin1()},
          false},
-        {"not found", Descriptor("2", "", good, program), {404, program}, false},
+        {"not found", descriptor("2", "", good, program), {404, program}, false},
         {"no checksum",
          "#version_Begin2#version_End#URL_Begin" + good.toLatin1() + "#URL_End",
          {200, program},
          true},
-        {"plain http", Descriptor("2", "", "http" + good.mid(5), program), {200, program}, true},
-        {"no address", Descriptor("2", "", "", program), {200, program}, true},
+        {"plain http", descriptor("2", "", "http" + good.mid(5), program), {200, program}, true},
+        {"no address", descriptor("2", "", "", program), {200, program}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,15 +441,15 @@ TEST_F(UpgradeTest, AnythingButTheAnnouncedFileIsRefused) {
 }
 
 TEST_F(UpgradeTest, CancelDuringATransferLeavesNoFile) {
-    offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
+    offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
     info().yesButton->click();
     // Half of it has arrived in a temporary file beside the program, which is still whole.
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     EXPECT_EQ(programFolder().size(), 2u);
-    EXPECT_EQ(ReadWholeFile(executable()), kOldProgram);
+    EXPECT_EQ(readWholeFile(executable()), kOldProgram);
 
     download().cancelButton->click();
-    EXPECT_TRUE(download().DownloadCancelled);
+    EXPECT_TRUE(download().downloadCancelled);
     EXPECT_FALSE(download().isVisible());
     EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
     ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
@@ -459,7 +460,7 @@ TEST_F(UpgradeTest, CancelDuringATransferLeavesNoFile) {
 }
 
 TEST_F(UpgradeTest, AStalledTransferEnds) {
-    offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
+    offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
     // Short, but only for the held transfer: the check before it must not stall out.
     client().setStallTimeout(std::chrono::milliseconds(1000));
     acceptAndWait();
@@ -469,7 +470,7 @@ TEST_F(UpgradeTest, AStalledTransferEnds) {
 }
 
 TEST_F(UpgradeTest, AnUnwritableProgramFolderIsToldAndNothingIsFetched) {
-    offer(RecordingProgram(root / "started"));
+    offer(recordingProgram(root / "started"));
     client().setExecutablePath("/sys/ferrowind"); // nobody may create files there
     dialogs->answers = {Button::Ok};
     acceptAndWait();
@@ -483,7 +484,7 @@ TEST_F(UpgradeTest, AnUnwritableProgramFolderIsToldAndNothingIsFetched) {
 TEST_F(UpgradeTest, FailuresAfterTheTransferAreToldAndTheProgramGoesOn) {
     // The disk fills up while the file is written.
     {
-        offer(RecordingProgram(root / "started"));
+        offer(recordingProgram(root / "started"));
         FileSizeLimit limit(4096);
         dialogs->answers = {Button::Ok};
         acceptAndWait();
@@ -493,7 +494,7 @@ TEST_F(UpgradeTest, FailuresAfterTheTransferAreToldAndTheProgramGoesOn) {
     expectProgramUntouched();
 
     // The program file went away during the transfer: nothing is put in its place.
-    offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
+    offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
     info().yesButton->click();
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     fs::remove(executable());
@@ -516,21 +517,21 @@ TEST_F(UpgradeTest, FailuresAfterTheTransferAreToldAndTheProgramGoesOn) {
 }
 
 TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
-    offer(RecordingProgram(root / "started"));
+    offer(recordingProgram(root / "started"));
     {
         BusyGuard scan(*app);
         info().yesButton->click();
         EXPECT_TRUE(info().isVisible());
         EXPECT_FALSE(download().isVisible());
-        download().Download();
+        download().download();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         EXPECT_EQ(server->requested, QStringList{kDescriptorPath});
     }
     // A running download blocks every other long operation and any further check.
-    server->route(kProgramPath, {200, RecordingProgram(root / "started"), TestServer::Pace::Hold});
+    server->route(kProgramPath, {200, recordingProgram(root / "started"), TestServer::Pace::Hold});
     info().yesButton->click();
     EXPECT_TRUE(app->busy());
-    main().CheckForUpgrade();
+    main().checkForUpgrade();
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 2; }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
@@ -539,7 +540,7 @@ TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
 }
 
 TEST_F(UpgradeTest, ExitDuringADownloadBreaksItOffAndNothingIsInstalled) {
-    offer(RecordingProgram(root / "started"), TestServer::Pace::Hold);
+    offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
     main().show();
     info().yesButton->click();
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));

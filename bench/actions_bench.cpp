@@ -9,11 +9,11 @@
 // Prints the figures, the ratios, and as its last line:
 //   files=10000 delete_s=.. rm_s=.. trash_s=.. filter_rows=1000000 filter_s=.. rules_s=..
 //   (rules_s: the six rules one after another)
-#include "core/results/LogFolder.h"
+#include "core/results/ActionLogFolder.h"
+#include "core/results/CheckRules.h"
 #include "core/results/NameFilter.h"
-#include "core/results/SelectionRules.h"
 #include "gui/main/Application.h"
-#include "gui/results/SearchResult.h"
+#include "gui/results/ResultWindow.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Headless copy search: copysearch_bench [--mode N] [--hits FILE] TARGET FOLDER...
 // Prints one last line: scanned=.. hits=.. seconds=..
-#include "core/scan/ScanThread.h"
-#include "core/tools/FileSearchWalk.h"
+#include "core/scan/ChecksumWorker.h"
+#include "core/tools/CopySearchWalk.h"
 
 #include <atomic>
 #include <chrono>

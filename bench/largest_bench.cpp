@@ -3,7 +3,7 @@
 //                 [--rows FILE] FOLDER
 // Prints one last line: scanned=.. found=.. total=.. listed=.. seconds=.. peak_rss_kb=..
 #include "QuietScanHost.h"
-#include "core/tools/LargestFiles.h"
+#include "core/tools/LargestScan.h"
 #include "core/tools/TypeLists.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // actions, take the last action's detail lines. The day holds one batch of n detail lines
 // after a few single-file entries.
 
-#include "core/results/LogReader.h"
+#include "core/results/ActionLogReader.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // Prints one last line: scanned=.. duplicates=.. groups=.. dupsize=.. seconds=.. peak_rss_kb=..
 #include "QuietScanHost.h"
 #include "core/results/ResultRows.h"
+#include "core/scan/ChecksumWorker.h"
 #include "core/scan/FolderWalk.h"
-#include "core/scan/ScanThread.h"
 
 #include <chrono>
 #include <cstdio>

@@ -26,4 +26,4 @@ echo "== thread sanitizer: checksum worker"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERROWIND_SANITIZE=thread \
     -DFERROWIND_GUI=OFF -DFERROWIND_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_core_scan
-TSAN_OPTIONS="halt_on_error=1" build-tsan/test_core_scan --gtest_filter='*ScanThread*:*FolderWalk*'
+TSAN_OPTIONS="halt_on_error=1" build-tsan/test_core_scan --gtest_filter='*ChecksumWorker*:*FolderWalk*'

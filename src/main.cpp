@@ -1,5 +1,5 @@
 #include "gui/main/Application.h"
-#include "gui/main/MainForm.h"
+#include "gui/main/MainWindow.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/DesktopServices.h"
 #include "gui/platform/QtDialogs.h"

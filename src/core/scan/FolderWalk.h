@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/scan/ChecksumWorker.h"
 #include "core/scan/ScanHost.h"
 #include "core/scan/ScanState.h"
-#include "core/scan/ScanThread.h"
 
 #include <functional>
 #include <memory>

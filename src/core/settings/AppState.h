@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/scan/ChecksumWorker.h"
 #include "core/scan/ScanState.h"
-#include "core/scan/ScanThread.h"
 #include "core/tools/TypeLists.h"
 #include "core/upgrade/UpgradeDescriptor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/DosDateTime.h"
-#include "core/scan/ScanThread.h"
+#include "core/scan/ChecksumWorker.h"
 #include "core/settings/AppState.h"
 #include "core/settings/IniFile.h"
 #include "gui/platform/DesktopServices.h"

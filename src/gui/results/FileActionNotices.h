@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/results/ActionLogFile.h"
+#include "core/results/ActionLogWriter.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/results/SearchResult.h"
+#include "gui/results/ResultWindow.h"
 
 #include <QAbstractTableModel>
 

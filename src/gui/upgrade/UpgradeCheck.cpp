@@ -4,9 +4,9 @@
 #include "core/upgrade/ProgramInfo.h"
 #include "core/upgrade/UpgradeDescriptor.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainForm.h"
+#include "gui/main/MainWindow.h"
 #include "gui/upgrade/UpgradeClient.h"
-#include "gui/upgrade/UpgradeInfo.h"
+#include "gui/upgrade/UpgradeOfferDialog.h"
 
 #include <QLabel>
 #include <QNetworkReply>

@@ -3,8 +3,8 @@
 #include "core/platform/DosDateTime.h"
 #include "core/platform/FolderListing.h"
 #include "core/results/ResultRows.h"
+#include "core/scan/ChecksumWorker.h"
 #include "core/scan/Crc32.h"
-#include "core/scan/ScanThread.h"
 #include "support/TestFiles.h"
 #include "support/TestMounts.h"
 

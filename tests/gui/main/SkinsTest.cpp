@@ -1,6 +1,6 @@
 #include "gui/platform/Skins.h"
 
-#include "gui/results/SearchResult.h"
+#include "gui/results/ResultWindow.h"
 #include "gui/support/Contrast.h"
 #include "gui/support/WindowsFixture.h"
 

@@ -1,9 +1,9 @@
-#include "gui/main/About.h"
-#include "gui/main/MainForm.h"
+#include "gui/main/AboutDialog.h"
+#include "gui/main/MainWindow.h"
 #include "gui/platform/Skins.h"
-#include "gui/results/ChartShow.h"
-#include "gui/results/SearchResult.h"
-#include "gui/scan/Searching.h"
+#include "gui/results/ResultWindow.h"
+#include "gui/results/ScanChartWindow.h"
+#include "gui/scan/ProgressWindow.h"
 #include "gui/support/AppFixture.h"
 
 #include <QAction>

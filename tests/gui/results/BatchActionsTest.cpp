@@ -1,4 +1,4 @@
-#include "gui/results/RenameFiles.h"
+#include "gui/results/RenamePrefixDialog.h"
 #include "gui/support/FileActionsFixture.h"
 
 #include <QLabel>

@@ -1,6 +1,7 @@
-#include "gui/main/MainForm.h"
-#include "gui/results/RenameFiles.h"
-#include "gui/results/Solve.h"
+#include "gui/results/BatchMenus.h"
+
+#include "gui/main/MainWindow.h"
+#include "gui/results/RenamePrefixDialog.h"
 #include "gui/support/FileActionsFixture.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "gui/main/MainForm.h"
-#include "gui/results/ChartShow.h"
-#include "gui/scan/Searching.h"
+#include "gui/main/MainWindow.h"
+#include "gui/results/ScanChartWindow.h"
+#include "gui/scan/ProgressWindow.h"
 #include "gui/support/AppFixture.h"
 
 #include <QCheckBox>

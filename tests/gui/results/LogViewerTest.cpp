@@ -1,4 +1,4 @@
-#include "gui/results/Log.h"
+#include "gui/results/LogViewerWindow.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QAction>

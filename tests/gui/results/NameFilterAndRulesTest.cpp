@@ -1,5 +1,5 @@
-#include "gui/main/MainForm.h"
-#include "gui/results/SearchResult.h"
+#include "gui/main/MainWindow.h"
+#include "gui/results/ResultWindow.h"
 #include "gui/support/AppFixture.h"
 
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "core/platform/DosDateTime.h"
-#include "gui/main/MainForm.h"
+#include "gui/main/MainWindow.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/results/ResultModel.h"
-#include "gui/results/SearchResult.h"
+#include "gui/results/ResultWindow.h"
 #include "gui/support/AppFixture.h"
 
 #include <QAction>

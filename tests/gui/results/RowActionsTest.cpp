@@ -1,4 +1,4 @@
-#include "gui/main/MainForm.h"
+#include "gui/main/MainWindow.h"
 #include "gui/support/FileActionsFixture.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "gui/results/SearchResult.h"
-#include "gui/scan/ExcludeFile.h"
+#include "gui/results/ResultWindow.h"
+#include "gui/scan/ExcludedFoldersDialog.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QAction>

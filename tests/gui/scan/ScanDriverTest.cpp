@@ -1,7 +1,7 @@
-#include "gui/results/ChartShow.h"
 #include "gui/results/ResultModel.h"
-#include "gui/results/SearchResult.h"
-#include "gui/scan/Searching.h"
+#include "gui/results/ResultWindow.h"
+#include "gui/results/ScanChartWindow.h"
+#include "gui/scan/ProgressWindow.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/platform/DosDateTime.h"
-#include "core/results/LogFolder.h"
-#include "gui/results/SearchResult.h"
+#include "core/results/ActionLogFolder.h"
+#include "gui/results/ResultWindow.h"
 #include "gui/support/WindowsFixture.h"
 #include "support/TestFiles.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/main/MainForm.h"
-#include "gui/main/Setting.h"
-#include "gui/scan/AddFile.h"
-#include "gui/scan/SelectFolders.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/SettingsDialog.h"
+#include "gui/scan/FolderPage.h"
+#include "gui/scan/ScanFoldersDialog.h"
 #include "gui/support/AppFixture.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "core/results/LogFolder.h"
+#include "core/results/ActionLogFolder.h"
 #include "gui/support/WindowsFixture.h"
-#include "gui/tools/F100Largest.h"
+#include "gui/tools/LargestFilesWindow.h"
 #include "support/TestFiles.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "gui/main/MainForm.h"
+#include "gui/main/MainWindow.h"
 #include "gui/support/AppFixture.h"
 #include "gui/upgrade/TestServer.h"
 #include "gui/upgrade/UpgradeClient.h"
-#include "gui/upgrade/UpgradeDownload.h"
-#include "gui/upgrade/UpgradeInfo.h"
+#include "gui/upgrade/UpgradeDownloadDialog.h"
+#include "gui/upgrade/UpgradeOfferDialog.h"
 #include "support/TestFiles.h"
 
 #include <QAction>

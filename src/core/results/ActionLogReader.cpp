@@ -1,0 +1,310 @@
+#include "core/results/ActionLogReader.h"
+
+#include "core/platform/FileRead.h"
+#include "core/platform/FolderListing.h"
+#include "core/platform/PathText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view kHeader = "sorrelwick action";
+constexpr std::string_view kDayExtension = ".txt";
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// NN-NN-NN.txt
+bool isDayFileName(std::string_view name) {
+    constexpr std::string_view pattern = "00-00-00.txt";
+    if (name.size() != pattern.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (pattern[i] == '0' ? !isDigit(name[i]) : name[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void appendCodePoint(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool isUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const size_t length = utf8CharLength(bytes);
+        if (length == 0) {
+            return false;
+        }
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
+// Well-formed characters as they are, every other byte as Latin-1. Line ends stay where they
+// are: CR and LF are never part of a longer character.
+std::string asUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    while (!bytes.empty()) {
+        const size_t length = utf8CharLength(bytes);
+        if (length == 0) {
+            appendCodePoint(text, static_cast<unsigned char>(bytes[0]));
+            bytes.remove_prefix(1);
+        } else {
+            text.append(bytes.substr(0, length));
+            bytes.remove_prefix(length);
+        }
+    }
+    return text;
+}
+
+// UTF-16 after its byte-order mark, as UTF-8; a stray surrogate or odd byte becomes U+FFFD.
+std::string utf16Text(std::string_view bytes, bool bigEndian) {
+    constexpr uint32_t kReplacement = 0xFFFD;
+    const auto unit = [&bytes, bigEndian](size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<uint32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    };
+    std::string text;
+    text.reserve(bytes.size());
+    const size_t units = bytes.size() / 2;
+    for (size_t i = 0; i < units; ++i) {
+        const uint32_t u = unit(2 * i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+            const uint32_t next = unit(2 * i + 2);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                appendCodePoint(text, 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        appendCodePoint(text, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+    }
+    if (bytes.size() % 2 != 0) {
+        appendCodePoint(text, kReplacement);
+    }
+    return text;
+}
+
+// Finds the lines of storage.text from `start` on.
+void splitLines(TextLines::Storage& storage, size_t start) {
+    const std::string_view text = storage.text;
+    storage.spans.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    size_t begin = start;
+    for (size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r') {
+            continue;
+        }
+        storage.spans.push_back({begin, i});
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+        }
+        begin = i + 1;
+    }
+    if (begin < text.size()) {
+        storage.spans.push_back({begin, text.size()});
+    }
+}
+
+// Where the last character of well-formed UTF-8 text begins.
+size_t lastCharacterStart(std::string_view text) {
+    size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) {
+        --i;
+    }
+    return i;
+}
+
+} // namespace
+
+TextLines::TextLines(std::shared_ptr<const Storage> storage)
+    : storage(std::move(storage)), first(0), count(this->storage->spans.size()) {}
+
+TextLines::TextLines(const std::vector<std::string>& lines) {
+    auto built = std::make_shared<Storage>();
+    for (const std::string& line : lines) {
+        const size_t begin = built->text.size();
+        built->text += line;
+        built->spans.push_back({begin, built->text.size()});
+    }
+    *this = TextLines(std::move(built));
+}
+
+TextLines TextLines::slice(size_t from, size_t to) const {
+    TextLines part = *this;
+    part.first = first + from;
+    part.count = from < to ? to - from : 0;
+    return part;
+}
+
+std::vector<std::string> TextLines::toVector() const {
+    std::vector<std::string> lines;
+    lines.reserve(size());
+    for (size_t i = 0; i < size(); ++i) {
+        lines.emplace_back((*this)[i]);
+    }
+    return lines;
+}
+
+std::vector<std::string> listLogDays(const std::string& folder) {
+    std::vector<std::string> days;
+    FileIdentity self;
+    std::vector<FolderEntry> entries;
+    if (!readFolder(folder, nullptr, self, entries)) {
+        return days;
+    }
+    for (const FolderEntry& entry : entries) {
+        if (!entry.isFolder && isDayFileName(entry.name)) {
+            days.push_back(entry.name.substr(0, entry.name.size() - kDayExtension.size()));
+        }
+    }
+    std::sort(days.begin(), days.end());
+    return days;
+}
+
+int deleteLogDay(const std::string& folder, const std::string& day) {
+    if (unlink(dayFilePath(folder, day).c_str()) == 0 || errno == ENOENT) {
+        return 0;
+    }
+    return errno;
+}
+
+TextLines decodeLogText(std::string bytes) {
+    auto storage = std::make_shared<TextLines::Storage>();
+    std::string_view body = bytes;
+    size_t start = 0;
+    if (body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF")) {
+        storage->text = utf16Text(body.substr(2), body[0] == '\xFE');
+    } else {
+        if (body.starts_with("\xEF\xBB\xBF")) {
+            body.remove_prefix(3);
+            start = 3;
+        }
+        if (isUtf8(body)) {
+            storage->text = std::move(bytes);
+        } else {
+            storage->text = asUtf8(body);
+            start = 0;
+        }
+    }
+    splitLines(*storage, start);
+    return TextLines(std::move(storage));
+}
+
+int loadLogLines(const std::string& path, TextLines& lines) {
+    const ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        return file.error();
+    }
+    // One byte more than the file holds tells whether it grew meanwhile: then read on.
+    std::string bytes(static_cast<size_t>(file.size()) + 1, '\0');
+    size_t length = 0;
+    for (;;) {
+        const auto want = static_cast<int64_t>(bytes.size() - length);
+        const int64_t got = readAt(file, bytes.data() + length, want, static_cast<int64_t>(length));
+        if (got < 0) {
+            return static_cast<int>(-got);
+        }
+        length += static_cast<size_t>(got);
+        if (got < want) {
+            break;
+        }
+        bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(length);
+    lines = decodeLogText(std::move(bytes));
+    return 0;
+}
+
+bool isActionHeader(std::string_view line) {
+    if (line.size() < kHeader.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < kHeader.size(); ++i) {
+        char c = line[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != kHeader[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+LogAction parseActionHeader(std::string_view line, size_t headerLine) {
+    LogAction action;
+    action.headerLine = headerLine;
+    if (line.empty()) {
+        return action;
+    }
+    const size_t paren = line.rfind('(');
+    const size_t timeStart = paren == std::string_view::npos ? 0 : paren + 1;
+    const size_t timeEnd = lastCharacterStart(line);
+    if (timeStart < timeEnd) {
+        action.time = line.substr(timeStart, timeEnd - timeStart);
+    }
+    const size_t colon = line.find(':');
+    const size_t actionStart = colon == std::string_view::npos ? 0 : colon + 1;
+    if (paren != std::string_view::npos && paren > actionStart) {
+        action.action = line.substr(actionStart, paren - actionStart);
+    }
+    return action;
+}
+
+std::vector<LogAction> parseActions(const TextLines& lines) {
+    std::vector<LogAction> actions;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (isActionHeader(lines[i])) {
+            actions.push_back(parseActionHeader(lines[i], i));
+        }
+    }
+    return actions;
+}
+
+std::pair<size_t, size_t> detailLines(const TextLines& lines, size_t headerLine) {
+    const size_t first = std::min(headerLine + 1, lines.size());
+    size_t last = first;
+    while (last < lines.size() && !isActionHeader(lines[last])) {
+        ++last;
+    }
+    return {first, last};
+}
+
+DetailShade detailShadeOf(std::string_view line) {
+    std::string_view head = trimmed(line.substr(0, 2));
+    if (!head.empty() && (head.front() == '+' || head.front() == '-')) {
+        head.remove_prefix(1);
+    }
+    if (head.empty() || !std::all_of(head.begin(), head.end(), isDigit)) {
+        return DetailShade::Plain;
+    }
+    return (head.back() - '0') % 2 != 0 ? DetailShade::Odd : DetailShade::Even;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/results/ActionLogFolder.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Reading the action log back: the days of the log folder, a day file's lines, its actions
+// and their detail lines.
+
+// The days of the log folder, oldest first: the regular files named NN-NN-NN.txt (N a digit),
+// without ".txt". Folders, links and every other name are no days. A folder that cannot be
+// read has none.
+std::vector<std::string> listLogDays(const std::string& folder);
+
+// Deletes a day's file: 0, or the errno of the failure. A file that is already gone counts as
+// deleted.
+int deleteLogDay(const std::string& folder, const std::string& day);
+
+// Lines of UTF-8 text in one shared buffer: a day of many thousand lines costs a few
+// allocations, not one a line, and a range of its lines is taken without copying.
+class TextLines {
+public:
+    struct Span {
+        size_t begin = 0;
+        size_t end = 0;
+    };
+    struct Storage {
+        std::string text;
+        std::vector<Span> spans; // one a line, where it lies in `text`
+    };
+
+    TextLines() = default;
+    explicit TextLines(std::shared_ptr<const Storage> storage);
+    explicit TextLines(const std::vector<std::string>& lines);
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::string_view operator[](size_t i) const {
+        const Span& span = storage->spans[first + i];
+        return std::string_view(storage->text).substr(span.begin, span.end - span.begin);
+    }
+    // Lines [from, to) of these.
+    TextLines slice(size_t from, size_t to) const;
+    std::vector<std::string> toVector() const;
+
+private:
+    std::shared_ptr<const Storage> storage;
+    size_t first = 0;
+    size_t count = 0;
+};
+
+// A day file's bytes as lines of UTF-8 text. A byte-order mark selects UTF-8 or UTF-16;
+// otherwise the text is UTF-8, and a byte that is no part of a UTF-8 character is read as
+// Latin-1. CR LF, LF and CR each end a line; the last line needs no end.
+TextLines decodeLogText(std::string bytes);
+
+// Reads a day file into `lines`: 0, or the errno of the failure, when `lines` stays as it was.
+int loadLogLines(const std::string& path, TextLines& lines);
+
+// Whether a line opens an action: it begins with "Sorrelwick Action" in any letter case.
+bool isActionHeader(std::string_view line);
+
+// One action of a day: the texts of its header line and where that line is.
+struct LogAction {
+    std::string time;   // after the line's last "(", without the line's last character
+    std::string action; // after the first ":", up to the last "("
+    size_t headerLine = 0;
+    bool operator==(const LogAction&) const = default;
+};
+
+LogAction parseActionHeader(std::string_view line, size_t headerLine);
+
+// Every action of a day's lines, in file order.
+std::vector<LogAction> parseActions(const TextLines& lines);
+
+// The detail lines of the action whose header is `headerLine`: the range [first, last) of the
+// lines after it, up to the next header or the end.
+std::pair<size_t, size_t> detailLines(const TextLines& lines, size_t headerLine);
+
+// A detail row's background: by the parity of the number in its first two characters (blanks
+// and control characters trimmed); plain when they hold no number.
+enum class DetailShade { Plain, Odd, Even };
+DetailShade detailShadeOf(std::string_view line);

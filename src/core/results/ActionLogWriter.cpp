@@ -1,0 +1,222 @@
+#include "core/results/ActionLogWriter.h"
+
+#include "core/platform/PathText.h"
+#include "core/results/ActionLogFolder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view kHeader = "Sorrelwick Action:";
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string two(int n) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02d", n % 100);
+    return text;
+}
+
+void appendEscape(std::string& out, unsigned char byte) {
+    char text[5];
+    std::snprintf(text, sizeof text, "\\x%02X", byte);
+    out += text;
+}
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
+
+std::string number(int64_t k) {
+    return std::to_string(k);
+}
+
+[[noreturn]] void fail(const std::string& path) {
+    throw std::system_error(errno, std::generic_category(), path);
+}
+
+int openDayFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fail(path);
+    }
+    return fd;
+}
+
+// Appends the lines in one write. A day file whose last line has no line end (written by
+// something else) gets one first, as loading and saving it would have given it.
+void appendLines(int fd, const std::string& path, const std::vector<std::string_view>& lines) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        fail(path);
+    }
+    std::string text;
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) {
+        fail(path);
+    }
+    if (last != '\n' && last != '\r') {
+        text += kLineEnd;
+    }
+    for (const std::string_view line : lines) {
+        text += line;
+        text += kLineEnd;
+    }
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(path);
+        }
+        written += static_cast<size_t>(n);
+    }
+}
+
+std::vector<std::string_view> linesOf(const std::string& header,
+                                      const std::vector<std::string>& details) {
+    std::vector<std::string_view> lines;
+    lines.reserve(details.size() + 1);
+    lines.push_back(header);
+    lines.insert(lines.end(), details.begin(), details.end());
+    return lines;
+}
+
+void appendToDayFile(const std::string& path, const std::vector<std::string_view>& lines) {
+    const int fd = openDayFile(path);
+    try {
+        appendLines(fd, path, lines);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0) {
+        fail(path);
+    }
+}
+
+} // namespace
+
+std::string dateStamp(const LocalDateTime& day) {
+    return two(day.year) + "-" + two(day.month) + "-" + two(day.day);
+}
+
+std::string dayFilePath(const LocalDateTime& day) {
+    return dayFilePath(actionLogFolder(), dateStamp(day));
+}
+
+std::string logText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x20) {
+            appendEscape(out, byte);
+            ++i;
+        } else if (byte == '\\') {
+            out += "\\\\";
+            ++i;
+        } else if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            ++i;
+        } else if (const size_t length = utf8CharLength(bytes.substr(i))) {
+            out += bytes.substr(i, length);
+            i += length;
+        } else {
+            appendEscape(out, byte);
+            ++i;
+        }
+    }
+    return out;
+}
+
+ActionLogEntry deleteFileLogEntry(std::string_view full, std::string_view time) {
+    const std::string path = logText(full);
+    return {cat({kHeader, "Delete File :  ", path, "(", time, ")"}),
+            {cat({"1 Delete File: ", path})}};
+}
+
+ActionLogEntry recycleFileLogEntry(std::string_view full, std::string_view time) {
+    const std::string path = logText(full);
+    return {cat({kHeader, " Move to Recycle Bin :  ", path, "(", time, ")"}),
+            {cat({" Move to Recycle Bin: ", path})}};
+}
+
+ActionLogEntry renameFileLogEntry(std::string_view oldFull, std::string_view newName,
+                                  std::string_view time) {
+    const std::string path = logText(oldFull);
+    const std::string name = logText(newName);
+    return {cat({kHeader, "Rename File ", path, "New Name: ", name, "(", time, ")"}),
+            {cat({"1 Rename File: ", path, "   New Name: ", name})}};
+}
+
+ActionLogEntry moveFileLogEntry(std::string_view source, std::string_view target,
+                                std::string_view time) {
+    const std::string from = logText(source);
+    const std::string to = logText(target);
+    return {cat({kHeader, "Change file directory  Source Directory: ", from,
+                 "  Object Directory: ", to, "(", time, ")"}),
+            {cat({"1 Change file directory: ", "  Source Directory:  ", from,
+                  " Object Directory:  ", to})}};
+}
+
+void appendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
+    appendToDayFile(dayFilePath(day), linesOf(entry.header, entry.details));
+}
+
+std::string batchDeleteLogHeader(std::string_view date) {
+    return cat({kHeader, "Batch Delete (", date, ")"});
+}
+
+std::string batchRecycleLogHeader(std::string_view date) {
+    return cat({kHeader, "Batch Move files to Recycle Bin (", date, ")"});
+}
+
+std::string batchMoveLogHeader(std::string_view time) {
+    return cat({kHeader, "Batch change files directory (", time, ")"});
+}
+
+std::string batchRenameLogHeader(std::string_view date) {
+    return cat({kHeader, "Batch Rename File (", date, ")"});
+}
+
+std::string batchDeleteLogDetail(int64_t k, std::string_view full) {
+    return cat({number(k), " Delete: ", logText(full)});
+}
+
+std::string batchRecycleLogDetail(int64_t k, std::string_view full) {
+    return cat({number(k), " Move to Recycle Bin: ", logText(full)});
+}
+
+std::string batchRecycleFailedLogDetail(int64_t k, std::string_view full) {
+    return cat({number(k), " Faile to move to Recycle Bin: ", logText(full)});
+}
+
+std::string batchMoveLogDetail(int64_t k, std::string_view source, std::string_view target) {
+    return cat({number(k), " Source directory: ", logText(source),
+                "       Object directory:  ", logText(target)});
+}
+
+std::string batchRenameLogDetail(int64_t k, std::string_view oldFull, std::string_view newFull) {
+    return cat({number(k), "  ", "Old Name: ", logText(oldFull), "  New Name: ", logText(newFull)});
+}
+
+ActionLogBatch::ActionLogBatch(const LocalDateTime& day, std::string header)
+    : path(dayFilePath(day)), header(std::move(header)) {
+    // Fails before the batch touches a file when the day cannot be written; the file is opened
+    // again to save, as the viewer may delete the day meanwhile.
+    ::close(openDayFile(path));
+}
+
+void ActionLogBatch::save() {
+    appendToDayFile(path, linesOf(header, details));
+}

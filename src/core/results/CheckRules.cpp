@@ -1,0 +1,87 @@
+#include "core/results/CheckRules.h"
+
+#include <algorithm>
+
+namespace {
+
+using Row = DuplicateList::iterator;
+
+void setCheck(DuplicateRow& rec, bool check) {
+    if (rec.state == 0 || rec.state == 1) {
+        rec.checked = check;
+        rec.state = check ? 1 : 0;
+    }
+}
+
+template <typename Fn> void forEachGroup(DuplicateList& list, Fn fn) {
+    for (Row first = list.begin(); first != list.end();) {
+        Row last = std::next(first);
+        while (last != list.end() && last->groupId == first->groupId) {
+            ++last;
+        }
+        fn(first, last);
+        first = last;
+    }
+}
+
+bool fileExists(const DuplicateRow& rec) {
+    return rec.state == 0 || rec.state == 1 || rec.state == 3 || rec.state == 4;
+}
+
+// Of equal times the row further down wins.
+Row oldestOrNewest(Row first, Row last, bool oldest) {
+    Row chosen = first;
+    for (Row it = std::next(first); it != last; ++it) {
+        if (oldest ? it->modified <= chosen->modified : it->modified >= chosen->modified) {
+            chosen = it;
+        }
+    }
+    return chosen;
+}
+
+void checkOnly(DuplicateList& list, bool oldest) {
+    forEachGroup(list, [oldest](Row first, Row last) {
+        const Row chosen = oldestOrNewest(first, last, oldest);
+        for (Row it = first; it != last; ++it) {
+            setCheck(*it, it == chosen);
+        }
+    });
+}
+
+} // namespace
+
+void checkEveryRow(DuplicateList& list) {
+    for (DuplicateRow& rec : list) {
+        setCheck(rec, true);
+    }
+}
+
+void uncheckEveryRow(DuplicateList& list) {
+    for (DuplicateRow& rec : list) {
+        setCheck(rec, false);
+    }
+}
+
+void invertEveryCheck(DuplicateList& list) {
+    for (DuplicateRow& rec : list) {
+        setCheck(rec, !rec.checked);
+    }
+}
+
+void checkAllButFirstOfEachGroup(DuplicateList& list) {
+    forEachGroup(list, [](Row first, Row last) {
+        // A group whose files are all gone has no row left in state 0 or 1 to check.
+        const Row kept = std::find_if(first, last, fileExists);
+        for (Row it = first; it != last; ++it) {
+            setCheck(*it, it != kept);
+        }
+    });
+}
+
+void checkOldestOfEachGroup(DuplicateList& list) {
+    checkOnly(list, true);
+}
+
+void checkNewestOfEachGroup(DuplicateList& list) {
+    checkOnly(list, false);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/platform/FolderListing.h"
+#include "core/platform/Mounts.h"
+#include "core/scan/ChecksumWorker.h"
+#include "core/scan/ContentHash.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+// The copy search: the copies of one chosen file in the listed folders, by one of five modes
+// (`FinderMode`), each with its tests in this order:
+//   1 "CRC": size, content         2 "Name+CRC": size, name, content
+//   3 "Name": name                 4 "Size": size          5 "Name+Size": name, size
+
+// The mode's name; empty outside 1..5.
+std::string searchModeName(int32_t finderMode);
+
+// Modes 1 and 2 compare content, so they need the chosen file's checksum first.
+bool modeComparesContent(int32_t finderMode);
+
+// What a copy is compared with.
+struct CopyTarget {
+    std::string name;
+    int64_t size = 0;
+    std::optional<FileIdentity> identity; // none when no file is there ("Name" mode)
+    // Set only from a checksum job that read the whole file.
+    std::optional<uint32_t> crc;
+    ContentDigest digest;
+};
+
+// The target as the path names it now.
+CopyTarget targetOf(const std::string& path);
+
+struct CopyHit {
+    std::string folder; // ends with "/"
+    std::string name;
+    int64_t size = 0;
+    int64_t mtime = 0; // seconds since the epoch
+};
+
+// What the search reports to while it runs. Paths are the file system's bytes.
+class CopySearchHost {
+public:
+    virtual ~CopySearchHost() = default;
+    virtual void processMessages() = 0;
+    virtual void showFile(const std::string& path) = 0;   // every 300th file met
+    virtual void gettingCrc(const std::string& path) = 0; // a candidate's content is read
+    virtual void setProgress(int percent) = 0;            // of the checksum under way
+    virtual void hit(const CopyHit& hit) = 0;
+    // An error ended the walk of a folder; the search goes on with the next one.
+    virtual void folderError(const std::string& reason, const std::string& folder) = 0;
+};
+
+// One checksum request to the worker, with progress against the file's size.
+CrcReply getCrc(CrcSlot& slot, const std::string& fileName, int64_t size, CopySearchHost& host);
+
+// Modes 1 and 2: checksums the chosen file into the target; the reply says how the job ended.
+CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
+                           CopySearchHost& host);
+
+// Lists one folder as ReadFolder does.
+using FolderReader = std::function<bool(const std::string& path, const FolderParent* parent,
+                                        FileIdentity& self, std::vector<FolderEntry>& entries)>;
+
+// One search over the listed folders. Only regular files are files; links are not followed
+// inside the trees; every folder is walked once, however many rows or paths lead to it; the
+// chosen file itself is never its own copy, whatever path leads to it.
+class CopySearchWalk {
+public:
+    CopySearchWalk(int32_t finderMode, const CopyTarget& target, CrcSlot& slot,
+                   const std::atomic<bool>& scanStopped, CopySearchHost& host,
+                   FolderReader reader = ::readFolder);
+
+    // The rows top to bottom; a row inside another row is reached through that one.
+    void searchFolders(const std::vector<std::string>& rows);
+
+    // Walks one folder tree; `parent` is null for a listed folder. Stops at the start of a
+    // folder once ScanStopped is set.
+    void walkFolder(const std::string& dir, const FolderParent* parent);
+
+    int64_t filesMet = 0; // file entries met; paces the status
+
+private:
+    void examine(const std::string& dir, const FolderEntry& entry);
+    bool isCopy(const std::string& dir, const FolderEntry& entry);
+    bool sameContent(const std::string& path, int64_t size);
+    bool skippedFolder(const std::string& name) const;
+
+    const int32_t mode;
+    const CopyTarget& target;
+    CrcSlot& slot;
+    const std::atomic<bool>& stopFlag;
+    CopySearchHost& host;
+    const FolderReader readFolder;
+    const std::optional<FileIdentity> userTrash; // known by what it is, not how it is named
+    const MountFacts mounts;
+    std::unordered_set<FileIdentity, FileIdentityHash> walked;
+};
+
+// Question A of the search tool's folder list, in its own wording: N lies inside the listed R.
+std::string copySearchInsideFolderQuestion(const std::string& n, const std::string& r);
+
+// The status line after a search.
+std::string copySearchFinishedText(int64_t found);

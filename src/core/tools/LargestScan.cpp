@@ -1,0 +1,157 @@
+#include "core/tools/LargestScan.h"
+
+#include "core/platform/FolderListing.h"
+#include "core/platform/Mounts.h"
+#include "core/platform/PathText.h"
+#include "core/settings/SizeText.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_set>
+
+namespace {
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string text(int64_t n) {
+    return std::to_string(n);
+}
+
+} // namespace
+
+void LargestScan::reset() {
+    filesScanned = 0;
+    totalSize = 0;
+    listedSize = 0;
+    for (LargestFileEntry& entry : table) {
+        entry = LargestFileEntry{};
+    }
+    tableSize = static_cast<size_t>(std::clamp<int32_t>(topN, 0, 500));
+    smallest = 0;
+}
+
+void LargestScan::scanFolder(const std::string& dir, ScanHost& host,
+                             const std::atomic<bool>& stop) {
+    struct Frame {
+        std::string folder;
+        FileIdentity self;
+        std::vector<FolderEntry> entries;
+        size_t next = 0;
+    };
+    const MountFacts mounts = readMounts();
+    std::vector<Frame> stack;
+    std::unordered_set<FileIdentity, FileIdentityHash> walked;
+    const auto enter = [&](std::string folder, const Frame* above) {
+        host.processMessages();
+        if (stop.load(std::memory_order_relaxed)) {
+            return;
+        }
+        Frame frame;
+        const FolderParent parent{above ? above->self : FileIdentity{}, mounts};
+        if (!readFolder(folder, above ? &parent : nullptr, frame.self, frame.entries) ||
+            !walked.insert(frame.self).second) {
+            return;
+        }
+        frame.folder = std::move(folder);
+        stack.push_back(std::move(frame));
+    };
+
+    enter(withTrailingSlash(dir), nullptr);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.entries.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const FolderEntry& entry = frame.entries[frame.next++];
+        if (entry.isFolder) {
+            if (!entry.name.empty() && entry.name[0] != '.') {
+                enter(frame.folder + entry.name + '/', &frame);
+            }
+            continue;
+        }
+        ++filesScanned;
+        if (filesScanned % 100 == 0) {
+            host.setStatusText(frame.folder + entry.name);
+            host.setCountsText(scannedText(filesScanned));
+        }
+        totalSize += entry.size;
+        if (hasWantedType(entry.name)) {
+            offerFile(frame.folder, entry.name, entry.size);
+        }
+    }
+}
+
+bool LargestScan::hasWantedType(std::string_view name) const {
+    const std::string_view ext = largestExtensionOf(name);
+    if (ext.empty()) {
+        return false;
+    }
+    return allTypes ||
+           std::any_of(extensions.begin(), extensions.end(),
+                       [ext](const std::string& listed) { return equalIgnoringCase(ext, listed); });
+}
+
+void LargestScan::offerFile(std::string_view folder, std::string_view name, int64_t fileSize) {
+    if (tableSize == 0 || fileSize <= table[smallest].size) {
+        return;
+    }
+    LargestFileEntry& slot = table[smallest];
+    slot.size = fileSize;
+    slot.path.assign(folder);
+    slot.path.append(name);
+    findSmallest();
+}
+
+void LargestScan::findSmallest() {
+    smallest = 0;
+    for (size_t i = 1; i < tableSize; ++i) {
+        if (table[i].size < table[smallest].size) {
+            smallest = i;
+        }
+    }
+}
+
+std::vector<LargestFileEntry> LargestScan::fillTopList() {
+    size_t filled = 0;
+    while (filled < tableSize && !table[filled].path.empty()) {
+        ++filled;
+    }
+    std::vector<size_t> order(filled);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return table[a].size > table[b].size; });
+    std::vector<LargestFileEntry> rows;
+    rows.reserve(filled);
+    for (const size_t slot : order) {
+        rows.push_back(table[slot]);
+        listedSize += table[slot].size;
+    }
+    filesListed = static_cast<int32_t>(filled);
+    return rows;
+}
+
+std::string scannedText(int64_t largestScanned) {
+    return text(largestScanned) + " files scaned";
+}
+
+std::string_view largestExtensionOf(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+LargestCharts largestChartSlices(const LargestScan& scan, char decimalSeparator) {
+    const int64_t others = scan.filesScanned - scan.filesListed;
+    const int64_t otherSize = scan.totalSize - scan.listedSize;
+    const std::string otherFiles = "Other " + text(others) + " Files  ";
+    const std::string largestFiles = "Largest " + text(scan.filesListed) + " Files  ";
+    return {
+        {{otherFiles, others}, {largestFiles, scan.filesListed}},
+        {{otherFiles + sizeText(otherSize, decimalSeparator) + "  ", otherSize},
+         {largestFiles + sizeText(scan.listedSize, decimalSeparator) + "  ", scan.listedSize}},
+    };
+}

@@ -1,0 +1,429 @@
+#include "gui/main/MainWindow.h"
+
+#include "core/platform/UserFolders.h"
+#include "core/results/ActionLogFolder.h"
+#include "core/settings/SettingsFile.h"
+#include "core/upgrade/ProgramInfo.h"
+#include "gui/main/AboutDialog.h"
+#include "gui/main/Application.h"
+#include "gui/main/SettingsDialog.h"
+#include "gui/platform/Artwork.h"
+#include "gui/platform/FileNameText.h"
+#include "gui/platform/Skins.h"
+#include "gui/platform/WindowPlacement.h"
+#include "gui/results/BatchMenus.h"
+#include "gui/results/LogViewerWindow.h"
+#include "gui/results/ResultWindow.h"
+#include "gui/results/ScanChartWindow.h"
+#include "gui/scan/ScanFoldersDialog.h"
+#include "gui/tools/CopySearchWindow.h"
+#include "gui/tools/CrcCompareWindow.h"
+#include "gui/tools/LargestFilesWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Ferrowind");
+
+void bringToFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+MainWindow::MainWindow(Application& app) : app(app) {
+    setObjectName("mainWindow");
+    setWindowTitle(QStringLiteral("Ferrowind V") + kProgramVersion);
+    buildToolBar();
+    buildPanels();
+    buildMenus();
+    upgradeCheckTimer = new QTimer(this);
+    upgradeCheckTimer->setObjectName("upgradeCheckTimer");
+    upgradeCheckTimer->setInterval(1000);
+    connect(upgradeCheckTimer, &QTimer::timeout, this, &MainWindow::onUpgradeCheckTimerTick);
+    setMinimumSize(728, 200);
+    resize(722, 429 + menuBar()->sizeHint().height());
+    initialize();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildToolBar() {
+    mainToolBar = addToolBar(QStringLiteral("mainToolBar"));
+    mainToolBar->setObjectName("mainToolBar");
+    mainToolBar->setMovable(false);
+    mainToolBar->setFloatable(false);
+    mainToolBar->setFixedHeight(48);
+    mainToolBar->setIconSize(QSize(32, 32));
+    // The five buttons take the designed width of the window between them.
+    mainToolBar->layout()->setSpacing(0);
+    mainToolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    const auto button = [this](const char* name, const char* caption, ToolbarPicture picture,
+                               int width) {
+        auto* b = new QToolButton(mainToolBar);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setIcon(toolbarIcon(picture));
+        b->setIconSize(QSize(32, 32));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        QFont font = b->font();
+        font.setBold(true);
+        b->setFont(font);
+        b->setFixedSize(width, 44);
+        mainToolBar->addWidget(b);
+        return b;
+    };
+    findDuplicatesButton =
+        button("findDuplicatesButton", "Find Duplicates", ToolbarPicture::FindDuplicates, 165);
+    settingsButton = button("settingsButton", "Settings", ToolbarPicture::Settings, 135);
+    chartsButton = button("chartsButton", "Charts", ToolbarPicture::Charts, 138);
+    logButton = button("logButton", "Application Log", ToolbarPicture::Log, 156);
+    exitButton = button("exitButton", "Exit", ToolbarPicture::Exit, 121);
+    connect(findDuplicatesButton, &QToolButton::clicked, this,
+            &MainWindow::onFindDuplicatesClicked);
+    connect(settingsButton, &QToolButton::clicked, this, &MainWindow::onSettingsClicked);
+    connect(chartsButton, &QToolButton::clicked, this, &MainWindow::onChartsClicked);
+    connect(logButton, &QToolButton::clicked, this, &MainWindow::onLogClicked);
+    connect(exitButton, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void MainWindow::buildPanels() {
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    resultPanel = new QWidget(client);
+    resultPanel->setObjectName("resultPanel");
+    auto* fill = new QVBoxLayout(resultPanel);
+    fill->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(resultPanel, 1);
+
+    batchPanel = new QWidget(client);
+    batchPanel->setObjectName("batchPanel");
+    batchPanel->setFixedHeight(41);
+    auto* row = new QHBoxLayout(batchPanel);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(10);
+    batchSelectButton = new QPushButton(QStringLiteral("Batch Select"), batchPanel);
+    batchSelectButton->setObjectName("batchSelectButton");
+    batchResolveButton = new QPushButton(QStringLiteral("Batch Resolve Selected"), batchPanel);
+    batchResolveButton->setObjectName("batchResolveButton");
+    for (auto [b, width] :
+         {std::pair{batchSelectButton, 143}, std::pair{batchResolveButton, 140}}) {
+        b->setMinimumWidth(std::max(width, b->sizeHint().width() + 12));
+        b->setFixedHeight(25);
+        b->setEnabled(false);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    connect(batchSelectButton, &QPushButton::clicked, this, &MainWindow::onBatchSelectClicked);
+    connect(batchResolveButton, &QPushButton::clicked, this, &MainWindow::onBatchResolveClicked);
+    column->addWidget(batchPanel);
+    setCentralWidget(client);
+
+    statusBar()->setObjectName("statusBar");
+    statusLabel = new QLabel(statusBar());
+    statusLabel->setObjectName("statusLabel");
+    statusLabel->setFixedWidth(400);
+    statusLabel->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(statusLabel);
+}
+
+void MainWindow::buildMenus() {
+    const auto item = [this](QMenu* menu, const char* name, const char* caption,
+                             void (MainWindow::*handler)()) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    fileMenu = menuBar()->addMenu(QStringLiteral("File"));
+    fileMenu->setObjectName("fileMenu");
+    findDuplicatesAction = fileMenu->addAction(QStringLiteral("Find Duplicates"));
+    findDuplicatesAction->setObjectName("findDuplicatesAction");
+    connect(findDuplicatesAction, &QAction::triggered, findDuplicatesButton, &QToolButton::click);
+    fileMenu->addSeparator();
+    chartsAction = item(fileMenu, "chartsAction", "Charts", &MainWindow::onChartsClicked);
+    chartsAction->setVisible(false);
+    logAction = item(fileMenu, "logAction", "Application Log", &MainWindow::onLogClicked);
+    fileMenu->addSeparator();
+    skinMenu = fileMenu->addMenu(QStringLiteral("Skins"));
+    skinMenu->setObjectName("skinMenu");
+    struct SkinItem {
+        QAction** action;
+        const char* name;
+        const char* caption;
+    };
+    const SkinItem skins[] = {{&purpleSkinAction, "purpleSkinAction", "Purple"},
+                              {&blackSkinAction, "blackSkinAction", "Black"},
+                              {&blueSkinAction, "blueSkinAction", "Blue"},
+                              {&whiteSkinAction, "whiteSkinAction", "White"},
+                              {&greenSkinAction, "greenSkinAction", "Green"},
+                              {&redSkinAction, "redSkinAction", "Red"},
+                              {&noSkinAction, "noSkinAction", "None"}};
+    int index = 0;
+    for (const auto& [action, name, caption] : skins) {
+        *action = skinMenu->addAction(QString::fromLatin1(caption));
+        (*action)->setObjectName(name);
+        const int skin = index < kSkinCount ? index : -1;
+        connect(*action, &QAction::triggered, this, [this, skin] { chooseSkin(skin); });
+        ++index;
+    }
+    settingsAction = item(fileMenu, "settingsAction", "Settings", &MainWindow::onSettingsClicked);
+    exitAction = fileMenu->addAction(QStringLiteral("Exit"));
+    exitAction->setObjectName("exitAction");
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    toolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
+    toolsMenu->setObjectName("toolsMenu");
+    crcCompareAction = item(toolsMenu, "crcCompareAction", "File CRC Compare Tool",
+                            &MainWindow::onCrcCompareTriggered);
+    toolsMenu->addSeparator();
+    copySearchAction = item(toolsMenu, "copySearchAction", "Duplicate File Search Tool",
+                            &MainWindow::onCopySearchTriggered);
+    toolsMenu->addSeparator();
+    largestFilesAction = item(toolsMenu, "largestFilesAction", "Largest Files Remover",
+                              &MainWindow::onLargestFilesTriggered);
+
+    helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
+    helpMenu->setObjectName("helpMenu");
+    checkForUpdatesAction = item(helpMenu, "checkForUpdatesAction", "Check for Updates",
+                                 &MainWindow::onCheckForUpdatesTriggered);
+    helpMenu->addSeparator();
+    onlineManualAction =
+        item(helpMenu, "onlineManualAction", "Online Manual", &MainWindow::onOnlineManualTriggered);
+    contactUsAction =
+        item(helpMenu, "contactUsAction", "Contact Us", &MainWindow::onContactUsTriggered);
+    homePageAction =
+        item(helpMenu, "homePageAction", "Home Page", &MainWindow::onHomePageTriggered);
+    aboutAction = item(helpMenu, "aboutAction", "About", &MainWindow::onAboutTriggered);
+}
+
+void MainWindow::initialize() {
+    app.resultWindow = new ResultWindow(app, resultPanel);
+    app.resultWindow->setObjectName("resultWindow");
+    resultPanel->layout()->addWidget(app.resultWindow);
+    app.state.scan.scanStopped = true;
+    app.resultWindow->show();
+    readIni();
+    if (app.state.flags.skinIndex != -1) {
+        chooseSkin(app.state.flags.skinIndex);
+    }
+    app.checksumWorker = std::make_unique<ChecksumWorker>(app.state.crc);
+    closeWithoutAsking = false;
+}
+
+void MainWindow::setStatusText(const QString& text) {
+    statusLabel->setText(text);
+}
+
+QString MainWindow::statusText() const {
+    return statusLabel->text();
+}
+
+void MainWindow::readIni() {
+    app.iniFile = std::make_unique<IniFile>(settingsFilePath());
+    if (const std::string& failure = app.iniFile->readFailure(); !failure.empty()) {
+        app.dialogs().message(
+            this, kTitle,
+            QStringLiteral("The settings file \"") + fileNameText(app.iniFile->fileName()) +
+                QStringLiteral("\" was not read: ") + QString::fromStdString(failure) +
+                QStringLiteral(".\nThe program starts with the default "
+                               "settings and leaves that file as it is."),
+            Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    }
+    readSettings(*app.iniFile, app.state, app.nowDosDateTime());
+}
+
+void MainWindow::writeIni() {
+    const std::unique_ptr<IniFile> ini = std::move(app.iniFile);
+    writeSettings(*ini, app.state);
+}
+
+void MainWindow::onActivated() {
+    // The action-log folder, with $XDG_DATA_HOME on a new account; a failure is retried at
+    // the next activation.
+    createFolderWithParents(actionLogFolder(), 0700);
+}
+
+void MainWindow::onFindDuplicatesClicked() {
+    bringToFront(app.scanFoldersDialog);
+}
+
+void MainWindow::onSettingsClicked() {
+    bringToFront(app.settingsDialog);
+}
+
+void MainWindow::onChartsClicked() {
+    if (app.scanChartWindow->countsLabel->text().isEmpty()) {
+        app.dialogs().message(this, kTitle, QStringLiteral("No chart data"), Dialogs::Buttons::Ok,
+                              Dialogs::Icon::None);
+        return;
+    }
+    bringToFront(app.scanChartWindow);
+}
+
+void MainWindow::onLogClicked() {
+    bringToFront(app.logViewerWindow);
+}
+
+void MainWindow::onBatchSelectClicked() {
+    if (app.busy()) {
+        return;
+    }
+    app.batchMenus->checkMenu->popup(QCursor::pos() + QPoint(-100, -120));
+}
+
+void MainWindow::onBatchResolveClicked() {
+    if (app.busy()) {
+        return;
+    }
+    // Rows hidden by the name filter count too.
+    for (const DuplicateRow& rec : app.state.scan.duplicates) {
+        if (rec.state == 1) {
+            app.batchMenus->resolveMenu->popup(QCursor::pos() + QPoint(20, -30));
+            return;
+        }
+    }
+    app.dialogs().message(this, kTitle, QStringLiteral("Please select files."),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+void MainWindow::onCrcCompareTriggered() {
+    bringToFront(app.crcCompareWindow);
+}
+
+void MainWindow::onCopySearchTriggered() {
+    bringToFront(app.copySearchWindow);
+}
+
+void MainWindow::onAboutTriggered() {
+    bringToFront(app.aboutDialog);
+}
+
+void MainWindow::onLargestFilesTriggered() {
+    bringToFront(app.largestFilesWindow);
+}
+
+void MainWindow::onOnlineManualTriggered() {
+    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress) + "/support.asp"));
+}
+
+void MainWindow::onContactUsTriggered() {
+    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress) + "/ContactUs.asp"));
+}
+
+void MainWindow::onHomePageTriggered() {
+    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress)));
+}
+
+void MainWindow::chooseSkin(int index) {
+    // An index no skin command produces changes nothing.
+    if (index < -1 || index >= kSkinCount) {
+        return;
+    }
+    applySkin(index);
+    app.state.flags.skinIndex = index;
+    onSkinChanged();
+}
+
+void MainWindow::onSkinChanged() {
+    // A settings file that was not read is never written; the user was told at start.
+    if (!app.iniFile->readFailure().empty()) {
+        return;
+    }
+    try {
+        writeSkinIndex(*app.iniFile, app.state.flags.skinIndex);
+    } catch (const std::exception& e) {
+        app.dialogs().message(
+            this, kTitle,
+            QStringLiteral("The skin could not be saved in the settings file.\n") +
+                QString::fromUtf8(e.what()),
+            Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    }
+}
+
+bool MainWindow::confirmClose() {
+    if (closeWithoutAsking) {
+        return true;
+    }
+    if (exitState == ExitState::Pending) {
+        return false;
+    }
+    if (app.dialogs().message(this, kTitle, QStringLiteral("Are you sure to exit? "),
+                              Dialogs::Buttons::YesNo,
+                              Dialogs::Icon::Question) != Dialogs::Button::Yes) {
+        return false;
+    }
+    app.stopSearches();
+    // Nothing is freed under the operation's running loop: it unwinds first.
+    if (app.busy()) {
+        exitState = ExitState::Pending;
+        return false;
+    }
+    shutDown();
+    return true;
+}
+
+void MainWindow::shutDown() {
+    app.checksumWorker->terminate();
+    app.checksumWorker.reset();
+    try {
+        writeIni();
+    } catch (const std::exception&) {
+        // The exit goes on; the settings file is left as it was.
+    }
+    exitState = ExitState::Done;
+}
+
+void MainWindow::finishExit() {
+    shutDown();
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (exitState == ExitState::Done || confirmClose()) {
+        event->accept();
+        emit closed();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        onActivated();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (!shownBefore) {
+        shownBefore = true;
+        centerOnScreen(this);
+        upgradeCheckTimer->start();
+    }
+    QMainWindow::showEvent(event);
+}
+
+QMenu* MainWindow::createPopupMenu() {
+    return nullptr;
+}

@@ -1,0 +1,133 @@
+#include "gui/results/BatchMenus.h"
+
+#include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
+#include "gui/platform/PathChoice.h"
+#include "gui/results/RenamePrefixDialog.h"
+#include "gui/results/ResultWindow.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+const char* const kRename = "Rename ";
+const char* const kMoveToFolder = "Move to Folder ";
+const char* const kMoveWithStructure = "Move to Folder (With Files Directory Structure)";
+
+} // namespace
+
+BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
+    setObjectName("batchMenus");
+    setWindowTitle(QStringLiteral("Resolve Duplicates"));
+
+    const auto item = [this](QMenu* menu, const char* name, const char* caption,
+                             void (BatchMenus::*handler)(), int icon = -1) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(name);
+        if (icon >= 0) {
+            action->setIcon(QIcon(this->app.resultWindow->stateImages[size_t(icon)]));
+        }
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    checkMenu = new QMenu(this);
+    checkMenu->setObjectName("checkMenu");
+    checkAllButFirstAction =
+        item(checkMenu, "checkAllButFirstAction", "All,Except First One of Each Group",
+             &BatchMenus::onCheckAllButFirstTriggered);
+    checkOldestAction = item(checkMenu, "checkOldestAction", "Oldest One of Each Group",
+                             &BatchMenus::onCheckOldestTriggered);
+    checkNewestAction = item(checkMenu, "checkNewestAction", "Newest One of Each Group",
+                             &BatchMenus::onCheckNewestTriggered);
+    invertChecksAction =
+        item(checkMenu, "invertChecksAction", "Inverse", &BatchMenus::onInvertChecksTriggered);
+    checkAllAction = item(checkMenu, "checkAllAction", "All", &BatchMenus::onCheckAllTriggered);
+    uncheckAllAction =
+        item(checkMenu, "uncheckAllAction", "Unselect All", &BatchMenus::onUncheckAllTriggered);
+
+    resolveMenu = new QMenu(this);
+    resolveMenu->setObjectName("resolveMenu");
+    moveToTrashAction = item(resolveMenu, "moveToTrashAction", "Move to Recycle Bin",
+                             &BatchMenus::onMoveToTrashTriggered, 2);
+    deleteAction = item(resolveMenu, "deleteAction", "Delete(Permanently Remove)",
+                        &BatchMenus::onDeleteTriggered, 6);
+    moveToFolderAction = item(resolveMenu, "moveToFolderAction", kMoveToFolder,
+                              &BatchMenus::onMoveToFolderTriggered, 5);
+    moveWithStructureAction = item(resolveMenu, "moveWithStructureAction", kMoveWithStructure,
+                                   &BatchMenus::onMoveWithStructureTriggered, 5);
+    renameAction = item(resolveMenu, "renameAction", kRename, &BatchMenus::onRenameTriggered, 3);
+    connect(resolveMenu, &QMenu::aboutToShow, this, &BatchMenus::onResolveMenuAboutToShow);
+}
+
+BatchMenus::~BatchMenus() = default;
+
+void BatchMenus::onCheckAllButFirstTriggered() {
+    app.resultWindow->checkAllButFirst();
+}
+
+void BatchMenus::onCheckOldestTriggered() {
+    app.resultWindow->checkOldest();
+}
+
+void BatchMenus::onCheckNewestTriggered() {
+    app.resultWindow->checkNewest();
+}
+
+void BatchMenus::onInvertChecksTriggered() {
+    app.resultWindow->invertChecks();
+}
+
+void BatchMenus::onCheckAllTriggered() {
+    app.resultWindow->checkAll();
+}
+
+void BatchMenus::onUncheckAllTriggered() {
+    app.resultWindow->uncheckAll();
+}
+
+void BatchMenus::onMoveToTrashTriggered() {
+    app.resultWindow->moveCheckedToTrash();
+}
+
+void BatchMenus::onDeleteTriggered() {
+    app.resultWindow->deleteChecked();
+}
+
+void BatchMenus::onMoveToFolderTriggered() {
+    moveChecked(false);
+}
+
+void BatchMenus::onMoveWithStructureTriggered() {
+    moveChecked(true);
+}
+
+void BatchMenus::moveChecked(bool withStructure) {
+    if (app.busy()) {
+        return;
+    }
+    ResultWindow& result = *app.resultWindow;
+    const std::optional<std::string> folder =
+        chooseFolder(app.dialogs(), &result, QStringLiteral("Please specify a directory"));
+    if (!folder) {
+        return;
+    }
+    app.state.flags.moveWithFolderStructure = withStructure;
+    result.moveCheckedToFolder(*folder);
+}
+
+void BatchMenus::onRenameTriggered() {
+    app.renamePrefixDialog->show();
+    app.renamePrefixDialog->raise();
+    app.renamePrefixDialog->activateWindow();
+}
+
+void BatchMenus::onResolveMenuAboutToShow() {
+    for (auto [action, caption] :
+         {std::pair{renameAction, kRename}, std::pair{moveToFolderAction, kMoveToFolder},
+          std::pair{moveWithStructureAction, kMoveWithStructure}}) {
+        action->setEnabled(true);
+        action->setText(QString::fromLatin1(caption));
+    }
+}

@@ -1,0 +1,450 @@
+#include "gui/results/LogViewerWindow.h"
+
+#include "core/results/ActionLogFolder.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
+#include "gui/platform/Controls.h"
+#include "gui/platform/WindowActivationFilter.h"
+#include "gui/platform/WindowPlacement.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+#include <system_error>
+
+// A list that holds no texts: it asks for a cell when the view paints it.
+class LogTableModel : public QAbstractTableModel {
+public:
+    using Cell = std::function<QVariant(int row, int column, int role)>;
+
+    LogTableModel(QStringList headers, Cell cell, QObject* parent)
+        : QAbstractTableModel(parent), headers(std::move(headers)), cell(std::move(cell)) {}
+
+    void setRowCount(size_t count) {
+        beginResetModel();
+        rows = static_cast<int>(count);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : rows;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(headers.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        return index.isValid() ? cell(index.row(), index.column(), role) : QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            return headers.value(section);
+        }
+        return {};
+    }
+
+private:
+    QStringList headers;
+    Cell cell;
+    int rows = 0;
+};
+
+namespace {
+
+const QString kTitle = QStringLiteral("Ferrowind");
+
+// The day list. A change of the selected day reports through itemSelectionChanged; a click
+// on the day that is selected already reports here, as does the release of the right button,
+// whose press leaves the selection alone.
+class DayListBox : public QListWidget {
+public:
+    DayListBox(QWidget* parent, std::function<void()> onClickSelected,
+               std::function<void(const QPoint&)> onRightUp)
+        : QListWidget(parent), onClickSelected(std::move(onClickSelected)),
+          onRightUp(std::move(onRightUp)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::RightButton) {
+            return;
+        }
+        selectionChangedByClick = false;
+        QListWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::RightButton) {
+            onRightUp(event->position().toPoint());
+            return;
+        }
+        QListWidget::mouseReleaseEvent(event);
+        const QListWidgetItem* item = itemAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && !selectionChangedByClick && item &&
+            item->isSelected()) {
+            onClickSelected();
+        }
+    }
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override {
+        selectionChangedByClick = true;
+        QListWidget::selectionChanged(selected, deselected);
+    }
+
+private:
+    std::function<void()> onClickSelected;
+    std::function<void(const QPoint&)> onRightUp;
+    bool selectionChangedByClick = false;
+};
+
+// A report list of whole rows: showing a row scrolls up or down only, since a column far wider
+// than the list would otherwise be scrolled away from its start. Reports each mouse press once
+// the press has selected its row.
+class ReportListView : public QTableView {
+public:
+    explicit ReportListView(QWidget* parent, std::function<void()> onMouseDown = {})
+        : QTableView(parent), onMouseDown(std::move(onMouseDown)) {}
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        const int left = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(left);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QTableView::mousePressEvent(event);
+        if (onMouseDown) {
+            onMouseDown();
+        }
+    }
+
+private:
+    std::function<void()> onMouseDown;
+};
+
+void setUpReportList(QTableView* view, LogTableModel* model, std::initializer_list<int> widths) {
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    // One row height for all rows: a day of many thousand lines scrolls at once.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    int column = 0;
+    for (const int width : widths) {
+        view->setColumnWidth(column++, width);
+    }
+}
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString reasonText(int error) {
+    return QString::fromStdString(std::system_category().message(error));
+}
+
+} // namespace
+
+LogViewerWindow::LogViewerWindow(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
+    setObjectName("logViewerWindow");
+    setWindowTitle(QStringLiteral("Application Log"));
+    centerOnScreenAtFirstShow(this);
+
+    daysLabel = namedLabel("daysLabel", "Date:", this, true);
+    dayList = new DayListBox(
+        this, [this] { onDaySelected(); },
+        [this](const QPoint& pos) { onDayListRightClicked(pos); });
+    dayList->setObjectName("dayList");
+    dayList->setFixedWidth(150);
+    connect(dayList, &QListWidget::itemSelectionChanged, this, &LogViewerWindow::onDaySelected);
+    deleteAllButton = namedButton("deleteAllButton", "Delete All Log", this, 100);
+    connect(deleteAllButton, &QPushButton::clicked, this, &LogViewerWindow::onDeleteAllClicked);
+
+    actionsLabel = namedLabel("actionsLabel", "Actions:", this, true);
+    actionModel = new LogTableModel(
+        {QStringLiteral("Time"), QStringLiteral("Action")},
+        [this](int row, int column, int role) -> QVariant {
+            if (role != Qt::DisplayRole || static_cast<size_t>(row) >= actions.size()) {
+                return {};
+            }
+            const LogAction& action = actionOfRow(row);
+            return text(column == 0 ? action.time : action.action);
+        },
+        this);
+    actionView = new ReportListView(this, [this] { onActionPressed(); });
+    actionView->setObjectName("actionView");
+    setUpReportList(actionView, actionModel, {70, 1300});
+
+    detailModel = new LogTableModel(
+        {QStringLiteral("Details")},
+        [this](int row, int, int role) -> QVariant {
+            if (static_cast<size_t>(row) >= shownDetails.size()) {
+                return {};
+            }
+            switch (role) {
+            case Qt::DisplayRole:
+                return detailText(row);
+            case Qt::BackgroundRole:
+                return detailBackground(row);
+            case Qt::ForegroundRole:
+                // The row colours are light whatever the skin.
+                return QColor(Qt::black);
+            default:
+                return {};
+            }
+        },
+        this);
+    detailView = new ReportListView(this);
+    detailView->setObjectName("detailView");
+    setUpReportList(detailView, detailModel, {1500});
+    QPalette white = detailView->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    detailView->setPalette(white);
+
+    logFileActionsCheck =
+        new QCheckBox(QStringLiteral("Log Resolutions(Delete,Rename,Move)"), this);
+    logFileActionsCheck->setObjectName("logFileActionsCheck");
+    connect(logFileActionsCheck, &QCheckBox::toggled, this,
+            &LogViewerWindow::onLogFileActionsToggled);
+    closeButton = namedButton("closeButton", "Close", this, 100);
+    connect(closeButton, &QPushButton::clicked, this, &LogViewerWindow::onCloseClicked);
+
+    dayMenu = new QMenu(this);
+    dayMenu->setObjectName("dayMenu");
+    deleteDayAction = dayMenu->addAction(QStringLiteral("Delete"));
+    deleteDayAction->setObjectName("deleteDayAction");
+    connect(deleteDayAction, &QAction::triggered, this, &LogViewerWindow::onDeleteDayTriggered);
+
+    reloadTimer = new QTimer(this);
+    reloadTimer->setObjectName("reloadTimer");
+    reloadTimer->setInterval(10);
+    reloadTimer->setSingleShot(true);
+    connect(reloadTimer, &QTimer::timeout, this, &LogViewerWindow::onReloadTimerTick);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->addWidget(daysLabel, 0, 0);
+    grid->addWidget(dayList, 1, 0, 2, 1);
+    grid->addWidget(deleteAllButton, 3, 0);
+    grid->addWidget(actionsLabel, 0, 1);
+    grid->addWidget(actionView, 1, 1);
+    grid->addWidget(detailView, 2, 1);
+    grid->addWidget(logFileActionsCheck, 3, 1);
+    grid->setRowStretch(1, 2);
+    grid->setRowStretch(2, 3);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(closeButton);
+    bottom->addStretch(1);
+    grid->addLayout(bottom, 4, 0, 1, 2);
+
+    setMinimumSize(625, 450);
+    resize(634, 463);
+    new WindowActivationFilter(this, [this] { onActivated(); });
+}
+
+LogViewerWindow::~LogViewerWindow() = default;
+
+std::string LogViewerWindow::logFolder() {
+    return ::actionLogFolder();
+}
+
+void LogViewerWindow::onActivated() {
+    logFileActionsCheck->setChecked(app.state.flags.logFileResolve);
+    reloadTimer->start();
+}
+
+void LogViewerWindow::onReloadTimerTick() {
+    reloadTimer->stop();
+    loadDayList();
+    if (dayList->count() == 0) {
+        clearActions(); // no day is left to show actions of
+        return;
+    }
+    {
+        const QSignalBlocker quiet(dayList);
+        dayList->setCurrentRow(dayList->count() - 1);
+    }
+    loadSelectedDay();
+    if (actions.empty()) {
+        return;
+    }
+    const int last = static_cast<int>(actions.size()) - 1;
+    actionView->setFocus();
+    actionView->selectRow(last);
+    showDetails(actions.back().headerLine);
+    actionView->scrollTo(actionModel->index(last, 0));
+}
+
+void LogViewerWindow::loadDayList() {
+    const QSignalBlocker quiet(dayList);
+    dayList->clear();
+    for (const std::string& day : listLogDays(logFolder())) {
+        dayList->addItem(QString::fromStdString(day));
+    }
+}
+
+void LogViewerWindow::loadSelectedDay() {
+    const QList<QListWidgetItem*> selected = dayList->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const std::string path = dayFilePath(logFolder(), selected.front()->text().toStdString());
+    TextLines lines;
+    if (const int error = loadLogLines(path, lines); error != 0) {
+        app.dialogs().message(this, kTitle,
+                              QStringLiteral("The log file could not be read:\n") + text(path) +
+                                  "\n" + reasonText(error),
+                              Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        return;
+    }
+    dayLines = std::move(lines);
+    listActions();
+}
+
+void LogViewerWindow::listActions() {
+    actions = parseActions(dayLines);
+    actionModel->setRowCount(actions.size());
+}
+
+void LogViewerWindow::showDetails(size_t headerLine) {
+    const auto [first, last] = detailLines(dayLines, headerLine);
+    shownDetails = dayLines.slice(first, last);
+    detailModel->setRowCount(shownDetails.size());
+    detailView->scrollToTop();
+}
+
+void LogViewerWindow::clearActions() {
+    actions.clear();
+    actionModel->setRowCount(0);
+    shownDetails = TextLines();
+    detailModel->setRowCount(0);
+}
+
+int LogViewerWindow::selectedAction() const {
+    const QModelIndexList rows = actionView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void LogViewerWindow::onDaySelected() {
+    loadSelectedDay();
+}
+
+void LogViewerWindow::onDayListRightClicked(const QPoint& pos) {
+    {
+        const QSignalBlocker quiet(dayList);
+        if (QListWidgetItem* item = dayList->itemAt(pos)) {
+            dayList->setCurrentItem(item);
+        } else {
+            dayList->setCurrentRow(-1);
+            dayList->clearSelection();
+        }
+    }
+    dayMenu->popup(QCursor::pos());
+}
+
+void LogViewerWindow::onActionPressed() {
+    if (const int row = selectedAction(); row >= 0) {
+        showDetails(actionOfRow(row).headerLine);
+    }
+}
+
+QString LogViewerWindow::detailText(int row) const {
+    return text(shownDetails[static_cast<size_t>(row)]);
+}
+
+QColor LogViewerWindow::detailBackground(int row) const {
+    switch (detailShadeOf(shownDetails[static_cast<size_t>(row)])) {
+    case DetailShade::Odd:
+        return QColor(166, 202, 240);
+    case DetailShade::Even:
+        return QColor(192, 220, 192);
+    case DetailShade::Plain:
+        break;
+    }
+    return QColor(Qt::white);
+}
+
+void LogViewerWindow::onDeleteDayTriggered() {
+    const QList<QListWidgetItem*> selected = dayList->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    QListWidgetItem* item = selected.front();
+    const QString day = item->text();
+    if (app.dialogs().message(this, kTitle, "Are you sure to delete " + day + " log",
+                              Dialogs::Buttons::YesCancel,
+                              Dialogs::Icon::Question) != Dialogs::Button::Yes) {
+        return;
+    }
+    if (const int error = deleteLogDay(logFolder(), day.toStdString()); error != 0) {
+        reportFailedDeletes({day + ": " + reasonText(error)});
+        return;
+    }
+    // The shown actions stay until the next activation.
+    const QSignalBlocker quiet(dayList);
+    delete dayList->takeItem(dayList->row(item));
+}
+
+void LogViewerWindow::onDeleteAllClicked() {
+    if (dayList->count() == 0) {
+        return;
+    }
+    if (app.dialogs().message(this, kTitle, QStringLiteral("Are you sure to delete all logs?"),
+                              Dialogs::Buttons::YesCancel,
+                              Dialogs::Icon::Question) != Dialogs::Button::Yes) {
+        return;
+    }
+    QStringList kept;
+    QStringList failures;
+    for (int i = 0; i < dayList->count(); ++i) {
+        const QString day = dayList->item(i)->text();
+        if (const int error = deleteLogDay(logFolder(), day.toStdString()); error != 0) {
+            kept << day;
+            failures << day + ": " + reasonText(error);
+        }
+    }
+    {
+        const QSignalBlocker quiet(dayList);
+        dayList->clear();
+        dayList->addItems(kept);
+    }
+    clearActions();
+    if (!failures.isEmpty()) {
+        reportFailedDeletes(failures);
+    }
+}
+
+void LogViewerWindow::reportFailedDeletes(const QStringList& failures) {
+    app.dialogs().message(
+        this, kTitle, QStringLiteral("These logs could not be deleted:\n") + failures.join('\n'),
+        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+}
+
+void LogViewerWindow::onLogFileActionsToggled() {
+    app.state.flags.logFileResolve = logFileActionsCheck->isChecked();
+}
+
+void LogViewerWindow::onCloseClicked() {
+    close();
+}

@@ -1,0 +1,68 @@
+#include "gui/results/RenamePrefixDialog.h"
+
+#include "core/results/FileActionRules.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
+#include "gui/platform/WindowPlacement.h"
+#include "gui/results/ResultWindow.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+RenamePrefixDialog::RenamePrefixDialog(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+    setObjectName("renamePrefixDialog");
+    setWindowTitle(QStringLiteral("Rename Files"));
+    centerOnScreenAtFirstShow(this);
+    setFixedSize(400, 104);
+
+    prefixLabel = new QLabel(QStringLiteral("New File Name:"), this);
+    prefixLabel->setObjectName("prefixLabel");
+    prefixLabel->setGeometry(16, 20, 110, 24);
+    prefixEdit = new QLineEdit(QStringLiteral("Copy_"), this);
+    prefixEdit->setObjectName("prefixEdit");
+    prefixEdit->setGeometry(126, 20, 140, 24);
+    oldNameLabel = new QLabel(QStringLiteral("+ Old File Name"), this);
+    oldNameLabel->setObjectName("oldNameLabel");
+    oldNameLabel->setGeometry(274, 20, 116, 24);
+
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName("okButton");
+    okButton->setGeometry(112, 62, 81, 28);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &RenamePrefixDialog::onOkClicked);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setGeometry(207, 62, 81, 28);
+    connect(cancelButton, &QPushButton::clicked, this, &RenamePrefixDialog::onCancelClicked);
+}
+
+RenamePrefixDialog::~RenamePrefixDialog() = default;
+
+void RenamePrefixDialog::onOkClicked() {
+    if (app.busy()) {
+        return;
+    }
+    const QString prefix = prefixEdit->text();
+    const auto tell = [this](const QString& text) {
+        app.dialogs().message(this, QStringLiteral("Ferrowind"), text, Dialogs::Buttons::Ok,
+                              Dialogs::Icon::None);
+    };
+    if (prefix.isEmpty()) {
+        tell(QStringLiteral("Enter new Name"));
+        return;
+    }
+    // Prefix and name must stay one name in the file's own folder.
+    if (!isUsablePrefix(QFile::encodeName(prefix).toStdString())) {
+        tell(QStringLiteral("The prefix must not contain \"/\"."));
+        return;
+    }
+    close();
+    app.resultWindow->renameChecked(prefix);
+}
+
+void RenamePrefixDialog::onCancelClicked() {
+    close();
+}

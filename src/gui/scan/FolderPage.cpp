@@ -1,0 +1,445 @@
+#include "gui/scan/FolderPage.h"
+
+#include "core/platform/Memory.h"
+#include "core/scan/FolderListRules.h"
+#include "core/scan/FolderWalk.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/SettingsDialog.h"
+#include "gui/platform/Controls.h"
+#include "gui/platform/DesktopServices.h"
+#include "gui/platform/FileNameText.h"
+#include "gui/platform/PathChoice.h"
+#include "gui/platform/PathRows.h"
+#include "gui/results/ResultWindow.h"
+#include "gui/results/ScanChartWindow.h"
+#include "gui/scan/ProgressWindow.h"
+#include "gui/scan/ScanFoldersDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Ferrowind");
+const QStringList kModeItems = {
+    "Name", "Name+Size(Fast)", "Name+CRC(Exact)", "CRC(Same Content)", "CRC Sampling",
+    "Size", "Mp3 Tag"};
+
+// A path as a question shows it, in UTF-8.
+std::string shown(const std::string& path) {
+    return fileNameText(path).toStdString();
+}
+
+void setMenuEnabled(QMenu* menu, bool enabled) {
+    menu->menuAction()->setEnabled(enabled);
+}
+
+} // namespace
+
+FolderPage::FolderPage(Application& app, QWidget* parent) : QWidget(parent), app(app) {
+    setObjectName("folderPage");
+    setAcceptDrops(true);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 10, 10, 0);
+    grid->setHorizontalSpacing(10);
+    buildButtons();
+    buildListAndOptions();
+
+    statusBar = statusBarWithPanel(this, &statusPanel);
+    grid->addWidget(statusBar, 2, 0, 1, 2);
+
+    rowMenu = new QMenu(this);
+    rowMenu->setObjectName("rowMenu");
+    deleteFolderAction = rowMenu->addAction(QStringLiteral("Delete Folder"));
+    deleteFolderAction->setObjectName("deleteFolderAction");
+    connect(deleteFolderAction, &QAction::triggered, this, &FolderPage::onDeleteFolderTriggered);
+
+    setPageStatus(QStringLiteral("Please select folders to scan duplicates."));
+    scanButton->setEnabled(false);
+    showOptions();
+}
+
+FolderPage::~FolderPage() = default;
+
+void FolderPage::buildButtons() {
+    auto* column = new QVBoxLayout;
+    addButton = namedButton("addButton", "Add Folder", this, 88);
+    removeButton = namedButton("removeButton", "Delete", this, 88);
+    clearButton = namedButton("clearButton", "Clear", this, 88);
+    cancelButton = namedButton("cancelButton", "Cancel", this, 88);
+    scanButton = namedButton("scanButton", "Scan", this, 88);
+    for (QPushButton* b : {addButton, removeButton, clearButton}) {
+        column->addWidget(b);
+    }
+    column->addStretch(1);
+    column->addWidget(cancelButton);
+    column->addWidget(scanButton);
+    static_cast<QGridLayout*>(layout())->addLayout(column, 0, 0, 2, 1);
+    connect(addButton, &QPushButton::clicked, this, &FolderPage::onAddClicked);
+    connect(removeButton, &QPushButton::clicked, this, &FolderPage::onRemoveClicked);
+    connect(clearButton, &QPushButton::clicked, this, &FolderPage::onClearClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &FolderPage::onCancelClicked);
+    connect(scanButton, &QPushButton::clicked, this, &FolderPage::onScanClicked);
+}
+
+void FolderPage::buildListAndOptions() {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    folderList = new QTreeWidget(this);
+    folderList->setObjectName("folderList");
+    folderList->setColumnCount(1);
+    folderList->setHeaderLabels({QStringLiteral("Folders")});
+    // The one column fills the list; a long path is shortened in the middle.
+    folderList->setTextElideMode(Qt::ElideMiddle);
+    folderList->setRootIsDecorated(false);
+    folderList->setUniformRowHeights(true);
+    folderList->setSelectionMode(QAbstractItemView::SingleSelection);
+    folderList->setToolTip(QStringLiteral("Drag and drop folders here from your file manager"));
+    folderList->viewport()->installEventFilter(this);
+    connect(folderList->model(), &QAbstractItemModel::rowsInserted, this,
+            &FolderPage::onFolderRowsChanged);
+    connect(folderList->model(), &QAbstractItemModel::dataChanged, this,
+            &FolderPage::onFolderRowsChanged);
+    grid->addWidget(folderList, 0, 1);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* options = new QHBoxLayout;
+    compareModeLabel = namedLabel("compareModeLabel", "Compare Mode:", this);
+    compareModeCombo = new QComboBox(this);
+    compareModeCombo->setObjectName("compareModeCombo");
+    compareModeCombo->addItems(kModeItems);
+    speedLabel = namedLabel("speedLabel", "Scan Speed:", this);
+    slowLabel = namedLabel("slowLabel", "Slow", this);
+    speedSlider = new QSlider(Qt::Horizontal, this);
+    speedSlider->setObjectName("speedSlider");
+    speedSlider->setRange(0, 2);
+    speedSlider->setPageStep(1);
+    speedSlider->setTickInterval(1);
+    speedSlider->setTickPosition(QSlider::TicksBothSides);
+    speedSlider->setFixedWidth(110);
+    fastLabel = namedLabel("fastLabel", "Fast", this);
+    options->addWidget(compareModeLabel);
+    options->addWidget(compareModeCombo);
+    options->addSpacing(24);
+    options->addWidget(speedLabel);
+    options->addSpacing(6);
+    options->addWidget(slowLabel);
+    options->addWidget(speedSlider);
+    options->addWidget(fastLabel);
+    options->addStretch(1);
+    grid->addLayout(options, 1, 1);
+    connect(compareModeCombo, &QComboBox::activated, this, &FolderPage::onCompareModeChosen);
+    connect(speedSlider, &QSlider::valueChanged, this, &FolderPage::onSpeedChanged);
+}
+
+std::vector<std::string> FolderPage::folderRows() const {
+    return pathRows(folderList);
+}
+
+void FolderPage::appendRow(const std::string& folder) {
+    appendPathRow(folderList, folder);
+}
+
+void FolderPage::removeRow(QTreeWidgetItem* item) {
+    delete item;
+    // The selection does not pass to a neighbour: a second "Delete" removes nothing.
+    folderList->clearSelection();
+}
+
+void FolderPage::setPageStatus(const QString& text) {
+    statusPanel->setText(text);
+}
+
+void FolderPage::setMainStatus(const QString& text) {
+    app.mainWindow->setStatusText(text);
+}
+
+bool FolderPage::ask(const std::string& question) {
+    return app.dialogs().message(this, kTitle, QString::fromStdString(question),
+                                 Dialogs::Buttons::YesNo,
+                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
+}
+
+void FolderPage::addBrowsedFolder() {
+    const std::optional<std::string> chosen = chooseFolder(
+        app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
+    if (!chosen) {
+        return;
+    }
+    const std::string n = withTrailingSlash(*chosen);
+    const std::vector<std::string> rows = folderRows();
+    const BrowsedFolderPlan plan = planBrowsedFolder(rows, n);
+    if (plan.alreadySelected) {
+        setMainStatus(QStringLiteral("This folder is already selected!"));
+        return;
+    }
+    if (plan.containingRow) {
+        if (!ask(insideFolderQuestion(shown(n), shown(rows[*plan.containingRow])))) {
+            return;
+        }
+        removeRow(folderList->topLevelItem(static_cast<int>(*plan.containingRow)));
+    }
+    if (!plan.coveredRows.empty()) {
+        if (!ask(coversFoldersQuestion(shown(joinRows(rows, plan.coveredRows)), shown(n)))) {
+            return;
+        }
+        // Highest row first, so that the lower indexes stay valid.
+        for (auto row = plan.coveredRows.rbegin(); row != plan.coveredRows.rend(); ++row) {
+            removeRow(folderList->topLevelItem(static_cast<int>(*row)));
+        }
+    }
+    appendRow(n);
+    setPageStatus(QStringLiteral("Press Start to Scan"));
+    removeButton->setEnabled(true);
+    clearButton->setEnabled(true);
+}
+
+void FolderPage::addDroppedFolders(const QList<QUrl>& urls) {
+    for (const QUrl& url : urls) {
+        const std::optional<std::string> path = localPathOf(url);
+        if (!path) {
+            continue;
+        }
+        const std::vector<std::string> rows = folderRows();
+        if (isDirectory(*path) && std::find(rows.begin(), rows.end(), *path) == rows.end()) {
+            appendRow(*path);
+        }
+    }
+}
+
+void FolderPage::markNotReady() {
+    scanButton->setEnabled(false);
+    removeButton->setEnabled(false);
+    clearButton->setEnabled(false);
+    setMainStatus(QStringLiteral("Please select folders"));
+}
+
+void FolderPage::onActivated() {
+    showOptions();
+    setPageStatus(QStringLiteral("Please specify a directory."));
+}
+
+// Also done at creation: a window manager may show the dialog without activating it.
+void FolderPage::showOptions() {
+    speedSlider->setValue(app.state.options.scanSpeed);
+    compareModeCombo->setCurrentIndex(app.state.options.compareMode - 1);
+}
+
+void FolderPage::onAddClicked() {
+    addBrowsedFolder();
+}
+
+void FolderPage::onRemoveClicked() {
+    const QList<QTreeWidgetItem*> selected = folderList->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    removeRow(selected.front());
+    if (folderList->topLevelItemCount() == 0) {
+        markNotReady();
+    }
+}
+
+void FolderPage::onClearClicked() {
+    folderList->clear();
+}
+
+void FolderPage::onCancelClicked() {
+    app.scanFoldersDialog->hide();
+}
+
+void FolderPage::onFolderRowsChanged() {
+    scanButton->setEnabled(folderList->topLevelItemCount() > 0);
+}
+
+void FolderPage::onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos,
+                                          const QPoint& globalPos) {
+    if (button != Qt::RightButton) {
+        return;
+    }
+    // The menu belongs to the row under the mouse.
+    if (QTreeWidgetItem* item = folderList->itemAt(pos)) {
+        folderList->setCurrentItem(item);
+    }
+    if (!folderList->selectedItems().isEmpty()) {
+        rowMenu->popup(globalPos);
+    }
+}
+
+void FolderPage::onDeleteFolderTriggered() {
+    const QList<QTreeWidgetItem*> selected = folderList->selectedItems();
+    if (!selected.isEmpty()) {
+        removeRow(selected.front());
+    }
+}
+
+void FolderPage::onCompareModeChosen() {
+    app.state.options.compareMode = compareModeCombo->currentIndex() + 1;
+}
+
+void FolderPage::onSpeedChanged() {
+    app.state.options.scanSpeed = speedSlider->value();
+}
+
+void FolderPage::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void FolderPage::dropEvent(QDropEvent* event) {
+    addDroppedFolders(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+bool FolderPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == folderList->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            onFolderListMousePressed(mouse->button(), mouse->position().toPoint(),
+                                     mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- the scan driver ----------------------------------------------------------------------
+
+void FolderPage::onScanClicked() {
+    if (app.busy()) {
+        return;
+    }
+    if (folderList->topLevelItemCount() == 0) {
+        app.dialogs().message(this, kTitle, QStringLiteral("Please select folders to scan."),
+                              Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        return;
+    }
+    app.scanFoldersDialog->hide();
+    BusyGuard operation(app);
+    runScan();
+    QLineEdit* filter = app.resultWindow->nameFilterEdit;
+    filter->setText(QString::fromLatin1(kFilterHint));
+    filter->setStyleSheet(QStringLiteral("color: #808080;"));
+    app.progressWindow->hide();
+}
+
+void FolderPage::lockForScan() {
+    MainWindow& main = *app.mainWindow;
+    ResultWindow& result = *app.resultWindow;
+    result.nameFilterEdit->setText(QString::fromLatin1(kFilterHint));
+    // The list lets go of the records before they are freed.
+    result.clearRows();
+    resetScanResults(app.state.scan);
+    main.setStatusText(QString());
+    result.nameFilterEdit->hide();
+    result.show();
+    for (QToolButton* b :
+         {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
+        b->setEnabled(false);
+    }
+    result.scanSummaryLabel->clear();
+    scanButton->setEnabled(false);
+    result.scanStatusLabel->clear();
+    for (QPushButton* b : {addButton, removeButton, clearButton}) {
+        b->setEnabled(false);
+    }
+    // Shown again, it could stay below the main window raised at the end of the last scan.
+    app.progressWindow->show();
+    app.progressWindow->raise();
+    setMenuEnabled(main.fileMenu, false);
+    setMenuEnabled(main.toolsMenu, false);
+    setMenuEnabled(main.helpMenu, false);
+    main.batchSelectButton->setEnabled(false);
+    main.batchResolveButton->setEnabled(false);
+    app.settingsDialog->saveButton->setEnabled(false);
+}
+
+void FolderPage::unlockAfterScan() {
+    MainWindow& main = *app.mainWindow;
+    ResultWindow& result = *app.resultWindow;
+    for (QToolButton* b :
+         {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
+        b->setEnabled(true);
+    }
+    result.nameFilterEdit->show();
+    result.resultView->show();
+    main.batchSelectButton->setEnabled(true);
+    main.batchResolveButton->setEnabled(true);
+    app.settingsDialog->saveButton->setEnabled(true);
+    for (QPushButton* b : {scanButton, removeButton, clearButton, addButton}) {
+        b->setEnabled(true);
+    }
+    result.scanStatusLabel->setText(QStringLiteral("Scan Finished"));
+    result.elapsedTimer->stop();
+}
+
+void FolderPage::runScan() {
+    lockForScan();
+
+    ScanOptions& options = app.state.options;
+    options.scanSpeed = speedSlider->value();
+    options.compareMode = compareModeCombo->currentIndex() + 1;
+    // DoNotSearchHiddenFiles is the saved option: an unsaved tick in an open settings dialog
+    // does not count. The scan keeps to the options it started with, whatever is saved meanwhile.
+    const ScanOptions taken = options;
+    ScanCounters& counters = app.state.scan.counters;
+    counters.elapsedSeconds = 0;
+    counters.elapsedText = "0:00:00";
+    app.resultWindow->elapsedTimer->start();
+    app.progressWindow->modeLabel->setText(
+        QString::fromStdString(modeLine(taken.compareMode, taken.scanSpeed)));
+
+    {
+        FolderWalk walk(taken, app.state.scan, app.state.crc, *app.progressWindow);
+        const std::vector<std::string> rows = folderRows();
+        for (const size_t row : rowsToScan(rows)) {
+            walk.scanTopFolder(rows[row]);
+        }
+    } // the distinct files go with the walk
+
+    unlockAfterScan();
+    app.resultWindow->showNewScanResult();
+
+    trimMemory();
+    QCoreApplication::processEvents();
+    MainWindow& main = *app.mainWindow;
+    if (main.isMinimized()) {
+        main.showNormal();
+    }
+    main.raise();
+    main.activateWindow();
+
+    setMenuEnabled(main.fileMenu, true);
+    setMenuEnabled(main.toolsMenu, true);
+    setMenuEnabled(main.helpMenu, true);
+    app.scanChartWindow->setChart(counters.scannedCount, counters.duplicateCount,
+                                  counters.bytesSeen, counters.duplicateSize);
+    app.resultWindow->scanSummaryLabel->setText(QString::fromStdString(summaryLine(
+        taken.compareMode, counters.scannedCount, counters.duplicateCount, counters.groupCount)));
+    if (app.state.flags.showChart) {
+        app.scanChartWindow->show();
+        app.scanChartWindow->raise();
+    }
+}

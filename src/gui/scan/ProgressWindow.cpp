@@ -1,0 +1,157 @@
+#include "gui/scan/ProgressWindow.h"
+
+#include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
+#include "gui/platform/Artwork.h"
+#include "gui/platform/Controls.h"
+#include "gui/platform/FileNameText.h"
+#include "gui/platform/SearchAnimation.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
+
+// The scan's debug channel: silent unless enabled, e.g.
+// QT_LOGGING_RULES="ferrowind.scan.debug=true".
+Q_LOGGING_CATEGORY(scanTrace, "ferrowind.scan", QtInfoMsg)
+
+namespace {
+
+// A status panel that shortens long paths in the middle rather than cutting off their end.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+    }
+};
+
+// The window's own title bar: its caption and nothing to close it with. Dragging it moves
+// the window.
+class CaptionBar : public QLabel {
+public:
+    CaptionBar(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignCenter);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Highlight);
+        setForegroundRole(QPalette::HighlightedText);
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && window()->windowHandle()) {
+            window()->windowHandle()->startSystemMove();
+        }
+    }
+};
+
+constexpr int kCaptionHeight = 22;
+
+} // namespace
+
+// Without a frame from the window manager: some managers give every titled window a close
+// button whatever the window asks for.
+ProgressWindow::ProgressWindow(Application& app)
+    : QDialog(app.mainWindow, Qt::Dialog | Qt::FramelessWindowHint), app(app) {
+    setObjectName("progressWindow");
+    setWindowTitle(QStringLiteral("Scanning"));
+    const QSize clientSize(604, 124);
+    setFixedSize(clientSize + QSize(2, kCaptionHeight + 2)); // a one-pixel border round it all
+    captionBar = new CaptionBar(windowTitle(), this);
+    captionBar->setObjectName("captionBar");
+    captionBar->setGeometry(1, 1, clientSize.width(), kCaptionHeight);
+    auto* client = new QWidget(this);
+    client->setGeometry(QRect(QPoint(1, 1 + kCaptionHeight), clientSize));
+
+    animation = new SearchAnimation(client);
+    animation->setObjectName("animation");
+    animation->move(8, 10);
+
+    statusBar = new QStatusBar(client);
+    statusBar->setObjectName("statusBar");
+    statusBar->setSizeGripEnabled(false);
+    statusBar->setGeometry(30, 8, 566, 22);
+    statusPanel = new ElidingLabel(statusBar);
+    statusPanel->setObjectName("StatusPanel");
+    statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusPanel->setTextFormat(Qt::PlainText);
+    statusBar->addWidget(statusPanel, 1);
+
+    modeLabel = new QLabel(QStringLiteral("Label3"), client);
+    modeLabel->setObjectName("modeLabel");
+    modeLabel->setGeometry(30, 47, 488, 20);
+    modeLabel->setTextFormat(Qt::PlainText);
+    countsLabel = new QLabel(QStringLiteral("Label2"), client);
+    countsLabel->setObjectName("countsLabel");
+    countsLabel->setGeometry(30, 78, 488, 20);
+    countsLabel->setTextFormat(Qt::PlainText);
+
+    stopButton = new QPushButton(stopGlyph(), QStringLiteral("Stop"), client);
+    stopButton->setObjectName("stopButton");
+    QFont bold = stopButton->font();
+    bold.setBold(true);
+    stopButton->setFont(bold);
+    stopButton->setGeometry(517, 45, 79, 33);
+    stopButton->setAutoDefault(false);
+    connect(stopButton, &QPushButton::clicked, this, &ProgressWindow::onStopClicked);
+
+    progressBar = namedProgressBar("progressBar", client);
+    progressBar->setGeometry(4, 104, 596, 16);
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::onStopClicked() {
+    app.stopSearches();
+    hide();
+}
+
+void ProgressWindow::setStatusText(const std::string& text) {
+    // The text names the file being read.
+    statusPanel->setText(fileNameText(text));
+}
+
+void ProgressWindow::setCountsText(const std::string& text) {
+    countsLabel->setText(QString::fromUtf8(text));
+}
+
+void ProgressWindow::setProgress(int percent) {
+    progressBar->setValue(percent);
+}
+
+void ProgressWindow::processMessages() {
+    QCoreApplication::processEvents();
+}
+
+void ProgressWindow::debugTrace(const std::string& text) {
+    qCDebug(scanTrace).noquote() << QString::fromUtf8(text);
+}
+
+void ProgressWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void ProgressWindow::reject() {}

@@ -1,0 +1,412 @@
+#include "gui/tools/CopySearchWindow.h"
+
+#include "core/platform/DosDateTime.h"
+#include "core/platform/FileRead.h"
+#include "core/platform/PathText.h"
+#include "core/platform/ScopeExit.h"
+#include "core/scan/FolderListRules.h"
+#include "core/tools/ToolFiles.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
+#include "gui/platform/Artwork.h"
+#include "gui/platform/Controls.h"
+#include "gui/platform/DesktopServices.h"
+#include "gui/platform/FileNameText.h"
+#include "gui/platform/LocaleText.h"
+#include "gui/platform/PathChoice.h"
+#include "gui/platform/PathEdit.h"
+#include "gui/platform/PathRows.h"
+#include "gui/platform/WindowPlacement.h"
+#include "gui/scan/ProgressWindow.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <system_error>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Ferrowind");
+
+// Short date; mode 2 adds the long time, except at exactly midnight.
+QString modifiedText(int64_t mtime, bool withTime) {
+    const int32_t dos = dosDateTimeOfFileTime(static_cast<std::time_t>(mtime));
+    if (withTime) {
+        return dosDateTimeText(dos);
+    }
+    const LocalDateTime t = unpackDosDateTime(dos);
+    const QDate date(t.year, t.month, t.day);
+    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+}
+
+} // namespace
+
+CopySearchWindow::CopySearchWindow(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+    setObjectName("copySearchWindow");
+    setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
+    centerOnScreenAtFirstShow(this);
+    setAcceptDrops(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 0);
+    column->setSpacing(6);
+    buildFileRow();
+    buildFolderRows();
+    buildModeRow();
+    buildResultRows();
+    resize(632, 458);
+}
+
+CopySearchWindow::~CopySearchWindow() = default;
+
+void CopySearchWindow::buildFileRow() {
+    auto* row = new QHBoxLayout;
+    fileLabel = namedLabel("fileLabel", "Select a File:", this, true);
+    fileEdit = new PathEdit(this);
+    fileEdit->setObjectName("fileEdit");
+    // Dropped files land here through the window, which knows the child under the pointer.
+    fileEdit->setAcceptDrops(false);
+    fileBrowseButton = new QToolButton(this);
+    fileBrowseButton->setObjectName("fileBrowseButton");
+    fileBrowseButton->setIcon(QIcon(stateImage(5)));
+    fileBrowseButton->setFixedSize(40, 26);
+    row->addWidget(fileLabel);
+    row->addWidget(fileEdit, 1);
+    row->addWidget(fileBrowseButton);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    connect(fileBrowseButton, &QToolButton::clicked, this, &CopySearchWindow::onFileBrowseClicked);
+}
+
+void CopySearchWindow::buildFolderRows() {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    scopeLabel = namedLabel("scopeLabel", "Search Scope:", this, true);
+    column->addWidget(scopeLabel);
+
+    auto* row = new QHBoxLayout;
+    folderView = new QTreeWidget(this);
+    folderView->setObjectName("folderView");
+    folderView->setColumnCount(1);
+    folderView->setHeaderHidden(true);
+    folderView->setRootIsDecorated(false);
+    folderView->setUniformRowHeights(true);
+    folderView->setSelectionMode(QAbstractItemView::SingleSelection);
+    folderView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    folderView->setTextElideMode(Qt::ElideMiddle);
+    folderView->setFixedHeight(92);
+    row->addWidget(folderView, 1);
+
+    auto* buttons = new QVBoxLayout;
+    addFolderButton = namedButton("addFolderButton", "Add Folder", this, 96);
+    deleteFolderButton = namedButton("deleteFolderButton", "Delete Folder", this, 96);
+    clearButton = namedButton("clearButton", "Clear", this, 96);
+    for (QPushButton* b : {addFolderButton, deleteFolderButton, clearButton}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    row->addLayout(buttons);
+    column->addLayout(row);
+    connect(addFolderButton, &QPushButton::clicked, this, &CopySearchWindow::onAddFolderClicked);
+    connect(deleteFolderButton, &QPushButton::clicked, this,
+            &CopySearchWindow::onDeleteFolderClicked);
+    connect(clearButton, &QPushButton::clicked, this, &CopySearchWindow::onClearClicked);
+}
+
+void CopySearchWindow::buildModeRow() {
+    auto* row = new QHBoxLayout;
+    modeLabel = namedLabel("modeLabel", "Search Mode:", this, true);
+    row->addWidget(modeLabel);
+    row->addSpacing(6);
+    auto* modes = new QButtonGroup(this);
+    const std::pair<QRadioButton**, const char*> radios[] = {
+        {&crcModeRadio, "crcModeRadio"},
+        {&nameCrcModeRadio, "nameCrcModeRadio"},
+        {&nameModeRadio, "nameModeRadio"},
+        {&sizeModeRadio, "sizeModeRadio"},
+        {&nameSizeModeRadio, "nameSizeModeRadio"}};
+    int32_t mode = 1;
+    for (const auto& [radio, name] : radios) {
+        *radio = new QRadioButton(QString::fromStdString(searchModeName(mode++)), this);
+        (*radio)->setObjectName(name);
+        modes->addButton(*radio);
+        row->addWidget(*radio);
+    }
+    nameCrcModeRadio->setChecked(true);
+    row->addStretch(1);
+    startButton = namedButton("startButton", "Start", this, 96);
+    row->addWidget(startButton);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    connect(startButton, &QPushButton::clicked, this, &CopySearchWindow::onStartClicked);
+}
+
+void CopySearchWindow::buildResultRows() {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    copyView = new QTreeWidget(this);
+    copyView->setObjectName("copyView");
+    copyView->setHeaderLabels({"Name", "Path", "Size", "Modified"});
+    const int widths[] = {160, 300, 80, 150};
+    for (int c = 0; c < 4; ++c) {
+        copyView->setColumnWidth(c, widths[c]);
+    }
+    copyView->setRootIsDecorated(false);
+    copyView->setUniformRowHeights(true);
+    copyView->setSelectionMode(QAbstractItemView::SingleSelection);
+    copyView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    copyView->header()->setStretchLastSection(false);
+    column->addWidget(copyView, 1);
+    connect(copyView, &QTreeWidget::itemDoubleClicked, this,
+            &CopySearchWindow::onCopyDoubleClicked);
+
+    progressBar = namedProgressBar("progressBar", this);
+    progressBar->setFixedHeight(14);
+    column->addWidget(progressBar);
+
+    statusBar = statusBarWithPanel(this, &statusPanel);
+    column->addWidget(statusBar);
+}
+
+std::vector<std::string> CopySearchWindow::folderRows() const {
+    return pathRows(folderView);
+}
+
+void CopySearchWindow::appendFolderRow(const std::string& folder) {
+    appendPathRow(folderView, folder);
+}
+
+int32_t CopySearchWindow::checkedMode() const {
+    const QRadioButton* radios[] = {crcModeRadio, nameCrcModeRadio, nameModeRadio, sizeModeRadio,
+                                    nameSizeModeRadio};
+    for (int32_t mode = 1; mode <= 5; ++mode) {
+        if (radios[mode - 1]->isChecked()) {
+            return mode;
+        }
+    }
+    return 0;
+}
+
+void CopySearchWindow::say(const QString& text) {
+    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+bool CopySearchWindow::ask(const std::string& question) {
+    return app.dialogs().message(this, kTitle, QString::fromUtf8(question), Dialogs::Buttons::YesNo,
+                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
+}
+
+void CopySearchWindow::onStartClicked() {
+    // One long operation at a time: the worker has one request slot.
+    if (app.busy()) {
+        return;
+    }
+    const std::string target(trimmed(fileEdit->path()));
+    if (target.empty()) {
+        say(QStringLiteral("Please select a file"));
+        return;
+    }
+    if (folderView->topLevelItemCount() == 0) {
+        say(QStringLiteral("Please select a folder"));
+        return;
+    }
+    if (!statChosenFile(target) && !nameModeRadio->isChecked()) {
+        say("File " + fileEdit->text() + " does not exist");
+        return;
+    }
+    BusyGuard operation(app);
+    runSearch(target);
+}
+
+void CopySearchWindow::setControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             fileEdit, fileBrowseButton, crcModeRadio, nameCrcModeRadio, nameModeRadio,
+             sizeModeRadio, nameSizeModeRadio, deleteFolderButton, addFolderButton, clearButton,
+             folderView, startButton}) {
+        w->setEnabled(enabled);
+    }
+}
+
+// The target is taken once: what the field shows later changes nothing in a running search.
+void CopySearchWindow::runSearch(const std::string& target) {
+    ProgressWindow& progress = *app.progressWindow;
+    app.state.scan.scanStopped = false;
+    setControlsEnabled(false);
+    copyView->clear();
+    // Whatever happens, the window is usable again and the progress window goes.
+    const ScopeExit restore([this, &progress] {
+        progress.hide();
+        progressBar->setValue(0);
+        setControlsEnabled(true);
+    });
+    progress.modeLabel->clear();
+    progress.countsLabel->clear();
+    CopyTarget copyTarget = targetOf(target);
+    progress.show();
+    progress.raise();
+    searchMode = checkedMode();
+    bool readable = true;
+    if (modeComparesContent(searchMode)) {
+        progress.statusPanel->setText("Scanning " + fileEdit->text() + "  CRC");
+        const CrcReply reply = readTargetContent(copyTarget, target, app.state.crc, *this);
+        if (reply.outcome == CrcOutcome::CouldNotOpen || reply.outcome == CrcOutcome::ReadError) {
+            readable = false;
+            say("File " + fileNameText(target) + " could not be read: " +
+                QString::fromStdString(std::generic_category().message(reply.ioResult)));
+        }
+    }
+    statusPanel->clear();
+    progress.modeLabel->setText("Compare Mode : " +
+                                QString::fromStdString(searchModeName(searchMode)));
+    progress.countsLabel->clear();
+    if (readable) {
+        CopySearchWalk walk(searchMode, copyTarget, app.state.crc, app.state.scan.scanStopped,
+                            *this, readFolder);
+        walk.searchFolders(folderRows());
+    }
+    progress.hide();
+    statusPanel->setText(
+        QString::fromStdString(copySearchFinishedText(copyView->topLevelItemCount())));
+}
+
+void CopySearchWindow::onAddFolderClicked() {
+    addSearchFolder();
+}
+
+void CopySearchWindow::addSearchFolder() {
+    const std::optional<std::string> chosen =
+        chooseFolder(app.dialogs(), this, QStringLiteral("Please specify a directory"));
+    if (!chosen) {
+        return;
+    }
+    const std::string n = withTrailingSlash(*chosen);
+    const std::vector<std::string> rows = folderRows();
+    const BrowsedFolderPlan plan = planBrowsedFolder(rows, n);
+    if (plan.alreadySelected) {
+        app.mainWindow->setStatusText(QStringLiteral("This folder is already selected!"));
+        return;
+    }
+    if (plan.containingRow) {
+        if (!ask(copySearchInsideFolderQuestion(n, rows[*plan.containingRow]))) {
+            return;
+        }
+        delete folderView->topLevelItem(static_cast<int>(*plan.containingRow));
+    }
+    if (!plan.coveredRows.empty()) {
+        if (!ask(coversFoldersQuestion(joinRows(rows, plan.coveredRows), n))) {
+            return;
+        }
+        // Highest row first, so that the lower indexes stay valid.
+        for (auto row = plan.coveredRows.rbegin(); row != plan.coveredRows.rend(); ++row) {
+            delete folderView->topLevelItem(static_cast<int>(*row));
+        }
+    }
+    appendFolderRow(n);
+}
+
+void CopySearchWindow::onDeleteFolderClicked() {
+    const QList<QTreeWidgetItem*> selected = folderView->selectedItems();
+    if (!selected.isEmpty()) {
+        delete selected.front();
+    }
+}
+
+void CopySearchWindow::onClearClicked() {
+    folderView->clear();
+}
+
+void CopySearchWindow::onFileBrowseClicked() {
+    const std::optional<std::string> chosen =
+        chooseFile(app.dialogs(), this, QStringLiteral("Open"));
+    if (!chosen) {
+        return;
+    }
+    const std::string& path = *chosen;
+    if (ReadOnlyFile(path).isOpen()) {
+        copyView->clear();
+    }
+    fileEdit->setPath(path);
+}
+
+void CopySearchWindow::takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under) {
+    // A disabled control takes nothing: a running search keeps its file and folders.
+    const bool onFile = isOrInside(under, fileEdit) && fileEdit->isEnabled();
+    const bool onFolders = isOrInside(under, folderView) && folderView->isEnabled();
+    for (const QUrl& url : urls) {
+        const std::optional<std::string> path = localPathOf(url);
+        if (!path) {
+            continue;
+        }
+        if (!isDirectory(*path)) {
+            if (onFile) {
+                fileEdit->setPath(*path);
+            }
+        } else if (onFolders) {
+            const std::vector<std::string> rows = folderRows();
+            if (std::find(rows.begin(), rows.end(), *path) == rows.end()) {
+                appendFolderRow(*path);
+            }
+        }
+    }
+}
+
+void CopySearchWindow::onCopyDoubleClicked() {
+    const QList<QTreeWidgetItem*> selected = copyView->selectedItems();
+    if (!selected.isEmpty()) {
+        app.desktop().revealFile(pathOfRow(selected.front()));
+    }
+}
+
+void CopySearchWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CopySearchWindow::dropEvent(QDropEvent* event) {
+    takeDroppedFiles(event->mimeData()->urls(), childAt(event->position().toPoint()));
+    event->acceptProposedAction();
+}
+
+// ---- what the walk reports ----------------------------------------------------------------
+
+void CopySearchWindow::processMessages() {
+    QCoreApplication::processEvents();
+}
+
+void CopySearchWindow::showFile(const std::string& path) {
+    app.progressWindow->setStatusText(path);
+    statusPanel->clear();
+}
+
+void CopySearchWindow::gettingCrc(const std::string& path) {
+    statusPanel->setText("Getting " + fileNameText(path) + "  CRC");
+}
+
+void CopySearchWindow::setProgress(int percent) {
+    progressBar->setValue(percent);
+}
+
+void CopySearchWindow::hit(const CopyHit& found) {
+    auto* item = new QTreeWidgetItem({fileNameText(found.name), fileNameText(found.folder),
+                                      localeSizeText(found.size),
+                                      modifiedText(found.mtime, searchMode == 2)});
+    setPathOfRow(item, found.folder + found.name);
+    copyView->addTopLevelItem(item);
+}
+
+void CopySearchWindow::folderError(const std::string& reason, const std::string& folder) {
+    say(QString::fromStdString(reason) + " " + fileNameText(folder));
+}

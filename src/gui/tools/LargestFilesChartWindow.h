@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/tools/LargestScan.h"
+
+#include <QDialog>
+
+class Application;
+class PieChartView;
+class QPieSeries;
+class QPushButton;
+
+// The two pies of the largest-files remover: the listed files against all other files met,
+// by number and by size.
+class LargestFilesChartWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit LargestFilesChartWindow(Application& app);
+    ~LargestFilesChartWindow() override;
+
+    PieChartView* countChart; // "Num of Files"
+    PieChartView* sizeChart;  // "Size of Files"
+    QPieSeries* countSeries;
+    QPieSeries* sizeSeries;
+    QPushButton* okButton;
+
+    void setCharts(const LargestCharts& charts);
+    void onKeyTyped(QChar key);
+    void onOkClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

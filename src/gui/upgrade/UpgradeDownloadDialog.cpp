@@ -1,0 +1,220 @@
+#include "gui/upgrade/UpgradeDownloadDialog.h"
+
+#include "core/platform/ReplacementFile.h"
+#include "core/settings/SettingsFile.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
+#include "gui/platform/Artwork.h"
+#include "gui/platform/LocaleText.h"
+#include "gui/platform/WindowPlacement.h"
+#include "gui/upgrade/UpgradeClient.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <system_error>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Ferrowind");
+const QString kUnverified =
+    QStringLiteral("The update cannot be verified, so it was not installed.");
+
+QString errorText(const std::system_error& error) {
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+UpgradeDownloadDialog::UpgradeDownloadDialog(Application& app)
+    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+    setObjectName("upgradeDownloadDialog");
+    setWindowTitle(QStringLiteral("Download"));
+    setFixedSize(525, 116);
+
+    pictureLabel = new QLabel(this);
+    pictureLabel->setObjectName("pictureLabel");
+    pictureLabel->setGeometry(12, 18, 81, 80);
+    pictureLabel->setPixmap(programPicture(81, 80));
+
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName("progressBar");
+    progressBar->setGeometry(108, 16, 405, 18);
+    progressBar->setTextVisible(false);
+    progressBar->setValue(0);
+
+    sizeLabel = new QLabel(QStringLiteral("Total Size:"), this);
+    sizeLabel->setObjectName("sizeLabel");
+    sizeLabel->setTextFormat(Qt::PlainText);
+    sizeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    sizeLabel->setGeometry(108, 42, 290, 36);
+
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setGeometry(420, 78, 93, 27);
+    connect(cancelButton, &QPushButton::clicked, this, &UpgradeDownloadDialog::onCancelClicked);
+}
+
+UpgradeDownloadDialog::~UpgradeDownloadDialog() = default;
+
+bool UpgradeDownloadDialog::canDownload() const {
+    return !app.busy() && !app.upgradeClient->running();
+}
+
+void UpgradeDownloadDialog::download() {
+    if (!canDownload()) {
+        return;
+    }
+    downloadCancelled = false;
+    const UpgradeOffer& offer = app.state.upgradeOffer;
+    expected = verifiable(offer.downloadUrl, offer.downloadSha256, offer.downloadSize);
+    const QUrl url =
+        expected ? QUrl(QString::fromStdString(expected->url), QUrl::StrictMode) : QUrl();
+    if (!url.isValid()) {
+        tell(kUnverified);
+        return;
+    }
+    UpgradeClient& client = *app.upgradeClient;
+    try {
+        replacement = std::make_unique<ReplacementFile>(client.executablePath());
+    } catch (const std::system_error& error) {
+        tell(QStringLiteral("The update cannot be installed: the program's folder cannot be "
+                            "written.\n") +
+             errorText(error));
+        return;
+    }
+    reply = client.get(url);
+    if (!reply) {
+        replacement.reset();
+        tell(kUnverified);
+        return;
+    }
+    busy = std::make_unique<BusyGuard>(app);
+    sha256.reset();
+    received = 0;
+    writeError.clear();
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
+            onDownloadStarted(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &UpgradeDownloadDialog::receiveData);
+    // Queued: an abort inside a handler must not end the download under that handler.
+    connect(reply, &QNetworkReply::finished, this, &UpgradeDownloadDialog::onDownloadFinished,
+            Qt::QueuedConnection);
+}
+
+void UpgradeDownloadDialog::receiveData() {
+    if (!reply || !reply->isOpen() || !replacement || !writeError.isEmpty() ||
+        received > expected->size) {
+        return;
+    }
+    const QByteArray chunk = reply->readAll();
+    received += chunk.size();
+    if (received > expected->size) {
+        // Longer than announced: it cannot be the program, so nothing more is fetched.
+        reply->abort();
+        return;
+    }
+    sha256.addData(chunk);
+    try {
+        replacement->write(std::string_view(chunk.constData(), chunk.size()));
+    } catch (const std::system_error& error) {
+        writeError = errorText(error);
+        reply->abort();
+        return;
+    }
+    onDownloadProgress(received);
+}
+
+void UpgradeDownloadDialog::onDownloadFinished() {
+    receiveData();
+    const bool transferred = reply && UpgradeClient::succeeded(*reply);
+    if (reply) {
+        reply->deleteLater();
+    }
+    busy.reset();
+    // The temporary file goes when this returns, unless it was installed.
+    const std::unique_ptr<ReplacementFile> file = std::move(replacement);
+    if (downloadCancelled || !file) {
+        return;
+    }
+    if (!writeError.isEmpty()) {
+        tell(QStringLiteral("The update could not be saved.\n") + writeError);
+        return;
+    }
+    const bool verified =
+        received == expected->size && sha256.result().toHex().toStdString() == expected->sha256;
+    if (received > expected->size || (transferred && !verified)) {
+        tell(kUnverified);
+        return;
+    }
+    if (transferred) {
+        install(*file);
+    }
+}
+
+void UpgradeDownloadDialog::install(ReplacementFile& file) {
+    try {
+        file.install();
+    } catch (const std::system_error& error) {
+        tell(QStringLiteral("The update could not be installed.\n") + errorText(error));
+        return;
+    }
+    // The new program starts with this session's settings.
+    try {
+        if (app.iniFile) {
+            writeSettings(*app.iniFile, app.state);
+        }
+    } catch (const std::exception&) {
+        // As at the exit: the settings file is left as it was.
+    }
+    if (!restartProgram()) {
+        tell(QStringLiteral("The update was installed, but the new version could not be "
+                            "started. Please start Ferrowind again."));
+        return;
+    }
+    tell(QStringLiteral("    Update Finished.      "));
+    app.mainWindow->closeWithoutAsking = true;
+    app.mainWindow->close();
+}
+
+bool UpgradeDownloadDialog::restartProgram() {
+    const QString program = QFile::decodeName(app.upgradeClient->executablePath().c_str());
+    return QProcess::startDetached(program, QCoreApplication::arguments().mid(1));
+}
+
+void UpgradeDownloadDialog::onDownloadStarted(int64_t total) {
+    progressBar->setMaximum(static_cast<int>(static_cast<uint32_t>(total)));
+    sizeLabel->setText(localeSizeText(total));
+    downloadTotal = total;
+    progressBar->setMinimum(0);
+    progressBar->setValue(0);
+}
+
+void UpgradeDownloadDialog::onDownloadProgress(int64_t count) {
+    progressBar->setValue(static_cast<int>(static_cast<uint32_t>(count)));
+    sizeLabel->setText(QStringLiteral("Total Size: ") + localeSizeText(downloadTotal) +
+                       QStringLiteral("\nDownload : ") + localeSizeText(count));
+}
+
+void UpgradeDownloadDialog::onCancelClicked() {
+    cancelDownload();
+    hide();
+}
+
+void UpgradeDownloadDialog::cancelDownload() {
+    downloadCancelled = true;
+    replacement.reset();
+    if (reply) {
+        reply->abort();
+    }
+}
+
+void UpgradeDownloadDialog::tell(const QString& text) {
+    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}

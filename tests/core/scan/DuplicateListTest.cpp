@@ -1,0 +1,87 @@
+#include "core/scan/ScanState.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> names(const DuplicateList& list) {
+    std::vector<std::string> out;
+    for (const DuplicateRow& r : list) {
+        out.emplace_back(r.name());
+    }
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(DuplicateList, RowsKeepTheOrderTheyWereLinkedIn) {
+    DuplicateList list;
+    const std::string* folder = list.folder("/f/");
+    DuplicateRow& a = list.push_front(folder, "A");
+    DuplicateRow& b = list.push_front(folder, "B");
+    list.insert_after(b, folder, "C");
+    list.insert_after(b, folder, "D");
+    EXPECT_EQ(names(list), (Names{"B", "D", "C", "A"}));
+    list.insert_after(a, folder, "E"); // behind the last row: the new last
+    list.push_back("/g/", "F");
+    EXPECT_EQ(names(list), (Names{"B", "D", "C", "A", "E", "F"}));
+    EXPECT_EQ(list.size(), 6u);
+    EXPECT_EQ(list.front().name(), "B");
+    EXPECT_EQ(list.back().name(), "F");
+    EXPECT_EQ(list.back().path(), "/g/");
+    EXPECT_EQ(list.front().fullPath(), "/f/B");
+}
+
+TEST(DuplicateList, RowsStayWhereTheyAreWhileTheListGrows) {
+    DuplicateList list;
+    std::vector<DuplicateRow*> rows;
+    for (int i = 0; i < 10000; ++i) {
+        DuplicateRow& r = list.push_back("/f/" + std::to_string(i / 1000) + "/", std::to_string(i));
+        r.size = i;
+        rows.push_back(&r);
+    }
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_EQ(rows[i]->size, i);
+        ASSERT_EQ(rows[i]->name(), std::to_string(i));
+        ASSERT_EQ(rows[i]->path(), "/f/" + std::to_string(i / 1000) + "/");
+    }
+    // Rows of one folder share its text.
+    EXPECT_EQ(&rows[0]->path(), &rows[999]->path());
+    EXPECT_NE(&rows[999]->path(), &rows[1000]->path());
+}
+
+TEST(DuplicateList, FileActionsChangeNameAndFolderAndKeepTheTags) {
+    DuplicateList list;
+    DuplicateRow& plain = list.push_back("/m/", "plain.mp3");
+    DuplicateRow& tagged = list.push_back("/m/", "song.mp3");
+    list.setTags(tagged, std::make_shared<const Mp3Tags>(Mp3Tags{"Title", "Artist", "Album"}));
+    EXPECT_EQ(plain.mp3Title(), "");
+    EXPECT_EQ(tagged.name(), "song.mp3");
+    EXPECT_EQ(tagged.mp3Artist(), "Artist");
+    list.setName(tagged, "renamed.mp3");
+    list.setPath(tagged, "/moved/");
+    EXPECT_EQ(tagged.fullPath(), "/moved/renamed.mp3");
+    EXPECT_EQ(tagged.mp3Title(), "Title");
+    EXPECT_EQ(tagged.mp3Album(), "Album");
+    list.setTags(tagged, nullptr);
+    EXPECT_EQ(tagged.mp3Title(), "");
+    EXPECT_EQ(tagged.name(), "renamed.mp3");
+    EXPECT_EQ(plain.fullPath(), "/m/plain.mp3");
+}
+
+TEST(DuplicateList, ClearedOrMovedFromIsEmpty) {
+    DuplicateList list;
+    list.push_back("/f/", "a");
+    DuplicateList taken = std::move(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.begin(), list.end());
+    EXPECT_EQ(names(taken), (Names{"a"}));
+    taken.clear();
+    EXPECT_TRUE(taken.empty());
+    taken.push_back("/f/", "b");
+    EXPECT_EQ(names(taken), (Names{"b"}));
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "core/tools/LargestScan.h"
+
+#include "support/TestFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingHost : public ScanHost {
+public:
+    std::vector<std::string> statusTexts;
+    std::vector<std::string> countsTexts;
+    int pumps = 0;
+    std::function<void()> onPump;
+
+    void setStatusText(const std::string& t) override { statusTexts.push_back(t); }
+    void setCountsText(const std::string& t) override { countsTexts.push_back(t); }
+    void setProgress(int) override {}
+    void processMessages() override {
+        ++pumps;
+        if (onPump) {
+            onPump();
+        }
+    }
+};
+
+struct Row {
+    int64_t size;
+    std::string name;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& r) {
+    return out << r.size << " " << r.name;
+}
+
+class LargestScanTest : public ::testing::Test {
+protected:
+    const TempFolder folder{"ferrowind-largest"};
+    const std::string root = folder.path() + "/";
+    LargestScan scan;
+    RecordingHost host;
+    std::atomic<bool> stop{false};
+
+    void write(const std::string& rel, size_t size) const {
+        const fs::path p = root + rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << std::string(size, 'x');
+    }
+
+    void start(int32_t topN, bool anyType, std::vector<std::string> types = {}) {
+        scan.topN = topN;
+        scan.allTypes = anyType;
+        scan.extensions = std::move(types);
+        scan.reset();
+    }
+
+    std::vector<Row> listed() {
+        std::vector<Row> rows;
+        for (const LargestFileEntry& e : scan.fillTopList()) {
+            rows.push_back({e.size, e.path.substr(root.size())});
+        }
+        return rows;
+    }
+};
+
+TEST_F(LargestScanTest, TableKeepsTheLargestAndTheFileMetFirstAmongEqualSizes) {
+    start(3, true);
+    scan.offerFile("/", "a", 5);
+    scan.offerFile("/", "zero", 0);
+    scan.offerFile("/", "b", 7);
+    scan.offerFile("/", "c", 5);
+    // The table is full: 5, 7, 5. An equal size does not displace the first smallest.
+    scan.offerFile("/", "d", 5);
+    scan.offerFile("/", "e", 6); // replaces "a" (slot 0, the lowest of the two fives)
+    scan.offerFile("/", "f", 5);
+    std::vector<LargestFileEntry> rows = scan.fillTopList();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].path, "/b");
+    EXPECT_EQ(rows[1].path, "/e");
+    EXPECT_EQ(rows[2].path, "/c");
+    EXPECT_EQ(scan.filesListed, 3);
+    EXPECT_EQ(scan.listedSize, 18);
+}
+
+TEST_F(LargestScanTest, EqualSizesAreListedInSlotOrder) {
+    start(4, true);
+    for (const char* name : {"p", "q", "r"}) {
+        scan.offerFile("/", name, 9);
+    }
+    scan.offerFile("/", "big", 10);
+    const std::vector<LargestFileEntry> rows = scan.fillTopList();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].path, "/big");
+    EXPECT_EQ(rows[1].path, "/p");
+    EXPECT_EQ(rows[2].path, "/q");
+    EXPECT_EQ(rows[3].path, "/r");
+}
+
+TEST_F(LargestScanTest, ATableOfSizeZeroTakesNothingButTheWalkStillCounts) {
+    write("a.txt", 10);
+    write("b.txt", 20);
+    start(0, true);
+    scan.scanFolder(root, host, stop);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(scan.filesListed, 0);
+    EXPECT_EQ(scan.filesScanned, 2);
+    EXPECT_EQ(scan.totalSize, 30);
+}
+
+TEST_F(LargestScanTest, ResetEmptiesTheTableAndTheCounters) {
+    write("a.txt", 10);
+    start(10, true);
+    scan.scanFolder(root, host, stop);
+    listed();
+    start(10, true);
+    EXPECT_EQ(scan.filesScanned, 0);
+    EXPECT_EQ(scan.totalSize, 0);
+    EXPECT_EQ(scan.listedSize, 0);
+    EXPECT_TRUE(scan.fillTopList().empty());
+}
+
+TEST_F(LargestScanTest, WalkCountsEveryFileButListsOnlyNonEmptyOnesWithAnExtension) {
+    write("big.bin", 300);
+    write("noext", 500);        // counted, never offered
+    write("empty.txt", 0);      // never enters the table
+    write(".hidden", 50);       // a name whose only "." is its first character
+    write("sub/.jpg", 40);      // hidden files are walked
+    write(".dots/x.txt", 1000); // folders beginning with "." are not
+    write("sub/deeper/y.TXT", 70);
+    start(50, true);
+    scan.scanFolder(root, host, stop);
+    EXPECT_EQ(scan.filesScanned, 6);
+    EXPECT_EQ(scan.totalSize, 300 + 500 + 50 + 40 + 70);
+    EXPECT_EQ(listed(),
+              (std::vector<Row>{
+                  {300, "big.bin"}, {70, "sub/deeper/y.TXT"}, {50, ".hidden"}, {40, "sub/.jpg"}}));
+    EXPECT_EQ(scan.filesListed, 4);
+    EXPECT_EQ(scan.listedSize, 460);
+}
+
+TEST_F(LargestScanTest, TypeTestIgnoresLetterCaseAndTakesTheLastDot) {
+    write("photo.JPG", 30);
+    write("photo.jpg.txt", 90);
+    write("archive.tar.GZ", 60);
+    write(".jpg", 20);
+    write("other.png", 10);
+    start(10, false, {".jpg", ".gz", ""});
+    scan.scanFolder(root, host, stop);
+    EXPECT_EQ(listed(),
+              (std::vector<Row>{{60, "archive.tar.GZ"}, {30, "photo.JPG"}, {20, ".jpg"}}));
+    EXPECT_EQ(scan.filesScanned, 5);
+}
+
+TEST_F(LargestScanTest, LinksFifosAndFoldersReachedTwiceAreLeftOut) {
+    write("real/a.dat", 100);
+    fs::create_directory_symlink(root + "real", root + "link");
+    fs::create_symlink(root + "real/a.dat", root + "filelink.dat");
+    ASSERT_EQ(mkfifo((root + "pipe.dat").c_str(), 0644), 0);
+    start(10, true);
+    scan.scanFolder(root, host, stop);
+    EXPECT_EQ(listed(), (std::vector<Row>{{100, "real/a.dat"}}));
+    EXPECT_EQ(scan.filesScanned, 1);
+}
+
+TEST_F(LargestScanTest, AFolderThatCannotBeReadIsSkippedAndTheWalkGoesOn) {
+    write("a/gone/lost.dat", 100);
+    write("b/kept.dat", 50);
+    // The walk meets "gone" in its parent's listing; it vanishes before it is read.
+    host.onPump = [this] {
+        std::error_code ignored;
+        fs::remove_all(root + "a/gone", ignored);
+    };
+    start(10, true);
+    scan.scanFolder(root, host, stop);
+    EXPECT_EQ(listed(), (std::vector<Row>{{50, "b/kept.dat"}}));
+}
+
+TEST_F(LargestScanTest, ProgressEveryHundredFilesAndEventsOncePerFolder) {
+    for (int i = 0; i < 250; ++i) {
+        write("f" + std::to_string(i / 100) + "/" + std::to_string(i) + ".dat", 1);
+    }
+    start(10, true);
+    scan.scanFolder(root, host, stop);
+    EXPECT_EQ(scan.filesScanned, 250);
+    EXPECT_EQ(host.countsTexts, (std::vector<std::string>{"100 files scaned", "200 files scaned"}));
+    ASSERT_EQ(host.statusTexts.size(), 2u);
+    EXPECT_EQ(host.statusTexts[0].rfind(root, 0), 0u);
+    EXPECT_EQ(host.pumps, 4); // the top folder and its three subfolders
+}
+
+TEST_F(LargestScanTest, StopEndsTheWalkAtTheNextFolderAndKeepsWhatWasFound) {
+    for (const char* name : {"1/a.dat", "1/b.dat", "2/c.dat", "2/d.dat", "3/e.dat", "3/f.dat"}) {
+        write(name, 10);
+    }
+    // Stop pressed while the second folder is entered: that folder and later ones are not read.
+    host.onPump = [this] { stop = stop || host.pumps == 3; };
+    start(10, true);
+    scan.scanFolder(root, host, stop);
+    const std::vector<Row> rows = listed();
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(scan.filesScanned, 2);
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.name.substr(0, 2), rows[0].name.substr(0, 2)); // all from one folder
+    }
+}
+
+TEST_F(LargestScanTest, ChartsSetTheListedFilesAgainstAllOthers) {
+    start(50, true);
+    scan.filesScanned = 1000;
+    scan.totalSize = 3 * 1048576;
+    for (int i = 0; i < 50; ++i) {
+        scan.offerFile("/", std::to_string(i), 20000 + i);
+    }
+    scan.fillTopList();
+    const LargestCharts charts = largestChartSlices(scan, ',');
+    const int64_t listedBytes = 50 * 20000 + 49 * 50 / 2;
+    EXPECT_EQ(charts.count,
+              (std::vector<PieSlice>{{"Other 950 Files  ", 950}, {"Largest 50 Files  ", 50}}));
+    EXPECT_EQ(charts.size,
+              (std::vector<PieSlice>{{"Other 950 Files  2,05 MB   ", 3 * 1048576 - listedBytes},
+                                     {"Largest 50 Files  977,76 KB   ", listedBytes}}));
+}
+
+TEST(LargestExtensionTest, FromTheLastDot) {
+    EXPECT_EQ(largestExtensionOf("a.tar.gz"), ".gz");
+    EXPECT_EQ(largestExtensionOf(".profile"), ".profile");
+    EXPECT_EQ(largestExtensionOf("name."), ".");
+    EXPECT_EQ(largestExtensionOf("README"), "");
+}
+
+} // namespace

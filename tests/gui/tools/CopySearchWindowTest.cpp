@@ -1,0 +1,474 @@
+#include "gui/tools/CopySearchWindow.h"
+
+#include "core/platform/DosDateTime.h"
+#include "gui/platform/LocaleText.h"
+#include "gui/platform/PathEdit.h"
+#include "gui/platform/PathRows.h"
+#include "gui/platform/SearchAnimation.h"
+#include "gui/results/ScanChartWindow.h"
+#include "gui/scan/ProgressWindow.h"
+#include "gui/support/ToolsFixture.h"
+#include "gui/tools/CrcCompareWindow.h"
+#include "support/TestFiles.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <sys/stat.h>
+#include <system_error>
+#include <utime.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Button = Dialogs::Button;
+
+class CopySearchWindowTest : public ToolsFixture {
+protected:
+    void SetUp() override {
+        ToolsFixture::SetUp();
+        startTools();
+        showAndActivate(&MainWindow::onCopySearchTriggered, &tool());
+    }
+
+    CopySearchWindow& tool() { return *app->copySearchWindow; }
+    ProgressWindow& progress() { return *app->progressWindow; }
+
+    void listFolders(const std::vector<std::string>& folders) {
+        for (const std::string& folder : folders) {
+            boxes->folders.push_back(QString::fromStdString(folder));
+            tool().addFolderButton->click();
+        }
+    }
+    void choose(const std::string& path) {
+        files->files.push_back(QString::fromStdString(path));
+        tool().fileBrowseButton->click();
+    }
+    QRadioButton* radio(int mode) {
+        QRadioButton* radios[] = {tool().crcModeRadio, tool().nameCrcModeRadio,
+                                  tool().nameModeRadio, tool().sizeModeRadio,
+                                  tool().nameSizeModeRadio};
+        return radios[mode - 1];
+    }
+    void search(int mode) {
+        radio(mode)->setChecked(true);
+        tool().startButton->click();
+    }
+    // The hits' paths below the tree, in list order.
+    std::vector<std::string> hits() {
+        std::vector<std::string> paths;
+        const std::string tree = dir("");
+        for (const std::string& path : pathRows(tool().copyView)) {
+            paths.push_back(path.substr(tree.size()));
+        }
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+    std::vector<QWidget*> searchControls() {
+        CopySearchWindow& t = tool();
+        return {t.fileEdit,        t.fileBrowseButton, t.crcModeRadio,      t.nameCrcModeRadio,
+                t.nameModeRadio,   t.sizeModeRadio,    t.nameSizeModeRadio, t.deleteFolderButton,
+                t.addFolderButton, t.clearButton,      t.folderView,        t.startButton};
+    }
+    void expectIdle() {
+        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(progress().isVisible());
+        EXPECT_EQ(tool().progressBar->value(), 0);
+        for (const QWidget* control : searchControls()) {
+            EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        }
+    }
+    QStringList folderTexts() {
+        QStringList texts;
+        for (int i = 0; i < tool().folderView->topLevelItemCount(); ++i) {
+            texts << tool().folderView->topLevelItem(i)->text(0);
+        }
+        return texts;
+    }
+};
+
+TEST_F(CopySearchWindowTest, WindowControlsAndTheToolsMenu) {
+    CopySearchWindow& t = tool();
+    EXPECT_EQ(t.windowTitle(), "Duplicate File Search Tool");
+    EXPECT_EQ(t.fileLabel->text(), "Select a File:");
+    EXPECT_EQ(t.scopeLabel->text(), "Search Scope:");
+    EXPECT_EQ(t.modeLabel->text(), "Search Mode:");
+    for (const QLabel* label : {t.modeLabel, t.fileLabel, t.scopeLabel}) {
+        EXPECT_TRUE(label->font().bold());
+    }
+    EXPECT_TRUE(t.fileBrowseButton->text().isEmpty());
+    EXPECT_FALSE(t.fileBrowseButton->icon().isNull());
+    EXPECT_EQ(t.addFolderButton->text(), "Add Folder");
+    EXPECT_EQ(t.deleteFolderButton->text(), "Delete Folder");
+    EXPECT_EQ(t.clearButton->text(), "Clear");
+    EXPECT_EQ(t.startButton->text(), "Start");
+    const QStringList modes = {"CRC", "Name+CRC", "Name", "Size", "Name+Size"};
+    for (int mode = 1; mode <= 5; ++mode) {
+        EXPECT_EQ(radio(mode)->text(), modes[mode - 1]);
+        EXPECT_EQ(radio(mode)->isChecked(), mode == 2);
+    }
+    const QTreeWidgetItem* header = t.copyView->headerItem();
+    EXPECT_EQ(header->text(0), "Name");
+    EXPECT_EQ(header->text(1), "Path");
+    EXPECT_EQ(header->text(2), "Size");
+    EXPECT_EQ(header->text(3), "Modified");
+    EXPECT_TRUE(t.statusPanel->text().isEmpty());
+
+    app->mainWindow->crcCompareAction->trigger();
+    EXPECT_TRUE(processUntil([this] { return app->crcCompareWindow->isVisible(); }));
+    t.close();
+    app->mainWindow->copySearchAction->trigger();
+    EXPECT_TRUE(processUntil([this] { return tool().isVisible(); }));
+}
+
+TEST_F(CopySearchWindowTest, StartSaysWhatIsMissing) {
+    write("a/x", "x");
+    files->answers = {Button::Ok, Button::Ok, Button::Ok};
+    tool().fileEdit->setText("   ");
+    tool().startButton->click();
+    tool().fileEdit->setText(QString::fromStdString(dir("a/x")));
+    tool().startButton->click();
+    listFolders({dir("a")});
+    tool().fileEdit->setText(QString::fromStdString(" " + dir("a/missing")));
+    search(4);
+    EXPECT_EQ(boxTexts(), (QStringList{"Please select a file", "Please select a folder",
+                                       QString::fromStdString("File  " + dir("a/missing") +
+                                                              " does not exist")}));
+    EXPECT_EQ(tool().copyView->topLevelItemCount(), 0);
+    EXPECT_TRUE(tool().statusPanel->text().isEmpty());
+
+    // "Name" mode searches by the name alone.
+    write("a/b/missing", "m");
+    search(3);
+    EXPECT_EQ(boxTexts().size(), 3);
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/b/missing"}));
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 1 found");
+}
+
+TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
+    const std::string content = randomBytes(3000, 1);
+    write("t/target.bin", content);
+    write("a/copy.bin", content);
+    write("a/target.bin", content);
+    write("a/b/target.bin", randomBytes(3000, 2)); // same size and name, other content
+    write("a/twin.bin", crcTwin(content, 10));     // same CRC-32, other content
+    write("c/target.bin", "short");                // same name, other size
+    fs::create_hard_link(dir("t/target.bin"), dir("a/hard.bin")); // the target itself
+    // A known modification time: 2021-03-04 05:06:08 local.
+    struct tm when {};
+    when.tm_year = 121;
+    when.tm_mon = 2;
+    when.tm_mday = 4;
+    when.tm_hour = 5;
+    when.tm_min = 6;
+    when.tm_sec = 8;
+    when.tm_isdst = -1;
+    const time_t mtime = mktime(&when);
+    const utimbuf times{mtime, mtime};
+    ASSERT_EQ(utime(dir("a/target.bin").c_str(), &times), 0);
+
+    fs::create_directories(dir("x"));
+    choose(dir("x/../t/target.bin")); // the chosen file by another spelling
+    listFolders({dir("a"), dir("c"), dir("t")});
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {1, {"a/copy.bin", "a/target.bin"}},
+        {2, {"a/target.bin"}},
+        {3, {"a/b/target.bin", "a/target.bin", "c/target.bin"}},
+        {4, {"a/b/target.bin", "a/copy.bin", "a/target.bin", "a/twin.bin"}},
+        {5, {"a/b/target.bin", "a/target.bin"}},
+    };
+    for (const auto& [mode, expected] : cases) {
+        SCOPED_TRACE(mode);
+        bool probed = false;
+        whileRunning(&tool(), [&] {
+            probed = true;
+            EXPECT_TRUE(app->busy());
+            EXPECT_TRUE(progress().isVisible());
+            for (const QWidget* control : searchControls()) {
+                EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+            }
+            EXPECT_TRUE(tool().copyView->isEnabled());
+            return true;
+        });
+        search(mode);
+        EXPECT_TRUE(probed);
+        EXPECT_EQ(hits(), expected);
+        EXPECT_EQ(tool().searchMode, mode);
+        EXPECT_EQ(tool().statusPanel->text(),
+                  "Scan finished , " + QString::number(expected.size()) + " found");
+        EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : " + radio(mode)->text());
+        expectIdle();
+    }
+    EXPECT_TRUE(boxTexts().isEmpty());
+
+    // The row of a/target.bin in "Name+Size" mode (date only), then in "Name+CRC" mode.
+    const auto rowOf = [this](const std::string& path) -> const QTreeWidgetItem* {
+        for (int i = 0; i < tool().copyView->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = tool().copyView->topLevelItem(i);
+            if (item->text(1) + item->text(0) == QString::fromStdString(path)) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    const QTreeWidgetItem* row = rowOf(dir("a/target.bin"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(2), "2.93 KB ");
+    EXPECT_EQ(row->text(3), QLocale().toString(QDate(2021, 3, 4), QLocale::ShortFormat));
+    search(2);
+    row = rowOf(dir("a/target.bin"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(3), dosDateTimeText(dosDateTimeOfFileTime(mtime)));
+    EXPECT_NE(row->text(3), QLocale().toString(QDate(2021, 3, 4), QLocale::ShortFormat));
+
+    // A double click shows the hit in the file manager.
+    tool().copyView->setCurrentItem(tool().copyView->topLevelItem(0));
+    tool().onCopyDoubleClicked();
+    EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a/target.bin")}));
+}
+
+TEST_F(CopySearchWindowTest, AnUnreadableTargetHasNoCopies) {
+    write("a/empty1", "");
+    write("a/empty2", "");
+    tool().fileEdit->setText("/proc/self/mem"); // a regular file of size 0 that reads fail on
+    listFolders({dir("a")});
+    files->answers = {Button::Ok};
+    search(1);
+    EXPECT_EQ(boxTexts(),
+              QStringList{"File /proc/self/mem could not be read: " +
+                          QString::fromStdString(std::generic_category().message(EIO))});
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
+    expectIdle();
+    // Without reading, "Size" mode lists every file of its size.
+    search(4);
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/empty1", "a/empty2"}));
+}
+
+TEST_F(CopySearchWindowTest, StopDuringTheTargetsChecksumWalksNoFolder) {
+    sparse("t/target", int64_t(256) << 20);
+    write("a/target", "");
+    choose(dir("t/target"));
+    listFolders({dir("a")});
+    whileRunning(&tool(), [this] {
+        if (!progress().statusPanel->text().startsWith("Scanning ")) {
+            return false;
+        }
+        EXPECT_EQ(progress().statusPanel->text(),
+                  QString::fromStdString("Scanning " + dir("t/target") + "  CRC"));
+        progress().stopButton->click();
+        return true;
+    });
+    search(2);
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
+    EXPECT_TRUE(app->state.scan.scanStopped);
+    expectIdle();
+}
+
+TEST_F(CopySearchWindowTest, StopDuringACandidatesJobListsNothingFromIt) {
+    sparse("t/target", int64_t(256) << 20);
+    sparse("a/copy", int64_t(256) << 20);
+    sparse("b/copy", int64_t(256) << 20);
+    choose(dir("t/target"));
+    listFolders({dir("a"), dir("b")});
+    whileRunning(&tool(), [this] {
+        if (!tool().statusPanel->text().startsWith("Getting ")) {
+            return false;
+        }
+        EXPECT_EQ(tool().statusPanel->text(),
+                  QString::fromStdString("Getting " + dir("a/copy") + "  CRC"));
+        progress().stopButton->click();
+        return true;
+    });
+    search(1);
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
+    expectIdle();
+    // Started again, the search runs to its end.
+    search(1);
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy", "b/copy"}));
+}
+
+TEST_F(CopySearchWindowTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
+    write("a/target", "1");
+    write("bad/target", "2");
+    write("c/target", "3");
+    tool().readFolder = [this](const std::string& path, const FolderParent* parent,
+                               FileIdentity& self, std::vector<FolderEntry>& entries) -> bool {
+        if (path == dir("bad/")) {
+            throw std::system_error(EACCES, std::generic_category());
+        }
+        return readFolder(path, parent, self, entries);
+    };
+    tool().fileEdit->setText("target");
+    listFolders({dir("a"), dir("bad"), dir("c")});
+    files->answers = {Button::Ok};
+    search(3);
+    EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString(
+                              std::generic_category().message(EACCES) + " " + dir("bad/"))});
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/target", "c/target"}));
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+    expectIdle();
+}
+
+TEST_F(CopySearchWindowTest, CancelledDialogsChangeNothing) {
+    write("a/target", "x");
+    write("a/copy", "x");
+    choose(dir("a/target"));
+    listFolders({dir("a")});
+    search(1);
+    ASSERT_EQ(hits().size(), 1u);
+
+    files->files.push_back(std::nullopt);
+    tool().fileBrowseButton->click();
+    boxes->folders.push_back(std::nullopt);
+    tool().addFolderButton->click();
+    EXPECT_EQ(tool().fileEdit->path(), dir("a/target"));
+    EXPECT_EQ(hits().size(), 1u);
+    EXPECT_EQ(folderTexts(), QStringList{QString::fromStdString(dir("a/"))});
+    EXPECT_EQ(files->fileTitles.size(), 2u);
+    EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
+
+    // A name that cannot be opened is taken, and the hits stay.
+    choose(dir("a/none"));
+    EXPECT_EQ(tool().fileEdit->path(), dir("a/none"));
+    EXPECT_EQ(hits().size(), 1u);
+    // A file that can be opened empties the hits.
+    choose(dir("a/copy"));
+    EXPECT_EQ(tool().fileEdit->path(), dir("a/copy"));
+    EXPECT_TRUE(hits().empty());
+}
+
+TEST_F(CopySearchWindowTest, BrowsedFoldersFollowTheNestingRules) {
+    listFolders({"/a", "/a"});
+    EXPECT_EQ(app->mainWindow->statusText(), "This folder is already selected!");
+    EXPECT_EQ(folderTexts(), QStringList{"/a/"});
+
+    files->answers = {Button::No, Button::Yes};
+    listFolders({"/a/b", "/a/b"});
+    ASSERT_EQ(boxTexts().size(), 2);
+    EXPECT_EQ(boxTexts()[0], "Folder \"/a/b/\" exists  in \"/a/\"\r\n ,Are you sure to select "
+                             "Folder \"/a/b/\" instead of the entine \"/a/\" ?");
+    EXPECT_EQ(files->shown[0].buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(folderTexts(), QStringList{"/a/b/"});
+
+    files->answers = {Button::Yes};
+    listFolders({"/c", "/"});
+    EXPECT_EQ(boxTexts().last(), "Folder \"/a/b/, /c/\" exists  in \"/\"\r\n ,Are you sure to "
+                                 "select Folder \"/\" instead of the  \"/a/b/, /c/\" ?");
+    EXPECT_EQ(folderTexts(), QStringList{"/"});
+
+    tool().onDeleteFolderClicked(); // no selection
+    EXPECT_EQ(folderTexts().size(), 1);
+    tool().folderView->setCurrentItem(tool().folderView->topLevelItem(0));
+    tool().deleteFolderButton->click();
+    EXPECT_TRUE(folderTexts().isEmpty());
+    listFolders({"/e", "/f"});
+    tool().clearButton->click();
+    EXPECT_TRUE(folderTexts().isEmpty());
+    EXPECT_EQ(boxTexts().size(), 3);
+}
+
+TEST_F(CopySearchWindowTest, DropsAreDecidedByTheChildUnderThePointer) {
+    write("a/file1", "1");
+    write("a/file2", "2");
+    fs::create_directories(dir("b"));
+    CopySearchWindow& t = tool();
+    dropOnto(&t, t.fileEdit, {dir("a/file1"), dir("b"), dir("a/file2")});
+    EXPECT_EQ(t.fileEdit->path(), dir("a/file2"));
+    dropOnto(&t, t.folderView->viewport(), {dir("a/file1"), dir("b"), dir("b")});
+    EXPECT_EQ(folderTexts(), QStringList{QString::fromStdString(dir("b"))});
+    dropOnto(&t, t.startButton, {dir("a/file1"), dir("a")});
+    EXPECT_EQ(t.fileEdit->path(), dir("a/file2"));
+    EXPECT_EQ(folderTexts().size(), 1);
+    // A dropped folder is listed as dropped, beside a browsed one.
+    listFolders({dir("a")});
+    dropOnto(&t, t.folderView, {dir("a")});
+    EXPECT_EQ(folderTexts(),
+              (QStringList{QString::fromStdString(dir("b")), QString::fromStdString(dir("a/")),
+                           QString::fromStdString(dir("a"))}));
+    // The two rows lead to one folder: its files are listed once.
+    t.fileEdit->setText(QString::fromStdString(dir("elsewhere/file2")));
+    search(3);
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/file2"}));
+    EXPECT_TRUE(boxTexts().isEmpty());
+
+    // While a search runs, nothing is taken.
+    sparse("a/big", int64_t(64) << 20);
+    sparse("b/big", int64_t(64) << 20);
+    t.fileEdit->setPath(dir("a/big"));
+    whileRunning(&t, [&] {
+        dropOnto(&t, t.fileEdit, {dir("a/file1")});
+        dropOnto(&t, t.folderView, {dir("")});
+        return true;
+    });
+    search(1);
+    EXPECT_EQ(t.fileEdit->path(), dir("a/big"));
+    EXPECT_EQ(folderTexts().size(), 3);
+    EXPECT_EQ(hits(), (std::vector<std::string>{"b/big"}));
+}
+
+TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
+    sparse("t/target", int64_t(256) << 20);
+    sparse("a/copy", int64_t(256) << 20);
+    choose(dir("t/target"));
+    listFolders({dir("a")});
+    app->scanChartWindow->setChart(1, 0, 1, 0);
+    app->scanChartWindow->show();
+    app->crcCompareWindow->firstFileEdit->setPath(dir("t/target"));
+    app->crcCompareWindow->secondFileEdit->setPath(dir("a/copy"));
+    const uint64_t jobsBefore = app->state.crc.jobId;
+    bool probed = false;
+    whileRunning(&tool(), [&] {
+        if (!tool().statusPanel->text().startsWith("Getting ")) {
+            return false;
+        }
+        probed = true;
+        EXPECT_TRUE(app->busy());
+        // Neither the compare tool nor a second search starts inside this one.
+        app->crcCompareWindow->compareButton->click();
+        tool().onStartClicked();
+        // Closing the chart window leaves the progress window of the running search.
+        app->scanChartWindow->closeButton->click();
+        EXPECT_TRUE(progress().isVisible());
+        return true;
+    });
+    search(1);
+    EXPECT_TRUE(probed);
+    EXPECT_EQ(app->state.crc.jobId - jobsBefore, 2u); // the target and the one copy
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy"}));
+    expectIdle();
+}
+
+TEST_F(CopySearchWindowTest, AnExitConfirmedDuringASearchWaitsForItToUnwind) {
+    sparse("t/target", int64_t(256) << 20);
+    sparse("a/copy", int64_t(256) << 20);
+    choose(dir("t/target"));
+    listFolders({dir("a"), dir("b")});
+    int closed = 0;
+    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
+    files->answers = {Button::Yes};
+    whileRunning(&tool(), [&] {
+        if (!tool().statusPanel->text().startsWith("Getting ")) {
+            return false;
+        }
+        app->mainWindow->close();
+        EXPECT_EQ(closed, 0);
+        EXPECT_NE(app->checksumWorker, nullptr);
+        return true;
+    });
+    search(1);
+    EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
+    EXPECT_TRUE(hits().empty());
+    EXPECT_TRUE(processUntil([&closed] { return closed == 1; }));
+    EXPECT_EQ(app->checksumWorker, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,462 @@
+#include "gui/tools/LargestFilesWindow.h"
+
+#include "gui/results/PieChartView.h"
+#include "gui/results/ScanChartWindow.h"
+#include "gui/scan/ProgressWindow.h"
+#include "gui/support/WindowsFixture.h"
+#include "gui/tools/FileTypesDialog.h"
+#include "gui/tools/LargestFilesChartWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+
+namespace {
+
+using Button = Dialogs::Button;
+
+struct Row {
+    QString size;
+    QString name;
+    QString path;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& r) {
+    return out << r.size.toStdString() << "|" << r.name.toStdString() << "|"
+               << r.path.toStdString();
+}
+
+struct Slice {
+    QString label;
+    qreal value;
+    QColor colour;
+    bool operator==(const Slice&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Slice& s) {
+    return out << s.label.toStdString() << "=" << s.value << " " << s.colour.name().toStdString();
+}
+
+std::vector<Slice> slicesOf(const QPieSeries* series) {
+    std::vector<Slice> slices;
+    for (QPieSlice* s : series->slices()) {
+        slices.push_back({s->label(), s->value(), s->color()});
+    }
+    return slices;
+}
+
+QStringList legendOf(QPieSeries* series) {
+    QStringList labels;
+    for (const QLegendMarker* marker : series->chart()->legend()->markers(series)) {
+        labels << marker->label();
+    }
+    return labels;
+}
+
+const QColor kOther(192, 220, 192);
+const QColor kLargest(166, 202, 240);
+
+class LargestFilesWindowTest : public WindowsFixture {
+protected:
+    LargestFilesWindow& form() { return *app->largestFilesWindow; }
+    LargestFilesChartWindow& charts() { return *app->largestFilesChartWindow; }
+    ProgressWindow& progress() { return *app->progressWindow; }
+
+    void openForm() {
+        app->mainWindow->largestFilesAction->trigger();
+        ASSERT_TRUE(form().isVisible());
+    }
+
+    // Presses "Scan" and answers the folder browser with the test tree.
+    void scanTree(const std::string& relative = "") {
+        boxes->folders.push_back(QString::fromStdString(dir(relative)));
+        form().onScanClicked();
+    }
+
+    std::vector<Row> rows() const {
+        std::vector<Row> rows;
+        const QTreeWidget* list = app->largestFilesWindow->fileView;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list->topLevelItem(i);
+            rows.push_back({item->text(0), item->text(1), item->text(2)});
+        }
+        return rows;
+    }
+    Row row(const std::string& size, const std::string& relative) const {
+        const std::string path = dir(relative);
+        return {QString::fromStdString(size),
+                QString::fromStdString(path.substr(path.rfind('/') + 1)),
+                QString::fromStdString(path)};
+    }
+
+    // Runs `step` at every pass of the event loop, which a running walk makes once per
+    // folder, until it returns true.
+    void duringWalk(std::function<bool()> step) {
+        walkTimer.setInterval(0);
+        QObject::connect(&walkTimer, &QTimer::timeout, [this, step] {
+            if (step()) {
+                walkTimer.stop();
+            }
+        });
+        walkTimer.start();
+    }
+
+    QTimer walkTimer;
+};
+
+TEST_F(LargestFilesWindowTest, ControlsCaptionsAndStartingState) {
+    startScripted();
+    LargestFilesWindow& f = form();
+    EXPECT_EQ(f.windowTitle(), "Largest Files Remover");
+    QStringList sizes, types;
+    for (int i = 0; i < f.tableSizeCombo->count(); ++i) {
+        sizes << f.tableSizeCombo->itemText(i);
+    }
+    for (int i = 0; i < f.fileTypeCombo->count(); ++i) {
+        types << f.fileTypeCombo->itemText(i);
+    }
+    EXPECT_EQ(sizes, (QStringList{"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
+                                  "Largest 200 Files ", "Largest 500 Files "}));
+    EXPECT_EQ(types, (QStringList{"Any Type of Files", "Documents", "Pictures", "Compressed Files",
+                                  "Video Files", "Music Files", "User-defined"}));
+    EXPECT_EQ(f.tableSizeCombo->currentIndex(), 1);
+    EXPECT_EQ(f.fileTypeCombo->currentIndex(), 0);
+    EXPECT_TRUE(f.tableSizeCombo->isEditable());
+    EXPECT_EQ(f.editTypesButton->toolTip(), "File Type Setting");
+    EXPECT_EQ(f.scanButton->text(), "Scan");
+    EXPECT_TRUE(f.scanButton->font().bold());
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {f.chartsButton, "Charts"},
+        {f.selectAllButton, "Select All"},
+        {f.unselectAllButton, "Unselect All"},
+        {f.removeCheckedButton, "Delete Selected"},
+        {f.moveCheckedButton, "Move Selected"}};
+    for (const auto& [button, caption] : buttons) {
+        EXPECT_EQ(button->text(), caption);
+        EXPECT_FALSE(button->isEnabled()) << caption;
+    }
+    const QTreeWidgetItem* header = f.fileView->headerItem();
+    EXPECT_EQ(header->text(0), "Size");
+    EXPECT_EQ(header->text(1), "File Name");
+    EXPECT_EQ(header->text(2), "Path");
+    EXPECT_GE(f.fileView->columnWidth(0), 90);
+    EXPECT_EQ(f.fileView->columnWidth(1), 200);
+    EXPECT_EQ(f.fileView->columnWidth(2), 600);
+    QStringList rowMenu, batchMenu;
+    for (const QAction* a : f.rowMenu->actions()) {
+        rowMenu << a->text();
+    }
+    for (const QAction* a : f.removeCheckedMenu->actions()) {
+        batchMenu << a->text();
+    }
+    EXPECT_EQ(rowMenu,
+              (QStringList{"Open Folder", "Delete", "Move to Recycle Bin", "Move to Folder"}));
+    EXPECT_EQ(batchMenu, (QStringList{"Delete(Permanently Remove)", "Move to Recycle Bin"}));
+    EXPECT_EQ(app->mainWindow->largestFilesAction->text(), "Largest Files Remover");
+    EXPECT_EQ(charts().countChart->chart()->title(), "Num of Files");
+    EXPECT_EQ(charts().sizeChart->chart()->title(), "Size of Files");
+    EXPECT_EQ(charts().okButton->text(), "OK");
+}
+
+TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
+    write("big.bin", std::string(3000, 'x'));
+    write("sub/mid.TXT", std::string(2048, 'x'));
+    write("sub/small.doc", std::string(10, 'x'));
+    write("sub/noext", std::string(5000, 'x'));
+    write("empty.txt", "");
+    write(".cache/huge.bin", std::string(9000, 'x'));
+    startScripted();
+    app->state.flags.logFileResolve = false;
+    openForm();
+    EXPECT_TRUE(app->state.flags.logFileResolve); // no Log100Resolution key: logging on
+    scanTree();
+
+    EXPECT_EQ(boxes->browserTitles,
+              (std::vector<QString>{"Please select folders to scan duplicates."}));
+    EXPECT_EQ(rows(), (std::vector<Row>{row("2.93 KB ", "big.bin"), row("2.00 KB ", "sub/mid.TXT"),
+                                        row("10 Byte ", "sub/small.doc")}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(form().fileView->topLevelItem(i)->checkState(0), Qt::Unchecked);
+    }
+    EXPECT_EQ(form().statusPanel->text(), "3 Objects");
+    EXPECT_EQ(form().scanButton->text(), "Start");
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form().tableSizeCombo, form().fileTypeCombo, form().editTypesButton, form().scanButton,
+             form().selectAllButton, form().unselectAllButton, form().removeCheckedButton,
+             form().moveCheckedButton, form().chartsButton}) {
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_FALSE(app->busy());
+    ASSERT_TRUE(charts().isVisible());
+    // The count pie's legend lists the smaller slice first: its series runs that way round
+    // and is drawn counter-clockwise, so that the pie still shows the larger slice first.
+    EXPECT_EQ(
+        slicesOf(charts().countSeries),
+        (std::vector<Slice>{{"Other 2 Files  ", 2, kOther}, {"Largest 3 Files  ", 3, kLargest}}));
+    EXPECT_EQ(charts().countSeries->pieStartAngle(), 360);
+    EXPECT_EQ(charts().countSeries->pieEndAngle(), 0);
+    EXPECT_EQ(charts().sizeSeries->pieStartAngle(), 0);
+    EXPECT_EQ(charts().sizeSeries->pieEndAngle(), 360);
+    EXPECT_EQ(slicesOf(charts().sizeSeries),
+              (std::vector<Slice>{{"Largest 3 Files  4.94 KB   ", 5058, kLargest},
+                                  {"Other 2 Files  4.88 KB   ", 5000, kOther}}));
+    EXPECT_EQ(legendOf(charts().sizeSeries), (QStringList{"Largest 3 Files  4.94 KB     50.3%",
+                                                          "Other 2 Files  4.88 KB     49.7%"}));
+}
+
+TEST_F(LargestFilesWindowTest, ATypeWithoutExtensionsNamesItselfAndKeepsTheLastResult) {
+    write("a.doc", "abc");
+    startScripted();
+    openForm();
+    scanTree();
+    ASSERT_EQ(rows().size(), 1u);
+    const int64_t scanned = form().scan.filesScanned;
+
+    form().fileTypeCombo->setCurrentIndex(6);
+    dialogs->answers = {Button::Ok};
+    form().onScanClicked();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].text, "There is no file type in 'User-defined'");
+    EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
+
+    form().fileTypeCombo->setEditText("Spreadsheets");
+    dialogs->answers = {Button::Ok};
+    form().onScanClicked();
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown[1].text, "There is no file type in 'Spreadsheets'");
+
+    EXPECT_EQ(boxes->browserTitles.size(), 1u);
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(form().scan.filesScanned, scanned);
+}
+
+TEST_F(LargestFilesWindowTest, TypedTableSizeBeforeAnyScanListsNothing) {
+    write("a.doc", "abc");
+    write("b.txt", "abcdef");
+    startScripted();
+    openForm();
+    form().tableSizeCombo->setEditText("Largest 7 Files");
+    scanTree();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(form().statusPanel->text(), "0 Objects");
+    EXPECT_EQ(
+        slicesOf(charts().countSeries),
+        (std::vector<Slice>{{"Largest 0 Files  ", 0, kLargest}, {"Other 2 Files  ", 2, kOther}}));
+    // Typed text keeps the size of the last scan.
+    form().tableSizeCombo->setCurrentIndex(0);
+    scanTree();
+    EXPECT_EQ(rows().size(), 2u);
+    form().tableSizeCombo->setEditText("typed");
+    scanTree();
+    EXPECT_EQ(form().scan.topN, 10);
+}
+
+TEST_F(LargestFilesWindowTest, CancellingTheFolderBrowserEmptiesTheListButLeavesTheStatus) {
+    write("a.doc", "abc");
+    startScripted();
+    openForm();
+    scanTree();
+    form().fileView->setCurrentItem(form().fileView->topLevelItem(0));
+    form().statusPanel->setText("1 Objects");
+    boxes->folders.push_back(std::nullopt);
+    form().onScanClicked();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(form().statusPanel->text(), "1 Objects");
+    EXPECT_FALSE(progress().isVisible());
+}
+
+TEST_F(LargestFilesWindowTest, AThousandFilesListingFiftyGiveThePies950And50) {
+    for (int i = 0; i < 1000; ++i) {
+        write("d" + std::to_string(i % 7) + "/" + std::to_string(i) + ".dat",
+              std::string(static_cast<size_t>(1 + i), 'x'));
+    }
+    startScripted();
+    openForm();
+    scanTree();
+    ASSERT_EQ(rows().size(), 50u);
+    EXPECT_EQ(rows().front().name, "999.dat");
+    EXPECT_EQ(rows().back().name, "950.dat");
+    EXPECT_EQ(form().statusPanel->text(), "50 Objects");
+    EXPECT_EQ(slicesOf(charts().countSeries),
+              (std::vector<Slice>{{"Largest 50 Files  ", 50, kLargest},
+                                  {"Other 950 Files  ", 950, kOther}}));
+    EXPECT_EQ(legendOf(charts().countSeries),
+              (QStringList{"Largest 50 Files    5.0%", "Other 950 Files    95.0%"}));
+    // Progress showed every 100th file.
+    EXPECT_EQ(progress().countsLabel->text(), "1000 files scaned");
+    EXPECT_TRUE(progress().modeLabel->text().isEmpty());
+    EXPECT_TRUE(progress().statusPanel->text().startsWith(QString::fromStdString(dir(""))));
+}
+
+TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
+    for (const char* folder : {"a", "b", "c"}) {
+        for (int i = 0; i < 20; ++i) {
+            write(std::string(folder) + "/" + std::to_string(i) + ".dat", "12345");
+        }
+    }
+    startScripted();
+    openForm();
+    bool busyDuringWalk = false;
+    duringWalk([this, &busyDuringWalk] {
+        if (form().scan.filesScanned == 0) {
+            return false;
+        }
+        busyDuringWalk = app->busy();
+        // A second scan cannot start inside the first one: no folder browser is shown.
+        form().onScanClicked();
+        progress().stopButton->click();
+        return true;
+    });
+    scanTree();
+    EXPECT_TRUE(busyDuringWalk);
+    EXPECT_EQ(boxes->browserTitles.size(), 1u);
+    EXPECT_EQ(form().scan.filesScanned, 20);
+    EXPECT_EQ(rows().size(), 20u);
+    EXPECT_EQ(slicesOf(charts().countSeries).at(1).label, "Largest 20 Files  ");
+    EXPECT_TRUE(charts().isVisible());
+    EXPECT_FALSE(progress().isVisible());
+}
+
+TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothingMore) {
+    for (const char* folder : {"a", "b"}) {
+        write(std::string(folder) + "/x.dat", "12345");
+    }
+    startScripted();
+    openForm();
+    form().onEditTypesClicked();
+    ASSERT_TRUE(app->fileTypesDialog->isVisible());
+    duringWalk([this] {
+        if (form().scan.filesScanned == 0) {
+            return false;
+        }
+        form().close();
+        return true;
+    });
+    scanTree();
+    EXPECT_TRUE(app->state.largestScanStopRequested);
+    EXPECT_EQ(rows().size(), 1u); // filled, shown at the next showing
+    EXPECT_FALSE(charts().isVisible());
+    EXPECT_FALSE(app->fileTypesDialog->isVisible());
+    EXPECT_FALSE(form().chartsButton->isEnabled());
+    EXPECT_TRUE(form().statusPanel->text().isEmpty());
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_EQ(form().scanButton->text(), "Start");
+    EXPECT_FALSE(app->busy());
+}
+
+TEST_F(LargestFilesWindowTest, ClosingTheDuplicateChartsDuringTheWalkKeepsTheProgressWindow) {
+    for (const char* folder : {"a", "b"}) {
+        write(std::string(folder) + "/x.dat", "12345");
+    }
+    startScripted();
+    openForm();
+    app->scanChartWindow->show();
+    bool progressShown = false;
+    duringWalk([this, &progressShown] {
+        if (form().scan.filesScanned == 0) {
+            return false;
+        }
+        app->scanChartWindow->onCloseClicked();
+        progressShown = progress().isVisible();
+        return true;
+    });
+    scanTree();
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(app->scanChartWindow->isVisible());
+    EXPECT_FALSE(progress().isVisible());
+}
+
+TEST_F(LargestFilesWindowTest, RowCommandsOpenTheFolderAndCheckRows) {
+    write("a.doc", "abc");
+    write("b.doc", "abcdef");
+    startScripted();
+    openForm();
+    scanTree();
+    form().onOpenFolderTriggered();
+    form().onRowDoubleClicked();
+    EXPECT_TRUE(desktop->revealedFiles.empty()); // no selected row
+
+    form().fileView->setCurrentItem(form().fileView->topLevelItem(1));
+    form().onOpenFolderTriggered();
+    form().onRowDoubleClicked();
+    EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a.doc"), dir("a.doc")}));
+
+    form().statusPanel->clear();
+    form().onSelectAllClicked();
+    EXPECT_EQ(form().fileView->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(form().fileView->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(form().statusPanel->text(), "2 Objects"); // the list's change notification
+    form().onUnselectAllClicked();
+    EXPECT_EQ(form().fileView->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(form().fileView->topLevelItem(1)->checkState(0), Qt::Unchecked);
+}
+
+TEST_F(LargestFilesWindowTest, FileNamesStayTheFileSystemsBytes) {
+    const std::string name = "caf\xe9 <b>x.doc";
+    write(name, "abcdef");
+    startScripted();
+    openForm();
+    scanTree();
+    ASSERT_EQ(rows().size(), 1u);
+    const QTreeWidgetItem* item = form().fileView->topLevelItem(0);
+    EXPECT_EQ(LargestFilesWindow::rowPath(item), dir(name));
+    EXPECT_TRUE(item->text(1).endsWith(" <b>x.doc"));
+}
+
+TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
+    startScripted();
+    store("Log100Resolution", "0");
+    app->state.flags.logFileResolve = true;
+    openForm();
+    EXPECT_FALSE(app->state.flags.logFileResolve);
+    EXPECT_EQ(app->fileTypesDialog->documentsList->count(), 6);
+
+    form().close();
+    store("LargestFileType", "Default", "NO");
+    store("LargestFileType", "DocumentFileStr", ".odt|");
+    store("Log100Resolution", "maybe");
+    openForm();
+    EXPECT_FALSE(app->state.flags.logFileResolve); // not a boolean: left as it was
+    ASSERT_EQ(app->fileTypesDialog->documentsList->count(), 1);
+    EXPECT_EQ(app->fileTypesDialog->documentsList->item(0)->text(), ".odt");
+    EXPECT_EQ(app->fileTypesDialog->picturesList->count(), 0);
+    EXPECT_EQ(app->state.typeLists.documentTypes, ".odt|");
+
+    // The scan takes the list as loaded.
+    write("a.odt", "abc");
+    write("b.doc", "abcdef");
+    form().fileTypeCombo->setCurrentIndex(1);
+    scanTree();
+    EXPECT_EQ(rows(), (std::vector<Row>{row("3 Byte ", "a.odt")}));
+}
+
+TEST_F(LargestFilesWindowTest, EnterOrOkClosesTheCharts) {
+    write("a.doc", "abc");
+    startScripted();
+    openForm();
+    scanTree();
+    ASSERT_TRUE(charts().isVisible());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(&charts(), &enter);
+    EXPECT_FALSE(charts().isVisible());
+    form().onChartsClicked();
+    EXPECT_TRUE(charts().isVisible());
+    charts().okButton->click();
+    EXPECT_FALSE(charts().isVisible());
+}
+
+} // namespace

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// The action log: one text file per day in getLogPath(), named "yy-mm-dd.txt". Each action is
+// The action log: one text file per day in actionLogFolder(), named "yy-mm-dd.txt". Each action is
 // a header line "Sorrelwick Action:" + text + "(" + stamp + ")" followed by its detail lines.
 // UTF-8 without byte-order mark, CR LF after every line. Entries are only ever appended to a
 // day file, never written by replacing it, so a crash or a second instance cannot cut it short.
@@ -42,7 +42,7 @@ ActionLogEntry moveFileLogEntry(std::string_view source, std::string_view target
 // Appends one entry to the day file of `day`.
 void appendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day);
 
-// The batch headers, stamped when the batch starts: `date` is DateStamp of the day, `time` the
+// The batch headers, stamped when the batch starts: `date` is dateStamp of the day, `time` the
 // locale's long time text.
 std::string batchDeleteLogHeader(std::string_view date);
 std::string batchRecycleLogHeader(std::string_view date);

@@ -4,7 +4,7 @@
 
 // The check rules of the result list. They work on every row, shown or hidden, but change
 // only rows in state 0 or 1, setting `check` and `image` together; a group is a run of rows
-// with the same `groupNum`.
+// with the same `groupId`.
 
 void checkEveryRow(DuplicateList& list);
 void uncheckEveryRow(DuplicateList& list);

@@ -74,7 +74,7 @@ struct ChunkJob {
     std::vector<int64_t> lengths;    // -1 until the chunk is done
     std::vector<uint32_t> crcs;
     std::vector<ContentDigest> digests;
-    std::mutex mutex; // keeps CrcBytesDone rising when several threads finish at once
+    std::mutex mutex; // keeps bytesDone rising when several threads finish at once
     int64_t done = 0;
     int error = 0;
 };

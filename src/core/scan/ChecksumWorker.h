@@ -29,12 +29,12 @@ struct CrcReply {
 };
 
 // The one request slot of the checksum worker, shared by the GUI-thread requesters and the
-// worker thread. CrcRequest is the handshake: a requester raises it after writing the path,
+// worker thread. requestRaised is the handshake: a requester raises it after writing the path,
 // the worker lowers it when the job is done, and a requester lowers it to abort the job.
 struct CrcSlot {
     std::atomic<bool> requestRaised{false};
     std::string requestPath;
-    // A file the requester opened itself, read in place of CrcRequestPath.
+    // A file the requester opened itself, read in place of requestPath.
     std::shared_ptr<const ReadOnlyFile> requestFile;
     std::atomic<int64_t> bytesDone{0}; // of the running job, for progress only
     // Where the CRC compare tool parks the first file's checksum and size while it asks for
@@ -64,8 +64,8 @@ struct CrcWait {
 
 // The request protocol, requester's side. Requesters are serialised: a request first waits
 // until the slot is idle (no job raised, none still finishing after an abort). Then it writes
-// the path, raises CrcRequest and waits until the worker has finished its job or `stopped`
-// returns true, in which case it lowers CrcRequest and returns Aborted.
+// the path, raises requestRaised and waits until the worker has finished its job or `stopped`
+// returns true, in which case it lowers requestRaised and returns Aborted.
 CrcReply requestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait);
 // The same for a file the requester opened (the scan opens the files it listed, as listed).
 CrcReply requestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait);
@@ -94,7 +94,7 @@ private:
 };
 
 // One job: CRC-32, byte count, I/O result and content digest of a file. Reads until done
-// or until `CrcRequest` is lowered (outcome Aborted); a file whose length is no longer the
+// or until `requestRaised` is lowered (outcome Aborted); a file whose length is no longer the
 // size it had when opened has changed (ReadError, ESTALE). With a team, a large file is read
 // in chunks on all its threads at once; the results are the same.
 CrcReply runChecksumJob(const ReadOnlyFile& file, const std::atomic<bool>& crcRequest,

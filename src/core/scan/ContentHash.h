@@ -25,7 +25,7 @@ ContentDigest chunkDigest(const void* data, size_t n);
 // Digest of a content from the digests of its chunks, in order.
 ContentDigest combineChunkDigests(const ContentDigest* chunks, size_t count);
 
-// One chunk fed in pieces: digest() equals ChunkDigest over the whole chunk.
+// One chunk fed in pieces: digest() equals chunkDigest over the whole chunk.
 class ChunkHasher {
 public:
     ChunkHasher();

@@ -33,7 +33,7 @@ struct FileChecksum {
 FileChecksum checksumToEnd(const ReadOnlyFile& file, const std::function<bool()>& stopped,
                            const std::function<void(int64_t bytesDone)>& progress);
 
-// CRC-32 and chunk digest (see ChunkDigest) of the `length` bytes at `offset`, fewer when the
+// CRC-32 and chunk digest (see chunkDigest) of the `length` bytes at `offset`, fewer when the
 // file ends first.
 struct RangeChecksum {
     int error = 0; // errno of the failed read

@@ -46,10 +46,10 @@ bool isDirectory(const std::string& path);
 // through that one and skipped; of rows naming the same folder only the first is walked.
 std::vector<size_t> rowsToScan(const std::vector<std::string>& rows);
 
-// "Name", "Name+Size", ... for cmpMode 1..7; empty for any other value.
+// "Name", "Name+Size", ... for compare modes 1..7; empty for any other value.
 std::string compareModeName(int32_t cmpMode);
 
-// "Slow", "Middle", "Fast" for speedControl 0..2; empty for any other value.
+// "Slow", "Middle", "Fast" for scan speeds 0..2; empty for any other value.
 std::string scanSpeedName(int32_t speedControl);
 
 // The progress window's line of the scan's parameters.

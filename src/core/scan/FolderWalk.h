@@ -9,7 +9,7 @@
 #include <string>
 
 // One duplicate scan's folder walk and comparisons. The driver resets the results (see
-// ResetScanResults), makes one FolderWalk, calls SearchFile2 for each top folder, and
+// resetScanResults), makes one FolderWalk, calls scanTopFolder for each top folder, and
 // destroys the walk, which disposes of the distinct-file list. The options are copied
 // when the walk is made, so a change of settings during a scan does not change its filters.
 class FolderWalk {

@@ -16,7 +16,7 @@
 
 // The files of one scan that passed the filters, as the comparisons need them. Plain data:
 // the parts of the walk that read and change it are FileComparer, CandidateIndex and
-// ContentProbing.
+// BatchProbeRunner.
 
 inline constexpr uint32_t kNone = UINT32_MAX;
 
@@ -40,7 +40,7 @@ struct KeptFile {
     int64_t size = 0;
     NameArena::Ref name = 0;
     uint32_t folder = 0;
-    uint32_t mtime = 0;            // CompactTime of the modification time
+    uint32_t mtime = 0;            // compactTime of the modification time
     int32_t groupId = -1;          // the group formed round this file; -1 while none
     uint32_t next = kNone;         // the next older distinct file under the same index hash
     uint32_t nextInBucket = kNone; // content modes: the next older distinct file of its key

@@ -7,9 +7,9 @@
 class ScanHost {
 public:
     virtual ~ScanHost() = default;
-    virtual void setStatusText(const std::string& text) = 0; // first panel of StatusBar1
-    virtual void setCountsText(const std::string& text) = 0; // Label2
-    virtual void setProgress(int percent) = 0;               // ProgressBar1, 0..100
+    virtual void setStatusText(const std::string& text) = 0; // the status bar
+    virtual void setCountsText(const std::string& text) = 0; // the counts line
+    virtual void setProgress(int percent) = 0;               // the progress bar, 0..100
     virtual void processMessages() = 0;                      // keep the windows alive
     // The debug channel: silent unless the user enables it.
     virtual void debugTrace(const std::string& /*text*/) {}

@@ -14,7 +14,7 @@ public:
 // object is made and written back whole.
 //
 // - Only a regular file of at most kMaxFileBytes is read, and opening it never blocks. Any
-//   other file is not read (ReadFailure says why) and is never written over.
+//   other file is not read (readFailure says why) and is never written over.
 // - Section and key names match without regard to ASCII letter case; the first matching
 //   section is the one used, and within it the first matching key.
 // - A value is the text after the first "=" of its key line, without surrounding blanks;

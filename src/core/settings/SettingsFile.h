@@ -11,11 +11,11 @@
 std::string settingsFilePath();
 
 // Sets every stored option, flag and dialog field from the file. Every key stands in a section
-// of its own name. A missing, empty or malformed value takes the key's default; Date1 and Date2
-// default to nowDosDateTime. logScanResult is always False; checkUpgradWhenStart is not read.
+// of its own name. A missing, empty or malformed value takes the key's default; "Date1" and "Date2"
+// default to nowDosDateTime. logScanResult is always False; "checkUpgradWhenStart" is not read.
 void readSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime);
 
-// Writes every key but SkinIndex, in the file's key order, then stores the file at once. A key
+// Writes every key but "SkinIndex", in the file's key order, then stores the file at once. A key
 // whose value cannot be stored (it holds a line break) keeps what the file held; the keys after
 // it are written all the same. Throws IniWriteError when the file cannot be stored.
 void writeSettings(IniFile& ini, const AppState& state);

@@ -18,16 +18,16 @@ std::string twoDecimals(int64_t size, int64_t unit, char separator) {
 
 } // namespace
 
-std::string sizeText(int64_t i64Size, char decimalSeparator) {
+std::string sizeText(int64_t bytes, char decimalSeparator) {
     struct Unit {
         int64_t bytes;
         const char* suffix;
     };
     static constexpr Unit units[] = {{1073741824, " GB "}, {1048576, " MB "}, {1024, " KB "}};
     for (const Unit& u : units) {
-        if (i64Size / u.bytes > 0) {
-            return twoDecimals(i64Size, u.bytes, decimalSeparator) + u.suffix;
+        if (bytes / u.bytes > 0) {
+            return twoDecimals(bytes, u.bytes, decimalSeparator) + u.suffix;
         }
     }
-    return std::to_string(i64Size) + " Byte ";
+    return std::to_string(bytes) + " Byte ";
 }

@@ -5,4 +5,4 @@
 
 // The size text of every size the program shows: "1.13 KB ", "5 Byte ".
 // The decimal separator is the user's locale's; the platform layer supplies it.
-std::string sizeText(int64_t i64Size, char decimalSeparator = '.');
+std::string sizeText(int64_t bytes, char decimalSeparator = '.');

@@ -14,7 +14,7 @@
 #include <vector>
 
 // The copy search: the copies of one chosen file in the listed folders, by one of five modes
-// (`FinderMode`), each with its tests in this order:
+// (`mode`), each with its tests in this order:
 //   1 "CRC": size, content         2 "Name+CRC": size, name, content
 //   3 "Name": name                 4 "Size": size          5 "Name+Size": name, size
 
@@ -64,7 +64,7 @@ CrcReply getCrc(CrcSlot& slot, const std::string& fileName, int64_t size, CopySe
 CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
                            CopySearchHost& host);
 
-// Lists one folder as ReadFolder does.
+// Lists one folder as readFolder does.
 using FolderReader = std::function<bool(const std::string& path, const FolderParent* parent,
                                         FileIdentity& self, std::vector<FolderEntry>& entries)>;
 
@@ -81,7 +81,7 @@ public:
     void searchFolders(const std::vector<std::string>& rows);
 
     // Walks one folder tree; `parent` is null for a listed folder. Stops at the start of a
-    // folder once ScanStopped is set.
+    // folder once the stop flag is set.
     void walkFolder(const std::string& dir, const FolderParent* parent);
 
     int64_t filesMet = 0; // file entries met; paces the status

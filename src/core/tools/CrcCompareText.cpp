@@ -4,17 +4,17 @@
 
 #include <system_error>
 
-bool crcRepliesMatch(const CrcReply& file1, const CrcReply& file2) {
-    return file1.ok() && file2.ok() && file1.crc == file2.crc && file1.bytes == file2.bytes &&
-           file1.digest == file2.digest;
+bool crcRepliesMatch(const CrcReply& first, const CrcReply& second) {
+    return first.ok() && second.ok() && first.crc == second.crc && first.bytes == second.bytes &&
+           first.digest == second.digest;
 }
 
-std::string compareResultText(uint32_t savedCrc, int64_t savedCrcBytes, const CrcReply& file2,
+std::string compareResultText(uint32_t savedCrc, int64_t savedCrcBytes, const CrcReply& second,
                               bool same, char decimalSeparator) {
     return "File1      CRC: " + std::to_string(savedCrc) +
            ", Size: " + sizeText(savedCrcBytes, decimalSeparator) + "\n\n" +
-           "File2      CRC: " + std::to_string(file2.crc) +
-           ", Size: " + sizeText(file2.bytes, decimalSeparator) + "\n\n" +
+           "File2      CRC: " + std::to_string(second.crc) +
+           ", Size: " + sizeText(second.bytes, decimalSeparator) + "\n\n" +
            (same ? "Comparison Result: Same" : "Comparison Result: Not the same");
 }
 

@@ -24,7 +24,7 @@ inline constexpr size_t kTopFilesSlots = 501;
 // files to it, and the counters the list and the charts show.
 class LargestScan {
 public:
-    int32_t topN = 0; // table size: slots 0 to LargestTopN - 1 are used
+    int32_t topN = 0; // table size: slots 0 to topN - 1 are used
     std::vector<std::string> extensions;
     bool allTypes = false;
     int64_t filesScanned = 0; // files met, of every type
@@ -32,7 +32,7 @@ public:
     int64_t listedSize = 0;   // bytes of the listed files
     int32_t filesListed = 0;  // listed files
 
-    // Counters to zero and every slot emptied; the table takes the current LargestTopN.
+    // Counters to zero and every slot emptied; the table takes the current topN.
     void reset();
 
     // Walks the folder tree: folders whose name begins with "." are left out, symbolic links
@@ -46,7 +46,7 @@ public:
     void offerFile(std::string_view folder, std::string_view name, int64_t fileSize);
 
     // The filled slots from slot 0, largest first, equal sizes in slot order; sets
-    // LargestFound and adds their sizes to LargestListedSize.
+    // filesListed and adds their sizes to listedSize.
     std::vector<LargestFileEntry> fillTopList();
 
     const std::array<LargestFileEntry, kTopFilesSlots>& tableSlots() const { return table; }
@@ -57,7 +57,7 @@ private:
 
     std::array<LargestFileEntry, kTopFilesSlots> table;
     size_t tableSize = 0;
-    size_t smallest = 0; // the slot foundFile would replace
+    size_t smallest = 0; // the slot offerFile would replace
 };
 
 // "1000 files scaned"

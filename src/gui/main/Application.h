@@ -76,12 +76,12 @@ public:
     std::unique_ptr<UpgradeClient> upgradeClient;
 
     MainWindow* mainWindow = nullptr;
-    ResultWindow* resultWindow = nullptr;                   // owned by MainForm's Panel1
+    ResultWindow* resultWindow = nullptr;                   // owned by the main window's resultPanel
     ExcludedFoldersDialog* excludedFoldersDialog = nullptr; // never shown
     ResultWindow* spareResultWindow = nullptr;              // the second result window, never used
     SettingsDialog* settingsDialog = nullptr;
     ScanFoldersDialog* scanFoldersDialog = nullptr;
-    FolderPage* folderPage = nullptr; // the folder page inside AddFileForm
+    FolderPage* folderPage = nullptr; // the folder page inside scanFoldersDialog
     BatchMenus* batchMenus = nullptr; // owns the batch menus, never shown
     ScanChartWindow* scanChartWindow = nullptr;
     CrcCompareWindow* crcCompareWindow = nullptr;

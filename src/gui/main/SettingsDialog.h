@@ -55,7 +55,7 @@ public:
     QPushButton* saveButton;
     QPushButton* cancelButton;
     QStatusBar* statusBar;
-    QCheckBox* upgradeAtStartCheck;          // hidden: checkUpgradWhenStart
+    QCheckBox* upgradeAtStartCheck;          // hidden: checkUpgradeAtStart
     QCheckBox* moveWithFolderStructureCheck; // hidden: moveWithFolderStructure
 
     void onActivated();

@@ -52,7 +52,7 @@ public:
     void loadDayList();
     void loadSelectedDay();
     void listActions();
-    // Shows the details of the action whose header is line `headerLine` of LogLines.
+    // Shows the details of the action whose header is line `headerLine` of dayLines.
     void showDetails(size_t headerLine);
 
     void onDaySelected();
@@ -72,7 +72,7 @@ private:
     void reportFailedDeletes(const QStringList& failures);
 
     Application& app;
-    std::vector<LogAction> actions; // the rows of ListView1
+    std::vector<LogAction> actions; // the rows of actionView
     LogTableModel* actionModel;
     LogTableModel* detailModel;
 };

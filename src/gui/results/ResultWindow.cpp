@@ -73,7 +73,7 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent) : QWidget(parent),
     nameFilterEdit->hide();
     nameFilterEdit->installEventFilter(this);
     connect(nameFilterEdit, &QLineEdit::textChanged, this, &ResultWindow::onNameFilterEdited);
-    grid->addWidget(nameFilterEdit, 0, 0); // covers Label1 while shown
+    grid->addWidget(nameFilterEdit, 0, 0); // covers scanStatusLabel while shown
     scanSummaryLabel = new QLabel(this);
     scanSummaryLabel->setObjectName("scanSummaryLabel");
     scanSummaryLabel->setContentsMargins(4, 2, 4, 2);
@@ -388,8 +388,8 @@ QString ResultWindow::secondsToTimeText(int32_t seconds) {
     return QLocale().toString(QTime(0, 0).addSecs(secondsOfDay), longTimeFormat());
 }
 
-QString ResultWindow::sizeColumnText(int64_t i64Size) {
-    return localeSizeText(i64Size);
+QString ResultWindow::sizeColumnText(int64_t bytes) {
+    return localeSizeText(bytes);
 }
 
 bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {

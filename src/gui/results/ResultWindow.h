@@ -31,7 +31,7 @@ struct ResultRowItem {
     int64_t row = 0;
     QString groupText;        // "Group"
     QStringList otherColumns; // the other columns, left to right
-    int stateIndex = -1;      // index into ImageList1, -1 for none
+    int stateIndex = -1;      // index into stateImages, -1 for none
 };
 
 struct ResultColumn {
@@ -128,7 +128,7 @@ public:
     void onElapsedTimerTick();
 
     static QString secondsToTimeText(int32_t seconds);
-    static QString sizeColumnText(int64_t i64Size);
+    static QString sizeColumnText(int64_t bytes);
 
     DuplicateRow* recordOfRow(int64_t row) const;
     DuplicateRow* selectedRecord() const;

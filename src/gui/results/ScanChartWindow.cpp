@@ -116,7 +116,7 @@ ScanChartWindow::ScanChartWindow(Application& app)
     grid->setRowStretch(0, 1);
     resize(940, 560);
 
-    // No scan has fed the charts yet: the main window's "Charts" tells by the empty Label1.
+    // No scan has fed the charts yet: the main window's "Charts" tells by the empty countsLabel.
     countsLabel->clear();
     sizesLabel->clear();
 }

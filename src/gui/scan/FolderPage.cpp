@@ -401,7 +401,7 @@ void FolderPage::runScan() {
     ScanOptions& options = app.state.options;
     options.scanSpeed = speedSlider->value();
     options.compareMode = compareModeCombo->currentIndex() + 1;
-    // DoNotSearchHiddenFiles is the saved option: an unsaved tick in an open settings dialog
+    // skipHiddenFiles is the saved option: an unsaved tick in an open settings dialog
     // does not count. The scan keeps to the options it started with, whatever is saved meanwhile.
     const ScanOptions taken = options;
     ScanCounters& counters = app.state.scan.counters;

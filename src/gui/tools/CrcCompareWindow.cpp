@@ -129,44 +129,44 @@ void CrcCompareWindow::compareFiles() {
         say(QStringLiteral("Please select file2"));
         return;
     }
-    const std::string path1 = firstFileEdit->path();
-    const std::string path2 = secondFileEdit->path();
-    const std::optional<ChosenFile> chosen1 = statChosenFile(path1);
-    if (!chosen1) {
+    const std::string firstPath = firstFileEdit->path();
+    const std::string secondPath = secondFileEdit->path();
+    const std::optional<ChosenFile> firstChosen = statChosenFile(firstPath);
+    if (!firstChosen) {
         say(QStringLiteral("File1 not exits"));
         return;
     }
-    const std::optional<ChosenFile> chosen2 = statChosenFile(path2);
-    if (!chosen2) {
+    const std::optional<ChosenFile> secondChosen = statChosenFile(secondPath);
+    if (!secondChosen) {
         say(QStringLiteral("File2 not exits"));
         return;
     }
-    firstFileSize = chosen1->size;
-    secondFileSize = chosen2->size;
+    firstFileSize = firstChosen->size;
+    secondFileSize = secondChosen->size;
     if (firstFileSize != secondFileSize) {
         say(QStringLiteral("Not the same!"));
         return;
     }
-    CrcReply file1;
-    CrcReply file2;
-    readBoth(path1, path2, file1, file2);
+    CrcReply firstReply;
+    CrcReply secondReply;
+    readBoth(firstPath, secondPath, firstReply, secondReply);
     // A job cut short, by Stop or by the program's exit, gives no answer at all.
-    const bool cut = file1.outcome == CrcOutcome::Aborted ||
-                     (file1.ok() && file2.outcome == CrcOutcome::Aborted);
+    const bool cut = firstReply.outcome == CrcOutcome::Aborted ||
+                     (firstReply.ok() && secondReply.outcome == CrcOutcome::Aborted);
     if (!keepComparing || cut) {
         return;
     }
-    if (!file1.ok()) {
-        say(QString::fromStdString(unreadableText(1, file1)));
+    if (!firstReply.ok()) {
+        say(QString::fromStdString(unreadableText(1, firstReply)));
         return;
     }
-    if (!file2.ok()) {
-        say(QString::fromStdString(unreadableText(2, file2)));
+    if (!secondReply.ok()) {
+        say(QString::fromStdString(unreadableText(2, secondReply)));
         return;
     }
     const CrcSlot& slot = app.state.crc;
-    say(QString::fromStdString(compareResultText(slot.savedCrc, slot.savedCrcBytes, file2,
-                                                 crcRepliesMatch(file1, file2),
+    say(QString::fromStdString(compareResultText(slot.savedCrc, slot.savedCrcBytes, secondReply,
+                                                 crcRepliesMatch(firstReply, secondReply),
                                                  decimalSeparatorOf())));
 }
 
@@ -179,8 +179,8 @@ void CrcCompareWindow::setPathsEnabled(bool enabled) {
 
 // File 2 is read only when file 1 was: after a Stop, or when file 1 could not be read, the
 // answer is known without it.
-void CrcCompareWindow::readBoth(const std::string& path1, const std::string& path2, CrcReply& file1,
-                                CrcReply& file2) {
+void CrcCompareWindow::readBoth(const std::string& firstPath, const std::string& secondPath, CrcReply& firstReply,
+                                CrcReply& secondReply) {
     setPathsEnabled(false);
     progressBar->setValue(0);
     keepComparing = true;
@@ -192,11 +192,11 @@ void CrcCompareWindow::readBoth(const std::string& path1, const std::string& pat
         statusPanel->clear();
     });
     CrcSlot& slot = app.state.crc;
-    file1 = checksum(path1, firstFileSize, QStringLiteral("Scanning File1"));
-    slot.savedCrc = file1.crc;
-    slot.savedCrcBytes = file1.bytes;
-    if (keepComparing && file1.ok()) {
-        file2 = checksum(path2, secondFileSize, QStringLiteral("Scanning File2"));
+    firstReply = checksum(firstPath, firstFileSize, QStringLiteral("Scanning File1"));
+    slot.savedCrc = firstReply.crc;
+    slot.savedCrcBytes = firstReply.bytes;
+    if (keepComparing && firstReply.ok()) {
+        secondReply = checksum(secondPath, secondFileSize, QStringLiteral("Scanning File2"));
     }
 }
 

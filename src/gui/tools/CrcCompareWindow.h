@@ -60,8 +60,8 @@ protected:
 private:
     void choose(PathEdit* edit);
     void setPathsEnabled(bool enabled);
-    void readBoth(const std::string& path1, const std::string& path2, CrcReply& file1,
-                  CrcReply& file2);
+    void readBoth(const std::string& firstPath, const std::string& secondPath, CrcReply& firstReply,
+                  CrcReply& secondReply);
     CrcReply checksum(const std::string& path, int64_t size, const QString& status);
     void say(const QString& text);
 

@@ -38,14 +38,14 @@ protected:
         startScripted();
     }
 
-    SettingsDialog& form() { return settings(); }
+    SettingsDialog& window() { return settings(); }
 
     void setSize(bool scope, const QString& min, int minUnit, const QString& max, int maxUnit) {
-        form().sizeScopeCheck->setChecked(scope);
-        form().minSizeEdit->setText(min);
-        form().minSizeUnitBox->setCurrentIndex(minUnit);
-        form().maxSizeEdit->setText(max);
-        form().maxSizeUnitBox->setCurrentIndex(maxUnit);
+        window().sizeScopeCheck->setChecked(scope);
+        window().minSizeEdit->setText(min);
+        window().minSizeUnitBox->setCurrentIndex(minUnit);
+        window().maxSizeEdit->setText(max);
+        window().maxSizeUnitBox->setCurrentIndex(maxUnit);
     }
 
     // Adds a type through the input box; returns the message shown, if any.
@@ -79,51 +79,51 @@ protected:
 
 TEST_F(SettingsDialogTest, ControlsBeforeTheFirstShowing) {
     ASSERT_TRUE(app->state.options.skipHiddenFiles);
-    EXPECT_EQ(form().windowTitle(), "Settings");
-    EXPECT_FALSE(form().skipHiddenFilesCheck->isChecked());
+    EXPECT_EQ(window().windowTitle(), "Settings");
+    EXPECT_FALSE(window().skipHiddenFilesCheck->isChecked());
     const std::pair<QAbstractButton*, const char*> captions[] = {
-        {form().skipSystemFoldersCheck, "Do not scan system folder"},
-        {form().skipHiddenFilesCheck, "Do not scan hidden files"},
-        {form().dateScopeCheck, "File Date Scope:"},
-        {form().sizeScopeCheck, "File Size Scope:"},
-        {form().showChartCheck, "Show charts when scan is finished"},
-        {form().excludeTypesCheck, "Do not scan the following file types:"},
-        {form().includeTypesCheck, "Only scan the following file types:"},
-        {form().mp3TitleCheck, "Title"},
-        {form().mp3ArtistCheck, "Artist"},
-        {form().mp3AlbumCheck, "Album"},
-        {form().addExcludeTypeButton, "Add"},
-        {form().deleteExcludeTypeButton, "Delete"},
-        {form().addIncludeTypeButton, "Add"},
-        {form().deleteIncludeTypeButton, "Delete"},
-        {form().saveButton, "Save"},
-        {form().cancelButton, "Cancel"}};
+        {window().skipSystemFoldersCheck, "Do not scan system folder"},
+        {window().skipHiddenFilesCheck, "Do not scan hidden files"},
+        {window().dateScopeCheck, "File Date Scope:"},
+        {window().sizeScopeCheck, "File Size Scope:"},
+        {window().showChartCheck, "Show charts when scan is finished"},
+        {window().excludeTypesCheck, "Do not scan the following file types:"},
+        {window().includeTypesCheck, "Only scan the following file types:"},
+        {window().mp3TitleCheck, "Title"},
+        {window().mp3ArtistCheck, "Artist"},
+        {window().mp3AlbumCheck, "Album"},
+        {window().addExcludeTypeButton, "Add"},
+        {window().deleteExcludeTypeButton, "Delete"},
+        {window().addIncludeTypeButton, "Add"},
+        {window().deleteIncludeTypeButton, "Delete"},
+        {window().saveButton, "Save"},
+        {window().cancelButton, "Cancel"}};
     for (const auto& [control, caption] : captions) {
         EXPECT_EQ(control->text(), caption);
         EXPECT_FALSE(control->isChecked()) << caption;
     }
-    EXPECT_EQ(form().mp3TagGroup->title(), "MP3 Tag");
-    EXPECT_EQ(form().dateToLabel->text(), "to");
-    EXPECT_EQ(form().sizeToLabel->text(), "to");
-    EXPECT_EQ(form().minSizeEdit->text(), "0");
-    EXPECT_EQ(form().maxSizeEdit->text(), "10");
-    EXPECT_EQ(form().minSizeUnitBox->currentText(), "Byte");
-    EXPECT_EQ(form().maxSizeUnitBox->currentText(), "GB");
+    EXPECT_EQ(window().mp3TagGroup->title(), "MP3 Tag");
+    EXPECT_EQ(window().dateToLabel->text(), "to");
+    EXPECT_EQ(window().sizeToLabel->text(), "to");
+    EXPECT_EQ(window().minSizeEdit->text(), "0");
+    EXPECT_EQ(window().maxSizeEdit->text(), "10");
+    EXPECT_EQ(window().minSizeUnitBox->currentText(), "Byte");
+    EXPECT_EQ(window().maxSizeUnitBox->currentText(), "GB");
     QStringList units;
-    for (int i = 0; i < form().minSizeUnitBox->count(); ++i) {
-        units << form().minSizeUnitBox->itemText(i);
+    for (int i = 0; i < window().minSizeUnitBox->count(); ++i) {
+        units << window().minSizeUnitBox->itemText(i);
     }
     EXPECT_EQ(units, (QStringList{"Byte", "KB", "MB", "GB"}));
-    EXPECT_TRUE(form().minSizeUnitBox->isEditable());
+    EXPECT_TRUE(window().minSizeUnitBox->isEditable());
     for (const QWidget* field : std::initializer_list<const QWidget*>{
-             form().fromDateEdit, form().toDateEdit, form().minSizeEdit, form().maxSizeEdit,
-             form().minSizeUnitBox, form().maxSizeUnitBox}) {
+             window().fromDateEdit, window().toDateEdit, window().minSizeEdit, window().maxSizeEdit,
+             window().minSizeUnitBox, window().maxSizeUnitBox}) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     }
-    EXPECT_EQ(form().excludeTypesList->count(), 0);
-    EXPECT_EQ(form().includeTypesList->count(), 0);
-    EXPECT_TRUE(form().upgradeAtStartCheck->isHidden());
-    EXPECT_TRUE(form().moveWithFolderStructureCheck->isHidden());
+    EXPECT_EQ(window().excludeTypesList->count(), 0);
+    EXPECT_EQ(window().includeTypesList->count(), 0);
+    EXPECT_TRUE(window().upgradeAtStartCheck->isHidden());
+    EXPECT_TRUE(window().moveWithFolderStructureCheck->isHidden());
 }
 
 TEST_F(SettingsDialogTest, ShowingLoadsTheOptions) {
@@ -141,40 +141,40 @@ TEST_F(SettingsDialogTest, ShowingLoadsTheOptions) {
     app->state.sizeScopeFields = {"5", "3000", 1, 2};
     app->state.flags.showChart = false;
     app->state.flags.moveWithFolderStructure = true;
-    const QDateTime before = form().toDateEdit->dateTime();
+    const QDateTime before = window().toDateEdit->dateTime();
     app->mainWindow->settingsAction->trigger();
-    ASSERT_TRUE(processUntil([this] { return form().isActiveWindow(); }));
+    ASSERT_TRUE(processUntil([this] { return window().isActiveWindow(); }));
 
-    EXPECT_FALSE(form().skipSystemFoldersCheck->isChecked());
-    EXPECT_TRUE(form().skipHiddenFilesCheck->isChecked());
-    EXPECT_TRUE(form().dateScopeCheck->isChecked());
-    EXPECT_EQ(form().fromDateEdit->dateTime(), at(2021, 3, 4, 5, 6, 8));
-    EXPECT_EQ(form().toDateEdit->dateTime(), before);
-    EXPECT_TRUE(form().fromDateEdit->isEnabled());
-    EXPECT_TRUE(form().maxSizeEdit->isEnabled());
-    EXPECT_EQ(entries(form().excludeTypesList), (QStringList{"*.doc", "*.txt"}));
-    EXPECT_EQ(entries(form().includeTypesList), (QStringList{"*.my", "*.doc"}));
-    EXPECT_EQ(form().minSizeEdit->text(), "5");
-    EXPECT_EQ(form().maxSizeEdit->text(), "3000");
-    EXPECT_EQ(form().minSizeUnitBox->currentText(), "KB");
-    EXPECT_EQ(form().maxSizeUnitBox->currentText(), "MB");
-    EXPECT_TRUE(form().excludeTypesCheck->isChecked());
-    EXPECT_FALSE(form().includeTypesCheck->isChecked());
-    EXPECT_FALSE(form().showChartCheck->isChecked());
-    EXPECT_TRUE(form().upgradeAtStartCheck->isChecked());
-    EXPECT_TRUE(form().moveWithFolderStructureCheck->isChecked());
-    EXPECT_FALSE(form().mp3TitleCheck->isChecked());
-    EXPECT_FALSE(form().mp3ArtistCheck->isChecked());
-    EXPECT_TRUE(form().mp3AlbumCheck->isChecked());
+    EXPECT_FALSE(window().skipSystemFoldersCheck->isChecked());
+    EXPECT_TRUE(window().skipHiddenFilesCheck->isChecked());
+    EXPECT_TRUE(window().dateScopeCheck->isChecked());
+    EXPECT_EQ(window().fromDateEdit->dateTime(), at(2021, 3, 4, 5, 6, 8));
+    EXPECT_EQ(window().toDateEdit->dateTime(), before);
+    EXPECT_TRUE(window().fromDateEdit->isEnabled());
+    EXPECT_TRUE(window().maxSizeEdit->isEnabled());
+    EXPECT_EQ(entries(window().excludeTypesList), (QStringList{"*.doc", "*.txt"}));
+    EXPECT_EQ(entries(window().includeTypesList), (QStringList{"*.my", "*.doc"}));
+    EXPECT_EQ(window().minSizeEdit->text(), "5");
+    EXPECT_EQ(window().maxSizeEdit->text(), "3000");
+    EXPECT_EQ(window().minSizeUnitBox->currentText(), "KB");
+    EXPECT_EQ(window().maxSizeUnitBox->currentText(), "MB");
+    EXPECT_TRUE(window().excludeTypesCheck->isChecked());
+    EXPECT_FALSE(window().includeTypesCheck->isChecked());
+    EXPECT_FALSE(window().showChartCheck->isChecked());
+    EXPECT_TRUE(window().upgradeAtStartCheck->isChecked());
+    EXPECT_TRUE(window().moveWithFolderStructureCheck->isChecked());
+    EXPECT_FALSE(window().mp3TitleCheck->isChecked());
+    EXPECT_FALSE(window().mp3ArtistCheck->isChecked());
+    EXPECT_TRUE(window().mp3AlbumCheck->isChecked());
 }
 
 TEST_F(SettingsDialogTest, ComingBackFromTheMainWindowDiscardsWhatWasNotSaved) {
     openSettings();
-    form().skipSystemFoldersCheck->setChecked(false);
+    window().skipSystemFoldersCheck->setChecked(false);
     activateMainWindow();
-    form().activateWindow();
-    ASSERT_TRUE(processUntil([this] { return form().isActiveWindow(); }));
-    EXPECT_TRUE(form().skipSystemFoldersCheck->isChecked());
+    window().activateWindow();
+    ASSERT_TRUE(processUntil([this] { return window().isActiveWindow(); }));
+    EXPECT_TRUE(window().skipSystemFoldersCheck->isChecked());
 }
 
 TEST_F(SettingsDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
@@ -208,49 +208,49 @@ TEST_F(SettingsDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
     openSettings();
     const ScanOptions before = app->state.options;
     for (const Case& c : cases) {
-        form().dateScopeCheck->setChecked(c.dateScope);
-        form().fromDateEdit->setDateTime(c.first);
-        form().toDateEdit->setDateTime(second);
+        window().dateScopeCheck->setChecked(c.dateScope);
+        window().fromDateEdit->setDateTime(c.first);
+        window().toDateEdit->setDateTime(second);
         setSize(c.sizeScope, c.min, c.minUnit, c.max, c.maxUnit);
-        form().skipSystemFoldersCheck->setChecked(!before.skipSystemFolders);
+        window().skipSystemFoldersCheck->setChecked(!before.skipSystemFolders);
         boxes->shown.clear();
         boxes->answers = {Button::Ok};
-        form().saveButton->click();
+        window().saveButton->click();
         ASSERT_EQ(boxes->shown.size(), 1u) << c.what;
         EXPECT_EQ(boxes->shown[0].text, c.message) << c.what;
         EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
         EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
-        EXPECT_TRUE(form().isVisible()) << c.what;
+        EXPECT_TRUE(window().isVisible()) << c.what;
         EXPECT_EQ(app->state.options.skipSystemFolders, before.skipSystemFolders) << c.what;
         EXPECT_EQ(app->state.options.minSize, before.minSize) << c.what;
         EXPECT_EQ(app->state.options.maxSize, before.maxSize) << c.what;
         EXPECT_EQ(app->state.options.dateFrom, before.dateFrom) << c.what;
-        EXPECT_EQ(form().maxSizeEdit->text(), c.max) << c.what;
+        EXPECT_EQ(window().maxSizeEdit->text(), c.max) << c.what;
     }
     // Cancel after a refused Save: still nothing stored.
-    form().cancelButton->click();
-    EXPECT_FALSE(form().isVisible());
+    window().cancelButton->click();
+    EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(app->state.options.maxSize, before.maxSize);
     EXPECT_EQ(app->state.options.skipSystemFolders, before.skipSystemFolders);
 }
 
 TEST_F(SettingsDialogTest, SaveStoresTheControls) {
     openSettings();
-    form().skipSystemFoldersCheck->setChecked(false);
-    form().skipHiddenFilesCheck->setChecked(false);
-    form().dateScopeCheck->setChecked(false); // the dates are taken all the same
-    form().fromDateEdit->setDateTime(at(2024, 2, 29, 23, 59, 59));
-    form().toDateEdit->setDateTime(at(2023, 1, 1, 0, 0, 0));
+    window().skipSystemFoldersCheck->setChecked(false);
+    window().skipHiddenFilesCheck->setChecked(false);
+    window().dateScopeCheck->setChecked(false); // the dates are taken all the same
+    window().fromDateEdit->setDateTime(at(2024, 2, 29, 23, 59, 59));
+    window().toDateEdit->setDateTime(at(2023, 1, 1, 0, 0, 0));
     setSize(true, "1", 1, "3000", 2);
-    form().excludeTypesCheck->setChecked(true); // with an empty list
-    form().includeTypesCheck->setChecked(true); // with an empty list
-    form().showChartCheck->setChecked(false);
-    form().mp3ArtistCheck->setChecked(true);
+    window().excludeTypesCheck->setChecked(true); // with an empty list
+    window().includeTypesCheck->setChecked(true); // with an empty list
+    window().showChartCheck->setChecked(false);
+    window().mp3ArtistCheck->setChecked(true);
     app->state.flags.moveWithFolderStructure = true; // changed since the dialog loaded
     app->state.options.skipEmptyFiles = true;
-    form().saveButton->click();
+    window().saveButton->click();
     EXPECT_TRUE(boxes->shown.empty());
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(window().isVisible());
     const ScanOptions& o = app->state.options;
     EXPECT_FALSE(o.skipSystemFolders);
     EXPECT_FALSE(o.skipHiddenFiles);
@@ -276,21 +276,21 @@ TEST_F(SettingsDialogTest, SaveStoresTheControls) {
 TEST_F(SettingsDialogTest, EmptySizesWithTheScopeOffTakeTheirDefaults) {
     openSettings();
     setSize(false, "", 0, "", 3);
-    form().saveButton->click();
+    window().saveButton->click();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(app->state.options.minSize, 0);
     EXPECT_EQ(app->state.options.maxSize, 1048576);
-    EXPECT_EQ(form().minSizeEdit->text(), "0");
-    EXPECT_EQ(form().maxSizeEdit->text(), "1024");
+    EXPECT_EQ(window().minSizeEdit->text(), "0");
+    EXPECT_EQ(window().maxSizeEdit->text(), "1024");
     EXPECT_EQ(app->state.sizeScopeFields.minSizeText, "0");
     EXPECT_EQ(app->state.sizeScopeFields.maxSizeText, "1024");
-    EXPECT_FALSE(form().minSizeEdit->isEnabled());
+    EXPECT_FALSE(window().minSizeEdit->isEnabled());
 }
 
 TEST_F(SettingsDialogTest, AddingTypes) {
     openSettings();
-    QPushButton* addExcluded = form().addExcludeTypeButton;
-    QPushButton* addIncluded = form().addIncludeTypeButton;
+    QPushButton* addExcluded = window().addExcludeTypeButton;
+    QPushButton* addIncluded = window().addIncludeTypeButton;
     EXPECT_EQ(add(addExcluded, "doc"), "");
     ASSERT_EQ(boxes->prompts.size(), 1u);
     EXPECT_TRUE(boxes->prompts[0].title.isEmpty());
@@ -308,55 +308,55 @@ TEST_F(SettingsDialogTest, AddingTypes) {
     EXPECT_EQ(add(addExcluded, "mp3"), "*.mp3 already exists in \"Only Scan Types\"!");
     EXPECT_EQ(add(addExcluded, "doc.txt"), "");
     EXPECT_EQ(add(addExcluded, "my doc"), "");
-    EXPECT_EQ(entries(form().excludeTypesList),
+    EXPECT_EQ(entries(window().excludeTypesList),
               (QStringList{"*.doc", "*.DOC", "*.doc.txt", "*.my doc"}));
-    EXPECT_EQ(entries(form().includeTypesList), QStringList{"*.mp3"});
+    EXPECT_EQ(entries(window().includeTypesList), QStringList{"*.mp3"});
     for (const auto& box : boxes->shown) {
         EXPECT_EQ(box.buttons, Dialogs::Buttons::Ok);
         EXPECT_EQ(box.icon, Dialogs::Icon::None);
     }
 
     // Delete takes every selected entry.
-    form().excludeTypesList->item(0)->setSelected(true);
-    form().excludeTypesList->item(1)->setSelected(true);
-    form().deleteExcludeTypeButton->click();
-    EXPECT_EQ(entries(form().excludeTypesList), (QStringList{"*.doc.txt", "*.my doc"}));
+    window().excludeTypesList->item(0)->setSelected(true);
+    window().excludeTypesList->item(1)->setSelected(true);
+    window().deleteExcludeTypeButton->click();
+    EXPECT_EQ(entries(window().excludeTypesList), (QStringList{"*.doc.txt", "*.my doc"}));
 
-    form().includeTypesCheck->setChecked(true);
-    form().saveButton->click();
+    window().includeTypesCheck->setChecked(true);
+    window().saveButton->click();
     EXPECT_EQ(app->state.options.skipTypeList, ".doc.txt.my doc");
     EXPECT_EQ(app->state.options.onlyTypeList, ".mp3");
     EXPECT_TRUE(app->state.options.onlyTypes);
-    form().loadControls();
-    EXPECT_EQ(entries(form().excludeTypesList), (QStringList{"*.doc", "*.txt", "*.my", "*.doc"}));
+    window().loadControls();
+    EXPECT_EQ(entries(window().excludeTypesList), (QStringList{"*.doc", "*.txt", "*.my", "*.doc"}));
 }
 
 TEST_F(SettingsDialogTest, SizeFieldsTakeDigitsAndDotsOnlyFourAtMost) {
     openSettings();
-    form().sizeScopeCheck->setChecked(true);
-    form().enableSizeFields();
-    form().minSizeEdit->clear();
-    typeInto(form().minSizeEdit, "12a.x3");
-    EXPECT_EQ(form().minSizeEdit->text(), "12.3");
-    form().maxSizeEdit->clear();
-    typeInto(form().maxSizeEdit, "123456");
-    EXPECT_EQ(form().maxSizeEdit->text(), "1234");
+    window().sizeScopeCheck->setChecked(true);
+    window().enableSizeFields();
+    window().minSizeEdit->clear();
+    typeInto(window().minSizeEdit, "12a.x3");
+    EXPECT_EQ(window().minSizeEdit->text(), "12.3");
+    window().maxSizeEdit->clear();
+    typeInto(window().maxSizeEdit, "123456");
+    EXPECT_EQ(window().maxSizeEdit->text(), "1234");
     QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().maxSizeEdit, &backspace);
-    EXPECT_EQ(form().maxSizeEdit->text(), "123");
+    QCoreApplication::sendEvent(window().maxSizeEdit, &backspace);
+    EXPECT_EQ(window().maxSizeEdit->text(), "123");
     // A longer stored text is shown whole.
     app->state.sizeScopeFields.minSizeText = "123456";
-    form().loadControls();
-    EXPECT_EQ(form().minSizeEdit->text(), "123456");
+    window().loadControls();
+    EXPECT_EQ(window().minSizeEdit->text(), "123456");
 }
 
 TEST_F(SettingsDialogTest, ChoosingAMinimumUnitStoresTheSizeFieldsAtOnce) {
     openSettings();
     const ScanOptions before = app->state.options;
     setSize(true, "5", 0, "7", 1);
-    form().minSizeUnitBox->setCurrentIndex(2);
-    emit form().minSizeUnitBox->activated(2);
-    form().cancelButton->click();
+    window().minSizeUnitBox->setCurrentIndex(2);
+    emit window().minSizeUnitBox->activated(2);
+    window().cancelButton->click();
     const SizeScopeFields& fields = app->state.sizeScopeFields;
     EXPECT_EQ(fields.minSizeText, "5");
     EXPECT_EQ(fields.maxSizeText, "7");
@@ -370,33 +370,33 @@ TEST_F(SettingsDialogTest, ChoosingAMinimumUnitStoresTheSizeFieldsAtOnce) {
     activateMainWindow();
     openSettings();
     setSize(true, "1", 0, "2", 0);
-    form().maxSizeUnitBox->setEditText("bytes");
-    form().saveButton->click();
+    window().maxSizeUnitBox->setEditText("bytes");
+    window().saveButton->click();
     EXPECT_EQ(app->state.options.maxSize, 1048576);
     EXPECT_EQ(app->state.sizeScopeFields.maxSizeUnit, -1);
 }
 
 TEST_F(SettingsDialogTest, ScopeBoxesEnableTheirFieldsOnMouseReleaseOnly) {
     openSettings();
-    ASSERT_FALSE(form().dateScopeCheck->isChecked());
-    mouseToggle(form().dateScopeCheck);
-    EXPECT_TRUE(form().dateScopeCheck->isChecked());
-    EXPECT_TRUE(form().fromDateEdit->isEnabled());
-    EXPECT_TRUE(form().toDateEdit->isEnabled());
-    keyToggle(form().dateScopeCheck);
-    EXPECT_FALSE(form().dateScopeCheck->isChecked());
-    EXPECT_TRUE(form().fromDateEdit->isEnabled());
+    ASSERT_FALSE(window().dateScopeCheck->isChecked());
+    mouseToggle(window().dateScopeCheck);
+    EXPECT_TRUE(window().dateScopeCheck->isChecked());
+    EXPECT_TRUE(window().fromDateEdit->isEnabled());
+    EXPECT_TRUE(window().toDateEdit->isEnabled());
+    keyToggle(window().dateScopeCheck);
+    EXPECT_FALSE(window().dateScopeCheck->isChecked());
+    EXPECT_TRUE(window().fromDateEdit->isEnabled());
 
-    mouseToggle(form().sizeScopeCheck);
-    EXPECT_TRUE(form().sizeScopeCheck->isChecked());
-    EXPECT_TRUE(form().minSizeEdit->isEnabled());
-    EXPECT_TRUE(form().maxSizeUnitBox->isEnabled());
-    keyToggle(form().sizeScopeCheck);
-    EXPECT_FALSE(form().sizeScopeCheck->isChecked());
-    EXPECT_TRUE(form().maxSizeEdit->isEnabled());
-    mouseToggle(form().sizeScopeCheck);
-    mouseToggle(form().sizeScopeCheck);
-    EXPECT_FALSE(form().maxSizeEdit->isEnabled());
+    mouseToggle(window().sizeScopeCheck);
+    EXPECT_TRUE(window().sizeScopeCheck->isChecked());
+    EXPECT_TRUE(window().minSizeEdit->isEnabled());
+    EXPECT_TRUE(window().maxSizeUnitBox->isEnabled());
+    keyToggle(window().sizeScopeCheck);
+    EXPECT_FALSE(window().sizeScopeCheck->isChecked());
+    EXPECT_TRUE(window().maxSizeEdit->isEnabled());
+    mouseToggle(window().sizeScopeCheck);
+    mouseToggle(window().sizeScopeCheck);
+    EXPECT_FALSE(window().maxSizeEdit->isEnabled());
 }
 
 } // namespace

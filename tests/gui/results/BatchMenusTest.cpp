@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 class BatchMenusTest : public FileActionsFixture {
 protected:
-    BatchMenus& solve() { return *app->batchMenus; }
+    BatchMenus& batchMenus() { return *app->batchMenus; }
 
     // A group of three files modified in the order 10:00, 09:00, 11:00 of one day.
     std::vector<DuplicateRow*> groupOfThree() {
@@ -50,8 +50,8 @@ protected:
 };
 
 TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
-    EXPECT_EQ(solve().windowTitle(), "Resolve Duplicates");
-    EXPECT_FALSE(solve().isVisible());
+    EXPECT_EQ(batchMenus().windowTitle(), "Resolve Duplicates");
+    EXPECT_FALSE(batchMenus().isVisible());
     struct Item {
         QAction* action;
         const char* name;
@@ -59,23 +59,23 @@ TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
         bool icon;
     };
     const Item select[] = {
-        {solve().checkAllButFirstAction, "checkAllButFirstAction",
+        {batchMenus().checkAllButFirstAction, "checkAllButFirstAction",
          "All,Except First One of Each Group", false},
-        {solve().checkOldestAction, "checkOldestAction", "Oldest One of Each Group", false},
-        {solve().checkNewestAction, "checkNewestAction", "Newest One of Each Group", false},
-        {solve().invertChecksAction, "invertChecksAction", "Inverse", false},
-        {solve().checkAllAction, "checkAllAction", "All", false},
-        {solve().uncheckAllAction, "uncheckAllAction", "Unselect All", false}};
+        {batchMenus().checkOldestAction, "checkOldestAction", "Oldest One of Each Group", false},
+        {batchMenus().checkNewestAction, "checkNewestAction", "Newest One of Each Group", false},
+        {batchMenus().invertChecksAction, "invertChecksAction", "Inverse", false},
+        {batchMenus().checkAllAction, "checkAllAction", "All", false},
+        {batchMenus().uncheckAllAction, "uncheckAllAction", "Unselect All", false}};
     const Item resolve[] = {
-        {solve().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", true},
-        {solve().deleteAction, "deleteAction", "Delete(Permanently Remove)", true},
-        {solve().moveToFolderAction, "moveToFolderAction", "Move to Folder ", true},
-        {solve().moveWithStructureAction, "moveWithStructureAction",
+        {batchMenus().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", true},
+        {batchMenus().deleteAction, "deleteAction", "Delete(Permanently Remove)", true},
+        {batchMenus().moveToFolderAction, "moveToFolderAction", "Move to Folder ", true},
+        {batchMenus().moveWithStructureAction, "moveWithStructureAction",
          "Move to Folder (With Files Directory Structure)", true},
-        {solve().renameAction, "renameAction", "Rename ", true}};
+        {batchMenus().renameAction, "renameAction", "Rename ", true}};
     const std::pair<QMenu*, std::vector<Item>> menus[] = {
-        {solve().checkMenu, {std::begin(select), std::end(select)}},
-        {solve().resolveMenu, {std::begin(resolve), std::end(resolve)}}};
+        {batchMenus().checkMenu, {std::begin(select), std::end(select)}},
+        {batchMenus().resolveMenu, {std::begin(resolve), std::end(resolve)}}};
     for (const auto& [menu, items] : menus) {
         ASSERT_EQ(menu->actions().size(), qsizetype(items.size()));
         for (size_t i = 0; i < items.size(); ++i) {
@@ -86,63 +86,63 @@ TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
         }
     }
     // Opening the resolve menu enables its items again.
-    solve().renameAction->setEnabled(false);
-    solve().moveToFolderAction->setText("x");
-    solve().resolveMenu->popup(QPoint(10, 10));
-    solve().resolveMenu->hide();
-    EXPECT_TRUE(solve().renameAction->isEnabled());
-    EXPECT_EQ(solve().moveToFolderAction->text(), "Move to Folder ");
+    batchMenus().renameAction->setEnabled(false);
+    batchMenus().moveToFolderAction->setText("x");
+    batchMenus().resolveMenu->popup(QPoint(10, 10));
+    batchMenus().resolveMenu->hide();
+    EXPECT_TRUE(batchMenus().renameAction->isEnabled());
+    EXPECT_EQ(batchMenus().moveToFolderAction->text(), "Move to Folder ");
 }
 
 TEST_F(BatchMenusTest, SelectionItemsRunTheRules) {
     std::vector<DuplicateRow*> rows = groupOfThree();
-    solve().checkOldestAction->trigger();
+    batchMenus().checkOldestAction->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{false, true, false}));
-    solve().invertChecksAction->trigger();
+    batchMenus().invertChecksAction->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{true, false, true}));
-    solve().checkNewestAction->trigger();
+    batchMenus().checkNewestAction->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{false, false, true}));
-    solve().checkAllButFirstAction->trigger();
+    batchMenus().checkAllButFirstAction->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{false, true, true}));
-    solve().uncheckAllAction->trigger();
+    batchMenus().uncheckAllAction->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{false, false, false}));
-    solve().checkAllAction->trigger();
+    batchMenus().checkAllAction->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(BatchMenusTest, ResolveItemsRunTheBatches) {
     std::vector<DuplicateRow*> rows = groupOfThree();
-    solve().checkAllAction->trigger();
+    batchMenus().checkAllAction->trigger();
     boxes->answers = {Button::Yes, Button::NoToAll};
-    solve().deleteAction->trigger();
+    batchMenus().deleteAction->trigger();
     EXPECT_EQ(rows[0]->state, 6);
     EXPECT_EQ(rows[1]->state, 1);
 
     boxes->answers = {Button::Yes, Button::NoToAll};
-    solve().moveToTrashAction->trigger();
+    batchMenus().moveToTrashAction->trigger();
     EXPECT_EQ(rows[1]->state, 2);
     EXPECT_TRUE(exists(trashed("x.mp3")));
 
     // A cancelled folder choice moves nothing and keeps the flag.
     app->state.flags.moveWithFolderStructure = true;
     boxes->folders = {std::nullopt};
-    solve().moveToFolderAction->trigger();
+    batchMenus().moveToFolderAction->trigger();
     EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
 
     const std::string keep = (root / "keep").string();
     boxes->folders = {QString::fromStdString(keep)};
     boxes->answers = {Button::Yes};
-    solve().moveToFolderAction->trigger();
+    batchMenus().moveToFolderAction->trigger();
     EXPECT_FALSE(app->state.flags.moveWithFolderStructure);
     EXPECT_EQ(rows[2]->state, 4);
     EXPECT_EQ(rows[2]->path(), keep + "/");
 
     boxes->folders = {QString::fromStdString(keep)};
-    solve().moveWithStructureAction->trigger();
+    batchMenus().moveWithStructureAction->trigger();
     EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
 
-    solve().renameAction->trigger();
+    batchMenus().renameAction->trigger();
     EXPECT_TRUE(app->renamePrefixDialog->isVisible());
     EXPECT_FALSE(app->renamePrefixDialog->isModal());
     app->renamePrefixDialog->close();
@@ -155,14 +155,14 @@ TEST_F(BatchMenusTest, TheMainWindowsButtonsOpenTheMenusBesideTheCursor) {
     QCursor::setPos(400, 300);
 
     app->mainWindow->batchSelectButton->click();
-    EXPECT_TRUE(solve().checkMenu->isVisible());
-    EXPECT_EQ(solve().checkMenu->pos(), QPoint(300, 180));
-    solve().checkMenu->hide();
+    EXPECT_TRUE(batchMenus().checkMenu->isVisible());
+    EXPECT_EQ(batchMenus().checkMenu->pos(), QPoint(300, 180));
+    batchMenus().checkMenu->hide();
 
     // Nothing checked: no menu, a message.
     boxes->answers = {Button::Ok};
     app->mainWindow->batchResolveButton->click();
-    EXPECT_FALSE(solve().resolveMenu->isVisible());
+    EXPECT_FALSE(batchMenus().resolveMenu->isVisible());
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Please select files.");
 
@@ -171,16 +171,16 @@ TEST_F(BatchMenusTest, TheMainWindowsButtonsOpenTheMenusBesideTheCursor) {
     rows[1]->state = 1;
     rows[1]->listRow = -1;
     app->mainWindow->batchResolveButton->click();
-    EXPECT_TRUE(solve().resolveMenu->isVisible());
-    EXPECT_EQ(solve().resolveMenu->pos(), QPoint(420, 270));
-    solve().resolveMenu->hide();
+    EXPECT_TRUE(batchMenus().resolveMenu->isVisible());
+    EXPECT_EQ(batchMenus().resolveMenu->pos(), QPoint(420, 270));
+    batchMenus().resolveMenu->hide();
 
     // Not while another operation runs.
     BusyGuard running(*app);
     app->mainWindow->batchSelectButton->click();
     app->mainWindow->batchResolveButton->click();
-    EXPECT_FALSE(solve().checkMenu->isVisible());
-    EXPECT_FALSE(solve().resolveMenu->isVisible());
+    EXPECT_FALSE(batchMenus().checkMenu->isVisible());
+    EXPECT_FALSE(batchMenus().resolveMenu->isVisible());
 }
 
 } // namespace

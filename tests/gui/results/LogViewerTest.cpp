@@ -33,7 +33,7 @@ const std::string kJan2 = "Sorrelwick Action:Batch Delete (26-01-02)\r\n"
 
 class LogViewerTest : public WindowsFixture {
 protected:
-    LogViewerWindow& form() { return *app->logViewerWindow; }
+    LogViewerWindow& window() { return *app->logViewerWindow; }
     fs::path logFolder() const { return root / "data" / "FerrowindLog"; }
 
     void writeDay(const std::string& day, const std::string& bytes) const {
@@ -53,18 +53,18 @@ protected:
     }
     void showWindow() {
         showAndActivate(&MainWindow::onLogClicked, app->logViewerWindow);
-        ASSERT_TRUE(processUntil([this] { return !form().reloadTimer->isActive(); }));
+        ASSERT_TRUE(processUntil([this] { return !window().reloadTimer->isActive(); }));
     }
 
     QStringList days() {
         QStringList texts;
-        for (int i = 0; i < form().dayList->count(); ++i) {
-            texts << form().dayList->item(i)->text();
+        for (int i = 0; i < window().dayList->count(); ++i) {
+            texts << window().dayList->item(i)->text();
         }
         return texts;
     }
     QString selectedDay() {
-        const QList<QListWidgetItem*> selected = form().dayList->selectedItems();
+        const QList<QListWidgetItem*> selected = window().dayList->selectedItems();
         return selected.isEmpty() ? QString() : selected.front()->text();
     }
     static QStringList column(const QTableView* view, int c) {
@@ -74,11 +74,11 @@ protected:
         }
         return texts;
     }
-    QStringList times() { return column(form().actionView, 0); }
-    QStringList actionTexts() { return column(form().actionView, 1); }
-    QStringList details() { return column(form().detailView, 0); }
+    QStringList times() { return column(window().actionView, 0); }
+    QStringList actionTexts() { return column(window().actionView, 1); }
+    QStringList details() { return column(window().detailView, 0); }
     int selectedAction() {
-        const QModelIndexList rows = form().actionView->selectionModel()->selectedRows();
+        const QModelIndexList rows = window().actionView->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.front().row();
     }
 
@@ -90,22 +90,22 @@ protected:
         QCoreApplication::sendEvent(viewport, &event);
     }
     void pressAction(int row) {
-        QTableView* view = form().actionView;
+        QTableView* view = window().actionView;
         const QRect cell = view->visualRect(view->model()->index(row, 1));
         const QPoint pos(cell.left() + 20, cell.center().y()); // where the user sees the text
         mouse(view, QEvent::MouseButtonPress, pos, Qt::LeftButton);
         mouse(view, QEvent::MouseButtonRelease, pos, Qt::LeftButton);
     }
     void clickDay(int row) {
-        mouse(form().dayList, QEvent::MouseButtonPress, onDay(row), Qt::LeftButton);
-        mouse(form().dayList, QEvent::MouseButtonRelease, onDay(row), Qt::LeftButton);
+        mouse(window().dayList, QEvent::MouseButtonPress, onDay(row), Qt::LeftButton);
+        mouse(window().dayList, QEvent::MouseButtonRelease, onDay(row), Qt::LeftButton);
     }
     void rightClickDay(const QPoint& pos) {
-        mouse(form().dayList, QEvent::MouseButtonPress, pos, Qt::RightButton);
-        mouse(form().dayList, QEvent::MouseButtonRelease, pos, Qt::RightButton);
+        mouse(window().dayList, QEvent::MouseButtonPress, pos, Qt::RightButton);
+        mouse(window().dayList, QEvent::MouseButtonRelease, pos, Qt::RightButton);
     }
     QPoint onDay(int row) {
-        return form().dayList->visualItemRect(form().dayList->item(row)).center();
+        return window().dayList->visualItemRect(window().dayList->item(row)).center();
     }
     static void key(QWidget* widget, int code) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
@@ -117,7 +117,7 @@ protected:
 
 TEST_F(LogViewerTest, ControlsCaptionsAndColumns) {
     startScripted();
-    LogViewerWindow& f = form();
+    LogViewerWindow& f = window();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), "Application Log");
     EXPECT_EQ(f.daysLabel->text(), "Date:");
@@ -149,12 +149,12 @@ TEST_F(LogViewerTest, ControlsCaptionsAndColumns) {
 
 TEST_F(LogViewerTest, ButtonAndMenuItemShowTheWindowModeless) {
     open();
-    EXPECT_TRUE(form().isVisible());
-    EXPECT_FALSE(form().isModal());
-    form().closeButton->click();
-    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(window().isModal());
+    window().closeButton->click();
+    EXPECT_FALSE(window().isVisible());
     app->mainWindow->logAction->trigger();
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(app->mainWindow->logAction->text(), "Application Log");
 }
 
@@ -164,7 +164,7 @@ TEST_F(LogViewerTest, AnEmptyFolderGivesAnEmptyWindow) {
     EXPECT_EQ(days(), QStringList());
     EXPECT_EQ(times(), QStringList());
     EXPECT_EQ(details(), QStringList());
-    form().deleteAllButton->click(); // asks nothing
+    window().deleteAllButton->click(); // asks nothing
     EXPECT_TRUE(boxes->shown.empty());
 }
 
@@ -179,7 +179,7 @@ TEST_F(LogViewerTest, ActivationSelectsTheLastDayAndItsLastAction) {
     EXPECT_EQ(actionTexts(),
               (QStringList{"Batch Delete ", "Delete File :  /d/a (1).txt", "Batch Delete "}));
     EXPECT_EQ(selectedAction(), 2);
-    EXPECT_TRUE(form().actionView->hasFocus());
+    EXPECT_TRUE(window().actionView->hasFocus());
     EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
 }
 
@@ -193,7 +193,7 @@ TEST_F(LogViewerTest, EachActionShowsItsOwnDetailsThoughItsStampRecurs) {
     // row once the time for a double click has passed.
     const int waited = QApplication::doubleClickInterval() + 300;
     processUntil([deadline = QDeadlineTimer(waited)] { return deadline.hasExpired(); });
-    EXPECT_EQ(form().actionView->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(window().actionView->horizontalScrollBar()->value(), 0);
     pressAction(2);
     EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
     pressAction(1);
@@ -204,12 +204,12 @@ TEST_F(LogViewerTest, KeyboardMovesTheDayButNotTheDetails) {
     writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n1 Delete: /d/x\r\n");
     writeDay("26-01-02", kJan2);
     open();
-    key(form().actionView, Qt::Key_Up);
+    key(window().actionView, Qt::Key_Up);
     EXPECT_EQ(selectedAction(), 1);
     EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
 
-    form().dayList->setFocus();
-    key(form().dayList, Qt::Key_Up);
+    window().dayList->setFocus();
+    key(window().dayList, Qt::Key_Up);
     EXPECT_EQ(selectedDay(), "26-01-01");
     EXPECT_EQ(times(), QStringList{"26-01-01"});
 }
@@ -222,7 +222,7 @@ TEST_F(LogViewerTest, DetailRowsAreColouredByTheParityOfTheirNumber) {
     day += " Move to Recycle Bin: /d/g\r\n";
     writeDay("26-01-02", day);
     open();
-    const QAbstractItemModel* model = form().detailView->model();
+    const QAbstractItemModel* model = window().detailView->model();
     ASSERT_EQ(model->rowCount(), 13);
     const QColor expected[] = {kBlue,  kGreen, kBlue,  kGreen, kBlue,  kGreen,   kBlue,
                                kGreen, kBlue,  kGreen, kGreen, kGreen, Qt::white};
@@ -243,7 +243,7 @@ TEST_F(LogViewerTest, ForeignEntriesAreNeitherListedNorDeleted) {
     EXPECT_EQ(days(), (QStringList{"26-01-01", "26-01-02"}));
 
     boxes->answers = {Dialogs::Button::Yes};
-    form().deleteAllButton->click();
+    window().deleteAllButton->click();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Are you sure to delete all logs?");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::YesCancel);
@@ -264,14 +264,14 @@ TEST_F(LogViewerTest, DeleteAllKeepsAndReportsTheDaysThatCouldNotBeDeleted) {
     }
     open();
     boxes->answers = {Dialogs::Button::Cancel};
-    form().deleteAllButton->click();
+    window().deleteAllButton->click();
     EXPECT_EQ(days().size(), 4);
     EXPECT_TRUE(fs::exists(logFolder() / "26-01-01.txt"));
 
     spoil("26-01-02");
     spoil("26-01-04");
     boxes->answers = {Dialogs::Button::Yes, Dialogs::Button::Ok};
-    form().deleteAllButton->click();
+    window().deleteAllButton->click();
     EXPECT_EQ(days(), (QStringList{"26-01-02", "26-01-04"}));
     EXPECT_FALSE(fs::exists(logFolder() / "26-01-01.txt"));
     EXPECT_FALSE(fs::exists(logFolder() / "26-01-03.txt"));
@@ -290,12 +290,12 @@ TEST_F(LogViewerTest, DeletingOneDayFromItsMenu) {
     writeDay("26-01-02", kJan2);
     open();
     rightClickDay(onDay(1));
-    EXPECT_TRUE(form().dayMenu->isVisible());
-    form().dayMenu->hide();
+    EXPECT_TRUE(window().dayMenu->isVisible());
+    window().dayMenu->hide();
     EXPECT_EQ(selectedDay(), "26-01-02");
 
     boxes->answers = {Dialogs::Button::Cancel};
-    form().deleteDayAction->trigger();
+    window().deleteDayAction->trigger();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Are you sure to delete 26-01-02 log");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::YesCancel);
@@ -303,7 +303,7 @@ TEST_F(LogViewerTest, DeletingOneDayFromItsMenu) {
     EXPECT_TRUE(fs::exists(logFolder() / "26-01-02.txt"));
 
     boxes->answers = {Dialogs::Button::Yes};
-    form().deleteDayAction->trigger();
+    window().deleteDayAction->trigger();
     EXPECT_FALSE(fs::exists(logFolder() / "26-01-02.txt"));
     EXPECT_EQ(days(), QStringList{"26-01-01"});
     // The deleted day's actions stay shown until the next activation.
@@ -316,7 +316,7 @@ TEST_F(LogViewerTest, AClickLoadsTheDayOnceAlsoWhenTheRightButtonChoseIt) {
     writeDay("26-01-02", kJan2);
     open();
     rightClickDay(onDay(0));
-    form().dayMenu->hide();
+    window().dayMenu->hide();
     EXPECT_EQ(selectedDay(), "26-01-01");
     EXPECT_EQ(times().size(), 3); // chosen for the menu, not loaded
     clickDay(0);
@@ -332,10 +332,10 @@ TEST_F(LogViewerTest, AClickLoadsTheDayOnceAlsoWhenTheRightButtonChoseIt) {
 TEST_F(LogViewerTest, RightClickBesideTheDaysSelectsNoneAndDeleteDoesNothing) {
     writeDay("26-01-02", kJan2);
     open();
-    rightClickDay(QPoint(5, form().dayList->viewport()->height() - 3));
-    form().dayMenu->hide();
+    rightClickDay(QPoint(5, window().dayList->viewport()->height() - 3));
+    window().dayMenu->hide();
     EXPECT_EQ(selectedDay(), QString());
-    form().deleteDayAction->trigger();
+    window().deleteDayAction->trigger();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(times().size(), 3); // the shown day stays
 }
@@ -345,9 +345,9 @@ TEST_F(LogViewerTest, AFailedSingleDeleteIsReportedAndTheDayStays) {
     open();
     spoil("26-01-02");
     rightClickDay(onDay(0));
-    form().dayMenu->hide();
+    window().dayMenu->hide();
     boxes->answers = {Dialogs::Button::Yes, Dialogs::Button::Ok};
-    form().deleteDayAction->trigger();
+    window().deleteDayAction->trigger();
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].text, "These logs could not be deleted:\n26-01-02: Is a directory");
     EXPECT_EQ(days(), QStringList{"26-01-02"});
@@ -359,7 +359,7 @@ TEST_F(LogViewerTest, AnUnreadableDayIsReportedOnceAndTheListsStay) {
     open();
     spoil("26-01-01");
     boxes->answers = {Dialogs::Button::Ok};
-    form().dayList->setCurrentRow(0);
+    window().dayList->setCurrentRow(0);
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "The log file could not be read:\n" +
                                         QString::fromStdString(logFolder() / "26-01-01.txt") +
@@ -369,7 +369,7 @@ TEST_F(LogViewerTest, AnUnreadableDayIsReportedOnceAndTheListsStay) {
     EXPECT_EQ(times().size(), 3);
     EXPECT_EQ(details().size(), 2);
 
-    form().dayList->setCurrentRow(1); // still usable
+    window().dayList->setCurrentRow(1); // still usable
     EXPECT_EQ(times().size(), 3);
     pressAction(0);
     EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"});
@@ -390,7 +390,7 @@ TEST_F(LogViewerTest, TheLatestDayUnreadableAtActivationWarnsOnce) {
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_TRUE(boxes->shown[0].text.endsWith("\nPermission denied"));
     EXPECT_EQ(days(), (QStringList{"26-01-01", "26-01-02"}));
-    form().dayList->setCurrentRow(0);
+    window().dayList->setCurrentRow(0);
     EXPECT_EQ(times(), QStringList{"26-01-01"});
 }
 
@@ -398,18 +398,18 @@ TEST_F(LogViewerTest, TheCheckBoxFollowsTheKeyboardAndActivationResetsIt) {
     startScripted();
     app->state.flags.logFileResolve = true;
     showWindow();
-    EXPECT_TRUE(form().logFileActionsCheck->isChecked());
-    form().logFileActionsCheck->setFocus();
-    key(form().logFileActionsCheck, Qt::Key_Space);
-    EXPECT_FALSE(form().logFileActionsCheck->isChecked());
+    EXPECT_TRUE(window().logFileActionsCheck->isChecked());
+    window().logFileActionsCheck->setFocus();
+    key(window().logFileActionsCheck, Qt::Key_Space);
+    EXPECT_FALSE(window().logFileActionsCheck->isChecked());
     EXPECT_FALSE(app->state.flags.logFileResolve);
-    key(form().logFileActionsCheck, Qt::Key_Space);
+    key(window().logFileActionsCheck, Qt::Key_Space);
     EXPECT_TRUE(app->state.flags.logFileResolve);
 
     activateMainWindow();
     app->state.flags.logFileResolve = false;
     showWindow();
-    EXPECT_FALSE(form().logFileActionsCheck->isChecked());
+    EXPECT_FALSE(window().logFileActionsCheck->isChecked());
 }
 
 TEST_F(LogViewerTest, AnotherActivationRebuildsTheLists) {
@@ -425,7 +425,7 @@ TEST_F(LogViewerTest, AnotherActivationRebuildsTheLists) {
     EXPECT_EQ(days(), (QStringList{"26-01-02", "26-01-03"}));
     EXPECT_EQ(actionTexts(), QStringList{QString::fromUtf8("Delete File :  /d/café")});
     EXPECT_EQ(details(), QStringList{QString::fromUtf8("1 Delete File: /d/café")});
-    form().dayList->setCurrentRow(0);
+    window().dayList->setCurrentRow(0);
     EXPECT_EQ(times(), QStringList{"10:00:00"});
 
     activateMainWindow();

@@ -26,13 +26,13 @@ protected:
             addRow(name, "/music/", group);
         }
         app->state.scan.counters.duplicateCount = 6;
-        form().showNewScanResult();
-        form().nameFilterEdit->show();
+        window().showNewScanResult();
+        window().nameFilterEdit->show();
     }
 
-    ResultWindow& form() { return *app->resultWindow; }
-    QLineEdit& edit() { return *form().nameFilterEdit; }
-    QAbstractItemModel& model() { return *form().resultView->model(); }
+    ResultWindow& window() { return *app->resultWindow; }
+    QLineEdit& edit() { return *window().nameFilterEdit; }
+    QAbstractItemModel& model() { return *window().resultView->model(); }
     QString text(int row, int column) { return model().index(row, column).data().toString(); }
     QStringList shownNames() {
         QStringList names;
@@ -44,11 +44,11 @@ protected:
     QImage stateImage(int row) {
         return model().index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
     }
-    QImage image(int index) { return form().stateImages[static_cast<size_t>(index)].toImage(); }
+    QImage image(int index) { return window().stateImages[static_cast<size_t>(index)].toImage(); }
     DuplicateRow& rec(size_t i) { return *std::next(app->state.scan.duplicates.begin(), i); }
     QString status() { return app->mainWindow->statusText(); }
 
-    void clickEdit2() {
+    void clickNameFilter() {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), edit().mapToGlobal(QPoint(5, 5)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit(), &press);
@@ -65,7 +65,7 @@ TEST_F(NameFilterAndRulesTest, HintAtCreationInGrey) {
     start();
     EXPECT_EQ(edit().text(), kHint);
     EXPECT_EQ(textColour(), QColor(0x80, 0x80, 0x80));
-    EXPECT_FALSE(edit().isVisibleTo(&form()));
+    EXPECT_FALSE(edit().isVisibleTo(&window()));
 }
 
 TEST_F(NameFilterAndRulesTest, TextsThatCountAsNoFilterShowEveryRow) {
@@ -97,7 +97,7 @@ TEST_F(NameFilterAndRulesTest, ShownRowsNumberedAndGroupedAfresh) {
     EXPECT_EQ(rec(1).listRow, -1);
     EXPECT_EQ(rec(4).listRow, 1);
     // The row under a click is the shown row's record.
-    EXPECT_EQ(form().recordOfRow(1), &rec(4));
+    EXPECT_EQ(window().recordOfRow(1), &rec(4));
 
     edit().setText("zzz");
     EXPECT_EQ(model().rowCount(), 0);
@@ -107,13 +107,13 @@ TEST_F(NameFilterAndRulesTest, ShownRowsNumberedAndGroupedAfresh) {
 TEST_F(NameFilterAndRulesTest, ClickIntoTheFilter) {
     startWithRows();
     edit().setText("txt");
-    clickEdit2();
+    clickNameFilter();
     EXPECT_EQ(edit().text(), "txt") << "the user's text stays";
     EXPECT_EQ(model().rowCount(), 3);
 
     edit().setText(kHint);
     edit().setStyleSheet(QStringLiteral("color: #808080;"));
-    clickEdit2();
+    clickNameFilter();
     EXPECT_TRUE(edit().text().isEmpty());
     // Typed text in the skin's text colour, which black would be lost in on a dark skin.
     EXPECT_EQ(textColour(), QApplication::palette().color(QPalette::Text));
@@ -123,7 +123,7 @@ TEST_F(NameFilterAndRulesTest, ClickIntoTheFilter) {
 
 TEST_F(NameFilterAndRulesTest, StatesSurviveHiding) {
     startWithRows();
-    form().checkAllButFirst();
+    window().checkAllButFirst();
     rec(3).state = 6; // c2.txt deleted while shown
     edit().setText("1.");
     EXPECT_EQ(shownNames(), (QStringList{"a1.mp3", "c1.txt", "b1.mp3"}));
@@ -139,24 +139,24 @@ TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
     edit().setText("?1");
     ASSERT_EQ(model().rowCount(), 3);
     EXPECT_EQ(stateImage(0), image(0)); // the model has this row's texts at hand now
-    form().checkAll();
+    window().checkAll();
     EXPECT_EQ(stateImage(0), image(1));
     EXPECT_EQ(rec(1).state, 1) << "hidden rows change too";
 
-    form().uncheckAll();
+    window().uncheckAll();
     EXPECT_EQ(stateImage(0), image(0));
-    form().invertChecks();
+    window().invertChecks();
     EXPECT_EQ(stateImage(0), image(1));
-    form().checkAllButFirst();
+    window().checkAllButFirst();
     EXPECT_EQ(stateImage(0), image(0));
     EXPECT_EQ(rec(1).state, 1);
 
     rec(0).modified = 10;
     rec(1).modified = 5;
-    form().checkOldest();
+    window().checkOldest();
     EXPECT_EQ(stateImage(0), image(0));
     EXPECT_EQ(rec(1).state, 1) << "the hidden oldest row is checked";
-    form().checkNewest();
+    window().checkNewest();
     EXPECT_EQ(stateImage(0), image(1));
     EXPECT_EQ(rec(1).state, 0);
 }
@@ -164,7 +164,7 @@ TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
 TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
     startWithRows();
     BusyGuard operation(*app);
-    form().checkAll();
+    window().checkAll();
     for (const DuplicateRow& r : app->state.scan.duplicates) {
         EXPECT_EQ(r.state, 0);
     }
@@ -173,9 +173,9 @@ TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
 TEST_F(NameFilterAndRulesTest, RulesOnAnEmptyList) {
     start();
     app->mainWindow->show();
-    form().checkAll();
-    form().checkAllButFirst();
-    form().checkOldest();
+    window().checkAll();
+    window().checkAllButFirst();
+    window().checkOldest();
     EXPECT_EQ(model().rowCount(), 0);
 }
 

@@ -48,15 +48,15 @@ protected:
         add("b.doc", folder, 10, 4294967295, (13 << 21) | (1 << 16), 2);
         add("c.doc", other, 10, 17, dos(2020, 2, 29, 23, 59, 58), 2);
         app->state.scan.counters.duplicateCount = 4;
-        form().showNewScanResult();
+        window().showNewScanResult();
     }
 
-    ResultWindow& form() { return *app->resultWindow; }
-    QTableView& list() { return *form().resultView; }
+    ResultWindow& window() { return *app->resultWindow; }
+    QTableView& list() { return *window().resultView; }
     QString text(int row, int column) {
         return list().model()->index(row, column).data().toString();
     }
-    DuplicateRow& record(int row) { return *form().recordOfRow(row); }
+    DuplicateRow& record(int row) { return *window().recordOfRow(row); }
 
     void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton) {
         QWidget* viewport = list().viewport();
@@ -68,7 +68,7 @@ protected:
         mouse(QEvent::MouseButtonPress, pos);
         mouse(QEvent::MouseButtonRelease, pos);
     }
-    QPoint onStateImage(int row) { return form().stateImageRect(row).center(); }
+    QPoint onStateImage(int row) { return window().stateImageRect(row).center(); }
     QPoint onText(int row) { return list().visualRect(list().model()->index(row, 1)).center(); }
 
     void startWithRows() {
@@ -99,7 +99,7 @@ TEST_F(ResultListTest, RenumberingKeepsStatesAndFollowsTheList) {
     record(0).state = 1;
     addRow("e.txt", "/d/", 9);
     app->state.scan.counters.duplicateCount = 5;
-    form().showAllRows();
+    window().showAllRows();
     EXPECT_EQ(text(2, 1), "b.doc");
     EXPECT_EQ(text(4, 0), "3");
     EXPECT_EQ(text(4, 1), "e.txt");
@@ -121,7 +121,7 @@ TEST_F(ResultListTest, RowTexts) {
     EXPECT_EQ(text(1, 4), "15/06/2023") << "midnight shows the date alone";
     // A line break in a name shows instead of cutting the name short.
     app->state.scan.duplicates.setName(record(2), "new\nname.doc");
-    EXPECT_EQ(form().model->index(2, 1).data().toString(), "new<U+000A>name.doc");
+    EXPECT_EQ(window().model->index(2, 1).data().toString(), "new<U+000A>name.doc");
     EXPECT_EQ(text(1, 5), "0");
     EXPECT_EQ(text(2, 3), "10 Byte ");
     EXPECT_EQ(text(2, 4), "") << "no valid DOS date-time";
@@ -141,7 +141,7 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
     rec.size = 1152;
     app->state.scan.duplicates.setTags(rec, tags);
     app->state.scan.counters.duplicateCount = 1;
-    form().showNewScanResult();
+    window().showNewScanResult();
     EXPECT_EQ(text(0, 3), "1,13 KB ");
     EXPECT_EQ(text(0, 6), "Title");
     EXPECT_EQ(text(0, 7), "Artist");
@@ -155,12 +155,12 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     mouse(QEvent::MouseButtonRelease, onStateImage(1));
     EXPECT_EQ(record(1).state, 1);
     EXPECT_TRUE(record(1).checked);
-    EXPECT_EQ(form().selectedRecord(), &record(1));
+    EXPECT_EQ(window().selectedRecord(), &record(1));
     click(onStateImage(1));
     EXPECT_EQ(record(1).state, 0);
     EXPECT_FALSE(record(1).checked);
     EXPECT_EQ(list().model()->index(1, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
-              form().stateImages[0].toImage());
+              window().stateImages[0].toImage());
 
     const struct {
         QPoint press;
@@ -182,7 +182,7 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     record(3).state = 3;
     click(onStateImage(3));
     EXPECT_EQ(record(3).state, 3);
-    EXPECT_EQ(form().selectedRecord(), &record(3));
+    EXPECT_EQ(window().selectedRecord(), &record(3));
 }
 
 TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
@@ -209,24 +209,24 @@ TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
 TEST_F(ResultListTest, RowMenusFitTheRowsState) {
     startWithRows();
     mouse(QEvent::MouseButtonPress, onText(1), Qt::RightButton);
-    EXPECT_TRUE(form().rowMenu->isVisible());
-    EXPECT_EQ(form().selectedRecord(), &record(1));
-    form().rowMenu->hide();
-    form().showInFolderAction->trigger();
+    EXPECT_TRUE(window().rowMenu->isVisible());
+    EXPECT_EQ(window().selectedRecord(), &record(1));
+    window().rowMenu->hide();
+    window().showInFolderAction->trigger();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{"/data/\xff old/<b>a\xff.txt"}));
 
     record(2).state = 4;
     mouse(QEvent::MouseButtonPress, onText(2), Qt::RightButton);
-    EXPECT_TRUE(form().doneRowMenu->isVisible());
-    form().doneRowMenu->hide();
-    ASSERT_EQ(form().doneRowMenu->actions().size(), 1);
-    EXPECT_EQ(form().openFolderAction->text(), "Open Folder");
-    form().openFolderAction->trigger();
+    EXPECT_TRUE(window().doneRowMenu->isVisible());
+    window().doneRowMenu->hide();
+    ASSERT_EQ(window().doneRowMenu->actions().size(), 1);
+    EXPECT_EQ(window().openFolderAction->text(), "Open Folder");
+    window().openFolderAction->trigger();
     EXPECT_EQ(desktop->openedPaths, (std::vector<std::string>{"/data/music/"}));
 
     // Revealing a deleted file does nothing.
     record(2).state = 6;
-    form().onShowInFolderTriggered();
+    window().onShowInFolderTriggered();
     EXPECT_EQ(desktop->revealedFiles.size(), 1u);
 }
 
@@ -269,11 +269,11 @@ TEST_F(ResultListTest, ScanTimeInTheLocalesLongTimeFormat) {
     }
     ScanCounters& counters = app->state.scan.counters;
     counters.elapsedSeconds = 64;
-    form().onElapsedTimerTick();
+    window().onElapsedTimerTick();
     EXPECT_EQ(counters.elapsedSeconds, 65);
     EXPECT_EQ(counters.elapsedText, "0.01.05");
-    EXPECT_EQ(form().elapsedTimer->interval(), 1000);
-    EXPECT_FALSE(form().elapsedTimer->isActive());
+    EXPECT_EQ(window().elapsedTimer->interval(), 1000);
+    EXPECT_FALSE(window().elapsedTimer->isActive());
 }
 
 } // namespace

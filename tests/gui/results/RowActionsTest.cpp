@@ -15,24 +15,24 @@ TEST_F(RowActionsTest, MenuItemsCaptionsAndIcons) {
     DuplicateRow& rec = addFile("a.txt", "x");
     listed();
     select(rec);
-    form().rowMenu->popup(QPoint(0, 0));
-    form().rowMenu->hide();
+    window().rowMenu->popup(QPoint(0, 0));
+    window().rowMenu->hide();
     struct Item {
         QAction* action;
         const char* name;
         const char* caption;
     };
-    const Item items[] = {{form().showInFolderAction, "showInFolderAction", "Open Folder"},
-                          {form().deleteAction, "deleteAction", "Delete(Permanently Remove)"},
-                          {form().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin"},
-                          {form().renameAction, "renameAction", "Rename "},
-                          {form().moveToFolderAction, "moveToFolderAction", "Move to Folder "},
-                          {form().moveWithStructureAction, "moveWithStructureAction",
+    const Item items[] = {{window().showInFolderAction, "showInFolderAction", "Open Folder"},
+                          {window().deleteAction, "deleteAction", "Delete(Permanently Remove)"},
+                          {window().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin"},
+                          {window().renameAction, "renameAction", "Rename "},
+                          {window().moveToFolderAction, "moveToFolderAction", "Move to Folder "},
+                          {window().moveWithStructureAction, "moveWithStructureAction",
                            "Move to Folder(With File Directory Structure)"}};
-    ASSERT_EQ(form().rowMenu->actions().size(), 6);
+    ASSERT_EQ(window().rowMenu->actions().size(), 6);
     for (size_t i = 0; i < std::size(items); ++i) {
         const Item& item = items[i];
-        EXPECT_EQ(form().rowMenu->actions()[int(i)], item.action);
+        EXPECT_EQ(window().rowMenu->actions()[int(i)], item.action);
         EXPECT_EQ(item.action->objectName(), item.name);
         EXPECT_EQ(item.action->text(), item.caption);
         EXPECT_TRUE(item.action->isEnabled()) << item.name;
@@ -46,13 +46,13 @@ TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
     listed();
     select(rec);
     boxes->answers = {Button::Cancel};
-    form().deleteAction->trigger();
+    window().deleteAction->trigger();
     EXPECT_TRUE(exists(dir("b/x.txt")));
     EXPECT_EQ(rec.state, 0);
     EXPECT_FALSE(exists(dayFile()));
 
     boxes->answers = {Button::Yes};
-    form().deleteAction->trigger();
+    window().deleteAction->trigger();
     const std::string full = dir("b/x.txt");
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].title, "Confirm");
@@ -68,7 +68,7 @@ TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + full + "(09:30:05)\r\n" +
                          "1 Delete File: " + full + "\r\n");
     // Acted on: no second time.
-    form().onDeleteTriggered();
+    window().onDeleteTriggered();
     EXPECT_EQ(boxes->shown.size(), 2u);
 }
 
@@ -82,7 +82,7 @@ TEST_F(RowActionsTest, AFileChangedOrGoneSinceTheScanIsLeftAlone) {
         {&changed, dir("a.txt") + ": its size has changed since it was listed."},
         {&gone, dir("b.txt") + ": it no longer exists."}};
     for (const auto& [rec, reason] : cases) {
-        for (QAction* action : {form().deleteAction, form().moveToTrashAction}) {
+        for (QAction* action : {window().deleteAction, window().moveToTrashAction}) {
             boxes->shown.clear();
             boxes->answers = {Button::Yes, Button::Ok};
             select(*rec);
@@ -103,7 +103,7 @@ TEST_F(RowActionsTest, RecycleSendsTheFileToTheTrash) {
     listed();
     select(rec);
     boxes->answers = {Button::Yes};
-    form().moveToTrashAction->trigger();
+    window().moveToTrashAction->trigger();
     const std::string full = dir("a.txt");
     EXPECT_EQ(boxes->shown[0].text,
               QString::fromStdString("Are you sure to move " + full + " to Recycle Bin?"));
@@ -124,7 +124,7 @@ TEST_F(RowActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
     setenv("XDG_DATA_HOME", (root / "blocked" / "data").c_str(), 1);
     select(rec);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().moveToTrashAction->trigger();
+    window().moveToTrashAction->trigger();
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_TRUE(boxes->shown[1].text.startsWith(
         QString::fromStdString("Could not move " + dir("a.txt") + " to the Recycle Bin: ")))
@@ -141,7 +141,7 @@ TEST_F(RowActionsTest, RenameAsksAgainWhileTheNameIsTakenOrUnusable) {
     boxes->inputs = {QString("a.txt"), QString("b.txt"), QString(""),
                      QString(".."),    QString("x/y"),   QString("c.txt")};
     boxes->answers = {Button::Ok, Button::Ok, Button::Ok};
-    form().renameAction->trigger();
+    window().renameAction->trigger();
 
     const QString taken = " 'a.txt' already exits in folder, please input a new file name";
     ASSERT_EQ(boxes->prompts.size(), 6u);
@@ -176,7 +176,7 @@ TEST_F(RowActionsTest, ANameThatIsNoValidTextLeftAsShownIsStillTaken) {
     select(rec);
     const QString shown = QString::fromUtf8("odd\xffname.jpg");
     boxes->inputs = {shown, std::nullopt};
-    form().renameAction->trigger();
+    window().renameAction->trigger();
     ASSERT_EQ(boxes->prompts.size(), 2u); // the name is asked again: that file exists
     EXPECT_TRUE(exists(dir("odd\xffname.jpg")));
     EXPECT_EQ(rec.state, 0);
@@ -188,8 +188,8 @@ TEST_F(RowActionsTest, RenameCancelledAtEitherPromptChangesNothing) {
     listed();
     select(rec);
     boxes->inputs = {std::nullopt, QString("a.txt"), std::nullopt};
-    form().renameAction->trigger();
-    form().renameAction->trigger();
+    window().renameAction->trigger();
+    window().renameAction->trigger();
     EXPECT_EQ(boxes->prompts.size(), 3u);
     EXPECT_TRUE(exists(dir("a.txt")));
     EXPECT_EQ(rec.state, 0);
@@ -206,7 +206,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     select(plain);
     boxes->folders = {QString::fromStdString(keep)};
     boxes->answers = {Button::Yes};
-    form().moveToFolderAction->trigger();
+    window().moveToFolderAction->trigger();
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_EQ(boxes->shown.back().text,
               QString::fromStdString("Are you sure to move " + dir("Music/Old/a.mp3") + " to " +
@@ -221,7 +221,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     select(kept);
     boxes->folders = {QString::fromStdString(keep + "/")};
     boxes->answers = {Button::Yes};
-    form().moveWithStructureAction->trigger();
+    window().moveWithStructureAction->trigger();
     const std::string rebuilt = keep + dir("Music/New/");
     EXPECT_EQ(readWholeFile(rebuilt + "a.mp3"), "one");
     EXPECT_EQ(kept.path(), rebuilt);
@@ -237,7 +237,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
                          dir("Music/New/a.mp3") + " Object Directory:  " + rebuilt + "a.mp3\r\n");
 
     // The moved row's menu opens the folder it was moved to.
-    form().onOpenFolderTriggered();
+    window().onOpenFolderTriggered();
     EXPECT_EQ(desktop->openedPaths, std::vector<std::string>{rebuilt});
 }
 
@@ -250,7 +250,7 @@ TEST_F(RowActionsTest, AChosenFolderWhoseNameIsNoValidTextIsTheOneUsed) {
     // The browser shows the odd byte as U+FFFD.
     boxes->folders = {QString::fromUtf8(keep.data(), static_cast<qsizetype>(keep.size()))};
     boxes->answers = {Button::Yes};
-    form().moveToFolderAction->trigger();
+    window().moveToFolderAction->trigger();
     EXPECT_EQ(readWholeFile(keep + "/a.mp3"), "one");
     EXPECT_EQ(rec.path(), keep + "/");
     EXPECT_FALSE(fs::exists(root / "caf\xef\xbf\xbd")); // no folder made from the shown name
@@ -269,11 +269,11 @@ TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {
     boxes->folders = {QString::fromStdString(keep), QString::fromStdString(keep)};
     boxes->answers = {Button::Yes, Button::Yes};
     boxes->inputs = {std::nullopt, QString("a.mp3"), QString("b.mp3")};
-    form().moveToFolderAction->trigger();
+    window().moveToFolderAction->trigger();
     EXPECT_EQ(rec.state, 0);
     EXPECT_TRUE(exists(dir("a.mp3")));
 
-    form().moveToFolderAction->trigger();
+    window().moveToFolderAction->trigger();
     ASSERT_EQ(boxes->prompts.size(), 3u);
     for (const auto& p : boxes->prompts) {
         EXPECT_EQ(p.title, "");
@@ -292,7 +292,7 @@ TEST_F(RowActionsTest, CancelledFolderBrowserMovesNothingButSetsTheStructureFlag
     listed();
     select(rec);
     boxes->folders = {std::nullopt};
-    form().moveWithStructureAction->trigger();
+    window().moveWithStructureAction->trigger();
     EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(rec.state, 0);
@@ -313,7 +313,7 @@ TEST_F(RowActionsTest, MoveToAnotherFileSystem) {
     select(rec);
     boxes->folders = {QString::fromStdString(other)};
     boxes->answers = {Button::Yes};
-    form().moveToFolderAction->trigger();
+    window().moveToFolderAction->trigger();
     EXPECT_EQ(readWholeFile(other + "/a.mp3"), randomBytes(100000, 1));
     EXPECT_FALSE(exists(dir("a.mp3")));
     EXPECT_EQ(rec.state, 4);
@@ -327,7 +327,7 @@ TEST_F(RowActionsTest, ALogThatCannotBeWrittenIsToldOnceAndTheActionStands) {
     std::ofstream(actionLogFolder()) << "not a folder";
     select(rec);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().deleteAction->trigger();
+    window().deleteAction->trigger();
     EXPECT_FALSE(exists(dir("a.txt")));
     EXPECT_EQ(rec.state, 6);
     ASSERT_EQ(boxes->shown.size(), 2u);
@@ -342,7 +342,7 @@ TEST_F(RowActionsTest, ControlCharactersInNamesAreEscapedInTheLog) {
     listed();
     select(rec);
     boxes->answers = {Button::Yes};
-    form().deleteAction->trigger();
+    window().deleteAction->trigger();
     const std::string shown = dir("a\\x0ASorrelwick Action:x(1)\\x0D.txt");
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + shown + "(09:30:05)\r\n" +
                          "1 Delete File: " + shown + "\r\n");
@@ -353,8 +353,8 @@ TEST_F(RowActionsTest, NothingStartsWhileAnotherOperationRuns) {
     listed();
     select(rec);
     BusyGuard running(*app);
-    for (QAction* action : {form().deleteAction, form().moveToTrashAction, form().renameAction,
-                            form().moveToFolderAction, form().moveWithStructureAction}) {
+    for (QAction* action : {window().deleteAction, window().moveToTrashAction, window().renameAction,
+                            window().moveToFolderAction, window().moveWithStructureAction}) {
         action->trigger();
     }
     EXPECT_TRUE(boxes->shown.empty());

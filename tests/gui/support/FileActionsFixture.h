@@ -47,17 +47,17 @@ protected:
     void listed() {
         app->state.scan.counters.duplicateCount =
             static_cast<int64_t>(app->state.scan.duplicates.size());
-        form().showNewScanResult();
+        window().showNewScanResult();
     }
     void check(DuplicateRow& rec) {
         rec.checked = true;
         rec.state = 1;
     }
     void select(const DuplicateRow& rec) {
-        form().resultView->selectRow(static_cast<int>(rec.listRow));
+        window().resultView->selectRow(static_cast<int>(rec.listRow));
     }
 
-    ResultWindow& form() { return *app->resultWindow; }
+    ResultWindow& window() { return *app->resultWindow; }
     std::string dayFile() const { return actionLogFolder() + "/25-06-15.txt"; }
     std::string log() const { return readWholeFile(dayFile()); }
     bool exists(const std::string& path) const { return std::filesystem::exists(path); }

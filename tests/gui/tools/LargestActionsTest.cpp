@@ -27,7 +27,7 @@ protected:
         WindowsFixture::TearDown();
     }
 
-    LargestFilesWindow& form() { return *app->largestFilesWindow; }
+    LargestFilesWindow& window() { return *app->largestFilesWindow; }
 
     // Files of the given sizes, largest first, listed as rows 0, 1, 2, ... by a scan.
     void listFiles(const std::vector<std::pair<std::string, size_t>>& files) {
@@ -36,17 +36,17 @@ protected:
         }
         app->mainWindow->largestFilesAction->trigger();
         boxes->folders.push_back(QString::fromStdString(dir("")));
-        form().onScanClicked();
-        ASSERT_EQ(form().fileView->topLevelItemCount(), static_cast<int>(files.size()));
+        window().onScanClicked();
+        ASSERT_EQ(window().fileView->topLevelItemCount(), static_cast<int>(files.size()));
         for (size_t i = 0; i < files.size(); ++i) {
             ASSERT_EQ(path(static_cast<int>(i)), dir(files[i].first));
         }
     }
 
     std::string path(int row) { return LargestFilesWindow::rowPath(item(row)); }
-    QTreeWidgetItem* item(int row) { return form().fileView->topLevelItem(row); }
-    int rowCount() { return form().fileView->topLevelItemCount(); }
-    void select(int row) { form().fileView->setCurrentItem(item(row)); }
+    QTreeWidgetItem* item(int row) { return window().fileView->topLevelItem(row); }
+    int rowCount() { return window().fileView->topLevelItemCount(); }
+    void select(int row) { window().fileView->setCurrentItem(item(row)); }
     void check(int row) { item(row)->setCheckState(0, Qt::Checked); }
     bool checked(int row) { return item(row)->checkState(0) == Qt::Checked; }
 
@@ -65,12 +65,12 @@ TEST_F(LargestActionsTest, RowDeleteAsksRemovesTheFileAndItsRowAndLogs) {
     const std::string mid = dir("mid.dat");
     select(1);
     boxes->answers = {Button::No};
-    form().onDeleteRowTriggered();
+    window().onDeleteRowTriggered();
     EXPECT_TRUE(fs::exists(mid));
     EXPECT_EQ(rowCount(), 3);
 
     boxes->answers = {Button::Yes};
-    form().onDeleteRowTriggered();
+    window().onDeleteRowTriggered();
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(lastBox().title, "Confirm");
     EXPECT_EQ(lastBox().text.toStdString(), "Are you sure to delete file" + mid + " ? ");
@@ -79,7 +79,7 @@ TEST_F(LargestActionsTest, RowDeleteAsksRemovesTheFileAndItsRowAndLogs) {
     EXPECT_FALSE(fs::exists(mid));
     ASSERT_EQ(rowCount(), 2);
     EXPECT_EQ(path(1), dir("small.dat"));
-    EXPECT_EQ(form().statusPanel->text(), "2 Objects");
+    EXPECT_EQ(window().statusPanel->text(), "2 Objects");
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + mid +
                          "(09:30:05)\r\n1 Delete File: " + mid + "\r\n");
     EXPECT_FALSE(fs::exists(trashed("mid.dat"))); // gone for good
@@ -103,7 +103,7 @@ TEST_F(LargestActionsTest, AFileThatChangedSinceTheWalkIsLeftWithItsRow) {
     for (const auto& c : cases) {
         select(c.row);
         boxes->answers = {Button::Yes, Button::Ok};
-        (form().*c.action)();
+        (window().*c.action)();
         EXPECT_EQ(lastBox().text.toStdString(),
                   "Nothing was done to " + path(c.row) + ": " + c.reason + ".");
     }
@@ -118,7 +118,7 @@ TEST_F(LargestActionsTest, RowRecycleMovesTheFileToTheTrash) {
     const std::string big = dir("big.dat");
     select(0);
     boxes->answers = {Button::Yes};
-    form().onTrashRowTriggered();
+    window().onTrashRowTriggered();
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move file" + big + " to recycle bin ? ");
     EXPECT_FALSE(fs::exists(big));
@@ -134,10 +134,10 @@ TEST_F(LargestActionsTest, WithLoggingOffNoDayFileIsMade) {
     EXPECT_FALSE(app->state.flags.logFileResolve);
     select(0);
     boxes->answers = {Button::Yes};
-    form().onDeleteRowTriggered();
+    window().onDeleteRowTriggered();
     check(0);
     boxes->answers = {Button::Yes};
-    form().onDeleteCheckedTriggered();
+    window().onDeleteCheckedTriggered();
     EXPECT_EQ(rowCount(), 0);
     EXPECT_FALSE(fs::exists(dayFile()));
 }
@@ -152,7 +152,7 @@ TEST_F(LargestActionsTest, RowMoveNeverReplacesAFileOfTheSameName) {
     check(1);
     boxes->folders.push_back(QString::fromStdString(dest));
     boxes->answers = {Button::Yes};
-    form().onMoveRowTriggered();
+    window().onMoveRowTriggered();
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move file " + mid + " to folder " + dest + "? ");
@@ -173,12 +173,12 @@ TEST_F(LargestActionsTest, RowMoveNeverReplacesAFileOfTheSameName) {
     // A later action acts on the file's new place; a folder ending in "/" gets no second one.
     boxes->folders.push_back(QString::fromStdString(outside("")));
     boxes->answers = {Button::Yes};
-    form().onMoveRowTriggered();
+    window().onMoveRowTriggered();
     EXPECT_EQ(path(1), outside("1mid.dat"));
     EXPECT_TRUE(fs::exists(outside("1mid.dat")));
 
     boxes->folders.push_back(std::nullopt);
-    form().onMoveRowTriggered(); // cancelled: nothing asked, nothing moved
+    window().onMoveRowTriggered(); // cancelled: nothing asked, nothing moved
     EXPECT_EQ(path(1), outside("1mid.dat"));
 }
 
@@ -194,7 +194,7 @@ TEST_F(LargestActionsTest, CheckedDeleteGoesFromTheLastRowAndLeavesAFailedOneChe
     }
     write("f2.dat", std::string(401, 'x')); // changed since the walk: not touched
     boxes->answers = {Button::Yes};
-    form().onDeleteCheckedTriggered();
+    window().onDeleteCheckedTriggered();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(lastBox().text, "Are you sure to delete the files below ?");
     EXPECT_EQ(lastBox().details.toStdString(),
@@ -213,11 +213,11 @@ TEST_F(LargestActionsTest, CheckedDeleteGoesFromTheLastRowAndLeavesAFailedOneChe
 
 TEST_F(LargestActionsTest, WithoutCheckedRowsTheCheckedActionsDoNothing) {
     listFiles({{"big.dat", 300}});
-    form().onDeleteCheckedTriggered();
-    form().onTrashCheckedTriggered();
+    window().onDeleteCheckedTriggered();
+    window().onTrashCheckedTriggered();
     EXPECT_TRUE(boxes->shown.empty());
     boxes->folders.push_back(QString::fromStdString(outside("")));
-    form().onMoveCheckedClicked(); // the folder browser first, then nothing
+    window().onMoveCheckedClicked(); // the folder browser first, then nothing
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_TRUE(fs::exists(dir("big.dat")));
@@ -226,14 +226,14 @@ TEST_F(LargestActionsTest, WithoutCheckedRowsTheCheckedActionsDoNothing) {
     // Answered No: nothing at all.
     check(0);
     boxes->answers = {Button::No};
-    form().onDeleteCheckedTriggered();
+    window().onDeleteCheckedTriggered();
     EXPECT_TRUE(fs::exists(dir("big.dat")));
     EXPECT_FALSE(fs::exists(dayFile()));
 
     // Every file failing still leaves the header.
     fs::remove(dir("big.dat"));
     boxes->answers = {Button::Yes};
-    form().onDeleteCheckedTriggered();
+    window().onDeleteCheckedTriggered();
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n");
     EXPECT_EQ(rowCount(), 1);
 }
@@ -243,7 +243,7 @@ TEST_F(LargestActionsTest, CheckedRecycleTrashesFromTheLastRow) {
     check(0);
     check(2);
     boxes->answers = {Button::Yes};
-    form().onTrashCheckedTriggered();
+    window().onTrashCheckedTriggered();
     EXPECT_EQ(lastBox().text, "Are you sure to move the files below to Recycle Bin ?");
     EXPECT_EQ(lastBox().details.toStdString(), dir("a.dat") + "\n" + dir("c.dat") + "\n");
     EXPECT_TRUE(fs::exists(trashed("a.dat")));
@@ -264,7 +264,7 @@ TEST_F(LargestActionsTest, CheckedMoveNumbersNamesTakenInTheTargetFolder) {
     check(1);
     boxes->folders.push_back(QString::fromStdString(dest));
     boxes->answers = {Button::Yes};
-    form().onMoveCheckedClicked();
+    window().onMoveCheckedClicked();
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move the files below to " + dest + " ?");
     EXPECT_EQ(readWholeFile(dest + "/x.dat"), "keep");
@@ -292,7 +292,7 @@ TEST_F(LargestActionsTest, ALogThatCannotBeWrittenIsToldOnce) {
     // Checked rows: the log is opened first, so nothing is touched.
     check(0);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().onDeleteCheckedTriggered();
+    window().onDeleteCheckedTriggered();
     EXPECT_TRUE(
         lastBox().text.startsWith("The action log cannot be written, so nothing was done:\n"));
     EXPECT_TRUE(fs::exists(dir("a.dat")));
@@ -301,7 +301,7 @@ TEST_F(LargestActionsTest, ALogThatCannotBeWrittenIsToldOnce) {
     // A row action: the file is gone and its row with it, and the user hears of the log once.
     select(1);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().onDeleteRowTriggered();
+    window().onDeleteRowTriggered();
     EXPECT_EQ(boxes->shown.size(), 4u);
     EXPECT_TRUE(lastBox().text.startsWith(
         "The action was done, but the action log could not be written:\n"));
@@ -311,14 +311,14 @@ TEST_F(LargestActionsTest, ALogThatCannotBeWrittenIsToldOnce) {
 
 TEST_F(LargestActionsTest, RowActionsNeedASelectedRowAndAnIdleProgram) {
     listFiles({{"a.dat", 300}});
-    form().onDeleteRowTriggered();
-    form().onTrashRowTriggered();
-    form().onMoveRowTriggered();
+    window().onDeleteRowTriggered();
+    window().onTrashRowTriggered();
+    window().onMoveRowTriggered();
     select(0);
     {
         BusyGuard operation(*app);
-        form().onDeleteRowTriggered();
-        form().onDeleteCheckedTriggered();
+        window().onDeleteRowTriggered();
+        window().onDeleteCheckedTriggered();
     }
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(boxes->browserTitles.size(), 1u); // the scan's
@@ -331,14 +331,14 @@ TEST_F(LargestActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
     listFiles({{name, 300}});
     select(0);
     boxes->answers = {Button::Yes, Button::Ok};
-    form().onTrashRowTriggered();
+    window().onTrashRowTriggered();
     EXPECT_EQ(lastBox().text, "Can not move " + item(0)->text(2) + " to recycle bin");
     EXPECT_TRUE(fs::exists(dir(name)));
     EXPECT_EQ(rowCount(), 1);
 
     check(0);
     boxes->answers = {Button::Yes};
-    form().onTrashCheckedTriggered();
+    window().onTrashCheckedTriggered();
     EXPECT_TRUE(fs::exists(dir(name)));
     EXPECT_EQ(rowCount(), 1);
     EXPECT_TRUE(checked(0));

@@ -71,19 +71,19 @@ const QColor kLargest(166, 202, 240);
 
 class LargestFilesWindowTest : public WindowsFixture {
 protected:
-    LargestFilesWindow& form() { return *app->largestFilesWindow; }
+    LargestFilesWindow& window() { return *app->largestFilesWindow; }
     LargestFilesChartWindow& charts() { return *app->largestFilesChartWindow; }
     ProgressWindow& progress() { return *app->progressWindow; }
 
-    void openForm() {
+    void openWindow() {
         app->mainWindow->largestFilesAction->trigger();
-        ASSERT_TRUE(form().isVisible());
+        ASSERT_TRUE(window().isVisible());
     }
 
     // Presses "Scan" and answers the folder browser with the test tree.
     void scanTree(const std::string& relative = "") {
         boxes->folders.push_back(QString::fromStdString(dir(relative)));
-        form().onScanClicked();
+        window().onScanClicked();
     }
 
     std::vector<Row> rows() const {
@@ -119,7 +119,7 @@ protected:
 
 TEST_F(LargestFilesWindowTest, ControlsCaptionsAndStartingState) {
     startScripted();
-    LargestFilesWindow& f = form();
+    LargestFilesWindow& f = window();
     EXPECT_EQ(f.windowTitle(), "Largest Files Remover");
     QStringList sizes, types;
     for (int i = 0; i < f.tableSizeCombo->count(); ++i) {
@@ -180,7 +180,7 @@ TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
     write(".cache/huge.bin", std::string(9000, 'x'));
     startScripted();
     app->state.flags.logFileResolve = false;
-    openForm();
+    openWindow();
     EXPECT_TRUE(app->state.flags.logFileResolve); // no Log100Resolution key: logging on
     scanTree();
 
@@ -189,14 +189,14 @@ TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
     EXPECT_EQ(rows(), (std::vector<Row>{row("2.93 KB ", "big.bin"), row("2.00 KB ", "sub/mid.TXT"),
                                         row("10 Byte ", "sub/small.doc")}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(form().fileView->topLevelItem(i)->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(window().fileView->topLevelItem(i)->checkState(0), Qt::Unchecked);
     }
-    EXPECT_EQ(form().statusPanel->text(), "3 Objects");
-    EXPECT_EQ(form().scanButton->text(), "Start");
+    EXPECT_EQ(window().statusPanel->text(), "3 Objects");
+    EXPECT_EQ(window().scanButton->text(), "Start");
     for (QWidget* w : std::initializer_list<QWidget*>{
-             form().tableSizeCombo, form().fileTypeCombo, form().editTypesButton, form().scanButton,
-             form().selectAllButton, form().unselectAllButton, form().removeCheckedButton,
-             form().moveCheckedButton, form().chartsButton}) {
+             window().tableSizeCombo, window().fileTypeCombo, window().editTypesButton, window().scanButton,
+             window().selectAllButton, window().unselectAllButton, window().removeCheckedButton,
+             window().moveCheckedButton, window().chartsButton}) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     EXPECT_FALSE(progress().isVisible());
@@ -221,61 +221,61 @@ TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
 TEST_F(LargestFilesWindowTest, ATypeWithoutExtensionsNamesItselfAndKeepsTheLastResult) {
     write("a.doc", "abc");
     startScripted();
-    openForm();
+    openWindow();
     scanTree();
     ASSERT_EQ(rows().size(), 1u);
-    const int64_t scanned = form().scan.filesScanned;
+    const int64_t scanned = window().scan.filesScanned;
 
-    form().fileTypeCombo->setCurrentIndex(6);
+    window().fileTypeCombo->setCurrentIndex(6);
     dialogs->answers = {Button::Ok};
-    form().onScanClicked();
+    window().onScanClicked();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "There is no file type in 'User-defined'");
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
 
-    form().fileTypeCombo->setEditText("Spreadsheets");
+    window().fileTypeCombo->setEditText("Spreadsheets");
     dialogs->answers = {Button::Ok};
-    form().onScanClicked();
+    window().onScanClicked();
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_EQ(dialogs->shown[1].text, "There is no file type in 'Spreadsheets'");
 
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
     EXPECT_EQ(rows().size(), 1u);
-    EXPECT_EQ(form().scan.filesScanned, scanned);
+    EXPECT_EQ(window().scan.filesScanned, scanned);
 }
 
 TEST_F(LargestFilesWindowTest, TypedTableSizeBeforeAnyScanListsNothing) {
     write("a.doc", "abc");
     write("b.txt", "abcdef");
     startScripted();
-    openForm();
-    form().tableSizeCombo->setEditText("Largest 7 Files");
+    openWindow();
+    window().tableSizeCombo->setEditText("Largest 7 Files");
     scanTree();
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(form().statusPanel->text(), "0 Objects");
+    EXPECT_EQ(window().statusPanel->text(), "0 Objects");
     EXPECT_EQ(
         slicesOf(charts().countSeries),
         (std::vector<Slice>{{"Largest 0 Files  ", 0, kLargest}, {"Other 2 Files  ", 2, kOther}}));
     // Typed text keeps the size of the last scan.
-    form().tableSizeCombo->setCurrentIndex(0);
+    window().tableSizeCombo->setCurrentIndex(0);
     scanTree();
     EXPECT_EQ(rows().size(), 2u);
-    form().tableSizeCombo->setEditText("typed");
+    window().tableSizeCombo->setEditText("typed");
     scanTree();
-    EXPECT_EQ(form().scan.topN, 10);
+    EXPECT_EQ(window().scan.topN, 10);
 }
 
 TEST_F(LargestFilesWindowTest, CancellingTheFolderBrowserEmptiesTheListButLeavesTheStatus) {
     write("a.doc", "abc");
     startScripted();
-    openForm();
+    openWindow();
     scanTree();
-    form().fileView->setCurrentItem(form().fileView->topLevelItem(0));
-    form().statusPanel->setText("1 Objects");
+    window().fileView->setCurrentItem(window().fileView->topLevelItem(0));
+    window().statusPanel->setText("1 Objects");
     boxes->folders.push_back(std::nullopt);
-    form().onScanClicked();
+    window().onScanClicked();
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(form().statusPanel->text(), "1 Objects");
+    EXPECT_EQ(window().statusPanel->text(), "1 Objects");
     EXPECT_FALSE(progress().isVisible());
 }
 
@@ -285,12 +285,12 @@ TEST_F(LargestFilesWindowTest, AThousandFilesListingFiftyGiveThePies950And50) {
               std::string(static_cast<size_t>(1 + i), 'x'));
     }
     startScripted();
-    openForm();
+    openWindow();
     scanTree();
     ASSERT_EQ(rows().size(), 50u);
     EXPECT_EQ(rows().front().name, "999.dat");
     EXPECT_EQ(rows().back().name, "950.dat");
-    EXPECT_EQ(form().statusPanel->text(), "50 Objects");
+    EXPECT_EQ(window().statusPanel->text(), "50 Objects");
     EXPECT_EQ(slicesOf(charts().countSeries),
               (std::vector<Slice>{{"Largest 50 Files  ", 50, kLargest},
                                   {"Other 950 Files  ", 950, kOther}}));
@@ -309,22 +309,22 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
         }
     }
     startScripted();
-    openForm();
+    openWindow();
     bool busyDuringWalk = false;
     duringWalk([this, &busyDuringWalk] {
-        if (form().scan.filesScanned == 0) {
+        if (window().scan.filesScanned == 0) {
             return false;
         }
         busyDuringWalk = app->busy();
         // A second scan cannot start inside the first one: no folder browser is shown.
-        form().onScanClicked();
+        window().onScanClicked();
         progress().stopButton->click();
         return true;
     });
     scanTree();
     EXPECT_TRUE(busyDuringWalk);
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
-    EXPECT_EQ(form().scan.filesScanned, 20);
+    EXPECT_EQ(window().scan.filesScanned, 20);
     EXPECT_EQ(rows().size(), 20u);
     EXPECT_EQ(slicesOf(charts().countSeries).at(1).label, "Largest 20 Files  ");
     EXPECT_TRUE(charts().isVisible());
@@ -336,14 +336,14 @@ TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothi
         write(std::string(folder) + "/x.dat", "12345");
     }
     startScripted();
-    openForm();
-    form().onEditTypesClicked();
+    openWindow();
+    window().onEditTypesClicked();
     ASSERT_TRUE(app->fileTypesDialog->isVisible());
     duringWalk([this] {
-        if (form().scan.filesScanned == 0) {
+        if (window().scan.filesScanned == 0) {
             return false;
         }
-        form().close();
+        window().close();
         return true;
     });
     scanTree();
@@ -351,10 +351,10 @@ TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothi
     EXPECT_EQ(rows().size(), 1u); // filled, shown at the next showing
     EXPECT_FALSE(charts().isVisible());
     EXPECT_FALSE(app->fileTypesDialog->isVisible());
-    EXPECT_FALSE(form().chartsButton->isEnabled());
-    EXPECT_TRUE(form().statusPanel->text().isEmpty());
+    EXPECT_FALSE(window().chartsButton->isEnabled());
+    EXPECT_TRUE(window().statusPanel->text().isEmpty());
     EXPECT_FALSE(progress().isVisible());
-    EXPECT_EQ(form().scanButton->text(), "Start");
+    EXPECT_EQ(window().scanButton->text(), "Start");
     EXPECT_FALSE(app->busy());
 }
 
@@ -363,11 +363,11 @@ TEST_F(LargestFilesWindowTest, ClosingTheDuplicateChartsDuringTheWalkKeepsThePro
         write(std::string(folder) + "/x.dat", "12345");
     }
     startScripted();
-    openForm();
+    openWindow();
     app->scanChartWindow->show();
     bool progressShown = false;
     duringWalk([this, &progressShown] {
-        if (form().scan.filesScanned == 0) {
+        if (window().scan.filesScanned == 0) {
             return false;
         }
         app->scanChartWindow->onCloseClicked();
@@ -384,35 +384,35 @@ TEST_F(LargestFilesWindowTest, RowCommandsOpenTheFolderAndCheckRows) {
     write("a.doc", "abc");
     write("b.doc", "abcdef");
     startScripted();
-    openForm();
+    openWindow();
     scanTree();
-    form().onOpenFolderTriggered();
-    form().onRowDoubleClicked();
+    window().onOpenFolderTriggered();
+    window().onRowDoubleClicked();
     EXPECT_TRUE(desktop->revealedFiles.empty()); // no selected row
 
-    form().fileView->setCurrentItem(form().fileView->topLevelItem(1));
-    form().onOpenFolderTriggered();
-    form().onRowDoubleClicked();
+    window().fileView->setCurrentItem(window().fileView->topLevelItem(1));
+    window().onOpenFolderTriggered();
+    window().onRowDoubleClicked();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a.doc"), dir("a.doc")}));
 
-    form().statusPanel->clear();
-    form().onSelectAllClicked();
-    EXPECT_EQ(form().fileView->topLevelItem(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(form().fileView->topLevelItem(1)->checkState(0), Qt::Checked);
-    EXPECT_EQ(form().statusPanel->text(), "2 Objects"); // the list's change notification
-    form().onUnselectAllClicked();
-    EXPECT_EQ(form().fileView->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(form().fileView->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    window().statusPanel->clear();
+    window().onSelectAllClicked();
+    EXPECT_EQ(window().fileView->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(window().fileView->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(window().statusPanel->text(), "2 Objects"); // the list's change notification
+    window().onUnselectAllClicked();
+    EXPECT_EQ(window().fileView->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(window().fileView->topLevelItem(1)->checkState(0), Qt::Unchecked);
 }
 
 TEST_F(LargestFilesWindowTest, FileNamesStayTheFileSystemsBytes) {
     const std::string name = "caf\xe9 <b>x.doc";
     write(name, "abcdef");
     startScripted();
-    openForm();
+    openWindow();
     scanTree();
     ASSERT_EQ(rows().size(), 1u);
-    const QTreeWidgetItem* item = form().fileView->topLevelItem(0);
+    const QTreeWidgetItem* item = window().fileView->topLevelItem(0);
     EXPECT_EQ(LargestFilesWindow::rowPath(item), dir(name));
     EXPECT_TRUE(item->text(1).endsWith(" <b>x.doc"));
 }
@@ -421,15 +421,15 @@ TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     startScripted();
     store("Log100Resolution", "0");
     app->state.flags.logFileResolve = true;
-    openForm();
+    openWindow();
     EXPECT_FALSE(app->state.flags.logFileResolve);
     EXPECT_EQ(app->fileTypesDialog->documentsList->count(), 6);
 
-    form().close();
+    window().close();
     store("LargestFileType", "Default", "NO");
     store("LargestFileType", "DocumentFileStr", ".odt|");
     store("Log100Resolution", "maybe");
-    openForm();
+    openWindow();
     EXPECT_FALSE(app->state.flags.logFileResolve); // not a boolean: left as it was
     ASSERT_EQ(app->fileTypesDialog->documentsList->count(), 1);
     EXPECT_EQ(app->fileTypesDialog->documentsList->item(0)->text(), ".odt");
@@ -439,7 +439,7 @@ TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     // The scan takes the list as loaded.
     write("a.odt", "abc");
     write("b.doc", "abcdef");
-    form().fileTypeCombo->setCurrentIndex(1);
+    window().fileTypeCombo->setCurrentIndex(1);
     scanTree();
     EXPECT_EQ(rows(), (std::vector<Row>{row("3 Byte ", "a.odt")}));
 }
@@ -447,13 +447,13 @@ TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
 TEST_F(LargestFilesWindowTest, EnterOrOkClosesTheCharts) {
     write("a.doc", "abc");
     startScripted();
-    openForm();
+    openWindow();
     scanTree();
     ASSERT_TRUE(charts().isVisible());
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(&charts(), &enter);
     EXPECT_FALSE(charts().isVisible());
-    form().onChartsClicked();
+    window().onChartsClicked();
     EXPECT_TRUE(charts().isVisible());
     charts().okButton->click();
     EXPECT_FALSE(charts().isVisible());

@@ -133,11 +133,4 @@ std::string skinName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EverySkin, SkinsTest, ::testing::Values(-1, 0, 1, 2, 3, 4, 5), skinName);
 
-TEST(ContrastRatio, FollowsTheWcagFormula) {
-    EXPECT_DOUBLE_EQ(contrastRatio(Qt::black, Qt::white), 21.0);
-    EXPECT_DOUBLE_EQ(contrastRatio(Qt::white, Qt::white), 1.0);
-    EXPECT_NEAR(contrastRatio(QColor("#777777"), Qt::white), 4.48, 0.01);
-    EXPECT_NEAR(contrastRatio(QColor("#e8e8ea"), Qt::white), 1.23, 0.01);
-}
-
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scan/NameArena.h"
+#include "core/scan/RowState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,9 +30,9 @@ struct DuplicateRow {
     int32_t groupId = 0;
     int32_t shownGroup = 0;
     int32_t listRow = 0; // row in the result list, -1 while the name filter hides it
-    int16_t state = 0;   // 0 unchecked, 1 checked, 2 recycled, 3 renamed, 4 moved, 6 deleted
-    bool checked = false;
+    RowState state = RowState::Unchecked;
 
+    bool checked() const { return state != RowState::Unchecked; }
     std::string_view name() const { return name_; }
     const std::string& path() const { return *path_; } // ends with "/"
     std::string fullPath() const { return *path_ + name_; }

@@ -84,7 +84,7 @@ void CopySearchWindow::buildFileRow() {
     fileEdit->setAcceptDrops(false);
     fileBrowseButton = new QToolButton(this);
     fileBrowseButton->setObjectName("fileBrowseButton");
-    fileBrowseButton->setIcon(QIcon(stateImage(5)));
+    fileBrowseButton->setIcon(QIcon(stateImage(kClosedFolderImage)));
     fileBrowseButton->setFixedSize(40, 26);
     row->addWidget(fileLabel);
     row->addWidget(fileEdit, 1);

@@ -276,13 +276,13 @@ TEST_F(StartupTest, BatchResolveAsksForASelectionUnlessARecordIsChecked) {
 
     addRow("a", "/d/", 1);
     DuplicateRow& renamed = addRow("b", "/d/", 1);
-    renamed.state = 3;
+    renamed.state = RowState::Renamed;
     dialogs->answers = {Button::Ok};
     app->mainWindow->onBatchResolveClicked(); // a renamed row is no selection
     EXPECT_EQ(dialogs->shown.size(), 2u);
 
     // A checked row hidden by the name filter counts.
-    renamed.state = 1;
+    renamed.state = RowState::Checked;
     renamed.listRow = -1;
     app->mainWindow->onBatchResolveClicked();
     EXPECT_EQ(dialogs->shown.size(), 2u);

@@ -2,6 +2,7 @@
 
 #include "core/scan/NameArena.h"
 #include "core/scan/RowState.h"
+#include "core/scan/ScanOptions.h"
 
 #include <atomic>
 #include <cstdint>
@@ -150,27 +151,6 @@ private:
     NameArena names;
     std::deque<std::string> folders;
     std::vector<std::shared_ptr<const Mp3Tags>> tagSets;
-};
-
-struct ScanOptions {
-    int32_t compareMode = 3;
-    int32_t scanSpeed = 2;
-    bool skipSystemFolders = true;
-    bool skipHiddenFiles = true;
-    bool filterByDate = false;
-    int32_t dateFrom = 0;
-    int32_t dateTo = 0;
-    bool filterBySize = false;
-    int64_t minSize = 0;
-    int64_t maxSize = 0;
-    bool skipTypes = false;
-    std::string skipTypeList;
-    bool onlyTypes = false;
-    std::string onlyTypeList;
-    bool sameMp3Title = true;
-    bool sameMp3Artist = false;
-    bool sameMp3Album = false;
-    bool skipEmptyFiles = false; // stored and edited; the scan does not read it
 };
 
 struct ScanCounters {

@@ -61,7 +61,7 @@ TEST_F(StartupTest, LoadsTheSettingsAndTakesTheClockForMissingDates) {
     store("showChart", "NO");
     store("Date2", "12345");
     start();
-    EXPECT_EQ(app->state.options.compareMode, 7);
+    EXPECT_EQ(app->state.options.compareMode, CompareMode::Mp3Tag);
     EXPECT_FALSE(app->state.flags.showChart);
     EXPECT_EQ(app->state.options.dateTo, 12345);
     EXPECT_EQ(app->state.options.dateFrom, kNow);
@@ -237,7 +237,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
                   "default settings and leaves that file as it is.");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
-    EXPECT_EQ(app->state.options.compareMode, 3);
+    EXPECT_EQ(app->state.options.compareMode, CompareMode::NameCrc);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
 
     // Neither a skin change nor the exit says more or touches the file.

@@ -9,6 +9,7 @@
 enum class RowState : int16_t;
 enum class CompareMode : int32_t;
 enum class ScanSpeed : int32_t;
+enum class CopySearchMode : int32_t;
 
 inline std::ostream& operator<<(std::ostream& os, RowState value) {
     return os << "RowState " << static_cast<int>(value);
@@ -18,4 +19,7 @@ inline std::ostream& operator<<(std::ostream& os, CompareMode value) {
 }
 inline std::ostream& operator<<(std::ostream& os, ScanSpeed value) {
     return os << "ScanSpeed " << static_cast<int>(value);
+}
+inline std::ostream& operator<<(std::ostream& os, CopySearchMode value) {
+    return os << "CopySearchMode " << static_cast<int>(value);
 }

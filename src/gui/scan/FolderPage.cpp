@@ -55,6 +55,11 @@ CompareMode modeAtComboIndex(int index) {
     return static_cast<CompareMode>(index + 1);
 }
 
+// The slider's positions are the speeds' numbers.
+ScanSpeed speedAtSliderPosition(int position) {
+    return static_cast<ScanSpeed>(position);
+}
+
 // A path as a question shows it, in UTF-8.
 std::string shown(const std::string& path) {
     return fileNameText(path).toStdString();
@@ -308,7 +313,7 @@ void FolderPage::onCompareModeChosen() {
 }
 
 void FolderPage::onSpeedChanged() {
-    app.state.options.scanSpeed = static_cast<ScanSpeed>(speedSlider->value());
+    app.state.options.scanSpeed = speedAtSliderPosition(speedSlider->value());
 }
 
 void FolderPage::dragEnterEvent(QDragEnterEvent* event) {
@@ -408,7 +413,7 @@ void FolderPage::runScan() {
     lockForScan();
 
     ScanOptions& options = app.state.options;
-    options.scanSpeed = static_cast<ScanSpeed>(speedSlider->value());
+    options.scanSpeed = speedAtSliderPosition(speedSlider->value());
     options.compareMode = modeAtComboIndex(compareModeCombo->currentIndex());
     // skipHiddenFiles is the saved option: an unsaved tick in an open settings dialog
     // does not count. The scan keeps to the options it started with, whatever is saved meanwhile.

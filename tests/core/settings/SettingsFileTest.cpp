@@ -218,7 +218,16 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
 }
 
 TEST_F(SettingsFileTest, StoredNumbersOfModeAndSpeed) {
-    // A number that names no mode or speed, or no number at all, takes the default.
+    // Read into options unlike the defaults: a default must be set to show.
+    const auto readStored = [this](const char* key, const char* value) {
+        put("[" + std::string(key) + "]\n" + key + "=" + value + "\n");
+        AppState state;
+        state.options.compareMode = CompareMode::Size;
+        state.options.scanSpeed = ScanSpeed::Slow;
+        readSettings(IniFile(path), state, kNow);
+        return state.options;
+    };
+    // A number that names no mode, or no number at all, takes the default.
     const std::pair<const char*, CompareMode> modes[] = {
         {"1", CompareMode::Name},
         {"2", CompareMode::NameSize},
@@ -236,11 +245,7 @@ TEST_F(SettingsFileTest, StoredNumbersOfModeAndSpeed) {
         {"", CompareMode::NameCrc},
     };
     for (const auto& [value, mode] : modes) {
-        put("[cmpMode]\ncmpMode=" + std::string(value) + "\n");
-        AppState state;
-        state.options.compareMode = CompareMode::Size;
-        readSettings(IniFile(path), state, kNow);
-        EXPECT_EQ(state.options.compareMode, mode) << value;
+        EXPECT_EQ(readStored("cmpMode", value).compareMode, mode) << value;
     }
     // Only the exact texts "0" and "1" name a speed other than Fast.
     const std::pair<const char*, ScanSpeed> speeds[] = {
@@ -249,11 +254,7 @@ TEST_F(SettingsFileTest, StoredNumbersOfModeAndSpeed) {
         {"+1", ScanSpeed::Fast}, {"", ScanSpeed::Fast},
     };
     for (const auto& [value, speed] : speeds) {
-        put("[speedControl]\nspeedControl=" + std::string(value) + "\n");
-        AppState state;
-        state.options.scanSpeed = ScanSpeed::Slow;
-        readSettings(IniFile(path), state, kNow);
-        EXPECT_EQ(state.options.scanSpeed, speed) << value;
+        EXPECT_EQ(readStored("speedControl", value).scanSpeed, speed) << value;
     }
 }
 

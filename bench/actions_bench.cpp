@@ -233,7 +233,7 @@ DuplicateList makeList(size_t rows) {
         DuplicateRow& rec = list.push_back(folder, name);
         rec.groupId = group;
         rec.modified = static_cast<int32_t>(random()); // years 1980 to 2107, some negative
-        rec.state = random() % 10 == 0 ? 6 : 0;
+        rec.state = random() % 10 == 0 ? RowState::Deleted : RowState::Unchecked;
     }
     return list;
 }

@@ -36,13 +36,13 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    int32_t mode = 1;
+    auto mode = CopySearchMode::Crc;
     std::string hitsFile;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--mode") == 0 && hasValue) {
-            mode = std::atoi(argv[++i]);
+            mode = static_cast<CopySearchMode>(std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--hits") == 0 && hasValue) {
             hitsFile = argv[++i];
         } else if (argv[i][0] == '-') {

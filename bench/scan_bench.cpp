@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,15 @@ void writeGroups(const DuplicateList& list, const std::string& file) {
 
 int main(int argc, char** argv) {
     ScanOptions options; // a fresh settings file's values; scopes and type filters are off
+    std::optional<CompareMode> mode = options.compareMode;
     std::string groupsFile;
     std::vector<std::string> folders;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--mode") == 0 && hasValue) {
-            options.compareMode = std::atoi(argv[++i]);
+            mode = compareModeOf(std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--speed") == 0 && hasValue) {
-            options.scanSpeed = std::atoi(argv[++i]);
+            options.scanSpeed = static_cast<ScanSpeed>(std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--groups") == 0 && hasValue) {
             groupsFile = argv[++i];
         } else if (argv[i][0] == '-') {
@@ -51,9 +53,10 @@ int main(int argc, char** argv) {
             folders.emplace_back(argv[i]);
         }
     }
-    if (folders.empty() || options.compareMode < 1 || options.compareMode > 7) {
+    if (folders.empty() || !mode) {
         return usage();
     }
+    options.compareMode = *mode;
 
     ScanResults results;
     CrcSlot slot;

@@ -7,9 +7,8 @@ namespace {
 using Row = DuplicateList::iterator;
 
 void setCheck(DuplicateRow& rec, bool check) {
-    if (rec.state == 0 || rec.state == 1) {
-        rec.checked = check;
-        rec.state = check ? 1 : 0;
+    if (isUntouched(rec.state)) {
+        rec.state = check ? RowState::Checked : RowState::Unchecked;
     }
 }
 
@@ -25,7 +24,7 @@ template <typename Fn> void forEachGroup(DuplicateList& list, Fn fn) {
 }
 
 bool fileExists(const DuplicateRow& rec) {
-    return rec.state == 0 || rec.state == 1 || rec.state == 3 || rec.state == 4;
+    return !isFileGone(rec.state);
 }
 
 // Of equal times the row further down wins.
@@ -64,13 +63,13 @@ void uncheckEveryRow(DuplicateList& list) {
 
 void invertEveryCheck(DuplicateList& list) {
     for (DuplicateRow& rec : list) {
-        setCheck(rec, !rec.checked);
+        setCheck(rec, !rec.checked());
     }
 }
 
 void checkAllButFirstOfEachGroup(DuplicateList& list) {
     forEachGroup(list, [](Row first, Row last) {
-        // A group whose files are all gone has no row left in state 0 or 1 to check.
+        // A group whose files are all gone has no untouched row left to check.
         const Row kept = std::find_if(first, last, fileExists);
         for (Row it = first; it != last; ++it) {
             setCheck(*it, it != kept);

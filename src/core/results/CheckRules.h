@@ -3,14 +3,14 @@
 #include "core/scan/ScanState.h"
 
 // The check rules of the result list. They work on every row, shown or hidden, but change
-// only rows in state 0 or 1, setting `check` and `image` together; a group is a run of rows
-// with the same `groupId`.
+// only untouched rows (Unchecked or Checked); a group is a run of rows with the same
+// `groupId`.
 
 void checkEveryRow(DuplicateList& list);
 void uncheckEveryRow(DuplicateList& list);
 void invertEveryCheck(DuplicateList& list);
 
-// In each group the first row whose file still exists (state 0, 1, 3 or 4) stays unchecked
+// In each group the first row whose file still exists (not trashed or deleted) stays unchecked
 // and every other row is checked, so no group loses its last copy.
 void checkAllButFirstOfEachGroup(DuplicateList& list);
 

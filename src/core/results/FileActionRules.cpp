@@ -22,7 +22,7 @@ bool isUsablePrefix(std::string_view prefix) {
 }
 
 bool takesPartInBatch(const DuplicateRow& rec) {
-    return rec.checked && rec.state == 1 && rec.listRow != -1;
+    return rec.state == RowState::Checked && rec.listRow != -1;
 }
 
 ExpectedFile expectedFileOf(const DuplicateRow& rec) {

@@ -6,7 +6,7 @@ void numberRows(DuplicateList& list, bool resetStates) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         it->listRow = row++;
         if (resetStates) {
-            it->state = 0;
+            it->state = RowState::Unchecked;
         }
         it->shownGroup = group;
         const auto next = std::next(it);

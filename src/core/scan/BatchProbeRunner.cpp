@@ -64,12 +64,12 @@ void fold(ProbeSet& p, Probe kind, const ProbeResult& probe) {
 
 } // namespace
 
-Probe probeAt(int mode, int64_t size, int stage) {
+Probe probeAt(CompareMode mode, int64_t size, int stage) {
     if (size <= kPrefixBytes) {
         return stage == 0 ? Probe::Whole : Probe::None;
     }
     if (size <= kSampledAbove) {
-        const bool wholeInMemory = mode == 5 || size <= kWholeProbeMax;
+        const bool wholeInMemory = mode == CompareMode::CrcSampling || size <= kWholeProbeMax;
         if (stage == 0) {
             return Probe::Prefix;
         }
@@ -80,14 +80,14 @@ Probe probeAt(int mode, int64_t size, int stage) {
     if (stage >= int(sampled.size())) {
         return Probe::None;
     }
-    return mode == 5 ? sampled[stage] : exact[stage];
+    return mode == CompareMode::CrcSampling ? sampled[stage] : exact[stage];
 }
 
-bool needsWorker(int mode, int64_t size) {
-    return mode != 5 && size > kWholeProbeMax;
+bool needsWorker(CompareMode mode, int64_t size) {
+    return mode != CompareMode::CrcSampling && size > kWholeProbeMax;
 }
 
-BatchProbeRunner::BatchProbeRunner(int m, KeptFiles& f, CandidateIndex& i, ScanHost& h,
+BatchProbeRunner::BatchProbeRunner(CompareMode m, KeptFiles& f, CandidateIndex& i, ScanHost& h,
                                    const ScanCounters& c, const std::atomic<bool>& s)
     : mode(m), files(f), index(i), host(h), counters(c), stop(s) {}
 

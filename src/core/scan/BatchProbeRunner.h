@@ -37,7 +37,7 @@ struct FileGroups {
 // to its new index chain.
 class BatchProbeRunner {
 public:
-    BatchProbeRunner(int mode, KeptFiles& files, CandidateIndex& index, ScanHost& host,
+    BatchProbeRunner(CompareMode mode, KeptFiles& files, CandidateIndex& index, ScanHost& host,
                      const ScanCounters& counters, const std::atomic<bool>& stop);
 
     // The batch: the kept files from `first` on.
@@ -50,7 +50,7 @@ private:
     void runProbes(const std::vector<uint32_t>& tasks, int stage);
     void reportProgress(const std::vector<uint32_t>& tasks, size_t done);
 
-    const int mode;
+    const CompareMode mode;
     KeptFiles& files;
     CandidateIndex& index;
     ScanHost& host;

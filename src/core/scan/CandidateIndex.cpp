@@ -22,34 +22,33 @@ bool anyTag(const ScanOptions& o) {
 
 CandidateIndex::CandidateIndex(const ScanOptions& o, KeptFiles& f)
     : options(o), files(f), mode(o.compareMode),
-      canMatch(mode >= 1 && mode <= 7 && (mode != 7 || anyTag(o))) {}
+      canMatch(isCompareMode(mode) && (mode != CompareMode::Mp3Tag || anyTag(o))) {}
 
 uint64_t CandidateIndex::keyHash(const KeptFile& r) const {
     uint64_t h = 0;
     switch (mode) {
-    case 1:
+    case CompareMode::Name:
         return hashText(h, files.name(r));
-    case 2:
-    case 3:
+    case CompareMode::NameSize:
+    case CompareMode::NameCrc:
         return hashText(mix(h, uint64_t(r.size)), files.name(r));
-    case 7: {
+    case CompareMode::Mp3Tag: {
         const Mp3Tags& t = files.tagsOf(r);
         h = options.sameMp3Title ? hashText(h, t.title) : h;
         h = options.sameMp3Artist ? hashText(h, t.artist) : h;
         return options.sameMp3Album ? hashText(h, t.album) : h;
     }
-    case 4:
-    case 5:
-    case 6:
+    case CompareMode::Crc:
+    case CompareMode::CrcSampling:
+    case CompareMode::Size:
         return mix(h, uint64_t(r.size));
-    default:
-        return 0;
     }
+    return 0;
 }
 
 uint64_t CandidateIndex::indexHash(const KeptFile& r) const {
     const uint64_t h = keyHash(r);
-    if (!contentMode()) {
+    if (!comparesContent(mode)) {
         return h;
     }
     const ProbeSet* p = files.probesOf(r);
@@ -58,20 +57,19 @@ uint64_t CandidateIndex::indexHash(const KeptFile& r) const {
 
 bool CandidateIndex::sameKey(const KeptFile& a, const KeptFile& b) const {
     switch (mode) {
-    case 1:
+    case CompareMode::Name:
         return sameName(a, b);
-    case 2:
-    case 3:
+    case CompareMode::NameSize:
+    case CompareMode::NameCrc:
         return a.size == b.size && sameName(a, b);
-    case 7:
+    case CompareMode::Mp3Tag:
         return sameTags(files.tagsOf(a), files.tagsOf(b));
-    case 4:
-    case 5:
-    case 6:
+    case CompareMode::Crc:
+    case CompareMode::CrcSampling:
+    case CompareMode::Size:
         return a.size == b.size;
-    default:
-        return false; // no such mode: nothing matches
     }
+    return false; // no such mode: nothing matches
 }
 
 bool CandidateIndex::sameName(const KeptFile& a, const KeptFile& b) const {

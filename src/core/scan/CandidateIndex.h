@@ -20,10 +20,9 @@ class CandidateIndex {
 public:
     CandidateIndex(const ScanOptions& options, KeptFiles& files);
 
-    // Whether two files can match at all: with no tag enabled in mode 7, or in a mode the
-    // program does not have, none does.
+    // Whether two files can match at all: with no tag enabled in the MP3 tag mode, or in a
+    // mode the program does not have, none does.
     bool comparable() const { return canMatch; }
-    bool contentMode() const { return mode >= 3 && mode <= 5; }
 
     uint64_t keyHash(const KeptFile& r) const;
     uint64_t indexHash(const KeptFile& r) const;
@@ -59,7 +58,7 @@ private:
 
     const ScanOptions& options;
     KeptFiles& files;
-    const int mode;
+    const CompareMode mode;
     const bool canMatch;
     FlatIndex index;   // index hash -> newest distinct file
     FlatIndex buckets; // key hash -> newest distinct file whose probes may go deeper

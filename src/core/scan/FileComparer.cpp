@@ -12,7 +12,7 @@ FileComparer::FileComparer(const ScanOptions& options, FolderTree& folders, Scan
 void FileComparer::add(const KeptFile& file) {
     const uint32_t rec = files.count();
     files.records.push_back(file);
-    if (!index.contentMode() && decide(rec, -1)) {
+    if (!comparesContent(mode) && decide(rec, -1)) {
         files.names.removeLast(file.name); // a file that matched keeps no record
         files.records.pop_back();
     }
@@ -39,7 +39,7 @@ bool FileComparer::matches(const KeptFile& candidate, const KeptFile& x) {
     if (!index.sameKey(candidate, x)) {
         return false;
     }
-    if (!index.contentMode()) {
+    if (!comparesContent(mode)) {
         return true;
     }
     if (!index.sameProbes(candidate, x)) {
@@ -111,10 +111,10 @@ template <typename Renumber> void FileComparer::dropUnownedProbes(Renumber renum
 }
 
 // The rows show the checksum only where the whole file was checksummed in memory
-// because of an exact compare: modes 3 and 4, files up to 1,000,000 bytes.
+// because of an exact compare: Name+CRC and CRC, files up to 1,000,000 bytes.
 int64_t FileComparer::shownCrc(const KeptFile& x) const {
     const ProbeSet* p = files.probesOf(x);
-    if (mode == 5 || !p) {
+    if (mode == CompareMode::CrcSampling || !p) {
         return -1;
     }
     const int last = p->planned - 1;

@@ -45,7 +45,7 @@ private:
     bool sameWorkerChecksum(const KeptFile& candidate, const KeptFile& x);
     const CrcReply& workerChecksum(const KeptFile& r);
 
-    const int mode;
+    const CompareMode mode;
     ScanResults& results;
     CrcSlot& crc;
     ScanHost& host;

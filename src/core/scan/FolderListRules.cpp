@@ -1,6 +1,5 @@
 #include "core/scan/FolderListRules.h"
 
-#include <array>
 #include <sys/stat.h>
 
 namespace {
@@ -86,24 +85,44 @@ std::vector<size_t> rowsToScan(const std::vector<std::string>& rows) {
     return walked;
 }
 
-std::string compareModeName(int32_t cmpMode) {
-    static const std::array<const char*, 7> names = {"Name",         "Name+Size", "Name+CRC", "CRC",
-                                                     "CRC Sampling", "Size",      "Mp3 Tag"};
-    return cmpMode >= 1 && cmpMode <= 7 ? names[static_cast<size_t>(cmpMode - 1)] : "";
+std::string compareModeName(CompareMode mode) {
+    switch (mode) {
+    case CompareMode::Name:
+        return "Name";
+    case CompareMode::NameSize:
+        return "Name+Size";
+    case CompareMode::NameCrc:
+        return "Name+CRC";
+    case CompareMode::Crc:
+        return "CRC";
+    case CompareMode::CrcSampling:
+        return "CRC Sampling";
+    case CompareMode::Size:
+        return "Size";
+    case CompareMode::Mp3Tag:
+        return "Mp3 Tag";
+    }
+    return "";
 }
 
-std::string scanSpeedName(int32_t speedControl) {
-    static const std::array<const char*, 3> names = {"Slow", "Middle", "Fast"};
-    return speedControl >= 0 && speedControl <= 2 ? names[static_cast<size_t>(speedControl)] : "";
+std::string scanSpeedName(ScanSpeed speed) {
+    switch (speed) {
+    case ScanSpeed::Slow:
+        return "Slow";
+    case ScanSpeed::Middle:
+        return "Middle";
+    case ScanSpeed::Fast:
+        return "Fast";
+    }
+    return "";
 }
 
-std::string modeLine(int32_t cmpMode, int32_t speedControl) {
-    return "Compare Mode : " + compareModeName(cmpMode) +
-           "    Scan Speed : " + scanSpeedName(speedControl);
+std::string modeLine(CompareMode mode, ScanSpeed speed) {
+    return "Compare Mode : " + compareModeName(mode) + "    Scan Speed : " + scanSpeedName(speed);
 }
 
-std::string summaryLine(int32_t cmpMode, int64_t scanned, int64_t duplicates, int64_t groups) {
-    return "Compare Mode: " + compareModeName(cmpMode) +
+std::string summaryLine(CompareMode mode, int64_t scanned, int64_t duplicates, int64_t groups) {
+    return "Compare Mode: " + compareModeName(mode) +
            "         Scanned Files: " + std::to_string(scanned) +
            "      Duplicate Files: " + std::to_string(duplicates) +
            "      Groups: " + std::to_string(groups);

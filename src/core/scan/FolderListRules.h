@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/PathText.h"
+#include "core/scan/ScanOptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,14 +47,14 @@ bool isDirectory(const std::string& path);
 // through that one and skipped; of rows naming the same folder only the first is walked.
 std::vector<size_t> rowsToScan(const std::vector<std::string>& rows);
 
-// "Name", "Name+Size", ... for compare modes 1..7; empty for any other value.
-std::string compareModeName(int32_t cmpMode);
+// "Name", "Name+Size", ... "Mp3 Tag"; empty for a value that is no mode.
+std::string compareModeName(CompareMode mode);
 
-// "Slow", "Middle", "Fast" for scan speeds 0..2; empty for any other value.
-std::string scanSpeedName(int32_t speedControl);
+// "Slow", "Middle", "Fast"; empty for a value that is no speed.
+std::string scanSpeedName(ScanSpeed speed);
 
 // The progress window's line of the scan's parameters.
-std::string modeLine(int32_t cmpMode, int32_t speedControl);
+std::string modeLine(CompareMode mode, ScanSpeed speed);
 
 // The result window's line after a scan.
-std::string summaryLine(int32_t cmpMode, int64_t scanned, int64_t duplicates, int64_t groups);
+std::string summaryLine(CompareMode mode, int64_t scanned, int64_t duplicates, int64_t groups);

@@ -24,8 +24,8 @@
 // Folders and files are opened relative to their folder's descriptor (FolderTree), and a
 // file is read only while it is still the file its folder's listing showed.
 //
-// In the content modes (3, 4, 5) the files are compared in batches: those of a top folder,
-// and those met in every second of a long walk, so that a stop loses at most about a
+// In the content modes (see comparesContent) the files are compared in batches: those of a top
+// folder, and those met in every second of a long walk, so that a stop loses at most about a
 // second's work. The time is looked at on entering a folder and at every 100th file. A
 // batch is also compared once it holds kBatchFiles files: what a batch needs while it is
 // compared grows with it.
@@ -46,7 +46,7 @@ struct FolderWalk::Impl {
     ScanResults& results;
     ScanCounters& counters;
     ScanHost& host;
-    const int mode;
+    const CompareMode mode;
     const std::optional<FileIdentity> userTrash = identityOfPath(dataHome() + "/Trash");
     const MountFacts mounts = readMounts();
     FolderTree tree;
@@ -92,15 +92,13 @@ struct FolderWalk::Impl {
 
     bool stopped() const { return results.scanStopped.load(std::memory_order_relaxed); }
 
-    bool contentMode() const { return mode >= 3 && mode <= 5; }
-
     void walk(const std::string& folder) {
         const uint32_t top = tree.addTop(withTrailingSlash(folder));
         prefetch.start(top);
         std::vector<Frame> stack;
         enterFolder(top, stack);
         walkFolders(stack);
-        if (contentMode()) {
+        if (comparesContent(mode)) {
             comparePending();
         }
     }
@@ -138,8 +136,8 @@ struct FolderWalk::Impl {
     }
 
     void pauseBySpeed() const {
-        const bool pause =
-            options.scanSpeed == 0 || (options.scanSpeed == 1 && counters.filesSeen % 5 == 0);
+        const bool pause = options.scanSpeed == ScanSpeed::Slow ||
+                           (options.scanSpeed == ScanSpeed::Middle && counters.filesSeen % 5 == 0);
         if (pause) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -168,7 +166,7 @@ struct FolderWalk::Impl {
             return;
         }
         uint32_t tags = kNone;
-        if (mode == 7 && (tags = readTags(folder, entry)) == kNone) {
+        if (mode == CompareMode::Mp3Tag && (tags = readTags(folder, entry)) == kNone) {
             return;
         }
         ++counters.scannedCount;
@@ -181,7 +179,7 @@ struct FolderWalk::Impl {
         file.probesOrTags = tags;
         file.device = files.deviceIndex(entry.device);
         comparer.add(file);
-        pendingCount += contentMode() ? 1 : 0;
+        pendingCount += comparesContent(mode) ? 1 : 0;
     }
 
     void compareWhenDue() {

@@ -2,7 +2,8 @@
 
 #include "core/platform/DosDateTime.h"
 
-GroupRows::GroupRows(int m, ScanResults& r, const KeptFiles& f) : mode(m), results(r), files(f) {}
+GroupRows::GroupRows(CompareMode m, ScanResults& r, const KeptFiles& f)
+    : mode(m), results(r), files(f) {}
 
 void GroupRows::group(const KeptFile& x, KeptFile& r, int64_t fileCrc) {
     ScanCounters& counters = results.counters;
@@ -26,7 +27,7 @@ DuplicateRow& GroupRows::fill(DuplicateRow& g, const KeptFile& f, int32_t groupN
                               int64_t fileCrc) {
     g.size = f.size;
     g.crc = fileCrc;
-    if (mode == 7) {
+    if (mode == CompareMode::Mp3Tag) {
         results.duplicates.setTags(g, files.tagSets[f.probesOrTags]);
     }
     g.modified = dosDateTimeOfFileTime(fullTime(f.mtime));

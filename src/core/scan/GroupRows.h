@@ -13,7 +13,7 @@
 // row, so files A, B, C, D of one group read B, D, C, A.
 class GroupRows {
 public:
-    GroupRows(int mode, ScanResults& results, const KeptFiles& files);
+    GroupRows(CompareMode mode, ScanResults& results, const KeptFiles& files);
 
     // File x matched the distinct file r; fileCrc is what x's row shows as its checksum.
     void group(const KeptFile& x, KeptFile& r, int64_t fileCrc);
@@ -22,7 +22,7 @@ private:
     DuplicateRow& fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc);
     const std::string* rowFolder(uint32_t folder);
 
-    const int mode;
+    const CompareMode mode;
     ScanResults& results;
     const KeptFiles& files;
     std::vector<DuplicateRow*> groupHeads;                       // the first row of each group

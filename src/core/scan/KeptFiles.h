@@ -44,8 +44,9 @@ struct KeptFile {
     int32_t groupId = -1;          // the group formed round this file; -1 while none
     uint32_t next = kNone;         // the next older distinct file under the same index hash
     uint32_t nextInBucket = kNone; // content modes: the next older distinct file of its key
-    uint32_t probesOrTags = kNone; // content modes: its probe set, once planned; mode 7: its tags
-    uint16_t device = 0;           // in the table of devices
+    uint32_t probesOrTags =
+        kNone;           // content modes: its probe set, once planned; MP3 tag mode: its tags
+    uint16_t device = 0; // in the table of devices
     bool distinct = false;
     bool relinked = false; // its probes go deeper: it moves to another index chain afterwards
 };
@@ -101,7 +102,7 @@ struct KeptFiles {
         return static_cast<uint16_t>(devices.size() - 1);
     }
 
-    // Content modes only: mode 7 keeps the index of the file's tags in the same place.
+    // Content modes only: the MP3 tag mode keeps the index of the file's tags in the same place.
     const ProbeSet* probesOf(const KeptFile& r) const {
         return r.probesOrTags == kNone ? nullptr : &probeSets[r.probesOrTags];
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/scan/ScanOptions.h"
+
 #include <cstdint>
 
 // Which probe a file takes at each stage of its comparison; a later stage runs only among
@@ -8,10 +10,10 @@
 // samples only where the cheaper probes agree.
 enum class Probe : uint8_t { None, Whole, Prefix, Head, Middle, Tail };
 
-inline constexpr int64_t kWholeProbeMax = 1000000; // modes 3 and 4: the worker reads larger files
+inline constexpr int64_t kWholeProbeMax = 1000000; // exact modes: the worker reads larger files
 inline constexpr int64_t kSampledAbove = 10000000;
 
-Probe probeAt(int mode, int64_t size, int stage);
+Probe probeAt(CompareMode mode, int64_t size, int stage);
 
-// Modes 3 and 4 above 1,000,000 bytes: the checksum worker reads both whole files.
-bool needsWorker(int mode, int64_t size);
+// Name+CRC and CRC above 1,000,000 bytes: the checksum worker reads both whole files.
+bool needsWorker(CompareMode mode, int64_t size);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/scan/NameArena.h"
+#include "core/scan/RowState.h"
+#include "core/scan/ScanOptions.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,9 +31,9 @@ struct DuplicateRow {
     int32_t groupId = 0;
     int32_t shownGroup = 0;
     int32_t listRow = 0; // row in the result list, -1 while the name filter hides it
-    int16_t state = 0;   // 0 unchecked, 1 checked, 2 recycled, 3 renamed, 4 moved, 6 deleted
-    bool checked = false;
+    RowState state = RowState::Unchecked;
 
+    bool checked() const { return state != RowState::Unchecked; }
     std::string_view name() const { return name_; }
     const std::string& path() const { return *path_; } // ends with "/"
     std::string fullPath() const { return *path_ + name_; }
@@ -149,27 +151,6 @@ private:
     NameArena names;
     std::deque<std::string> folders;
     std::vector<std::shared_ptr<const Mp3Tags>> tagSets;
-};
-
-struct ScanOptions {
-    int32_t compareMode = 3;
-    int32_t scanSpeed = 2;
-    bool skipSystemFolders = true;
-    bool skipHiddenFiles = true;
-    bool filterByDate = false;
-    int32_t dateFrom = 0;
-    int32_t dateTo = 0;
-    bool filterBySize = false;
-    int64_t minSize = 0;
-    int64_t maxSize = 0;
-    bool skipTypes = false;
-    std::string skipTypeList;
-    bool onlyTypes = false;
-    std::string onlyTypeList;
-    bool sameMp3Title = true;
-    bool sameMp3Artist = false;
-    bool sameMp3Album = false;
-    bool skipEmptyFiles = false; // stored and edited; the scan does not read it
 };
 
 struct ScanCounters {

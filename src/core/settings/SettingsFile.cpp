@@ -27,9 +27,9 @@ bool boolText(const IniFile& ini, const char* key, bool absent) {
     return parseBoolText(value(ini, key)).value_or(absent);
 }
 
-int32_t speed(const IniFile& ini) {
+ScanSpeed speed(const IniFile& ini) {
     const std::string text = value(ini, "speedControl");
-    return text == "1" ? 1 : text == "0" ? 0 : 2;
+    return text == "1" ? ScanSpeed::Middle : text == "0" ? ScanSpeed::Slow : ScanSpeed::Fast;
 }
 
 std::string flag(bool on) {
@@ -80,8 +80,8 @@ void readSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
     o.dateFrom = number<int32_t>(ini, "Date1").value_or(nowDosDateTime);
     o.dateTo = number<int32_t>(ini, "Date2").value_or(nowDosDateTime);
     // A mode the program does not have would compare files by nothing but their size.
-    const int32_t mode = number<int32_t>(ini, "cmpMode").value_or(3);
-    o.compareMode = mode >= 1 && mode <= 7 ? mode : 3;
+    const std::optional<int32_t> mode = number<int32_t>(ini, "cmpMode");
+    o.compareMode = (mode ? compareModeOf(*mode) : std::nullopt).value_or(CompareMode::NameCrc);
     o.filterBySize = value(ini, "SizeScope") == "YES";
     f.moveWithFolderStructure = value(ini, "moveWithFolderStructure") == "YES";
 
@@ -119,6 +119,7 @@ void writeSettings(IniFile& ini, const AppState& state) {
     const ScanOptions& o = state.options;
     const AppFlags& f = state.flags;
     const SizeScopeFields& s = state.sizeScopeFields;
+    const std::string compareMode = std::to_string(static_cast<int32_t>(o.compareMode));
     const std::pair<const char*, std::string> keys[] = {
         {"DoNotSearchSys", flag(o.skipSystemFolders)},
         {"DoNotSearchHiddenFiles", flag(o.skipHiddenFiles)},
@@ -126,10 +127,10 @@ void writeSettings(IniFile& ini, const AppState& state) {
         {"FileDateScope", flag(o.filterByDate)},
         {"Date1", std::to_string(o.dateFrom)},
         {"Date2", std::to_string(o.dateTo)},
-        {"cmpMode", std::to_string(o.compareMode)},
+        {"cmpMode", compareMode},
         {"SizeScope", flag(o.filterBySize)},
         {"moveWithFolderStructure", flag(f.moveWithFolderStructure)},
-        {"cmpMode", std::to_string(o.compareMode)},
+        {"cmpMode", compareMode},
         {"minEditText", s.minSizeText},
         {"maxEditText", s.maxSizeText},
         {"minScopeType", std::to_string(s.minSizeUnit)},
@@ -144,7 +145,7 @@ void writeSettings(IniFile& ini, const AppState& state) {
         {"logScanResult", flag(f.logScanResult)},
         {"logFileResolve", flag(f.logFileResolve)},
         {"checkUpgradWhenStart", flag(f.checkUpgradeAtStart)},
-        {"speedControl", std::to_string(o.scanSpeed)},
+        {"speedControl", std::to_string(static_cast<int32_t>(o.scanSpeed))},
         {"sameMp3Title", boolean(o.sameMp3Title)},
         {"sameMP3Artist", boolean(o.sameMp3Artist)},
         {"sameMp3Album", boolean(o.sameMp3Album)},

@@ -6,7 +6,6 @@
 #include "core/scan/ScanFilters.h"
 #include "core/tools/ToolFiles.h"
 
-#include <array>
 #include <exception>
 
 namespace {
@@ -15,14 +14,24 @@ constexpr int64_t kStatusEvery = 300;
 
 } // namespace
 
-std::string searchModeName(int32_t finderMode) {
-    static const std::array<const char*, 5> names = {"CRC", "Name+CRC", "Name", "Size",
-                                                     "Name+Size"};
-    return finderMode >= 1 && finderMode <= 5 ? names[size_t(finderMode - 1)] : "";
+std::string searchModeName(CopySearchMode mode) {
+    switch (mode) {
+    case CopySearchMode::Crc:
+        return "CRC";
+    case CopySearchMode::NameCrc:
+        return "Name+CRC";
+    case CopySearchMode::Name:
+        return "Name";
+    case CopySearchMode::Size:
+        return "Size";
+    case CopySearchMode::NameSize:
+        return "Name+Size";
+    }
+    return "";
 }
 
-bool modeComparesContent(int32_t finderMode) {
-    return finderMode == 1 || finderMode == 2;
+bool modeComparesContent(CopySearchMode mode) {
+    return mode == CopySearchMode::Crc || mode == CopySearchMode::NameCrc;
 }
 
 CopyTarget targetOf(const std::string& path) {
@@ -56,10 +65,10 @@ CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot&
     return reply;
 }
 
-CopySearchWalk::CopySearchWalk(int32_t finderMode, const CopyTarget& target, CrcSlot& slot,
+CopySearchWalk::CopySearchWalk(CopySearchMode mode, const CopyTarget& target, CrcSlot& slot,
                                const std::atomic<bool>& scanStopped, CopySearchHost& host,
                                FolderReader reader)
-    : mode(finderMode), target(target), slot(slot), stopFlag(scanStopped), host(host),
+    : mode(mode), target(target), slot(slot), stopFlag(scanStopped), host(host),
       readFolder(std::move(reader)), userTrash(identityOfPath(dataHome() + "/Trash")),
       mounts(readMounts()) {}
 
@@ -124,19 +133,18 @@ bool CopySearchWalk::isCopy(const std::string& dir, const FolderEntry& entry) {
     const auto sameSize = [&] { return entry.size == target.size; };
     const auto sameName = [&] { return entry.name == target.name; };
     switch (mode) {
-    case 1:
+    case CopySearchMode::Crc:
         return sameSize() && sameContent(dir + entry.name, entry.size);
-    case 2:
+    case CopySearchMode::NameCrc:
         return sameSize() && sameName() && sameContent(dir + entry.name, entry.size);
-    case 3:
+    case CopySearchMode::Name:
         return sameName();
-    case 4:
+    case CopySearchMode::Size:
         return sameSize();
-    case 5:
+    case CopySearchMode::NameSize:
         return sameName() && sameSize();
-    default:
-        return false;
     }
+    return false;
 }
 
 // The digest, read in the same pass as the CRC-32, tells apart the files that share one.

@@ -13,16 +13,24 @@
 #include <unordered_set>
 #include <vector>
 
-// The copy search: the copies of one chosen file in the listed folders, by one of five modes
-// (`mode`), each with its tests in this order:
-//   1 "CRC": size, content         2 "Name+CRC": size, name, content
-//   3 "Name": name                 4 "Size": size          5 "Name+Size": name, size
+// The copy search: the copies of one chosen file in the listed folders, by one of five modes,
+// each with its tests in this order:
+//   Crc "CRC": size, content        NameCrc "Name+CRC": size, name, content
+//   Name "Name": name               Size "Size": size        NameSize "Name+Size": name, size
+// The numbers are the order of the window's radio buttons and what copysearch_bench is told.
+enum class CopySearchMode : int32_t {
+    Crc = 1,
+    NameCrc = 2,
+    Name = 3,
+    Size = 4,
+    NameSize = 5,
+};
 
-// The mode's name; empty outside 1..5.
-std::string searchModeName(int32_t finderMode);
+// The mode's name; empty for a value that is no mode.
+std::string searchModeName(CopySearchMode mode);
 
-// Modes 1 and 2 compare content, so they need the chosen file's checksum first.
-bool modeComparesContent(int32_t finderMode);
+// CRC and Name+CRC compare content, so they need the chosen file's checksum first.
+bool modeComparesContent(CopySearchMode mode);
 
 // What a copy is compared with.
 struct CopyTarget {
@@ -60,7 +68,7 @@ public:
 // One checksum request to the worker, with progress against the file's size.
 CrcReply getCrc(CrcSlot& slot, const std::string& fileName, int64_t size, CopySearchHost& host);
 
-// Modes 1 and 2: checksums the chosen file into the target; the reply says how the job ended.
+// CRC and Name+CRC: checksums the chosen file into the target; the reply says how the job ended.
 CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
                            CopySearchHost& host);
 
@@ -73,7 +81,7 @@ using FolderReader = std::function<bool(const std::string& path, const FolderPar
 // chosen file itself is never its own copy, whatever path leads to it.
 class CopySearchWalk {
 public:
-    CopySearchWalk(int32_t finderMode, const CopyTarget& target, CrcSlot& slot,
+    CopySearchWalk(CopySearchMode mode, const CopyTarget& target, CrcSlot& slot,
                    const std::atomic<bool>& scanStopped, CopySearchHost& host,
                    FolderReader reader = ::readFolder);
 
@@ -92,7 +100,7 @@ private:
     bool sameContent(const std::string& path, int64_t size);
     bool skippedFolder(const std::string& name) const;
 
-    const int32_t mode;
+    const CopySearchMode mode;
     const CopyTarget& target;
     CrcSlot& slot;
     const std::atomic<bool>& stopFlag;

@@ -298,7 +298,7 @@ void MainWindow::onBatchResolveClicked() {
     }
     // Rows hidden by the name filter count too.
     for (const DuplicateRow& rec : app.state.scan.duplicates) {
-        if (rec.state == 1) {
+        if (rec.state == RowState::Checked) {
             app.batchMenus->resolveMenu->popup(QCursor::pos() + QPoint(20, -30));
             return;
         }

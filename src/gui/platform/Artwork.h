@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/scan/RowState.h"
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -9,6 +11,16 @@
 // 3 page with pencil, 4 open folder with arrow, 5 closed folder, 6 red cross.
 QPixmap stateImage(int index);
 inline constexpr int kStateImageCount = 7;
+
+// The image a row in that state shows.
+constexpr int stateImageIndex(RowState state) {
+    return static_cast<int>(state);
+}
+
+// The folder pictures on menus and buttons: the open folder, a moved row's image, opens a
+// folder; the closed folder, which no row state shows, stands for choosing one.
+inline constexpr int kOpenFolderImage = stateImageIndex(RowState::MovedToFolder);
+inline constexpr int kClosedFolderImage = 5;
 
 enum class ToolbarPicture { FindDuplicates, Settings, Charts, Log, Exit };
 QIcon toolbarIcon(ToolbarPicture picture);

@@ -2,6 +2,7 @@
 
 #include "gui/main/Application.h"
 #include "gui/main/MainWindow.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/PathChoice.h"
 #include "gui/results/RenamePrefixDialog.h"
 #include "gui/results/ResultWindow.h"
@@ -26,7 +27,7 @@ BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(name);
         if (icon >= 0) {
-            action->setIcon(QIcon(this->app.resultWindow->stateImages[size_t(icon)]));
+            action->setIcon(this->app.resultWindow->stateIcon(icon));
         }
         connect(action, &QAction::triggered, this, handler);
         return action;
@@ -49,15 +50,17 @@ BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
 
     resolveMenu = new QMenu(this);
     resolveMenu->setObjectName("resolveMenu");
-    moveToTrashAction = item(resolveMenu, "moveToTrashAction", "Move to Recycle Bin",
-                             &BatchMenus::onMoveToTrashTriggered, 2);
+    moveToTrashAction =
+        item(resolveMenu, "moveToTrashAction", "Move to Recycle Bin",
+             &BatchMenus::onMoveToTrashTriggered, stateImageIndex(RowState::MovedToTrash));
     deleteAction = item(resolveMenu, "deleteAction", "Delete(Permanently Remove)",
-                        &BatchMenus::onDeleteTriggered, 6);
+                        &BatchMenus::onDeleteTriggered, stateImageIndex(RowState::Deleted));
     moveToFolderAction = item(resolveMenu, "moveToFolderAction", kMoveToFolder,
-                              &BatchMenus::onMoveToFolderTriggered, 5);
+                              &BatchMenus::onMoveToFolderTriggered, kClosedFolderImage);
     moveWithStructureAction = item(resolveMenu, "moveWithStructureAction", kMoveWithStructure,
-                                   &BatchMenus::onMoveWithStructureTriggered, 5);
-    renameAction = item(resolveMenu, "renameAction", kRename, &BatchMenus::onRenameTriggered, 3);
+                                   &BatchMenus::onMoveWithStructureTriggered, kClosedFolderImage);
+    renameAction = item(resolveMenu, "renameAction", kRename, &BatchMenus::onRenameTriggered,
+                        stateImageIndex(RowState::Renamed));
     connect(resolveMenu, &QMenu::aboutToShow, this, &BatchMenus::onResolveMenuAboutToShow);
 }
 

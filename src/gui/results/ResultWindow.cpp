@@ -107,31 +107,33 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent) : QWidget(parent),
 
     rowMenu = new QMenu(this);
     rowMenu->setObjectName("rowMenu");
-    showInFolderAction = rowMenu->addAction(QIcon(stateImages[4]), QStringLiteral("Open Folder"));
+    showInFolderAction =
+        rowMenu->addAction(stateIcon(kOpenFolderImage), QStringLiteral("Open Folder"));
     showInFolderAction->setObjectName("showInFolderAction");
     connect(showInFolderAction, &QAction::triggered, this, &ResultWindow::onShowInFolderTriggered);
     const auto item = [this](const char* name, int icon, const char* caption,
                              void (ResultWindow::*handler)()) {
-        QAction* action = rowMenu->addAction(QIcon(stateImages[static_cast<size_t>(icon)]),
-                                             QString::fromLatin1(caption));
+        QAction* action = rowMenu->addAction(stateIcon(icon), QString::fromLatin1(caption));
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    deleteAction =
-        item("deleteAction", 6, "Delete(Permanently Remove)", &ResultWindow::onDeleteTriggered);
-    moveToTrashAction =
-        item("moveToTrashAction", 2, "Move to Recycle Bin", &ResultWindow::onMoveToTrashTriggered);
-    renameAction = item("renameAction", 3, "Rename ", &ResultWindow::onRenameTriggered);
-    moveToFolderAction =
-        item("moveToFolderAction", 5, "Move to Folder ", &ResultWindow::onMoveToFolderTriggered);
-    moveWithStructureAction =
-        item("moveWithStructureAction", 5, "Move to Folder(With File Directory Structure)",
-             &ResultWindow::onMoveWithStructureTriggered);
+    deleteAction = item("deleteAction", stateImageIndex(RowState::Deleted),
+                        "Delete(Permanently Remove)", &ResultWindow::onDeleteTriggered);
+    moveToTrashAction = item("moveToTrashAction", stateImageIndex(RowState::MovedToTrash),
+                             "Move to Recycle Bin", &ResultWindow::onMoveToTrashTriggered);
+    renameAction = item("renameAction", stateImageIndex(RowState::Renamed), "Rename ",
+                        &ResultWindow::onRenameTriggered);
+    moveToFolderAction = item("moveToFolderAction", kClosedFolderImage, "Move to Folder ",
+                              &ResultWindow::onMoveToFolderTriggered);
+    moveWithStructureAction = item("moveWithStructureAction", kClosedFolderImage,
+                                   "Move to Folder(With File Directory Structure)",
+                                   &ResultWindow::onMoveWithStructureTriggered);
     connect(rowMenu, &QMenu::aboutToShow, this, &ResultWindow::onRowMenuAboutToShow);
     doneRowMenu = new QMenu(this);
     doneRowMenu->setObjectName("doneRowMenu");
-    openFolderAction = doneRowMenu->addAction(QIcon(stateImages[4]), QStringLiteral("Open Folder"));
+    openFolderAction =
+        doneRowMenu->addAction(stateIcon(kOpenFolderImage), QStringLiteral("Open Folder"));
     openFolderAction->setObjectName("openFolderAction");
     connect(openFolderAction, &QAction::triggered, this, &ResultWindow::onOpenFolderTriggered);
 
@@ -142,6 +144,10 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent) : QWidget(parent),
 }
 
 ResultWindow::~ResultWindow() = default;
+
+QIcon ResultWindow::stateIcon(int image) const {
+    return QIcon(stateImages[static_cast<size_t>(image)]);
+}
 
 // Wide enough for the locale's widest date and time: every month, a two-digit day, hours
 // before and after noon.
@@ -258,7 +264,7 @@ void ResultWindow::fillRowItem(ResultRowItem& item) const {
         return;
     }
     item.groupText = QString::number(rec->shownGroup);
-    item.stateIndex = rec->state;
+    item.stateIndex = stateImageIndex(rec->state);
     item.otherColumns = {
         fileNameText(rec->name()),
         fileNameText(rec->path()),
@@ -317,9 +323,8 @@ void ResultWindow::onStateImageClicked(const QPoint& pos) {
         return;
     }
     const int row = resultView->indexAt(pos).row();
-    if (DuplicateRow* rec = recordOfRow(row); rec && (rec->state == 0 || rec->state == 1)) {
-        rec->checked = !rec->checked;
-        rec->state = rec->checked ? 1 : 0;
+    if (DuplicateRow* rec = recordOfRow(row); rec && isUntouched(rec->state)) {
+        rec->state = rec->checked() ? RowState::Unchecked : RowState::Checked;
         model->rowChanged(row);
     }
     resultView->selectRow(row);
@@ -331,7 +336,7 @@ void ResultWindow::onRowDoubleClicked(const QPoint& pos) {
         return;
     }
     const DuplicateRow* rec = selectedRecord();
-    if (!rec || rec->state == 2 || rec->state == 6) {
+    if (!rec || isFileGone(rec->state)) {
         return;
     }
     app.desktop().openPath(rec->fullPath());
@@ -350,13 +355,13 @@ void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos
     if (!rec) {
         return;
     }
-    QMenu* menu = rec->state == 0 || rec->state == 1 ? rowMenu : doneRowMenu;
+    QMenu* menu = isUntouched(rec->state) ? rowMenu : doneRowMenu;
     menu->popup(globalPos);
 }
 
 void ResultWindow::onShowInFolderTriggered() {
     const DuplicateRow* rec = selectedRecord();
-    if (!rec || rec->state == 2 || rec->state == 6) {
+    if (!rec || isFileGone(rec->state)) {
         return;
     }
     app.desktop().revealFile(rec->fullPath());
@@ -433,7 +438,7 @@ bool ResultWindow::nameTakenIn(const std::string& folder, std::string_view name)
 
 DuplicateRow* ResultWindow::actionRow() const {
     DuplicateRow* rec = selectedRecord();
-    return rec && (rec->state == 0 || rec->state == 1) ? rec : nullptr;
+    return rec && isUntouched(rec->state) ? rec : nullptr;
 }
 
 bool ResultWindow::confirm(const QString& text) {
@@ -477,9 +482,8 @@ std::optional<std::string> ResultWindow::askFreeName(const std::string& folder,
     return value;
 }
 
-void ResultWindow::markDone(DuplicateRow& rec, int32_t image) {
-    rec.state = image;
-    rec.checked = true;
+void ResultWindow::markDone(DuplicateRow& rec, RowState done) {
+    rec.state = done;
     if (rec.listRow >= 0 && rec.listRow < model->rowCount()) {
         model->rowChanged(static_cast<int>(rec.listRow));
     }
@@ -520,7 +524,7 @@ void ResultWindow::onDeleteTriggered() {
     if (!result.done()) {
         return;
     }
-    markDone(*rec, 6);
+    markDone(*rec, RowState::Deleted);
     const LocalDateTime now = app.now();
     writeLogEntry(deleteFileLogEntry(full, logTimeText(now)), now);
 }
@@ -545,7 +549,7 @@ void ResultWindow::onMoveToTrashTriggered() {
     if (!result.done()) {
         return;
     }
-    markDone(*rec, 2);
+    markDone(*rec, RowState::MovedToTrash);
     const LocalDateTime now = app.now();
     writeLogEntry(recycleFileLogEntry(full, logTimeText(now)), now);
 }
@@ -574,7 +578,7 @@ void ResultWindow::onRenameTriggered() {
         return;
     }
     app.state.scan.duplicates.setName(*rec, *newName);
-    markDone(*rec, 3);
+    markDone(*rec, RowState::Renamed);
     const LocalDateTime now = app.now();
     writeLogEntry(renameFileLogEntry(full, *newName, logTimeText(now)), now);
 }
@@ -623,7 +627,7 @@ void ResultWindow::moveRow(bool withStructure) {
     }
     app.state.scan.duplicates.setPath(*rec, folder);
     app.state.scan.duplicates.setName(*rec, *newName);
-    markDone(*rec, 4);
+    markDone(*rec, RowState::MovedToFolder);
     const LocalDateTime now = app.now();
     writeLogEntry(moveFileLogEntry(full, target, logTimeText(now)), now);
 }
@@ -695,7 +699,7 @@ void ResultWindow::deleteChecked() {
             if (!deleteFilePermanently(full, expectedFileOf(rec)).done()) {
                 return;
             }
-            markDone(rec, 6);
+            markDone(rec, RowState::Deleted);
             if (log) {
                 log->add(batchDeleteLogDetail(log->count() + 1, full));
             }
@@ -716,7 +720,7 @@ void ResultWindow::moveCheckedToTrash() {
             }
             const std::string full = rec.fullPath();
             if (moveToTrash(full, expectedFileOf(rec)).done()) {
-                markDone(rec, 2);
+                markDone(rec, RowState::MovedToTrash);
                 if (log) {
                     log->add(batchRecycleLogDetail(log->count() + 1, full));
                 }
@@ -747,7 +751,7 @@ void ResultWindow::moveCheckedToFolder(const std::string& dir) {
             }
             app.state.scan.duplicates.setPath(rec, folder);
             app.state.scan.duplicates.setName(rec, std::string_view(target).substr(folder.size()));
-            markDone(rec, 4);
+            markDone(rec, RowState::MovedToFolder);
             if (log) {
                 log->add(batchMoveLogDetail(log->count() + 1, full, target));
             }
@@ -774,7 +778,7 @@ void ResultWindow::renameChecked(const QString& prefix) {
                 return;
             }
             app.state.scan.duplicates.setName(rec, *newName);
-            markDone(rec, 3);
+            markDone(rec, RowState::Renamed);
             if (log) {
                 log->add(batchRenameLogDetail(log->count() + 1, full, rec.fullPath()));
             }

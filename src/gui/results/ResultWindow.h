@@ -3,6 +3,7 @@
 #include "core/scan/ScanState.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -69,6 +70,7 @@ public:
     QTableView* resultView;
     ResultModel* model;
     std::array<QPixmap, 7> stateImages;
+    QIcon stateIcon(int image) const; // a state image (see stateImageIndex) for a menu
     QMenu* rowMenu;
     QAction* showInFolderAction;
     QAction* deleteAction;
@@ -152,7 +154,7 @@ private:
                                            const std::string& value);
     std::optional<std::string> askFreeName(const std::string& folder, const QString& prompt,
                                            std::string value);
-    void markDone(DuplicateRow& rec, int32_t image);
+    void markDone(DuplicateRow& rec, RowState done);
     void writeLogEntry(const ActionLogEntry& entry, const LocalDateTime& day);
     void runBatch(const LocalDateTime& start, std::string header,
                   const std::function<QString(const DuplicateRow&)>& question, const BatchAct& act);

@@ -46,6 +46,20 @@ const QStringList kModeItems = {
     "Name", "Name+Size(Fast)", "Name+CRC(Exact)", "CRC(Same Content)", "CRC Sampling",
     "Size", "Mp3 Tag"};
 
+// The combo box lists the modes in the order of their numbers, from 1.
+int comboIndexOf(CompareMode mode) {
+    return static_cast<int>(mode) - 1;
+}
+
+CompareMode modeAtComboIndex(int index) {
+    return static_cast<CompareMode>(index + 1);
+}
+
+// The slider's positions are the speeds' numbers.
+ScanSpeed speedAtSliderPosition(int position) {
+    return static_cast<ScanSpeed>(position);
+}
+
 // A path as a question shows it, in UTF-8.
 std::string shown(const std::string& path) {
     return fileNameText(path).toStdString();
@@ -242,8 +256,8 @@ void FolderPage::onActivated() {
 
 // Also done at creation: a window manager may show the dialog without activating it.
 void FolderPage::showOptions() {
-    speedSlider->setValue(app.state.options.scanSpeed);
-    compareModeCombo->setCurrentIndex(app.state.options.compareMode - 1);
+    speedSlider->setValue(static_cast<int>(app.state.options.scanSpeed));
+    compareModeCombo->setCurrentIndex(comboIndexOf(app.state.options.compareMode));
 }
 
 void FolderPage::onAddClicked() {
@@ -295,11 +309,11 @@ void FolderPage::onDeleteFolderTriggered() {
 }
 
 void FolderPage::onCompareModeChosen() {
-    app.state.options.compareMode = compareModeCombo->currentIndex() + 1;
+    app.state.options.compareMode = modeAtComboIndex(compareModeCombo->currentIndex());
 }
 
 void FolderPage::onSpeedChanged() {
-    app.state.options.scanSpeed = speedSlider->value();
+    app.state.options.scanSpeed = speedAtSliderPosition(speedSlider->value());
 }
 
 void FolderPage::dragEnterEvent(QDragEnterEvent* event) {
@@ -399,8 +413,8 @@ void FolderPage::runScan() {
     lockForScan();
 
     ScanOptions& options = app.state.options;
-    options.scanSpeed = speedSlider->value();
-    options.compareMode = compareModeCombo->currentIndex() + 1;
+    options.scanSpeed = speedAtSliderPosition(speedSlider->value());
+    options.compareMode = modeAtComboIndex(compareModeCombo->currentIndex());
     // skipHiddenFiles is the saved option: an unsaved tick in an open settings dialog
     // does not count. The scan keeps to the options it started with, whatever is saved meanwhile.
     const ScanOptions taken = options;

@@ -44,7 +44,21 @@ namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
 
-// Short date; mode 2 adds the long time, except at exactly midnight.
+// The mode radio buttons, left to right.
+struct ModeRadio {
+    QRadioButton* CopySearchWindow::*radio;
+    const char* name;
+    CopySearchMode mode;
+};
+constexpr ModeRadio kModeRadios[] = {
+    {&CopySearchWindow::crcModeRadio, "crcModeRadio", CopySearchMode::Crc},
+    {&CopySearchWindow::nameCrcModeRadio, "nameCrcModeRadio", CopySearchMode::NameCrc},
+    {&CopySearchWindow::nameModeRadio, "nameModeRadio", CopySearchMode::Name},
+    {&CopySearchWindow::sizeModeRadio, "sizeModeRadio", CopySearchMode::Size},
+    {&CopySearchWindow::nameSizeModeRadio, "nameSizeModeRadio", CopySearchMode::NameSize},
+};
+
+// Short date; Name+CRC adds the long time, except at exactly midnight.
 QString modifiedText(int64_t mtime, bool withTime) {
     const int32_t dos = dosDateTimeOfFileTime(static_cast<std::time_t>(mtime));
     if (withTime) {
@@ -84,7 +98,7 @@ void CopySearchWindow::buildFileRow() {
     fileEdit->setAcceptDrops(false);
     fileBrowseButton = new QToolButton(this);
     fileBrowseButton->setObjectName("fileBrowseButton");
-    fileBrowseButton->setIcon(QIcon(stateImage(5)));
+    fileBrowseButton->setIcon(QIcon(stateImage(kClosedFolderImage)));
     fileBrowseButton->setFixedSize(40, 26);
     row->addWidget(fileLabel);
     row->addWidget(fileEdit, 1);
@@ -133,18 +147,12 @@ void CopySearchWindow::buildModeRow() {
     row->addWidget(modeLabel);
     row->addSpacing(6);
     auto* modes = new QButtonGroup(this);
-    const std::pair<QRadioButton**, const char*> radios[] = {
-        {&crcModeRadio, "crcModeRadio"},
-        {&nameCrcModeRadio, "nameCrcModeRadio"},
-        {&nameModeRadio, "nameModeRadio"},
-        {&sizeModeRadio, "sizeModeRadio"},
-        {&nameSizeModeRadio, "nameSizeModeRadio"}};
-    int32_t mode = 1;
-    for (const auto& [radio, name] : radios) {
-        *radio = new QRadioButton(QString::fromStdString(searchModeName(mode++)), this);
-        (*radio)->setObjectName(name);
-        modes->addButton(*radio);
-        row->addWidget(*radio);
+    for (const ModeRadio& m : kModeRadios) {
+        QRadioButton*& radio = this->*m.radio;
+        radio = new QRadioButton(QString::fromStdString(searchModeName(m.mode)), this);
+        radio->setObjectName(m.name);
+        modes->addButton(radio);
+        row->addWidget(radio);
     }
     nameCrcModeRadio->setChecked(true);
     row->addStretch(1);
@@ -188,15 +196,14 @@ void CopySearchWindow::appendFolderRow(const std::string& folder) {
     appendPathRow(folderView, folder);
 }
 
-int32_t CopySearchWindow::checkedMode() const {
-    const QRadioButton* radios[] = {crcModeRadio, nameCrcModeRadio, nameModeRadio, sizeModeRadio,
-                                    nameSizeModeRadio};
-    for (int32_t mode = 1; mode <= 5; ++mode) {
-        if (radios[mode - 1]->isChecked()) {
-            return mode;
+// The buttons are exclusive and one is checked from the start, so one is always checked.
+CopySearchMode CopySearchWindow::checkedMode() const {
+    for (const ModeRadio& m : kModeRadios) {
+        if ((this->*m.radio)->isChecked()) {
+            return m.mode;
         }
     }
-    return 0;
+    return CopySearchMode::NameCrc;
 }
 
 void CopySearchWindow::say(const QString& text) {
@@ -256,9 +263,10 @@ void CopySearchWindow::runSearch(const std::string& target) {
     CopyTarget copyTarget = targetOf(target);
     progress.show();
     progress.raise();
-    searchMode = checkedMode();
+    const CopySearchMode mode = checkedMode();
+    searchMode = mode;
     bool readable = true;
-    if (modeComparesContent(searchMode)) {
+    if (modeComparesContent(mode)) {
         progress.statusPanel->setText("Scanning " + fileEdit->text() + "  CRC");
         const CrcReply reply = readTargetContent(copyTarget, target, app.state.crc, *this);
         if (reply.outcome == CrcOutcome::CouldNotOpen || reply.outcome == CrcOutcome::ReadError) {
@@ -268,12 +276,11 @@ void CopySearchWindow::runSearch(const std::string& target) {
         }
     }
     statusPanel->clear();
-    progress.modeLabel->setText("Compare Mode : " +
-                                QString::fromStdString(searchModeName(searchMode)));
+    progress.modeLabel->setText("Compare Mode : " + QString::fromStdString(searchModeName(mode)));
     progress.countsLabel->clear();
     if (readable) {
-        CopySearchWalk walk(searchMode, copyTarget, app.state.crc, app.state.scan.scanStopped,
-                            *this, readFolder);
+        CopySearchWalk walk(mode, copyTarget, app.state.crc, app.state.scan.scanStopped, *this,
+                            readFolder);
         walk.searchFolders(folderRows());
     }
     progress.hide();
@@ -400,9 +407,9 @@ void CopySearchWindow::setProgress(int percent) {
 }
 
 void CopySearchWindow::hit(const CopyHit& found) {
-    auto* item = new QTreeWidgetItem({fileNameText(found.name), fileNameText(found.folder),
-                                      localeSizeText(found.size),
-                                      modifiedText(found.mtime, searchMode == 2)});
+    auto* item = new QTreeWidgetItem(
+        {fileNameText(found.name), fileNameText(found.folder), localeSizeText(found.size),
+         modifiedText(found.mtime, searchMode == CopySearchMode::NameCrc)});
     setPathOfRow(item, found.folder + found.name);
     copyView->addTopLevelItem(item);
 }

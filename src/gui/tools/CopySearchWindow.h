@@ -3,6 +3,7 @@
 #include "core/tools/CopySearchWalk.h"
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ public:
     QLabel* statusPanel; // the status bar's one panel
     QProgressBar* progressBar;
 
-    int32_t searchMode = 0; // of the current or last search; 0 before the first
+    std::optional<CopySearchMode> searchMode; // of the current or last search
 
     // Where the search lists its folders; a test may put a failing listing in its place.
     FolderReader readFolder = ::readFolder;
@@ -75,7 +76,7 @@ private:
     void buildFolderRows();
     void buildModeRow();
     void buildResultRows();
-    int32_t checkedMode() const;
+    CopySearchMode checkedMode() const;
     void appendFolderRow(const std::string& folder);
     void setControlsEnabled(bool enabled);
     void runSearch(const std::string& target);

@@ -34,7 +34,7 @@ const QString kTitle = QStringLiteral("Ferrowind");
 QToolButton* fileButton(const char* name, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(QIcon(stateImage(5)));
+    b->setIcon(QIcon(stateImage(kClosedFolderImage)));
     return b;
 }
 
@@ -179,8 +179,8 @@ void CrcCompareWindow::setPathsEnabled(bool enabled) {
 
 // File 2 is read only when file 1 was: after a Stop, or when file 1 could not be read, the
 // answer is known without it.
-void CrcCompareWindow::readBoth(const std::string& firstPath, const std::string& secondPath, CrcReply& firstReply,
-                                CrcReply& secondReply) {
+void CrcCompareWindow::readBoth(const std::string& firstPath, const std::string& secondPath,
+                                CrcReply& firstReply, CrcReply& secondReply) {
     setPathsEnabled(false);
     progressBar->setValue(0);
     keepComparing = true;

@@ -1,14 +1,25 @@
 #include "core/results/CheckRules.h"
 
 #include "core/platform/DosDateTime.h"
+#include "support/EnumPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// Short names keep the tables readable.
+constexpr RowState U = RowState::Unchecked;
+constexpr RowState C = RowState::Checked;
+constexpr RowState T = RowState::MovedToTrash;
+constexpr RowState R = RowState::Renamed;
+constexpr RowState M = RowState::MovedToFolder;
+constexpr RowState D = RowState::Deleted;
+
+using States = std::vector<RowState>;
+
 struct Row {
     int64_t group;
-    int32_t image;
+    RowState state;
     int64_t modified = 0;
 };
 
@@ -18,26 +29,21 @@ DuplicateList listOf(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         DuplicateRow& rec = list.push_back("/d/", "f" + std::to_string(n++));
         rec.groupId = row.group;
-        rec.state = row.image;
-        rec.checked = row.image == 1;
+        rec.state = row.state;
         rec.modified = row.modified;
     }
     return list;
 }
 
-// The state of each row; a row in state 0 or 1 must carry the matching check mark.
-std::vector<int32_t> states(const DuplicateList& list) {
-    std::vector<int32_t> out;
+States states(const DuplicateList& list) {
+    States out;
     for (const DuplicateRow& rec : list) {
-        if (rec.state == 0 || rec.state == 1) {
-            EXPECT_EQ(rec.checked, rec.state == 1) << rec.name();
-        }
         out.push_back(rec.state);
     }
     return out;
 }
 
-std::vector<int32_t> after(void (*rule)(DuplicateList&), const std::vector<Row>& rows) {
+States after(void (*rule)(DuplicateList&), const std::vector<Row>& rows) {
     DuplicateList list = listOf(rows);
     rule(list);
     return states(list);
@@ -49,42 +55,42 @@ int64_t at(int hour) {
 
 TEST(CheckRules, AllNoneInverseLeaveActedOnRowsAlone) {
     // Rows acted on keep their state and their check mark, whatever the rule.
-    const std::vector<Row> rows = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 6}, {2, 0}};
-    EXPECT_EQ(after(checkEveryRow, rows), (std::vector<int32_t>{1, 1, 2, 3, 4, 6, 1}));
-    EXPECT_EQ(after(uncheckEveryRow, rows), (std::vector<int32_t>{0, 0, 2, 3, 4, 6, 0}));
-    EXPECT_EQ(after(invertEveryCheck, rows), (std::vector<int32_t>{1, 0, 2, 3, 4, 6, 1}));
+    const std::vector<Row> rows = {{1, U}, {1, C}, {1, T}, {1, R}, {2, M}, {2, D}, {2, U}};
+    EXPECT_EQ(after(checkEveryRow, rows), (States{C, C, T, R, M, D, C}));
+    EXPECT_EQ(after(uncheckEveryRow, rows), (States{U, U, T, R, M, D, U}));
+    EXPECT_EQ(after(invertEveryCheck, rows), (States{C, U, T, R, M, D, C}));
 
     DuplicateList list = listOf(rows);
-    auto acted = std::next(list.begin(), 3);
-    acted->checked = true; // renamed while checked
     uncheckEveryRow(list);
-    EXPECT_TRUE(acted->checked);
+    for (const DuplicateRow& rec : list) {
+        EXPECT_EQ(rec.checked(), !isUntouched(rec.state)) << rec.name();
+    }
 }
 
 TEST(CheckRules, HiddenRowsChangeLikeShownOnes) {
-    DuplicateList list = listOf({{1, 0}, {1, 0}});
+    DuplicateList list = listOf({{1, U}, {1, U}});
     list.front().listRow = -1;
     checkEveryRow(list);
-    EXPECT_EQ(states(list), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(states(list), (States{C, C}));
 }
 
 TEST(CheckRules, AllButFirstOfEachGroup) {
     // Found A, B, C, D: listed B, D, C, A; B stays unchecked.
-    EXPECT_EQ(after(checkAllButFirstOfEachGroup, {{7, 1}, {7, 0}, {7, 0}, {7, 1}, {3, 1}, {3, 1}}),
-              (std::vector<int32_t>{0, 1, 1, 1, 0, 1}));
+    EXPECT_EQ(after(checkAllButFirstOfEachGroup, {{7, C}, {7, U}, {7, U}, {7, C}, {3, C}, {3, C}}),
+              (States{U, C, C, C, U, C}));
 }
 
 TEST(CheckRules, AllButFirstKeepsTheFirstFileThatStillExists) {
-    const std::vector<std::pair<std::vector<Row>, std::vector<int32_t>>> cases = {
+    const std::vector<std::pair<std::vector<Row>, States>> cases = {
         // The first row deleted or recycled: the next copy is kept.
-        {{{1, 6}, {1, 0}, {1, 0}}, {6, 0, 1}},
-        {{{1, 2}, {1, 1}, {1, 1}}, {2, 0, 1}},
-        {{{1, 6}, {1, 2}, {1, 1}, {1, 0}}, {6, 2, 0, 1}},
+        {{{1, D}, {1, U}, {1, U}}, {D, U, C}},
+        {{{1, T}, {1, C}, {1, C}}, {T, U, C}},
+        {{{1, D}, {1, T}, {1, C}, {1, U}}, {D, T, U, C}},
         // A renamed or moved first row still exists elsewhere: every other copy may go.
-        {{{1, 3}, {1, 0}, {1, 0}}, {3, 1, 1}},
-        {{{1, 4}, {1, 1}}, {4, 1}},
+        {{{1, R}, {1, U}, {1, U}}, {R, C, C}},
+        {{{1, M}, {1, C}}, {M, C}},
         // Every file of the group gone: no check anywhere, states kept.
-        {{{1, 6}, {1, 2}, {2, 0}, {2, 0}}, {6, 2, 0, 1}},
+        {{{1, D}, {1, T}, {2, U}, {2, U}}, {D, T, U, C}},
     };
     for (const auto& [rows, expected] : cases) {
         EXPECT_EQ(after(checkAllButFirstOfEachGroup, rows), expected);
@@ -92,40 +98,40 @@ TEST(CheckRules, AllButFirstKeepsTheFirstFileThatStillExists) {
 }
 
 TEST(CheckRules, InverseAfterAllButFirstChecksTheFirstRows) {
-    DuplicateList list = listOf({{4, 0}, {4, 0}, {4, 1}, {2, 1}, {2, 0}});
+    DuplicateList list = listOf({{4, U}, {4, U}, {4, C}, {2, C}, {2, U}});
     checkAllButFirstOfEachGroup(list);
     invertEveryCheck(list);
-    EXPECT_EQ(states(list), (std::vector<int32_t>{1, 0, 0, 1, 0}));
+    EXPECT_EQ(states(list), (States{C, U, U, C, U}));
 }
 
 TEST(CheckRules, OldestAndNewestOfEachGroup) {
     const std::vector<Row> rows = {
-        {1, 1, at(10)}, {1, 0, at(9)}, {1, 1, at(11)}, {2, 0, at(8)}, {2, 1, at(12)}};
-    EXPECT_EQ(after(checkOldestOfEachGroup, rows), (std::vector<int32_t>{0, 1, 0, 1, 0}));
-    EXPECT_EQ(after(checkNewestOfEachGroup, rows), (std::vector<int32_t>{0, 0, 1, 0, 1}));
+        {1, C, at(10)}, {1, U, at(9)}, {1, C, at(11)}, {2, U, at(8)}, {2, C, at(12)}};
+    EXPECT_EQ(after(checkOldestOfEachGroup, rows), (States{U, C, U, C, U}));
+    EXPECT_EQ(after(checkNewestOfEachGroup, rows), (States{U, U, C, U, C}));
 }
 
 TEST(CheckRules, EqualTimesTheLastRowWins) {
     const std::vector<Row> rows = {
-        {1, 0, at(9)}, {1, 0, at(10)}, {1, 0, at(9)}, {1, 0, at(10)}, {1, 0, at(9)}};
-    EXPECT_EQ(after(checkOldestOfEachGroup, rows), (std::vector<int32_t>{0, 0, 0, 0, 1}));
-    EXPECT_EQ(after(checkNewestOfEachGroup, rows), (std::vector<int32_t>{0, 0, 0, 1, 0}));
+        {1, U, at(9)}, {1, U, at(10)}, {1, U, at(9)}, {1, U, at(10)}, {1, U, at(9)}};
+    EXPECT_EQ(after(checkOldestOfEachGroup, rows), (States{U, U, U, U, C}));
+    EXPECT_EQ(after(checkNewestOfEachGroup, rows), (States{U, U, U, C, U}));
 }
 
 TEST(CheckRules, ActedOnRowsTakePartInTheChoice) {
     // The oldest file is already deleted: nothing of its group is checked.
-    EXPECT_EQ(after(checkOldestOfEachGroup, {{1, 1, at(10)}, {1, 6, at(8)}, {1, 1, at(9)}}),
-              (std::vector<int32_t>{0, 6, 0}));
-    EXPECT_EQ(after(checkNewestOfEachGroup, {{1, 0, at(10)}, {1, 3, at(12)}, {1, 0, at(11)}}),
-              (std::vector<int32_t>{0, 3, 0}));
+    EXPECT_EQ(after(checkOldestOfEachGroup, {{1, C, at(10)}, {1, D, at(8)}, {1, C, at(9)}}),
+              (States{U, D, U}));
+    EXPECT_EQ(after(checkNewestOfEachGroup, {{1, U, at(10)}, {1, R, at(12)}, {1, U, at(11)}}),
+              (States{U, R, U}));
 }
 
 TEST(CheckRules, TimesFrom2044OnAreNegativeAndOldest) {
     const int64_t y2044 = static_cast<int32_t>(packDosDateTime({2044, 1, 1, 0, 0, 0}));
     ASSERT_LT(y2044, 0);
-    const std::vector<Row> rows = {{1, 0, at(10)}, {1, 0, y2044}, {1, 0, at(9)}};
-    EXPECT_EQ(after(checkOldestOfEachGroup, rows), (std::vector<int32_t>{0, 1, 0}));
-    EXPECT_EQ(after(checkNewestOfEachGroup, rows), (std::vector<int32_t>{1, 0, 0}));
+    const std::vector<Row> rows = {{1, U, at(10)}, {1, U, y2044}, {1, U, at(9)}};
+    EXPECT_EQ(after(checkOldestOfEachGroup, rows), (States{U, C, U}));
+    EXPECT_EQ(after(checkNewestOfEachGroup, rows), (States{C, U, U}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/results/FileActionRules.h"
 
+#include "support/EnumPrinting.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,15 +47,16 @@ TEST(FileActionRules, TypedNamesAndPrefixes) {
 TEST(FileActionRules, BatchesTakeCheckedUntouchedShownRows) {
     DuplicateList list;
     DuplicateRow& rec = list.push_back("/d/", "a");
-    const std::tuple<bool, int32_t, int64_t, bool> cases[] = {
-        {true, 1, 0, true},  {false, 1, 0, false}, {true, 0, 0, false},
-        {true, 6, 0, false}, {true, 1, -1, false}, {true, 1, 7, true},
+    const std::tuple<RowState, int32_t, bool> cases[] = {
+        {RowState::Checked, 0, true},        {RowState::Unchecked, 0, false},
+        {RowState::MovedToTrash, 0, false},  {RowState::Renamed, 0, false},
+        {RowState::MovedToFolder, 0, false}, {RowState::Deleted, 0, false},
+        {RowState::Checked, -1, false},      {RowState::Checked, 7, true},
     };
-    for (const auto& [check, image, no, takes] : cases) {
-        rec.checked = check;
-        rec.state = image;
+    for (const auto& [state, no, takes] : cases) {
+        rec.state = state;
         rec.listRow = no;
-        EXPECT_EQ(takesPartInBatch(rec), takes) << check << " " << image << " " << no;
+        EXPECT_EQ(takesPartInBatch(rec), takes) << static_cast<int>(state) << " " << no;
     }
 }
 

@@ -127,19 +127,21 @@ TEST(FolderListRulesTest, RowsToScan) {
 }
 
 TEST(FolderListRulesTest, ModeAndSpeedTexts) {
+    // Numbers outside the enumerations stand for values cast from elsewhere.
     const char* modes[] = {"",     "Name",    "Name+Size", "Name+CRC", "CRC", "CRC Sampling",
                            "Size", "Mp3 Tag", ""};
     for (int mode = 0; mode <= 8; ++mode) {
-        EXPECT_EQ(compareModeName(mode), modes[mode]) << mode;
+        EXPECT_EQ(compareModeName(static_cast<CompareMode>(mode)), modes[mode]) << mode;
     }
-    EXPECT_EQ(scanSpeedName(-1), "");
-    EXPECT_EQ(scanSpeedName(0), "Slow");
-    EXPECT_EQ(scanSpeedName(1), "Middle");
-    EXPECT_EQ(scanSpeedName(2), "Fast");
-    EXPECT_EQ(scanSpeedName(3), "");
-    EXPECT_EQ(modeLine(5, 2), "Compare Mode : CRC Sampling    Scan Speed : Fast");
-    EXPECT_EQ(modeLine(9, 7), "Compare Mode :     Scan Speed : ");
-    EXPECT_EQ(summaryLine(5, 1234567, 0, 0),
+    const char* speeds[] = {"", "Slow", "Middle", "Fast", ""};
+    for (int speed = -1; speed <= 3; ++speed) {
+        EXPECT_EQ(scanSpeedName(static_cast<ScanSpeed>(speed)), speeds[speed + 1]) << speed;
+    }
+    EXPECT_EQ(modeLine(CompareMode::CrcSampling, ScanSpeed::Fast),
+              "Compare Mode : CRC Sampling    Scan Speed : Fast");
+    EXPECT_EQ(modeLine(static_cast<CompareMode>(9), static_cast<ScanSpeed>(7)),
+              "Compare Mode :     Scan Speed : ");
+    EXPECT_EQ(summaryLine(CompareMode::CrcSampling, 1234567, 0, 0),
               "Compare Mode: CRC Sampling         Scanned Files: 1234567      Duplicate Files: 0"
               "      Groups: 0");
 }

@@ -5,6 +5,7 @@
 #include "core/results/ResultRows.h"
 #include "core/scan/ChecksumWorker.h"
 #include "core/scan/Crc32.h"
+#include "support/EnumPrinting.h"
 #include "support/TestFiles.h"
 #include "support/TestMounts.h"
 
@@ -86,7 +87,7 @@ protected:
         return p;
     }
 
-    void scan(int mode, const std::vector<std::string>& folders = {""}) {
+    void scan(CompareMode mode, const std::vector<std::string>& folders = {""}) {
         options.compareMode = mode;
         resetScanResults(results);
         FolderWalk walk(options, results, slot, host, afterListing);
@@ -129,7 +130,7 @@ TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
     for (const char* f : {"1/A", "2/B", "3/C", "4/D"}) {
         write(f, content);
     }
-    scan(4, {"1", "2", "3", "4"});
+    scan(CompareMode::Crc, {"1", "2", "3", "4"});
     EXPECT_EQ(rows(), (Rows{"1:B", "1:D", "1:C", "1:A"}));
     const ScanCounters& c = results.counters;
     EXPECT_EQ(c.groupCount, 1);
@@ -166,7 +167,7 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
         }
     };
     dfs((root / "tree").string() + "/");
-    scan(6, {"tree"});
+    scan(CompareMode::Size, {"tree"});
     // One group: the second file found, the later ones newest first, then the first.
     Rows want = {"1:" + order[1]};
     for (size_t i = order.size() - 1; i >= 2; --i) {
@@ -185,15 +186,15 @@ TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
     write("d/SAME.txt", x);
     write("e/other.bin", x + "!");
     const struct {
-        int mode;
+        CompareMode mode;
         Rows rows;
     } cases[] = {
-        {1, {"1:same.txt", "1:same.txt", "1:same.txt"}},
-        {2, {"1:same.txt", "1:same.txt", "1:same.txt"}},
-        {3, {"1:same.txt", "1:same.txt"}},
-        {4, {"1:SAME.txt", "1:same.txt", "1:same.txt"}},
-        {5, {"1:SAME.txt", "1:same.txt", "1:same.txt"}},
-        {6, {"1:SAME.txt", "1:same.txt", "1:same.txt", "1:same.txt"}},
+        {CompareMode::Name, {"1:same.txt", "1:same.txt", "1:same.txt"}},
+        {CompareMode::NameSize, {"1:same.txt", "1:same.txt", "1:same.txt"}},
+        {CompareMode::NameCrc, {"1:same.txt", "1:same.txt"}},
+        {CompareMode::Crc, {"1:SAME.txt", "1:same.txt", "1:same.txt"}},
+        {CompareMode::CrcSampling, {"1:SAME.txt", "1:same.txt", "1:same.txt"}},
+        {CompareMode::Size, {"1:SAME.txt", "1:same.txt", "1:same.txt", "1:same.txt"}},
     };
     for (const auto& c : cases) {
         scan(c.mode, {"a", "b", "c", "d", "e"});
@@ -205,16 +206,16 @@ TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
     }
 }
 
-TEST_F(FolderWalkTest, NamesCompareExactlyAndSizesMatterInModeTwo) {
+TEST_F(FolderWalkTest, NamesCompareExactlyAndSizesMatterInNameSizeMode) {
     write("a/a.txt", "one");
     write("b/A.txt", "one");
     write("c/n.txt", "short");
     write("d/n.txt", "longer");
-    scan(1, {"a", "b"});
+    scan(CompareMode::Name, {"a", "b"});
     EXPECT_TRUE(rows().empty());
-    scan(2, {"c", "d"});
+    scan(CompareMode::NameSize, {"c", "d"});
     EXPECT_TRUE(rows().empty());
-    scan(1, {"c", "d"});
+    scan(CompareMode::Name, {"c", "d"});
     EXPECT_EQ(rows(), (Rows{"1:n.txt", "1:n.txt"}));
 }
 
@@ -228,11 +229,11 @@ TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
     std::string content(1000000, '\0');
     content.replace(1000000 / 3, 6, "marker");
     const int64_t crc = crc32(content.data(), content.size());
-    for (int mode : {3, 4, 5}) {
+    for (CompareMode mode : {CompareMode::NameCrc, CompareMode::Crc, CompareMode::CrcSampling}) {
         scan(mode, {"1000000", "1000001", "10000000"});
         ASSERT_EQ(results.duplicates.size(), 6u) << mode;
         for (const DuplicateRow& r : results.duplicates) {
-            const bool shown = mode != 5 && r.size <= 1000000;
+            const bool shown = mode != CompareMode::CrcSampling && r.size <= 1000000;
             EXPECT_EQ(r.crc, shown ? crc : -1) << mode << " " << r.size;
         }
     }
@@ -241,7 +242,7 @@ TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
 TEST_F(FolderWalkTest, SampledFilesWhoseHeadsDifferNeverReachTheWorker) {
     sparse("x/f", 10000001, 0, "head one");
     sparse("y/f", 10000001, 0, "head two");
-    scan(4, {"x", "y"});
+    scan(CompareMode::Crc, {"x", "y"});
     EXPECT_TRUE(rows().empty());
     std::lock_guard lock(slot.mutex);
     EXPECT_EQ(slot.jobId, 0u);
@@ -252,9 +253,9 @@ TEST_F(FolderWalkTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
     sparse("x/f", 30000000, 7000000, "one");
     sparse("y/f", 30000000, 7000000, "two");
     sparse("z/f", 30000000, 7000000, "one");
-    scan(5, {"x", "y", "z"});
+    scan(CompareMode::CrcSampling, {"x", "y", "z"});
     EXPECT_EQ(rows().size(), 3u);
-    scan(4, {"x", "y", "z"});
+    scan(CompareMode::Crc, {"x", "y", "z"});
     EXPECT_EQ(rows(), (Rows{"1:f", "1:f"}));
     EXPECT_EQ(results.duplicates.front().path().substr(root.string().size()), "/z/");
 }
@@ -308,8 +309,8 @@ TEST_F(FolderWalkTest, EqualChecksumsOfDifferentContentAreNoMatch) {
     ASSERT_NE(a, b);
     write("x/a", a);
     write("y/b", b);
-    for (int mode : {3, 4, 5}) {
-        if (mode == 3) {
+    for (CompareMode mode : {CompareMode::NameCrc, CompareMode::Crc, CompareMode::CrcSampling}) {
+        if (mode == CompareMode::NameCrc) {
             fs::rename(root / "y/b", root / "y/a");
         }
         scan(mode, {"x", "y"});
@@ -327,23 +328,23 @@ TEST_F(FolderWalkTest, FiltersInTheirOrder) {
     write("t/.hidden.pdf", "1");
     options.skipTypes = true;
     options.skipTypeList = ".doc.txt";
-    scan(6, {"t"});
+    scan(CompareMode::Size, {"t"});
     EXPECT_EQ(results.counters.filesSeen, 7);
     EXPECT_EQ(results.counters.scannedCount, 2); // keep.pdf, readme
     options.skipTypeList = ".pdf";
-    scan(6, {"t"});
+    scan(CompareMode::Size, {"t"});
     EXPECT_EQ(results.counters.scannedCount, 4); // x.do, y.DOC, doc, readme
 
     options.skipTypes = false;
     options.onlyTypes = true;
     options.onlyTypeList = "";
-    scan(6, {"t"});
+    scan(CompareMode::Size, {"t"});
     EXPECT_EQ(results.counters.scannedCount, 0);
     options.onlyTypeList = ".PDF";
-    scan(6, {"t"});
+    scan(CompareMode::Size, {"t"});
     EXPECT_EQ(results.counters.scannedCount, 2); // keep.pdf, ends.
     options.skipHiddenFiles = false;
-    scan(6, {"t"});
+    scan(CompareMode::Size, {"t"});
     EXPECT_EQ(results.counters.scannedCount, 3);
 }
 
@@ -354,7 +355,7 @@ TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
     options.filterBySize = true;
     options.minSize = 10;
     options.maxSize = 20;
-    scan(6, {"s"});
+    scan(CompareMode::Size, {"s"});
     EXPECT_EQ(results.counters.scannedCount, 2);
     EXPECT_EQ(results.counters.bytesSeen, 60);
 
@@ -367,7 +368,7 @@ TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
     options.filterByDate = true;
     options.dateFrom = dosDateTimeOfFileTime(t);
     options.dateTo = dosDateTimeOfFileTime(t + 3600);
-    scan(6, {"s"});
+    scan(CompareMode::Size, {"s"});
     EXPECT_EQ(results.counters.scannedCount, 2);
 }
 
@@ -380,12 +381,12 @@ TEST_F(FolderWalkTest, SystemFoldersSkippedByExactName) {
     write("top/.Trash-1000/e", content);
     write("top/Program Files/f", content);
     options.skipHiddenFiles = false;
-    scan(4, {"top"});
+    scan(CompareMode::Crc, {"top"});
     Rows got = rows();
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (Rows{"1:a", "1:c"}));
     options.skipSystemFolders = false;
-    scan(4, {"top"});
+    scan(CompareMode::Crc, {"top"});
     EXPECT_EQ(results.duplicates.size(), 6u);
 }
 
@@ -393,7 +394,7 @@ TEST_F(FolderWalkTest, FolderWithoutTrailingSlashAndProgressTexts) {
     for (int i = 0; i < 150; ++i) {
         write("many/f" + std::to_string(i), std::to_string(i));
     }
-    scan(1, {"many"});
+    scan(CompareMode::Name, {"many"});
     for (const DuplicateRow& r : results.duplicates) {
         EXPECT_EQ(r.path().back(), '/');
     }
@@ -412,7 +413,7 @@ TEST_F(FolderWalkTest, StopDuringWorkerWaitLeavesRequestLowered) {
             results.scanStopped = true;
         }
     };
-    scan(4, {"x", "y"});
+    scan(CompareMode::Crc, {"x", "y"});
     EXPECT_FALSE(slot.requestRaised.load());
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(results.counters.scannedCount, 2);
@@ -423,11 +424,11 @@ TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
     write("t/sub/b", "1");
     int pumps = 0;
     host.onPump = [&] { results.scanStopped = ++pumps >= 2; };
-    scan(6, {"t"});
+    scan(CompareMode::Size, {"t"});
     EXPECT_EQ(results.counters.filesSeen, 1);
     pumps = -100;
     host.onPump = [&] { results.scanStopped = true; };
-    scan(6, {"t"});
+    scan(CompareMode::Size, {"t"});
     EXPECT_EQ(results.counters.filesSeen, 0);
 }
 
@@ -442,7 +443,7 @@ TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
             results.scanStopped = true;
         }
     };
-    scan(4, {"a", "b"});
+    scan(CompareMode::Crc, {"a", "b"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a1", "a2"}}));
     EXPECT_EQ(results.counters.scannedCount, 2);
 }
@@ -462,7 +463,7 @@ TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
             results.scanStopped = true;
         }
     };
-    scan(4, {"tree"});
+    scan(CompareMode::Crc, {"tree"});
     ASSERT_GE(pumps, 75);
     EXPECT_LT(results.counters.scannedCount, 200);
     const auto found = groups();
@@ -496,7 +497,7 @@ TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
             }
         }
     };
-    scan(4, {"t"});
+    scan(CompareMode::Crc, {"t"});
     EXPECT_EQ(results.counters.scannedCount, 5);
     Rows got = rows();
     std::sort(got.begin(), got.end());
@@ -513,13 +514,13 @@ TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
     sparse("a/big1", 20000000, 8000000, "one");  // 8,000,000 lies outside every sample
     sparse("a/big2", 20000000, 10000000, "two"); // the middle sample differs
     sparse("b/big3", 20000000, 8000000, "one");
-    for (int mode : {4, 5}) {
+    for (CompareMode mode : {CompareMode::Crc, CompareMode::CrcSampling}) {
         scan(mode, {"a", "b"});
         EXPECT_EQ(groups(), (std::vector<Rows>{{"big1", "big3"}, {"q1", "q3"}})) << "mode " << mode;
     }
 }
 
-// 1,114,845 and 1,140,823 share an index slot in mode 4: a later batch's file of one size must
+// 1,114,845 and 1,140,823 share an index slot in CRC mode: a later batch's file of one size must
 // not be read with an earlier file of the other. A read shows in the access time, which the
 // system renews where it lies before the modification time.
 TEST_F(FolderWalkTest, FilesOfOtherSizesInAnEarlierBatchAreNotRead) {
@@ -541,7 +542,7 @@ TEST_F(FolderWalkTest, FilesOfOtherSizesInAnEarlierBatchAreNotRead) {
     const fs::path earlier = sparse("x/f", 1114845);
     sparse("y/f", 1140823);
     accessedLongAgo(earlier);
-    scan(4, {"x", "y"});
+    scan(CompareMode::Crc, {"x", "y"});
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(accessed(earlier), 1);
 }
@@ -550,8 +551,8 @@ TEST_F(FolderWalkTest, FilesOfOtherSizesInAnEarlierBatchAreNotRead) {
 // batches, must not depend on where the batches begin.
 TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {
     std::mt19937 rng(5);
-    std::map<std::string, std::vector<std::string>> byContent;     // expected groups, modes 4, 5
-    std::map<std::string, std::vector<std::string>> byContentName; // mode 3
+    std::map<std::string, std::vector<std::string>> byContent;     // expected groups, CRC modes
+    std::map<std::string, std::vector<std::string>> byContentName; // Name+CRC
     std::vector<std::string> tops;
     for (int d = 0; d < 12; ++d) {
         const std::string top = "all/t" + std::to_string(d);
@@ -594,8 +595,8 @@ TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {
         std::sort(out.begin(), out.end());
         return out;
     };
-    for (int mode : {3, 4, 5}) {
-        const auto want = expected(mode == 3 ? byContentName : byContent);
+    for (CompareMode mode : {CompareMode::NameCrc, CompareMode::Crc, CompareMode::CrcSampling}) {
+        const auto want = expected(mode == CompareMode::NameCrc ? byContentName : byContent);
         scan(mode, tops);
         EXPECT_EQ(found(), want) << mode;
         scan(mode, {"all"});
@@ -610,11 +611,11 @@ TEST_F(FolderWalkTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
     fs::create_symlink(root / "t", root / "t/sub/loop");
     fs::create_symlink(root / "t/a", root / "t/sub/link-to-a");
     ASSERT_EQ(mkfifo((root / "t/sub/fifo").c_str(), 0644), 0);
-    scan(4, {"t"});
+    scan(CompareMode::Crc, {"t"});
     EXPECT_EQ(results.counters.filesSeen, 1);
     EXPECT_TRUE(rows().empty());
     // Listed twice by the user: the folder is walked once.
-    scan(4, {"t", "t/"});
+    scan(CompareMode::Crc, {"t", "t/"});
     EXPECT_EQ(results.counters.filesSeen, 1);
 }
 
@@ -625,10 +626,10 @@ TEST_F(FolderWalkTest, HardLinksAreFilesOfTheirOwn) {
     write("y/report.txt", "other report");
     fs::create_directories(root / "first");
     fs::create_hard_link(root / "x/report.txt", root / "first/backup_of_report.txt");
-    scan(1, {"first", "x", "y"});
+    scan(CompareMode::Name, {"first", "x", "y"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"report.txt", "report.txt"}}));
     EXPECT_EQ(results.counters.filesSeen, 3);
-    scan(4, {"first", "x", "y"});
+    scan(CompareMode::Crc, {"first", "x", "y"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"backup_of_report.txt", "report.txt"}}));
 }
 
@@ -649,7 +650,7 @@ TEST_F(FolderWalkTest, PseudoFileSystemsBelowAListedFolderAreNotWalked) {
         }
     }
     write("tree/tmp/c", "x"); // tmpfs holds user files
-    scan(6, {"tree"});
+    scan(CompareMode::Size, {"tree"});
     EXPECT_EQ(results.counters.filesSeen, 3);
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
 }
@@ -666,14 +667,15 @@ TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
     const int link = openTopFolder((root / "t/link/").string());
     EXPECT_GE(link, 0);
     close(link);
-    scan(6, {"top-link"}); // named by the user: walked
+    scan(CompareMode::Size, {"top-link"}); // named by the user: walked
     EXPECT_EQ(rows().size(), 2u);
 }
 
 TEST_F(FolderWalkTest, AModeTheProgramDoesNotHaveMatchesNothing) {
     write("t/a", "same");
     write("t/b", "same");
-    for (int mode : {0, 8, -1}) {
+    for (int number : {0, 8, -1}) {
+        const auto mode = static_cast<CompareMode>(number);
         scan(mode, {"t"});
         EXPECT_TRUE(rows().empty()) << mode;
         EXPECT_EQ(results.counters.scannedCount, 2) << mode;
@@ -696,7 +698,7 @@ TEST_F(FolderWalkTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
     ASSERT_EQ(::write(file, "same", 4), 4);
     close(file);
 
-    scan(4, {"deep"});
+    scan(CompareMode::Crc, {"deep"});
     EXPECT_EQ(rows().size(), 2u);
     const size_t deepest =
         std::max(results.duplicates.front().path().size(), results.duplicates.back().path().size());
@@ -749,7 +751,7 @@ TEST_F(FolderWalkTest, AFileReplacedAfterTheListingIsNeverMatched) {
                 c.replace(root / "t/A");
             }
         };
-        scan(4, {"t"});
+        scan(CompareMode::Crc, {"t"});
         EXPECT_EQ(groups(), (std::vector<Rows>{{"B", "C"}})) << c.what;
         EXPECT_EQ(results.counters.scannedCount, 3) << c.what;
     }
@@ -765,7 +767,7 @@ TEST_F(FolderWalkTest, AFileReplacedBeforeTheWorkerReadsItIsNeverMatched) {
             fs::create_symlink(root / "2/B", root / "1/A");
         }
     };
-    scan(4, {"1", "2"});
+    scan(CompareMode::Crc, {"1", "2"});
     EXPECT_TRUE(rows().empty());
 }
 
@@ -780,7 +782,7 @@ TEST_F(FolderWalkTest, AFolderReplacedByALinkAfterTheListingLeadsNowhere) {
             fs::create_directory_symlink(root / "elsewhere", root / "t/sub1");
         }
     };
-    scan(6, {"t"});
+    scan(CompareMode::Size, {"t"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"inside", "q"}}));
 }
 
@@ -793,7 +795,7 @@ TEST_F(FolderWalkTest, AFileMountedOntoAnotherPathIsTakenOnce) {
     if (!bound.mounted()) {
         GTEST_SKIP() << bound.why();
     }
-    for (int mode : {4, 6}) {
+    for (CompareMode mode : {CompareMode::Crc, CompareMode::Size}) {
         scan(mode, {"t/a", "t/b", "t/c"});
         EXPECT_EQ(groups(), (std::vector<Rows>{{"x", "z"}})) << mode;
         EXPECT_EQ(results.counters.filesSeen, 2) << mode;
@@ -808,13 +810,13 @@ TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
     fs::create_directory_symlink(root / "xdg", root / "link-to-xdg");
     const ScopedEnv dataHome("XDG_DATA_HOME", (root / "xdg").string());
     for (const std::string top : {"xdg", "./xdg", "xdg//", "link-to-xdg", "xdg/keep/../"}) {
-        scan(6, {top});
+        scan(CompareMode::Size, {top});
         EXPECT_EQ(groups(), (std::vector<Rows>{{"b", "c"}})) << top;
     }
-    scan(6, {"xdg/Trash", "xdg/keep"}); // named by the user: walked
+    scan(CompareMode::Size, {"xdg/Trash", "xdg/keep"}); // named by the user: walked
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
     options.skipSystemFolders = false;
-    scan(6, {"xdg"});
+    scan(CompareMode::Size, {"xdg"});
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
 }
 
@@ -831,7 +833,7 @@ TEST_F(FolderWalkTest, FewDescriptorsLeftLoseNothing) {
     rlimit few = saved;
     few.rlim_cur = 160; // fewer than the walk would keep open
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-    scan(4, {"wide"});
+    scan(CompareMode::Crc, {"wide"});
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(results.counters.groupCount, 400);
     EXPECT_EQ(results.duplicates.size(), 800u);
@@ -842,7 +844,7 @@ TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
     write("b/f", "x");
     const timespec old[2] = {{0, 0}, {86400 * 365, 0}}; // 1971
     utimensat(AT_FDCWD, (root / "a/f").c_str(), old, 0);
-    scan(1, {"a", "b"});
+    scan(CompareMode::Name, {"a", "b"});
     ASSERT_EQ(results.duplicates.size(), 2u);
     EXPECT_EQ(results.duplicates.back().modified, packDosDateTime({1980, 1, 1, 0, 0, 0}));
 }
@@ -858,7 +860,7 @@ TEST_F(FolderWalkTest, ModifiedTimesArePackedAsTheSystemPacksThem) {
         const timespec both[2] = {{t, 0}, {t, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, (root / "a/f").c_str(), both, 0), 0);
         ASSERT_EQ(utimensat(AT_FDCWD, (root / "b/f").c_str(), both, 0), 0);
-        scan(1, {"a", "b"});
+        scan(CompareMode::Name, {"a", "b"});
         ASSERT_EQ(results.duplicates.size(), 2u);
         for (const DuplicateRow& r : results.duplicates) {
             EXPECT_EQ(r.modified, dosDateTimeOfFileTime(t)) << t;
@@ -893,13 +895,13 @@ TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
         options.sameMp3Title = c.title;
         options.sameMp3Artist = c.artist;
         options.sameMp3Album = c.album;
-        scan(7, {"m/1", "m/2", "m/3", "m/4", "m/5", "m/6"});
+        scan(CompareMode::Mp3Tag, {"m/1", "m/2", "m/3", "m/4", "m/5", "m/6"});
         EXPECT_EQ(results.duplicates.size(), c.rows) << c.title << c.artist << c.album;
     }
     options.sameMp3Title = true;
     options.sameMp3Artist = options.sameMp3Album = false;
     host.traces.clear();
-    scan(7, {"m/1"});
+    scan(CompareMode::Mp3Tag, {"m/1"});
     EXPECT_EQ(host.traces, (std::vector<std::string>{"@@@@Song@@@@@a.mp3@@@@@@@"}));
     EXPECT_EQ(results.counters.scannedCount, 1);
 }

@@ -1,5 +1,7 @@
 #include "core/scan/ProbePlan.h"
 
+#include "support/EnumPrinting.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -9,7 +11,7 @@ using Plan = std::vector<Probe>;
 
 // The probes of a file, stage by stage, until the first stage without one; no stage after
 // that has one either.
-Plan planOf(int mode, int64_t size) {
+Plan planOf(CompareMode mode, int64_t size) {
     Plan plan;
     int stage = 0;
     for (; probeAt(mode, size, stage) != Probe::None; ++stage) {
@@ -23,21 +25,21 @@ Plan planOf(int mode, int64_t size) {
 
 TEST(ProbePlan, CheapProbesFirstAndWholeFilesOnlyInMemory) {
     const struct {
-        int mode;
+        CompareMode mode;
         int64_t size;
         Plan plan;
         bool worker;
     } cases[] = {
-        {4, 0, {Probe::Whole}, false},
-        {4, 65536, {Probe::Whole}, false},
-        {4, 65537, {Probe::Prefix, Probe::Whole}, false},
-        {4, 1000000, {Probe::Prefix, Probe::Whole}, false},
-        {4, 1000001, {Probe::Prefix}, true},
-        {3, 10000000, {Probe::Prefix}, true},
-        {4, 10000001, {Probe::Head, Probe::Tail}, true},
-        {5, 1000001, {Probe::Prefix, Probe::Whole}, false},
-        {5, 10000000, {Probe::Prefix, Probe::Whole}, false},
-        {5, 10000001, {Probe::Head, Probe::Middle, Probe::Tail}, false},
+        {CompareMode::Crc, 0, {Probe::Whole}, false},
+        {CompareMode::Crc, 65536, {Probe::Whole}, false},
+        {CompareMode::Crc, 65537, {Probe::Prefix, Probe::Whole}, false},
+        {CompareMode::Crc, 1000000, {Probe::Prefix, Probe::Whole}, false},
+        {CompareMode::Crc, 1000001, {Probe::Prefix}, true},
+        {CompareMode::NameCrc, 10000000, {Probe::Prefix}, true},
+        {CompareMode::Crc, 10000001, {Probe::Head, Probe::Tail}, true},
+        {CompareMode::CrcSampling, 1000001, {Probe::Prefix, Probe::Whole}, false},
+        {CompareMode::CrcSampling, 10000000, {Probe::Prefix, Probe::Whole}, false},
+        {CompareMode::CrcSampling, 10000001, {Probe::Head, Probe::Middle, Probe::Tail}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(planOf(c.mode, c.size), c.plan) << c.mode << " " << c.size;

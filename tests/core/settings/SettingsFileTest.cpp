@@ -2,6 +2,7 @@
 
 #include "core/platform/DosDateTime.h"
 #include "core/platform/UserFolders.h"
+#include "support/EnumPrinting.h"
 #include "support/TestFiles.h"
 
 #include <cstdlib>
@@ -80,10 +81,10 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
     state.options.skipEmptyFiles = true;
     state.options.filterByDate = true;
     state.options.filterBySize = true;
-    state.options.compareMode = 5;
+    state.options.compareMode = CompareMode::CrcSampling;
     state.options.skipTypes = true;
     state.options.onlyTypes = true;
-    state.options.scanSpeed = 0;
+    state.options.scanSpeed = ScanSpeed::Slow;
     state.options.sameMp3Title = false;
     state.options.sameMp3Artist = true;
     state.options.sameMp3Album = true;
@@ -101,7 +102,7 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
     EXPECT_FALSE(o.filterByDate);
     EXPECT_EQ(o.dateFrom, kNow);
     EXPECT_EQ(o.dateTo, kNow);
-    EXPECT_EQ(o.compareMode, 3);
+    EXPECT_EQ(o.compareMode, CompareMode::NameCrc);
     EXPECT_FALSE(o.filterBySize);
     EXPECT_EQ(o.minSize, 0);
     EXPECT_EQ(o.maxSize, 0);
@@ -109,7 +110,7 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
     EXPECT_FALSE(o.onlyTypes);
     EXPECT_EQ(o.skipTypeList, "");
     EXPECT_EQ(o.onlyTypeList, "");
-    EXPECT_EQ(o.scanSpeed, 2);
+    EXPECT_EQ(o.scanSpeed, ScanSpeed::Fast);
     EXPECT_TRUE(o.sameMp3Title);
     EXPECT_FALSE(o.sameMp3Artist);
     EXPECT_FALSE(o.sameMp3Album);
@@ -156,8 +157,6 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
     const Get showChart = [](const AppState& s) { return s.flags.showChart; };
     const Get sys = [](const AppState& s) { return s.options.skipSystemFolders; };
     const Get hidden = [](const AppState& s) { return s.options.skipHiddenFiles; };
-    const Get speed = [](const AppState& s) { return s.options.scanSpeed; };
-    const Get mode = [](const AppState& s) { return s.options.compareMode; };
     const Get logScan = [](const AppState& s) { return s.flags.logScanResult; };
     const Get upgrade = [](const AppState& s) { return s.flags.checkUpgradeAtStart; };
     const Get title = [](const AppState& s) { return s.options.sameMp3Title; };
@@ -182,16 +181,6 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
         {"DoNotSearchSys", "NO", sys, 0},
         {"DoNotSearchSys", "N", sys, 1},
         {"DoNotSearchHiddenFiles", "NO", hidden, 0},
-        {"speedControl", "0", speed, 0},
-        {"speedControl", "1", speed, 1},
-        {"speedControl", "3", speed, 2},
-        {"speedControl", "01", speed, 2},
-        {"cmpMode", "7", mode, 7},
-        {"cmpMode", "0", mode, 3},
-        {"cmpMode", "8", mode, 3},
-        {"cmpMode", "seven", mode, 3},
-        {"cmpMode", "7.5", mode, 3},
-        {"cmpMode", "4294967297", mode, 3},
         {"logScanResult", "YES", logScan, 0},
         {"checkUpgradWhenStart", "NO", upgrade, 1},
         {"sameMP3Artist", "1", artist, 1},
@@ -225,6 +214,47 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
         state.flags.logScanResult = true;
         readSettings(IniFile(path), state, kNow);
         EXPECT_EQ(c.get(state), c.expected) << c.key << "=" << c.value;
+    }
+}
+
+TEST_F(SettingsFileTest, StoredNumbersOfModeAndSpeed) {
+    // Read into options unlike the defaults: a default must be set to show.
+    const auto readStored = [this](const char* key, const char* value) {
+        put("[" + std::string(key) + "]\n" + key + "=" + value + "\n");
+        AppState state;
+        state.options.compareMode = CompareMode::Size;
+        state.options.scanSpeed = ScanSpeed::Slow;
+        readSettings(IniFile(path), state, kNow);
+        return state.options;
+    };
+    // A number that names no mode, or no number at all, takes the default.
+    const std::pair<const char*, CompareMode> modes[] = {
+        {"1", CompareMode::Name},
+        {"2", CompareMode::NameSize},
+        {"3", CompareMode::NameCrc},
+        {"4", CompareMode::Crc},
+        {"5", CompareMode::CrcSampling},
+        {"6", CompareMode::Size},
+        {"7", CompareMode::Mp3Tag},
+        {"0", CompareMode::NameCrc},
+        {"8", CompareMode::NameCrc},
+        {"-1", CompareMode::NameCrc},
+        {"seven", CompareMode::NameCrc},
+        {"7.5", CompareMode::NameCrc},
+        {"4294967297", CompareMode::NameCrc},
+        {"", CompareMode::NameCrc},
+    };
+    for (const auto& [value, mode] : modes) {
+        EXPECT_EQ(readStored("cmpMode", value).compareMode, mode) << value;
+    }
+    // Only the exact texts "0" and "1" name a speed other than Fast.
+    const std::pair<const char*, ScanSpeed> speeds[] = {
+        {"0", ScanSpeed::Slow},  {"1", ScanSpeed::Middle}, {"2", ScanSpeed::Fast},
+        {"3", ScanSpeed::Fast},  {"01", ScanSpeed::Fast},  {"-1", ScanSpeed::Fast},
+        {"+1", ScanSpeed::Fast}, {"", ScanSpeed::Fast},
+    };
+    for (const auto& [value, speed] : speeds) {
+        EXPECT_EQ(readStored("speedControl", value).scanSpeed, speed) << value;
     }
 }
 
@@ -280,11 +310,33 @@ TEST_F(SettingsFileTest, WrittenFileOfDefaultsInKeyOrder) {
     EXPECT_EQ(sectionOrder(), kWrittenOrder);
 }
 
+TEST_F(SettingsFileTest, EachModeAndSpeedIsWrittenAsItsNumber) {
+    const std::pair<CompareMode, const char*> modes[] = {
+        {CompareMode::Name, "1"},   {CompareMode::NameSize, "2"},    {CompareMode::NameCrc, "3"},
+        {CompareMode::Crc, "4"},    {CompareMode::CrcSampling, "5"}, {CompareMode::Size, "6"},
+        {CompareMode::Mp3Tag, "7"},
+    };
+    const std::pair<ScanSpeed, const char*> speeds[] = {
+        {ScanSpeed::Slow, "0"}, {ScanSpeed::Middle, "1"}, {ScanSpeed::Fast, "2"}};
+    AppState state;
+    IniFile ini(path);
+    for (const auto& [mode, text] : modes) {
+        state.options.compareMode = mode;
+        writeSettings(ini, state);
+        EXPECT_EQ(IniFile(path).readString("cmpMode", "cmpMode"), text);
+    }
+    for (const auto& [speed, text] : speeds) {
+        state.options.scanSpeed = speed;
+        writeSettings(ini, state);
+        EXPECT_EQ(IniFile(path).readString("speedControl", "speedControl"), text);
+    }
+}
+
 TEST_F(SettingsFileTest, SkinIndexWrittenFirstStaysFirst) {
     IniFile ini(path);
     writeSkinIndex(ini, 4);
     AppState state;
-    state.options.compareMode = 6;
+    state.options.compareMode = CompareMode::Size;
     writeSettings(ini, state);
     std::vector<std::string> expected = {"SkinIndex"};
     expected.insert(expected.end(), kWrittenOrder.begin(), kWrittenOrder.end());
@@ -307,7 +359,7 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     o.dateFrom = packDosDateTime({2024, 2, 29, 23, 59, 58});
     o.dateTo = packDosDateTime({2100, 12, 31, 0, 0, 0}); // negative as 32 bits
     ASSERT_LT(o.dateTo, 0);
-    o.compareMode = 7;
+    o.compareMode = CompareMode::Mp3Tag;
     o.filterBySize = true;
     o.minSize = 5368709120;
     o.maxSize = 3145728000;
@@ -315,7 +367,7 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     o.skipTypeList = ".doc.txt";
     o.onlyTypes = true;
     o.onlyTypeList = ".my doc";
-    o.scanSpeed = 1;
+    o.scanSpeed = ScanSpeed::Middle;
     o.sameMp3Title = false;
     o.sameMp3Artist = true;
     o.sameMp3Album = true;
@@ -335,7 +387,7 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     EXPECT_TRUE(b.filterByDate);
     EXPECT_EQ(b.dateFrom, o.dateFrom);
     EXPECT_EQ(b.dateTo, o.dateTo);
-    EXPECT_EQ(b.compareMode, 7);
+    EXPECT_EQ(b.compareMode, CompareMode::Mp3Tag);
     EXPECT_TRUE(b.filterBySize);
     EXPECT_EQ(b.minSize, 5368709120);
     EXPECT_EQ(b.maxSize, 3145728000);
@@ -343,7 +395,7 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     EXPECT_EQ(b.skipTypeList, ".doc.txt");
     EXPECT_TRUE(b.onlyTypes);
     EXPECT_EQ(b.onlyTypeList, ".my doc");
-    EXPECT_EQ(b.scanSpeed, 1);
+    EXPECT_EQ(b.scanSpeed, ScanSpeed::Middle);
     EXPECT_FALSE(b.sameMp3Title);
     EXPECT_TRUE(b.sameMp3Artist);
     EXPECT_TRUE(b.sameMp3Album);
@@ -356,10 +408,10 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     EXPECT_EQ(back.sizeScopeFields.maxSizeUnit, 2);
 
     // A second exit rewrites in place: same sections, new values.
-    state.options.compareMode = 1;
+    state.options.compareMode = CompareMode::Name;
     writeSettings(ini, state);
     EXPECT_EQ(sectionOrder(), kWrittenOrder);
-    EXPECT_EQ(readFresh()->options.compareMode, 1);
+    EXPECT_EQ(readFresh()->options.compareMode, CompareMode::Name);
 }
 
 TEST_F(SettingsFileTest, BooleanTextReadIsWrittenBackAsMinusOne) {
@@ -385,7 +437,7 @@ TEST_F(SettingsFileTest, OtherSectionsAreLeftUntouched) {
     writeSettings(ini, state);
     EXPECT_EQ(content().substr(0, largest.size()), largest);
     EXPECT_EQ(ini.readString("LargestFileType", "DocumentFileStr"), ".doc|.txt|");
-    EXPECT_EQ(readFresh()->options.compareMode, 3);
+    EXPECT_EQ(readFresh()->options.compareMode, CompareMode::NameCrc);
 }
 
 TEST_F(SettingsFileTest, AFailingStoreLeavesTheOldFileWhole) {
@@ -421,7 +473,7 @@ TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenNeverStopsTheKeysAfterIt) {
     IniFile ini(path);
     AppState state;
     state.sizeScopeFields.maxSizeText = "1\n[cmpMode]\ncmpMode=1";
-    state.options.compareMode = 6;
+    state.options.compareMode = CompareMode::Size;
     writeSettings(ini, state);
     const IniFile back(path);
     EXPECT_EQ(back.readString("maxEditText", "maxEditText"), "7");

@@ -1,6 +1,7 @@
 #include "core/tools/CopySearchWalk.h"
 
 #include "core/platform/PathText.h"
+#include "support/EnumPrinting.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ protected:
     }
 
     // One search as the window runs it; the hits relative to the tree, sorted.
-    Paths search(int32_t mode, const std::string& target, const Paths& rows,
+    Paths search(CopySearchMode mode, const std::string& target, const Paths& rows,
                  FolderReader reader = readFolder) {
         host.hits.clear();
         CopyTarget copyTarget = targetOf(target);
@@ -113,21 +114,24 @@ TEST_F(CopySearchWalkTest, EachModeFindsItsCopiesAndNoNearMiss) {
     ASSERT_EQ(mkfifo(at("a/fifo").c_str(), 0644), 0);
 
     const Paths rows = {at("a"), at("c/"), at("t")};
-    const std::vector<std::pair<int32_t, Paths>> cases = {
-        {1, {"a/ spaced copy ", "a/.hidden-copy", "a/copy.bin", "a/odd\xff", "a/target.bin"}},
-        {2, {"a/target.bin"}},
-        {3, {"a/b/target.bin", "a/target.bin", "c/target.bin"}},
-        {4,
+    const std::vector<std::pair<CopySearchMode, Paths>> cases = {
+        {CopySearchMode::Crc,
+         {"a/ spaced copy ", "a/.hidden-copy", "a/copy.bin", "a/odd\xff", "a/target.bin"}},
+        {CopySearchMode::NameCrc, {"a/target.bin"}},
+        {CopySearchMode::Name, {"a/b/target.bin", "a/target.bin", "c/target.bin"}},
+        {CopySearchMode::Size,
          {"a/ spaced copy ", "a/.hidden-copy", "a/b/target.bin", "a/copy.bin", "a/odd\xff",
           "a/other.bin", "a/target.bin", "a/twin.bin"}},
-        {5, {"a/b/target.bin", "a/target.bin"}},
+        {CopySearchMode::NameSize, {"a/b/target.bin", "a/target.bin"}},
     };
     for (const auto& [mode, expected] : cases) {
         SCOPED_TRACE(mode);
         host.contentRead.clear();
         EXPECT_EQ(search(mode, at("t/target.bin"), rows), expected);
         // Only candidates that passed the cheaper tests are read.
-        const size_t reads = mode == 1 ? 8 : mode == 2 ? 2 : 0;
+        const size_t reads = mode == CopySearchMode::Crc       ? 8
+                             : mode == CopySearchMode::NameCrc ? 2
+                                                               : 0;
         EXPECT_EQ(host.contentRead.size(), reads);
     }
     EXPECT_TRUE(host.errors.empty());
@@ -144,8 +148,9 @@ TEST_F(CopySearchWalkTest, TheTargetIsNoCopyOfItselfWhateverPathLeadsToIt) {
     for (const std::string& target : targets) {
         SCOPED_TRACE(target);
         // The two rows lead to one folder: it is walked once.
-        EXPECT_EQ(search(1, target, {at("l"), at("x/../t")}), Paths{"l/copy.bin"});
-        EXPECT_EQ(search(4, target, {at("x/../t/")}), Paths{"x/../t/copy.bin"});
+        EXPECT_EQ(search(CopySearchMode::Crc, target, {at("l"), at("x/../t")}),
+                  Paths{"l/copy.bin"});
+        EXPECT_EQ(search(CopySearchMode::Size, target, {at("x/../t/")}), Paths{"x/../t/copy.bin"});
     }
 }
 
@@ -156,7 +161,8 @@ TEST_F(CopySearchWalkTest, SystemFoldersAndTheUsersTrashAreNotSearched) {
     }
     const ScopedEnv dataHome("XDG_DATA_HOME", at("data"));
     // However the folder holding the trash is written, the trash is known.
-    EXPECT_EQ(search(4, at("target.bin"), {at("./data//")}), Paths{"./data//keep/c.bin"});
+    EXPECT_EQ(search(CopySearchMode::Size, at("target.bin"), {at("./data//")}),
+              Paths{"./data//keep/c.bin"});
 }
 
 TEST_F(CopySearchWalkTest, NestedAndRepeatedRowsAreSearchedOnce) {
@@ -164,7 +170,8 @@ TEST_F(CopySearchWalkTest, NestedAndRepeatedRowsAreSearchedOnce) {
     write("a/target.bin", "y");
     write("d/target.bin", "z");
     const Paths expected = {"a/b/target.bin", "a/target.bin", "d/target.bin"};
-    EXPECT_EQ(search(3, at("missing/target.bin"), {at("a/b"), at("a/"), at("a"), at("d")}),
+    EXPECT_EQ(search(CopySearchMode::Name, at("missing/target.bin"),
+                     {at("a/b"), at("a/"), at("a"), at("d")}),
               expected);
     EXPECT_EQ(fileCount, 3);
 }
@@ -182,7 +189,7 @@ TEST_F(CopySearchWalkTest, UnreadableFilesAreNeverCopies) {
             }
         }
     };
-    EXPECT_EQ(search(1, at("t/target"), {at("a")}).size(), 1u);
+    EXPECT_EQ(search(CopySearchMode::Crc, at("t/target"), {at("a")}).size(), 1u);
     EXPECT_EQ(host.contentRead.size(), 2u);
 
     // A target that cannot be read has no checksum, and nothing is its copy.
@@ -196,7 +203,7 @@ TEST_F(CopySearchWalkTest, UnreadableFilesAreNeverCopies) {
     EXPECT_EQ(reply.outcome, CrcOutcome::ReadError);
     EXPECT_FALSE(unreadable.crc);
     host.hits.clear();
-    CopySearchWalk walk(1, unreadable, slot, stopped, host);
+    CopySearchWalk walk(CopySearchMode::Crc, unreadable, slot, stopped, host);
     walk.searchFolders({at("a")});
     EXPECT_TRUE(host.hits.empty());
 }
@@ -219,7 +226,7 @@ TEST_F(CopySearchWalkTest, StopDuringAJobListsNothingFromItAndWalksNoFurtherFold
         }
     };
     // The job cut short lists nothing; the rest of its folder is still examined, as usual.
-    const Paths found = search(1, at("t/target"), {at("a"), at("b")});
+    const Paths found = search(CopySearchMode::Crc, at("t/target"), {at("a"), at("b")});
     ASSERT_EQ(host.contentRead.size(), 2u);
     EXPECT_EQ(found, Paths{host.contentRead[1].substr(root.size() + 1)});
     EXPECT_EQ(fileCount, 2);
@@ -238,7 +245,7 @@ TEST_F(CopySearchWalkTest, AFolderErrorIsReportedAndTheSearchGoesOn) {
         }
         return readFolder(path, parent, self, entries);
     };
-    EXPECT_EQ(search(3, at("target"), {at("bad"), at("a"), at("c")}, failing),
+    EXPECT_EQ(search(CopySearchMode::Name, at("target"), {at("bad"), at("a"), at("c")}, failing),
               (Paths{"a/target", "c/target"}));
     const std::string reason = std::generic_category().message(EIO);
     EXPECT_EQ(host.errors, (std::vector<std::pair<std::string, std::string>>{{reason, at("bad")},
@@ -249,16 +256,16 @@ TEST_F(CopySearchWalkTest, TheStatusShowsEvery300thFile) {
     for (int i = 0; i < 900; ++i) {
         write("a/" + std::to_string(i), "");
     }
-    search(4, at("a/0"), {at("a")});
+    search(CopySearchMode::Size, at("a/0"), {at("a")});
     EXPECT_EQ(fileCount, 900);
     EXPECT_EQ(host.shown.size(), 3u);
 }
 
 TEST(CopySearchTexts, ModeNamesNamePartsAndTheFinalCount) {
-    EXPECT_EQ(searchModeName(1), "CRC");
-    EXPECT_EQ(searchModeName(2), "Name+CRC");
-    EXPECT_EQ(searchModeName(5), "Name+Size");
-    EXPECT_EQ(searchModeName(6), "");
+    EXPECT_EQ(searchModeName(CopySearchMode::Crc), "CRC");
+    EXPECT_EQ(searchModeName(CopySearchMode::NameCrc), "Name+CRC");
+    EXPECT_EQ(searchModeName(CopySearchMode::NameSize), "Name+Size");
+    EXPECT_EQ(searchModeName(static_cast<CopySearchMode>(6)), ""); // a number that is no mode
     EXPECT_EQ(namePart("/a/b.txt"), "b.txt");
     EXPECT_EQ(namePart("b.txt"), "b.txt");
     EXPECT_EQ(namePart("/a/"), "");

@@ -35,7 +35,7 @@ TEST_F(ExitTest, PromptAnsweredNoKeepsEverything) {
     EXPECT_EQ(stored("cmpMode"), "");
 
     // A later confirmed exit writes everything.
-    app->state.options.compareMode = 5;
+    app->state.options.compareMode = CompareMode::CrcSampling;
     dialogs->answers = {Button::Yes};
     EXPECT_TRUE(app->mainWindow->close());
     EXPECT_EQ(stored("cmpMode"), "5");
@@ -44,7 +44,7 @@ TEST_F(ExitTest, PromptAnsweredNoKeepsEverything) {
 TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
     startShown();
     app->state.scan.scanStopped = false;
-    app->state.options.compareMode = 6;
+    app->state.options.compareMode = CompareMode::Size;
     app->state.flags.moveWithFolderStructure = true;
     int closed = 0;
     QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
@@ -84,7 +84,7 @@ TEST_F(ExitTest, AFailedSettingsWriteAtExitIsIgnored) {
 TEST_F(ExitTest, CloseAfterADownloadNeitherAsksNorSaves) {
     startShown();
     app->mainWindow->closeWithoutAsking = true;
-    app->state.options.compareMode = 1;
+    app->state.options.compareMode = CompareMode::Name;
     EXPECT_TRUE(app->mainWindow->close());
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(stored("cmpMode"), "");

@@ -61,7 +61,7 @@ TEST_F(StartupTest, LoadsTheSettingsAndTakesTheClockForMissingDates) {
     store("showChart", "NO");
     store("Date2", "12345");
     start();
-    EXPECT_EQ(app->state.options.compareMode, 7);
+    EXPECT_EQ(app->state.options.compareMode, CompareMode::Mp3Tag);
     EXPECT_FALSE(app->state.flags.showChart);
     EXPECT_EQ(app->state.options.dateTo, 12345);
     EXPECT_EQ(app->state.options.dateFrom, kNow);
@@ -237,7 +237,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
                   "default settings and leaves that file as it is.");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
-    EXPECT_EQ(app->state.options.compareMode, 3);
+    EXPECT_EQ(app->state.options.compareMode, CompareMode::NameCrc);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
 
     // Neither a skin change nor the exit says more or touches the file.
@@ -276,13 +276,13 @@ TEST_F(StartupTest, BatchResolveAsksForASelectionUnlessARecordIsChecked) {
 
     addRow("a", "/d/", 1);
     DuplicateRow& renamed = addRow("b", "/d/", 1);
-    renamed.state = 3;
+    renamed.state = RowState::Renamed;
     dialogs->answers = {Button::Ok};
     app->mainWindow->onBatchResolveClicked(); // a renamed row is no selection
     EXPECT_EQ(dialogs->shown.size(), 2u);
 
     // A checked row hidden by the name filter counts.
-    renamed.state = 1;
+    renamed.state = RowState::Checked;
     renamed.listRow = -1;
     app->mainWindow->onBatchResolveClicked();
     EXPECT_EQ(dialogs->shown.size(), 2u);

@@ -57,12 +57,13 @@ TEST_F(BatchActionsTest, DeleteAsksEachCheckedShownRowAndSkipsCancelled) {
     EXPECT_FALSE(exists(dir("c/x.txt")));
     EXPECT_TRUE(exists(dir("d/x.txt")));
     EXPECT_TRUE(exists(dir("e/x.txt")));
-    const int32_t states[] = {6, 1, 6, 1};
+    const RowState states[] = {RowState::Deleted, RowState::Checked, RowState::Deleted,
+                               RowState::Checked};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(rows[i]->state, states[i]) << i;
-        EXPECT_TRUE(rows[i]->checked) << i;
+        EXPECT_TRUE(rows[i]->checked()) << i;
     }
-    EXPECT_EQ(unchecked.state, 0);
+    EXPECT_EQ(unchecked.state, RowState::Unchecked);
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n1 Delete: " + dir("a/x.txt") +
                          "\r\n2 Delete: " + dir("c/x.txt") + "\r\n");
 }
@@ -76,7 +77,7 @@ TEST_F(BatchActionsTest, AFilterChangedDuringTheBatchAddsNoRow) {
     EXPECT_EQ(boxes->shown.size(), 1u);
     EXPECT_FALSE(exists(dir("c/x.txt")));
     EXPECT_TRUE(exists(dir("d/x.txt")));
-    EXPECT_EQ(rows[3]->state, 1);
+    EXPECT_EQ(rows[3]->state, RowState::Checked);
 }
 
 TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
@@ -85,7 +86,7 @@ TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
     window().deleteChecked();
     EXPECT_EQ(questions().size(), 2u);
     for (DuplicateRow* rec : rows) {
-        EXPECT_EQ(rec->state, 6);
+        EXPECT_EQ(rec->state, RowState::Deleted);
         EXPECT_FALSE(exists(rec->fullPath()));
     }
     // A later batch asks again.
@@ -109,7 +110,7 @@ TEST_F(BatchActionsTest, NoToAllStopsAtOnceAndTheHeaderAloneIsLogged) {
     window().deleteChecked();
     EXPECT_EQ(questions().size(), 1u);
     for (DuplicateRow* rec : rows) {
-        EXPECT_EQ(rec->state, 1);
+        EXPECT_EQ(rec->state, RowState::Checked);
         EXPECT_TRUE(exists(rec->fullPath()));
     }
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n");
@@ -134,7 +135,7 @@ TEST_F(BatchActionsTest, AFileChangedSinceTheScanIsNotDeleted) {
     write("b/x.txt", "changed since");
     boxes->answers = {Button::YesToAll};
     window().deleteChecked();
-    EXPECT_EQ(rows[1]->state, 1);
+    EXPECT_EQ(rows[1]->state, RowState::Checked);
     EXPECT_EQ(readWholeFile(dir("b/x.txt")), "changed since");
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n1 Delete: " + dir("a/x.txt") +
                          "\r\n2 Delete: " + dir("c/x.txt") + "\r\n3 Delete: " + dir("d/x.txt") +
@@ -147,9 +148,9 @@ TEST_F(BatchActionsTest, RecycleTrashesAndNumbersFailuresWithTheRest) {
     boxes->answers = {Button::Yes, Button::YesToAll};
     window().moveCheckedToTrash();
     EXPECT_EQ(questions().front(), "Are you sure to move " + dir("a/x.txt") + " to Recycle Bin?");
-    EXPECT_EQ(rows[0]->state, 2);
-    EXPECT_EQ(rows[1]->state, 1);
-    EXPECT_EQ(rows[2]->state, 2);
+    EXPECT_EQ(rows[0]->state, RowState::MovedToTrash);
+    EXPECT_EQ(rows[1]->state, RowState::Checked);
+    EXPECT_EQ(rows[2]->state, RowState::MovedToTrash);
     EXPECT_EQ(readWholeFile(trashed("x.txt")), "same");
     for (const char* part : {"files", "info"}) {
         EXPECT_EQ(std::distance(fs::directory_iterator(root / "data" / "Trash" / part),
@@ -172,7 +173,7 @@ TEST_F(BatchActionsTest, RecycleNeverDeletesWhenNoTrashCanBeUsed) {
     boxes->answers = {Button::YesToAll};
     window().moveCheckedToTrash();
     for (DuplicateRow* rec : rows) {
-        EXPECT_EQ(rec->state, 1);
+        EXPECT_EQ(rec->state, RowState::Checked);
         EXPECT_EQ(readWholeFile(rec->fullPath()), "same");
     }
 }
@@ -198,7 +199,7 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(rows[i]->name(), names[i]);
         EXPECT_EQ(rows[i]->path(), keep + "/");
-        EXPECT_EQ(rows[i]->state, 4);
+        EXPECT_EQ(rows[i]->state, RowState::MovedToFolder);
         EXPECT_EQ(readWholeFile(keep + "/" + names[i]), contents[i]);
     }
     EXPECT_EQ(log(), "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"
@@ -245,7 +246,8 @@ TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
         EXPECT_EQ(boxes->prompts[i].text, values[i]);
     }
     const char* names[] = {"Copy_x.txt", "whole.txt", "x.txt", "Copy_x.txt"};
-    const int32_t states[] = {3, 3, 1, 3};
+    const RowState states[] = {RowState::Renamed, RowState::Renamed, RowState::Checked,
+                               RowState::Renamed};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(rows[i]->name(), names[i]) << i;
         EXPECT_EQ(rows[i]->state, states[i]) << i;
@@ -295,7 +297,7 @@ TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {
     EXPECT_EQ(dialog.prefixEdit->text(), "  ");
     dialog.cancelButton->click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(rows[0]->state, 1);
+    EXPECT_EQ(rows[0]->state, RowState::Checked);
 }
 
 TEST_F(BatchActionsTest, ABatchWhoseLogCannotBeOpenedTouchesNothing) {
@@ -309,7 +311,7 @@ TEST_F(BatchActionsTest, ABatchWhoseLogCannotBeOpenedTouchesNothing) {
               "The action log cannot be written, so nothing was done:\n" + dayFile() +
                   ": Not a directory");
     for (DuplicateRow* rec : rows) {
-        EXPECT_EQ(rec->state, 1);
+        EXPECT_EQ(rec->state, RowState::Checked);
         EXPECT_TRUE(exists(rec->fullPath()));
     }
 }
@@ -326,7 +328,7 @@ TEST_F(BatchActionsTest, NoBatchStartsWhileAnotherOperationRuns) {
     }
     EXPECT_TRUE(boxes->shown.empty());
     for (DuplicateRow* rec : rows) {
-        EXPECT_EQ(rec->state, 1);
+        EXPECT_EQ(rec->state, RowState::Checked);
     }
 }
 

@@ -42,8 +42,8 @@ protected:
     static std::vector<bool> checks(const std::vector<DuplicateRow*>& rows) {
         std::vector<bool> checked;
         for (const DuplicateRow* rec : rows) {
-            EXPECT_EQ(rec->state, rec->checked ? 1 : 0);
-            checked.push_back(rec->checked);
+            EXPECT_TRUE(isUntouched(rec->state)) << rec->name();
+            checked.push_back(rec->checked());
         }
         return checked;
     }
@@ -52,27 +52,29 @@ protected:
 TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
     EXPECT_EQ(batchMenus().windowTitle(), "Resolve Duplicates");
     EXPECT_FALSE(batchMenus().isVisible());
+    // The picture of each item, -1 for none: 2 recycle bin, 3 page with pencil, 5 closed
+    // folder, 6 red cross.
     struct Item {
         QAction* action;
         const char* name;
         const char* caption;
-        bool icon;
+        int picture;
     };
     const Item select[] = {
         {batchMenus().checkAllButFirstAction, "checkAllButFirstAction",
-         "All,Except First One of Each Group", false},
-        {batchMenus().checkOldestAction, "checkOldestAction", "Oldest One of Each Group", false},
-        {batchMenus().checkNewestAction, "checkNewestAction", "Newest One of Each Group", false},
-        {batchMenus().invertChecksAction, "invertChecksAction", "Inverse", false},
-        {batchMenus().checkAllAction, "checkAllAction", "All", false},
-        {batchMenus().uncheckAllAction, "uncheckAllAction", "Unselect All", false}};
+         "All,Except First One of Each Group", -1},
+        {batchMenus().checkOldestAction, "checkOldestAction", "Oldest One of Each Group", -1},
+        {batchMenus().checkNewestAction, "checkNewestAction", "Newest One of Each Group", -1},
+        {batchMenus().invertChecksAction, "invertChecksAction", "Inverse", -1},
+        {batchMenus().checkAllAction, "checkAllAction", "All", -1},
+        {batchMenus().uncheckAllAction, "uncheckAllAction", "Unselect All", -1}};
     const Item resolve[] = {
-        {batchMenus().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", true},
-        {batchMenus().deleteAction, "deleteAction", "Delete(Permanently Remove)", true},
-        {batchMenus().moveToFolderAction, "moveToFolderAction", "Move to Folder ", true},
+        {batchMenus().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", 2},
+        {batchMenus().deleteAction, "deleteAction", "Delete(Permanently Remove)", 6},
+        {batchMenus().moveToFolderAction, "moveToFolderAction", "Move to Folder ", 5},
         {batchMenus().moveWithStructureAction, "moveWithStructureAction",
-         "Move to Folder (With Files Directory Structure)", true},
-        {batchMenus().renameAction, "renameAction", "Rename ", true}};
+         "Move to Folder (With Files Directory Structure)", 5},
+        {batchMenus().renameAction, "renameAction", "Rename ", 3}};
     const std::pair<QMenu*, std::vector<Item>> menus[] = {
         {batchMenus().checkMenu, {std::begin(select), std::end(select)}},
         {batchMenus().resolveMenu, {std::begin(resolve), std::end(resolve)}}};
@@ -82,7 +84,13 @@ TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
             EXPECT_EQ(menu->actions()[qsizetype(i)], items[i].action);
             EXPECT_EQ(items[i].action->objectName(), items[i].name);
             EXPECT_EQ(items[i].action->text(), items[i].caption);
-            EXPECT_EQ(!items[i].action->icon().isNull(), items[i].icon) << items[i].name;
+            const QIcon icon = items[i].action->icon();
+            if (items[i].picture < 0) {
+                EXPECT_TRUE(icon.isNull()) << items[i].name;
+            } else {
+                const QPixmap& picture = app->resultWindow->stateImages[size_t(items[i].picture)];
+                EXPECT_EQ(icon.pixmap(16, 16).toImage(), picture.toImage()) << items[i].name;
+            }
         }
     }
     // Opening the resolve menu enables its items again.
@@ -115,12 +123,12 @@ TEST_F(BatchMenusTest, ResolveItemsRunTheBatches) {
     batchMenus().checkAllAction->trigger();
     boxes->answers = {Button::Yes, Button::NoToAll};
     batchMenus().deleteAction->trigger();
-    EXPECT_EQ(rows[0]->state, 6);
-    EXPECT_EQ(rows[1]->state, 1);
+    EXPECT_EQ(rows[0]->state, RowState::Deleted);
+    EXPECT_EQ(rows[1]->state, RowState::Checked);
 
     boxes->answers = {Button::Yes, Button::NoToAll};
     batchMenus().moveToTrashAction->trigger();
-    EXPECT_EQ(rows[1]->state, 2);
+    EXPECT_EQ(rows[1]->state, RowState::MovedToTrash);
     EXPECT_TRUE(exists(trashed("x.mp3")));
 
     // A cancelled folder choice moves nothing and keeps the flag.
@@ -135,7 +143,7 @@ TEST_F(BatchMenusTest, ResolveItemsRunTheBatches) {
     boxes->answers = {Button::Yes};
     batchMenus().moveToFolderAction->trigger();
     EXPECT_FALSE(app->state.flags.moveWithFolderStructure);
-    EXPECT_EQ(rows[2]->state, 4);
+    EXPECT_EQ(rows[2]->state, RowState::MovedToFolder);
     EXPECT_EQ(rows[2]->path(), keep + "/");
 
     boxes->folders = {QString::fromStdString(keep)};
@@ -167,8 +175,7 @@ TEST_F(BatchMenusTest, TheMainWindowsButtonsOpenTheMenusBesideTheCursor) {
     EXPECT_EQ(boxes->shown[0].text, "Please select files.");
 
     // A checked row hidden by the filter is a selection.
-    rows[1]->checked = true;
-    rows[1]->state = 1;
+    rows[1]->state = RowState::Checked;
     rows[1]->listRow = -1;
     app->mainWindow->batchResolveButton->click();
     EXPECT_TRUE(batchMenus().resolveMenu->isVisible());

@@ -10,6 +10,11 @@ namespace {
 
 const QString kHint = QString::fromLatin1(kFilterHint);
 
+// The state pictures the rows show.
+constexpr size_t kEmptyBox = 0;
+constexpr size_t kTickedBox = 1;
+constexpr size_t kRedCross = 6;
+
 class NameFilterAndRulesTest : public AppFixture {
 protected:
     // Groups in list order: A (a1.mp3, a2.txt), C (c1.txt, c2.txt), B (b1.mp3, b2.mp3).
@@ -44,7 +49,7 @@ protected:
     QImage stateImage(int row) {
         return model().index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
     }
-    QImage image(int index) { return window().stateImages[static_cast<size_t>(index)].toImage(); }
+    QImage image(size_t picture) { return window().stateImages[picture].toImage(); }
     DuplicateRow& rec(size_t i) { return *std::next(app->state.scan.duplicates.begin(), i); }
     QString status() { return app->mainWindow->statusText(); }
 
@@ -124,41 +129,41 @@ TEST_F(NameFilterAndRulesTest, ClickIntoTheFilter) {
 TEST_F(NameFilterAndRulesTest, StatesSurviveHiding) {
     startWithRows();
     window().checkAllButFirst();
-    rec(3).state = 6; // c2.txt deleted while shown
+    rec(3).state = RowState::Deleted; // c2.txt deleted while shown
     edit().setText("1.");
     EXPECT_EQ(shownNames(), (QStringList{"a1.mp3", "c1.txt", "b1.mp3"}));
     edit().setText("");
-    EXPECT_EQ(stateImage(1), image(1)) << "a2.txt checked while hidden";
-    EXPECT_EQ(stateImage(3), image(6));
-    EXPECT_EQ(stateImage(5), image(1));
-    EXPECT_TRUE(rec(1).checked);
+    EXPECT_EQ(stateImage(1), image(kTickedBox)) << "a2.txt checked while hidden";
+    EXPECT_EQ(stateImage(3), image(kRedCross));
+    EXPECT_EQ(stateImage(5), image(kTickedBox));
+    EXPECT_TRUE(rec(1).checked());
 }
 
 TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
     startWithRows();
     edit().setText("?1");
     ASSERT_EQ(model().rowCount(), 3);
-    EXPECT_EQ(stateImage(0), image(0)); // the model has this row's texts at hand now
+    EXPECT_EQ(stateImage(0), image(kEmptyBox)); // the model has this row's texts at hand now
     window().checkAll();
-    EXPECT_EQ(stateImage(0), image(1));
-    EXPECT_EQ(rec(1).state, 1) << "hidden rows change too";
+    EXPECT_EQ(stateImage(0), image(kTickedBox));
+    EXPECT_EQ(rec(1).state, RowState::Checked) << "hidden rows change too";
 
     window().uncheckAll();
-    EXPECT_EQ(stateImage(0), image(0));
+    EXPECT_EQ(stateImage(0), image(kEmptyBox));
     window().invertChecks();
-    EXPECT_EQ(stateImage(0), image(1));
+    EXPECT_EQ(stateImage(0), image(kTickedBox));
     window().checkAllButFirst();
-    EXPECT_EQ(stateImage(0), image(0));
-    EXPECT_EQ(rec(1).state, 1);
+    EXPECT_EQ(stateImage(0), image(kEmptyBox));
+    EXPECT_EQ(rec(1).state, RowState::Checked);
 
     rec(0).modified = 10;
     rec(1).modified = 5;
     window().checkOldest();
-    EXPECT_EQ(stateImage(0), image(0));
-    EXPECT_EQ(rec(1).state, 1) << "the hidden oldest row is checked";
+    EXPECT_EQ(stateImage(0), image(kEmptyBox));
+    EXPECT_EQ(rec(1).state, RowState::Checked) << "the hidden oldest row is checked";
     window().checkNewest();
-    EXPECT_EQ(stateImage(0), image(1));
-    EXPECT_EQ(rec(1).state, 0);
+    EXPECT_EQ(stateImage(0), image(kTickedBox));
+    EXPECT_EQ(rec(1).state, RowState::Unchecked);
 }
 
 TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
@@ -166,7 +171,7 @@ TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
     BusyGuard operation(*app);
     window().checkAll();
     for (const DuplicateRow& r : app->state.scan.duplicates) {
-        EXPECT_EQ(r.state, 0);
+        EXPECT_EQ(r.state, RowState::Unchecked);
     }
 }
 

@@ -43,7 +43,7 @@ protected:
             rec.modified = modified;
             return &rec;
         };
-        add("a.txt", folder, 1536, -1, dos(2023, 6, 15, 9, 30, 0), 7)->state = 1;
+        add("a.txt", folder, 1536, -1, dos(2023, 6, 15, 9, 30, 0), 7)->state = RowState::Checked;
         add("<b>a\xff.txt", other, 1536, 0, dos(2023, 6, 15, 0, 0, 0), 7);
         add("b.doc", folder, 10, 4294967295, (13 << 21) | (1 << 16), 2);
         add("c.doc", other, 10, 17, dos(2020, 2, 29, 23, 59, 58), 2);
@@ -85,7 +85,7 @@ TEST_F(ResultListTest, NumbersGroupsColoursAndStatusAfterAScan) {
     const QColor colours[] = {kBlue, kBlue, kGreen, kGreen};
     for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(record(row).listRow, row);
-        EXPECT_EQ(record(row).state, 0) << "every row unchecked after a scan";
+        EXPECT_EQ(record(row).state, RowState::Unchecked) << "every row unchecked after a scan";
         EXPECT_EQ(text(row, 0), QString::number(row < 2 ? 1 : 2));
         EXPECT_EQ(list().model()->index(row, 3).data(Qt::BackgroundRole).value<QColor>(),
                   colours[row]);
@@ -93,18 +93,34 @@ TEST_F(ResultListTest, NumbersGroupsColoursAndStatusAfterAScan) {
     EXPECT_EQ(app->mainWindow->statusText(), "4 Objects");
 }
 
+TEST_F(ResultListTest, EachStateShowsItsPicture) {
+    startWithRows();
+    // 0 empty box, 1 ticked box, 2 recycle bin, 3 page with pencil, 4 open folder, 6 red cross.
+    const std::pair<RowState, size_t> pictures[] = {
+        {RowState::Unchecked, 0}, {RowState::Checked, 1},       {RowState::MovedToTrash, 2},
+        {RowState::Renamed, 3},   {RowState::MovedToFolder, 4}, {RowState::Deleted, 6},
+    };
+    for (const auto& [state, picture] : pictures) {
+        record(0).state = state;
+        window().showAllRows();
+        EXPECT_EQ(list().model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
+                  window().stateImages[picture].toImage())
+            << static_cast<int>(state);
+    }
+}
+
 TEST_F(ResultListTest, RenumberingKeepsStatesAndFollowsTheList) {
     startWithRows();
-    record(3).state = 6;
-    record(0).state = 1;
+    record(3).state = RowState::Deleted;
+    record(0).state = RowState::Checked;
     addRow("e.txt", "/d/", 9);
     app->state.scan.counters.duplicateCount = 5;
     window().showAllRows();
     EXPECT_EQ(text(2, 1), "b.doc");
     EXPECT_EQ(text(4, 0), "3");
     EXPECT_EQ(text(4, 1), "e.txt");
-    EXPECT_EQ(record(3).state, 6);
-    EXPECT_EQ(record(0).state, 1);
+    EXPECT_EQ(record(3).state, RowState::Deleted);
+    EXPECT_EQ(record(0).state, RowState::Checked);
     EXPECT_EQ(app->mainWindow->statusText(), "5 Objects");
 }
 
@@ -151,14 +167,14 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
 TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     startWithRows();
     mouse(QEvent::MouseButtonPress, onStateImage(1));
-    EXPECT_EQ(record(1).state, 0) << "nothing happens on the press";
+    EXPECT_EQ(record(1).state, RowState::Unchecked) << "nothing happens on the press";
     mouse(QEvent::MouseButtonRelease, onStateImage(1));
-    EXPECT_EQ(record(1).state, 1);
-    EXPECT_TRUE(record(1).checked);
+    EXPECT_EQ(record(1).state, RowState::Checked);
+    EXPECT_TRUE(record(1).checked());
     EXPECT_EQ(window().selectedRecord(), &record(1));
     click(onStateImage(1));
-    EXPECT_EQ(record(1).state, 0);
-    EXPECT_FALSE(record(1).checked);
+    EXPECT_EQ(record(1).state, RowState::Unchecked);
+    EXPECT_FALSE(record(1).checked());
     EXPECT_EQ(list().model()->index(1, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
               window().stateImages[0].toImage());
 
@@ -175,13 +191,13 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     for (const auto& c : noClicks) {
         mouse(QEvent::MouseButtonPress, c.press);
         mouse(QEvent::MouseButtonRelease, c.release);
-        EXPECT_EQ(record(2).state, 0) << c.what;
-        EXPECT_EQ(record(3).state, 0) << c.what;
+        EXPECT_EQ(record(2).state, RowState::Unchecked) << c.what;
+        EXPECT_EQ(record(3).state, RowState::Unchecked) << c.what;
     }
 
-    record(3).state = 3;
+    record(3).state = RowState::Renamed;
     click(onStateImage(3));
-    EXPECT_EQ(record(3).state, 3);
+    EXPECT_EQ(record(3).state, RowState::Renamed);
     EXPECT_EQ(window().selectedRecord(), &record(3));
 }
 
@@ -189,15 +205,15 @@ TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
     startWithRows();
     BusyGuard operation(*app);
     click(onStateImage(0));
-    EXPECT_EQ(record(0).state, 0);
+    EXPECT_EQ(record(0).state, RowState::Unchecked);
 }
 
 TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
     startWithRows();
-    record(0).state = 3;
+    record(0).state = RowState::Renamed;
     app->state.scan.duplicates.setName(record(0), "renamed.txt");
-    record(1).state = 6;
-    record(2).state = 2;
+    record(1).state = RowState::Deleted;
+    record(2).state = RowState::MovedToTrash;
     for (int row : {0, 1, 2, 3}) {
         list().selectRow(row);
         mouse(QEvent::MouseButtonDblClick, onText(row));
@@ -215,7 +231,7 @@ TEST_F(ResultListTest, RowMenusFitTheRowsState) {
     window().showInFolderAction->trigger();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{"/data/\xff old/<b>a\xff.txt"}));
 
-    record(2).state = 4;
+    record(2).state = RowState::MovedToFolder;
     mouse(QEvent::MouseButtonPress, onText(2), Qt::RightButton);
     EXPECT_TRUE(window().doneRowMenu->isVisible());
     window().doneRowMenu->hide();
@@ -225,7 +241,7 @@ TEST_F(ResultListTest, RowMenusFitTheRowsState) {
     EXPECT_EQ(desktop->openedPaths, (std::vector<std::string>{"/data/music/"}));
 
     // Revealing a deleted file does nothing.
-    record(2).state = 6;
+    record(2).state = RowState::Deleted;
     window().onShowInFolderTriggered();
     EXPECT_EQ(desktop->revealedFiles.size(), 1u);
 }

@@ -17,18 +17,21 @@ TEST_F(RowActionsTest, MenuItemsCaptionsAndIcons) {
     select(rec);
     window().rowMenu->popup(QPoint(0, 0));
     window().rowMenu->hide();
+    // Pictures: 2 recycle bin, 3 page with pencil, 4 open folder, 5 closed folder, 6 red cross.
     struct Item {
         QAction* action;
         const char* name;
         const char* caption;
+        size_t picture;
     };
-    const Item items[] = {{window().showInFolderAction, "showInFolderAction", "Open Folder"},
-                          {window().deleteAction, "deleteAction", "Delete(Permanently Remove)"},
-                          {window().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin"},
-                          {window().renameAction, "renameAction", "Rename "},
-                          {window().moveToFolderAction, "moveToFolderAction", "Move to Folder "},
-                          {window().moveWithStructureAction, "moveWithStructureAction",
-                           "Move to Folder(With File Directory Structure)"}};
+    const Item items[] = {
+        {window().showInFolderAction, "showInFolderAction", "Open Folder", 4},
+        {window().deleteAction, "deleteAction", "Delete(Permanently Remove)", 6},
+        {window().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", 2},
+        {window().renameAction, "renameAction", "Rename ", 3},
+        {window().moveToFolderAction, "moveToFolderAction", "Move to Folder ", 5},
+        {window().moveWithStructureAction, "moveWithStructureAction",
+         "Move to Folder(With File Directory Structure)", 5}};
     ASSERT_EQ(window().rowMenu->actions().size(), 6);
     for (size_t i = 0; i < std::size(items); ++i) {
         const Item& item = items[i];
@@ -36,8 +39,12 @@ TEST_F(RowActionsTest, MenuItemsCaptionsAndIcons) {
         EXPECT_EQ(item.action->objectName(), item.name);
         EXPECT_EQ(item.action->text(), item.caption);
         EXPECT_TRUE(item.action->isEnabled()) << item.name;
-        EXPECT_FALSE(item.action->icon().isNull()) << item.name;
+        EXPECT_EQ(item.action->icon().pixmap(16, 16).toImage(),
+                  window().stateImages[item.picture].toImage())
+            << item.name;
     }
+    EXPECT_EQ(window().openFolderAction->icon().pixmap(16, 16).toImage(),
+              window().stateImages[4].toImage());
 }
 
 TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
@@ -48,7 +55,7 @@ TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
     boxes->answers = {Button::Cancel};
     window().deleteAction->trigger();
     EXPECT_TRUE(exists(dir("b/x.txt")));
-    EXPECT_EQ(rec.state, 0);
+    EXPECT_EQ(rec.state, RowState::Unchecked);
     EXPECT_FALSE(exists(dayFile()));
 
     boxes->answers = {Button::Yes};
@@ -62,9 +69,9 @@ TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
     EXPECT_EQ(boxes->shown[1].icon, Dialogs::Icon::Question);
     EXPECT_FALSE(exists(full));
     EXPECT_FALSE(exists(root / "data" / "Trash"));
-    EXPECT_EQ(rec.state, 6);
-    EXPECT_TRUE(rec.checked);
-    EXPECT_EQ(keep.state, 0);
+    EXPECT_EQ(rec.state, RowState::Deleted);
+    EXPECT_TRUE(rec.checked());
+    EXPECT_EQ(keep.state, RowState::Unchecked);
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + full + "(09:30:05)\r\n" +
                          "1 Delete File: " + full + "\r\n");
     // Acted on: no second time.
@@ -91,7 +98,7 @@ TEST_F(RowActionsTest, AFileChangedOrGoneSinceTheScanIsLeftAlone) {
             EXPECT_EQ(boxes->shown[1].text,
                       QString::fromStdString("Nothing was done to " + reason));
             EXPECT_EQ(boxes->shown[1].buttons, Dialogs::Buttons::Ok);
-            EXPECT_EQ(rec->state, 0);
+            EXPECT_EQ(rec->state, RowState::Unchecked);
         }
     }
     EXPECT_EQ(readWholeFile(dir("a.txt")), "grown longer");
@@ -110,7 +117,7 @@ TEST_F(RowActionsTest, RecycleSendsTheFileToTheTrash) {
     EXPECT_FALSE(exists(full));
     EXPECT_EQ(readWholeFile(trashed("a.txt")), "content");
     EXPECT_TRUE(exists(root / "data" / "Trash" / "info" / "a.txt.trashinfo"));
-    EXPECT_EQ(rec.state, 2);
+    EXPECT_EQ(rec.state, RowState::MovedToTrash);
     EXPECT_EQ(log(), "Sorrelwick Action: Move to Recycle Bin :  " + full + "(09:30:05)\r\n" +
                          " Move to Recycle Bin: " + full + "\r\n");
 }
@@ -130,7 +137,7 @@ TEST_F(RowActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
         QString::fromStdString("Could not move " + dir("a.txt") + " to the Recycle Bin: ")))
         << boxes->shown[1].text.toStdString();
     EXPECT_EQ(readWholeFile(dir("a.txt")), "content");
-    EXPECT_EQ(rec.state, 0);
+    EXPECT_EQ(rec.state, RowState::Unchecked);
 }
 
 TEST_F(RowActionsTest, RenameAsksAgainWhileTheNameIsTakenOrUnusable) {
@@ -163,8 +170,8 @@ TEST_F(RowActionsTest, RenameAsksAgainWhileTheNameIsTakenOrUnusable) {
     EXPECT_EQ(readWholeFile(dir("b.txt")), "theirs");
     EXPECT_FALSE(exists(dir("a.txt")));
     EXPECT_EQ(rec.name(), "c.txt");
-    EXPECT_EQ(rec.state, 3);
-    EXPECT_TRUE(rec.checked);
+    EXPECT_EQ(rec.state, RowState::Renamed);
+    EXPECT_TRUE(rec.checked());
     EXPECT_EQ(log(), "Sorrelwick Action:Rename File " + dir("a.txt") +
                          "New Name: c.txt(09:30:05)\r\n1 Rename File: " + dir("a.txt") +
                          "   New Name: c.txt\r\n");
@@ -179,7 +186,7 @@ TEST_F(RowActionsTest, ANameThatIsNoValidTextLeftAsShownIsStillTaken) {
     window().renameAction->trigger();
     ASSERT_EQ(boxes->prompts.size(), 2u); // the name is asked again: that file exists
     EXPECT_TRUE(exists(dir("odd\xffname.jpg")));
-    EXPECT_EQ(rec.state, 0);
+    EXPECT_EQ(rec.state, RowState::Unchecked);
     EXPECT_EQ(rec.name(), "odd\xffname.jpg");
 }
 
@@ -192,7 +199,7 @@ TEST_F(RowActionsTest, RenameCancelledAtEitherPromptChangesNothing) {
     window().renameAction->trigger();
     EXPECT_EQ(boxes->prompts.size(), 3u);
     EXPECT_TRUE(exists(dir("a.txt")));
-    EXPECT_EQ(rec.state, 0);
+    EXPECT_EQ(rec.state, RowState::Unchecked);
     EXPECT_EQ(rec.name(), "a.txt");
     EXPECT_FALSE(exists(dayFile()));
 }
@@ -214,7 +221,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     EXPECT_EQ(readWholeFile(keep + "/a.mp3"), "one");
     EXPECT_FALSE(exists(dir("Music/Old/a.mp3")));
     EXPECT_EQ(plain.path(), keep + "/");
-    EXPECT_EQ(plain.state, 4);
+    EXPECT_EQ(plain.state, RowState::MovedToFolder);
     EXPECT_FALSE(app->state.flags.moveWithFolderStructure);
 
     // With the structure, the row's whole folder path is rebuilt below the chosen folder.
@@ -225,7 +232,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     const std::string rebuilt = keep + dir("Music/New/");
     EXPECT_EQ(readWholeFile(rebuilt + "a.mp3"), "one");
     EXPECT_EQ(kept.path(), rebuilt);
-    EXPECT_EQ(kept.state, 4);
+    EXPECT_EQ(kept.state, RowState::MovedToFolder);
     EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
     EXPECT_EQ(log(), "Sorrelwick Action:Change file directory  Source Directory: " +
                          dir("Music/Old/a.mp3") + "  Object Directory: " + keep +
@@ -270,7 +277,7 @@ TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {
     boxes->answers = {Button::Yes, Button::Yes};
     boxes->inputs = {std::nullopt, QString("a.mp3"), QString("b.mp3")};
     window().moveToFolderAction->trigger();
-    EXPECT_EQ(rec.state, 0);
+    EXPECT_EQ(rec.state, RowState::Unchecked);
     EXPECT_TRUE(exists(dir("a.mp3")));
 
     window().moveToFolderAction->trigger();
@@ -284,7 +291,7 @@ TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {
     EXPECT_EQ(readWholeFile(keep + "/b.mp3"), "mine");
     EXPECT_EQ(rec.name(), "b.mp3");
     EXPECT_EQ(rec.path(), keep + "/");
-    EXPECT_EQ(rec.state, 4);
+    EXPECT_EQ(rec.state, RowState::MovedToFolder);
 }
 
 TEST_F(RowActionsTest, CancelledFolderBrowserMovesNothingButSetsTheStructureFlag) {
@@ -295,7 +302,7 @@ TEST_F(RowActionsTest, CancelledFolderBrowserMovesNothingButSetsTheStructureFlag
     window().moveWithStructureAction->trigger();
     EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
     EXPECT_TRUE(boxes->shown.empty());
-    EXPECT_EQ(rec.state, 0);
+    EXPECT_EQ(rec.state, RowState::Unchecked);
 }
 
 TEST_F(RowActionsTest, MoveToAnotherFileSystem) {
@@ -316,7 +323,7 @@ TEST_F(RowActionsTest, MoveToAnotherFileSystem) {
     window().moveToFolderAction->trigger();
     EXPECT_EQ(readWholeFile(other + "/a.mp3"), randomBytes(100000, 1));
     EXPECT_FALSE(exists(dir("a.mp3")));
-    EXPECT_EQ(rec.state, 4);
+    EXPECT_EQ(rec.state, RowState::MovedToFolder);
     fs::remove_all(other);
 }
 
@@ -329,7 +336,7 @@ TEST_F(RowActionsTest, ALogThatCannotBeWrittenIsToldOnceAndTheActionStands) {
     boxes->answers = {Button::Yes, Button::Ok};
     window().deleteAction->trigger();
     EXPECT_FALSE(exists(dir("a.txt")));
-    EXPECT_EQ(rec.state, 6);
+    EXPECT_EQ(rec.state, RowState::Deleted);
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].text,
               QString::fromStdString("The action was done, but the action log could not be "
@@ -353,8 +360,9 @@ TEST_F(RowActionsTest, NothingStartsWhileAnotherOperationRuns) {
     listed();
     select(rec);
     BusyGuard running(*app);
-    for (QAction* action : {window().deleteAction, window().moveToTrashAction, window().renameAction,
-                            window().moveToFolderAction, window().moveWithStructureAction}) {
+    for (QAction* action :
+         {window().deleteAction, window().moveToTrashAction, window().renameAction,
+          window().moveToFolderAction, window().moveWithStructureAction}) {
         action->trigger();
     }
     EXPECT_TRUE(boxes->shown.empty());

@@ -129,8 +129,8 @@ TEST_F(FolderPageTest, DialogPageAndControls) {
 }
 
 TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
-    app->state.options.compareMode = 5;
-    app->state.options.scanSpeed = 0;
+    app->state.options.compareMode = CompareMode::CrcSampling;
+    app->state.options.scanSpeed = ScanSpeed::Slow;
     openFolderPage();
     EXPECT_EQ(page().compareModeCombo->currentIndex(), 4);
     EXPECT_EQ(page().speedSlider->value(), 0);
@@ -139,14 +139,14 @@ TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
     // A choice changes the option at once.
     page().compareModeCombo->setCurrentIndex(6);
     emit page().compareModeCombo->activated(6);
-    EXPECT_EQ(app->state.options.compareMode, 7);
+    EXPECT_EQ(app->state.options.compareMode, CompareMode::Mp3Tag);
     page().speedSlider->setValue(1);
-    EXPECT_EQ(app->state.options.scanSpeed, 1);
+    EXPECT_EQ(app->state.options.scanSpeed, ScanSpeed::Middle);
 
     page().cancelButton->click();
     EXPECT_FALSE(app->scanFoldersDialog->isVisible());
     activateMainWindow();
-    app->state.options.compareMode = 2;
+    app->state.options.compareMode = CompareMode::NameSize;
     app->mainWindow->findDuplicatesAction->trigger();
     ASSERT_TRUE(processUntil([this] { return app->scanFoldersDialog->isActiveWindow(); }));
     EXPECT_EQ(page().compareModeCombo->currentIndex(), 1);

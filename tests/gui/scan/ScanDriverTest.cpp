@@ -63,9 +63,11 @@ protected:
         timer->start();
     }
 
-    void scan(int mode, int speed = 2) {
-        page().compareModeCombo->setCurrentIndex(mode - 1);
-        page().speedSlider->setValue(speed);
+    // The combo box lists the modes in the order of their numbers; the slider's positions
+    // are the speeds' numbers.
+    void scan(CompareMode mode, ScanSpeed speed = ScanSpeed::Fast) {
+        page().compareModeCombo->setCurrentIndex(static_cast<int>(mode) - 1);
+        page().speedSlider->setValue(static_cast<int>(speed));
         page().scanButton->click();
     }
 
@@ -136,13 +138,13 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
         EXPECT_TRUE(result().elapsedTimer->isActive());
         return true;
     });
-    scan(4);
+    scan(CompareMode::Crc);
     EXPECT_TRUE(probed);
 
     EXPECT_FALSE(app->busy());
     EXPECT_FALSE(app->progressWindow->isVisible());
     EXPECT_FALSE(result().elapsedTimer->isActive());
-    EXPECT_EQ(app->state.options.compareMode, 4);
+    EXPECT_EQ(app->state.options.compareMode, CompareMode::Crc);
     EXPECT_EQ(counters().scannedCount, 6);
     EXPECT_EQ(counters().bytesSeen, 50);
     EXPECT_EQ(counters().duplicateSize, 27);
@@ -185,7 +187,7 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     std::filesystem::remove_all(root / "tree" / "B");
     activateMainWindow();
     openFolderPage();
-    scan(4);
+    scan(CompareMode::Crc);
     ASSERT_EQ(result().resultView->model()->rowCount(), 2);
     EXPECT_EQ(main().statusText(), "2 Objects");
     EXPECT_EQ(app->state.scan.duplicates.size(), 2u);
@@ -210,7 +212,7 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
         app->progressWindow->stopButton->click();
         return true;
     });
-    scan(6);
+    scan(CompareMode::Size);
     EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_EQ(counters().scannedCount, 40);
     EXPECT_EQ(counters().groupCount, 1);
@@ -245,7 +247,7 @@ TEST_F(ScanDriverTest, ListedFoldersAreWalkedOnceByWholeComponents) {
                  QString::fromStdString(dir("n"))});
     list({dir("database")});
     ASSERT_EQ(page().folderRows().size(), 6u);
-    scan(1);
+    scan(CompareMode::Name);
     EXPECT_EQ(counters().scannedCount, 6);
     EXPECT_EQ(counters().filesSeen, 6);
 }
@@ -256,7 +258,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     ASSERT_TRUE(app->state.options.skipHiddenFiles);
     openFolderPage();
     list({dir("h")});
-    scan(6);
+    scan(CompareMode::Size);
     EXPECT_EQ(counters().scannedCount, 1);
 
     // Unticked and cancelled: the scan and the settings file keep the saved option.
@@ -266,7 +268,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     settings().cancelButton->click();
     activateMainWindow();
     openFolderPage();
-    scan(6);
+    scan(CompareMode::Size);
     EXPECT_EQ(counters().scannedCount, 1);
     EXPECT_TRUE(app->state.options.skipHiddenFiles);
 
@@ -276,7 +278,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     settings().skipHiddenFilesCheck->setChecked(false);
     activateMainWindow();
     openFolderPage();
-    scan(6);
+    scan(CompareMode::Size);
     EXPECT_EQ(counters().scannedCount, 1);
 
     // Saved: now it counts.
@@ -286,7 +288,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     settings().saveButton->click();
     activateMainWindow();
     openFolderPage();
-    scan(6);
+    scan(CompareMode::Size);
     EXPECT_EQ(counters().scannedCount, 2);
     EXPECT_FALSE(app->state.options.skipHiddenFiles);
 }
@@ -304,10 +306,10 @@ TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
         saveEnabled = settings().saveButton->isEnabled();
         settings().skipHiddenFilesCheck->setChecked(false);
         settings().onSaveClicked(); // as a shortcut would, past the disabled button
-        app->state.options.compareMode = 1;
+        app->state.options.compareMode = CompareMode::Name;
         return true;
     });
-    scan(6);
+    scan(CompareMode::Size);
     EXPECT_FALSE(saveEnabled);
     EXPECT_TRUE(settings().saveButton->isEnabled());
     EXPECT_TRUE(settings().isVisible()) << "a refused Save leaves the dialog open";
@@ -325,7 +327,7 @@ TEST_F(ScanDriverTest, ADroppedLinkToAFolderIsScannedThroughTheLink) {
     openFolderPage();
     dropFolders({QString::fromStdString(dir("link"))});
     ASSERT_EQ(page().folderRows(), std::vector<std::string>{dir("link")});
-    scan(4);
+    scan(CompareMode::Crc);
     EXPECT_EQ(counters().duplicateCount, 2);
     EXPECT_EQ(cell(0, 2), QString::fromStdString(dir("link") + "/"));
 }
@@ -341,10 +343,10 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
         modeLine = app->progressWindow->modeLabel->text();
         return true;
     });
-    scan(5, 2);
+    scan(CompareMode::CrcSampling, ScanSpeed::Fast);
     EXPECT_EQ(modeLine, "Compare Mode : CRC Sampling    Scan Speed : Fast");
-    EXPECT_EQ(app->state.options.compareMode, 5);
-    EXPECT_EQ(app->state.options.scanSpeed, 2);
+    EXPECT_EQ(app->state.options.compareMode, CompareMode::CrcSampling);
+    EXPECT_EQ(app->state.options.scanSpeed, ScanSpeed::Fast);
     EXPECT_EQ(result().scanSummaryLabel->text(),
               "Compare Mode: CRC Sampling         Scanned Files: 2      "
               "Duplicate Files: 0      Groups: 0");
@@ -363,9 +365,9 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
         modeLine = app->progressWindow->modeLabel->text();
         return true;
     });
-    scan(2, 0);
+    scan(CompareMode::NameSize, ScanSpeed::Slow);
     EXPECT_EQ(modeLine, "Compare Mode : Name+Size    Scan Speed : Slow");
-    EXPECT_EQ(app->state.options.scanSpeed, 0);
+    EXPECT_EQ(app->state.options.scanSpeed, ScanSpeed::Slow);
 }
 
 TEST_F(ScanDriverTest, NoScanWhileAnotherLongOperationRuns) {
@@ -393,7 +395,7 @@ TEST_F(ScanDriverTest, ExitConfirmedDuringAScanEndsTheProgramOnceTheScanUnwinds)
         EXPECT_TRUE(main().isVisible());
         return true;
     });
-    scan(6);
+    scan(CompareMode::Size);
     EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_LT(counters().filesSeen, 5);
     EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");

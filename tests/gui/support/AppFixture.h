@@ -4,6 +4,7 @@
 #include "gui/main/Application.h"
 #include "gui/support/TestDoubles.h"
 #include "gui/upgrade/UpgradeClient.h"
+#include "support/EnumPrinting.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -49,10 +49,7 @@ protected:
             static_cast<int64_t>(app->state.scan.duplicates.size());
         window().showNewScanResult();
     }
-    void check(DuplicateRow& rec) {
-        rec.checked = true;
-        rec.state = 1;
-    }
+    void check(DuplicateRow& rec) { rec.state = RowState::Checked; }
     void select(const DuplicateRow& rec) {
         window().resultView->selectRow(static_cast<int>(rec.listRow));
     }

@@ -49,13 +49,14 @@ protected:
         files->files.push_back(QString::fromStdString(path));
         tool().fileBrowseButton->click();
     }
-    QRadioButton* radio(int mode) {
+    // The radio buttons are in the order of the modes' numbers.
+    QRadioButton* radio(CopySearchMode mode) {
         QRadioButton* radios[] = {tool().crcModeRadio, tool().nameCrcModeRadio,
                                   tool().nameModeRadio, tool().sizeModeRadio,
                                   tool().nameSizeModeRadio};
-        return radios[mode - 1];
+        return radios[static_cast<size_t>(mode) - 1];
     }
-    void search(int mode) {
+    void search(CopySearchMode mode) {
         radio(mode)->setChecked(true);
         tool().startButton->click();
     }
@@ -107,10 +108,14 @@ TEST_F(CopySearchWindowTest, WindowControlsAndTheToolsMenu) {
     EXPECT_EQ(t.deleteFolderButton->text(), "Delete Folder");
     EXPECT_EQ(t.clearButton->text(), "Clear");
     EXPECT_EQ(t.startButton->text(), "Start");
-    const QStringList modes = {"CRC", "Name+CRC", "Name", "Size", "Name+Size"};
-    for (int mode = 1; mode <= 5; ++mode) {
-        EXPECT_EQ(radio(mode)->text(), modes[mode - 1]);
-        EXPECT_EQ(radio(mode)->isChecked(), mode == 2);
+    const std::pair<CopySearchMode, QString> modes[] = {{CopySearchMode::Crc, "CRC"},
+                                                        {CopySearchMode::NameCrc, "Name+CRC"},
+                                                        {CopySearchMode::Name, "Name"},
+                                                        {CopySearchMode::Size, "Size"},
+                                                        {CopySearchMode::NameSize, "Name+Size"}};
+    for (const auto& [mode, text] : modes) {
+        EXPECT_EQ(radio(mode)->text(), text);
+        EXPECT_EQ(radio(mode)->isChecked(), mode == CopySearchMode::NameCrc);
     }
     const QTreeWidgetItem* header = t.copyView->headerItem();
     EXPECT_EQ(header->text(0), "Name");
@@ -135,7 +140,7 @@ TEST_F(CopySearchWindowTest, StartSaysWhatIsMissing) {
     tool().startButton->click();
     listFolders({dir("a")});
     tool().fileEdit->setText(QString::fromStdString(" " + dir("a/missing")));
-    search(4);
+    search(CopySearchMode::Size);
     EXPECT_EQ(boxTexts(), (QStringList{"Please select a file", "Please select a folder",
                                        QString::fromStdString("File  " + dir("a/missing") +
                                                               " does not exist")}));
@@ -144,7 +149,7 @@ TEST_F(CopySearchWindowTest, StartSaysWhatIsMissing) {
 
     // "Name" mode searches by the name alone.
     write("a/b/missing", "m");
-    search(3);
+    search(CopySearchMode::Name);
     EXPECT_EQ(boxTexts().size(), 3);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/b/missing"}));
     EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 1 found");
@@ -175,12 +180,12 @@ TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
     fs::create_directories(dir("x"));
     choose(dir("x/../t/target.bin")); // the chosen file by another spelling
     listFolders({dir("a"), dir("c"), dir("t")});
-    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
-        {1, {"a/copy.bin", "a/target.bin"}},
-        {2, {"a/target.bin"}},
-        {3, {"a/b/target.bin", "a/target.bin", "c/target.bin"}},
-        {4, {"a/b/target.bin", "a/copy.bin", "a/target.bin", "a/twin.bin"}},
-        {5, {"a/b/target.bin", "a/target.bin"}},
+    const std::vector<std::pair<CopySearchMode, std::vector<std::string>>> cases = {
+        {CopySearchMode::Crc, {"a/copy.bin", "a/target.bin"}},
+        {CopySearchMode::NameCrc, {"a/target.bin"}},
+        {CopySearchMode::Name, {"a/b/target.bin", "a/target.bin", "c/target.bin"}},
+        {CopySearchMode::Size, {"a/b/target.bin", "a/copy.bin", "a/target.bin", "a/twin.bin"}},
+        {CopySearchMode::NameSize, {"a/b/target.bin", "a/target.bin"}},
     };
     for (const auto& [mode, expected] : cases) {
         SCOPED_TRACE(mode);
@@ -220,7 +225,7 @@ TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->text(2), "2.93 KB ");
     EXPECT_EQ(row->text(3), QLocale().toString(QDate(2021, 3, 4), QLocale::ShortFormat));
-    search(2);
+    search(CopySearchMode::NameCrc);
     row = rowOf(dir("a/target.bin"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->text(3), dosDateTimeText(dosDateTimeOfFileTime(mtime)));
@@ -238,7 +243,7 @@ TEST_F(CopySearchWindowTest, AnUnreadableTargetHasNoCopies) {
     tool().fileEdit->setText("/proc/self/mem"); // a regular file of size 0 that reads fail on
     listFolders({dir("a")});
     files->answers = {Button::Ok};
-    search(1);
+    search(CopySearchMode::Crc);
     EXPECT_EQ(boxTexts(),
               QStringList{"File /proc/self/mem could not be read: " +
                           QString::fromStdString(std::generic_category().message(EIO))});
@@ -246,7 +251,7 @@ TEST_F(CopySearchWindowTest, AnUnreadableTargetHasNoCopies) {
     EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
     expectIdle();
     // Without reading, "Size" mode lists every file of its size.
-    search(4);
+    search(CopySearchMode::Size);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/empty1", "a/empty2"}));
 }
 
@@ -264,7 +269,7 @@ TEST_F(CopySearchWindowTest, StopDuringTheTargetsChecksumWalksNoFolder) {
         progress().stopButton->click();
         return true;
     });
-    search(2);
+    search(CopySearchMode::NameCrc);
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
     EXPECT_TRUE(app->state.scan.scanStopped);
@@ -286,12 +291,12 @@ TEST_F(CopySearchWindowTest, StopDuringACandidatesJobListsNothingFromIt) {
         progress().stopButton->click();
         return true;
     });
-    search(1);
+    search(CopySearchMode::Crc);
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
     expectIdle();
     // Started again, the search runs to its end.
-    search(1);
+    search(CopySearchMode::Crc);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy", "b/copy"}));
 }
 
@@ -309,7 +314,7 @@ TEST_F(CopySearchWindowTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
     tool().fileEdit->setText("target");
     listFolders({dir("a"), dir("bad"), dir("c")});
     files->answers = {Button::Ok};
-    search(3);
+    search(CopySearchMode::Name);
     EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString(
                               std::generic_category().message(EACCES) + " " + dir("bad/"))});
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/target", "c/target"}));
@@ -322,7 +327,7 @@ TEST_F(CopySearchWindowTest, CancelledDialogsChangeNothing) {
     write("a/copy", "x");
     choose(dir("a/target"));
     listFolders({dir("a")});
-    search(1);
+    search(CopySearchMode::Crc);
     ASSERT_EQ(hits().size(), 1u);
 
     files->files.push_back(std::nullopt);
@@ -395,7 +400,7 @@ TEST_F(CopySearchWindowTest, DropsAreDecidedByTheChildUnderThePointer) {
                            QString::fromStdString(dir("a"))}));
     // The two rows lead to one folder: its files are listed once.
     t.fileEdit->setText(QString::fromStdString(dir("elsewhere/file2")));
-    search(3);
+    search(CopySearchMode::Name);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/file2"}));
     EXPECT_TRUE(boxTexts().isEmpty());
 
@@ -408,7 +413,7 @@ TEST_F(CopySearchWindowTest, DropsAreDecidedByTheChildUnderThePointer) {
         dropOnto(&t, t.folderView, {dir("")});
         return true;
     });
-    search(1);
+    search(CopySearchMode::Crc);
     EXPECT_EQ(t.fileEdit->path(), dir("a/big"));
     EXPECT_EQ(folderTexts().size(), 3);
     EXPECT_EQ(hits(), (std::vector<std::string>{"b/big"}));
@@ -439,7 +444,7 @@ TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
         EXPECT_TRUE(progress().isVisible());
         return true;
     });
-    search(1);
+    search(CopySearchMode::Crc);
     EXPECT_TRUE(probed);
     EXPECT_EQ(app->state.crc.jobId - jobsBefore, 2u); // the target and the one copy
     EXPECT_TRUE(boxTexts().isEmpty());
@@ -464,7 +469,7 @@ TEST_F(CopySearchWindowTest, AnExitConfirmedDuringASearchWaitsForItToUnwind) {
         EXPECT_NE(app->checksumWorker, nullptr);
         return true;
     });
-    search(1);
+    search(CopySearchMode::Crc);
     EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
     EXPECT_TRUE(hits().empty());
     EXPECT_TRUE(processUntil([&closed] { return closed == 1; }));

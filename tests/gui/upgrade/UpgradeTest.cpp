@@ -347,7 +347,7 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     const fs::path record = root / "started";
     const QByteArray program = recordingProgram(record);
     offer(program);
-    app->state.options.compareMode = 6;
+    app->state.options.compareMode = CompareMode::Size;
     int closed = 0;
     QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
     struct stat before {};

@@ -1,13 +1,14 @@
 #pragma once
 
-// Files and folders for the tests: random contents, a scratch folder, whole-file reads, and a
-// limit on the size of the files a test writes.
+// Files and folders for the tests: random contents, a scratch folder, folders deeper than a
+// path can name, whole-file reads, and a limit on the size of the files a test writes.
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,7 +16,10 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 // n pseudo-random bytes, the same for the same seed.
 inline std::string randomBytes(size_t n, uint64_t seed) {
@@ -85,6 +89,60 @@ public:
 private:
     const char* name;
     std::optional<std::string> before;
+};
+
+// A chain of `levels` folders named "d" below `base`, made and removed through descriptors,
+// since their paths may be longer than the system takes: base/d/d/.../d/. A file at the bottom
+// is written with `write`.
+class DeepFolder {
+public:
+    DeepFolder(const std::string& base, int levels) : levels(levels) {
+        fd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int i = 0; i < levels && fd >= 0; ++i) {
+            mkdirat(fd, "d", 0755);
+            const int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            close(fd);
+            fd = sub;
+        }
+    }
+    ~DeepFolder() {
+        for (const std::string& name : names) {
+            unlinkat(fd, name.c_str(), 0);
+        }
+        for (int i = 0; i < levels && fd >= 0; ++i) {
+            const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            close(fd);
+            fd = up;
+            unlinkat(fd, "d", AT_REMOVEDIR);
+        }
+        close(fd);
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    // False when the chain or the file could not be made.
+    bool write(const std::string& name, const std::string& content) {
+        const int file = openat(fd, name.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = file >= 0 && ::write(file, content.data(), content.size()) ==
+                                              static_cast<ssize_t>(content.size());
+        close(file);
+        names.push_back(name);
+        return written;
+    }
+
+    // The path of the bottom folder below `base`: "d/d/.../d/".
+    std::string below() const {
+        std::string path;
+        for (int i = 0; i < levels; ++i) {
+            path += "d/";
+        }
+        return path;
+    }
+
+private:
+    int levels;
+    int fd = -1;
+    std::vector<std::string> names;
 };
 
 // The whole content of a file; empty when it cannot be read.

@@ -1,28 +1,38 @@
 #include "core/platform/FolderListing.h"
 
-#include "core/platform/Mounts.h"
-#include "core/platform/PathText.h"
-
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 constexpr size_t kListingBuffer = 64 * 1024;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// Room for a path resolved in one call, below the system's limit of 4096 bytes.
+constexpr size_t kPathPiece = 4000;
 
-bool examine(int dirFd, const char* name, FolderEntry& entry) {
+// Above this many entries, a folder's entries are examined on several threads when the caller
+// offers them: a folder of ten thousand files takes as long as a hundred small ones.
+constexpr size_t kSharedAbove = 1024;
+
+// What the walk needs of an entry; false for one left out: vanished, or neither a regular file
+// nor a folder.
+bool examine(int dirFd, FolderEntry& entry) {
     struct stat st {};
-    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (fstatat(dirFd, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         return false;
     }
-    entry.name = name;
     entry.isFolder = S_ISDIR(st.st_mode);
     entry.singleLink = !entry.isFolder && st.st_nlink == 1;
     entry.size = entry.isFolder ? 0 : st.st_size;
@@ -32,32 +42,88 @@ bool examine(int dirFd, const char* name, FolderEntry& entry) {
     return true;
 }
 
-void take(int dirFd, const dirent64* d, std::vector<FolderEntry>& entries) {
-    if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) {
-        return;
-    }
-    // Links, FIFOs, sockets and devices need no stat to be left out.
-    if (d->d_type != DT_UNKNOWN && d->d_type != DT_REG && d->d_type != DT_DIR) {
-        return;
-    }
-    FolderEntry entry;
-    if (d->d_type == DT_DIR) {
-        entry.name = d->d_name;
-        entry.isFolder = true;
-        entries.push_back(std::move(entry));
-    } else if (examine(dirFd, d->d_name, entry)) {
-        entries.push_back(std::move(entry));
+// The names in enumeration order, subfolders marked. Links, FIFOs, sockets and devices need no
+// look to be left out.
+bool listNames(int folderFd, std::vector<FolderEntry>& entries) {
+    alignas(dirent64) std::array<char, kListingBuffer> buffer;
+    for (;;) {
+        const ssize_t n = getdents64(folderFd, buffer.data(), buffer.size());
+        if (n <= 0) {
+            return n == 0;
+        }
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            at += d->d_reclen;
+            const bool dots = std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0;
+            if (!dots && (d->d_type == DT_UNKNOWN || d->d_type == DT_REG || d->d_type == DT_DIR)) {
+                FolderEntry& entry = entries.emplace_back();
+                entry.name = d->d_name;
+                entry.isFolder = d->d_type == DT_DIR;
+            }
+        }
     }
 }
 
 } // namespace
 
 int openTopFolder(const std::string& path) {
-    return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return open(path.c_str(), kFolderFlags);
 }
 
 int openSubfolder(int folderFd, const std::string& name) {
-    return openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return openat(folderFd, name.c_str(), kFolderFlags | O_NOFOLLOW);
+}
+
+namespace {
+
+// One call for a relative path of several levels, none of them a link; where the system has
+// no openat2 (or a filter refuses it), one call per level.
+int openRelative(int folderFd, const std::string& path, size_t levels) {
+    open_how how{};
+    how.flags = kFolderFlags;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+    const long fd = syscall(SYS_openat2, folderFd, path.c_str(), &how, sizeof how);
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM) || levels == 1) {
+        return static_cast<int>(fd);
+    }
+    int at = folderFd;
+    size_t begin = 0;
+    for (;;) {
+        const size_t end = path.find('/', begin);
+        const int next = openSubfolder(at, path.substr(begin, end - begin));
+        if (at != folderFd) {
+            close(at);
+        }
+        if (next < 0 || end == std::string::npos) {
+            return next;
+        }
+        at = next;
+        begin = end + 1;
+    }
+}
+
+} // namespace
+
+int openBelow(int folderFd, const std::vector<const std::string*>& names) {
+    int at = folderFd;
+    for (size_t i = 0; i < names.size();) {
+        std::string piece = *names[i];
+        size_t levels = 1;
+        for (++i; i < names.size() && piece.size() + 1 + names[i]->size() < kPathPiece; ++i) {
+            piece += '/';
+            piece += *names[i];
+            ++levels;
+        }
+        const int next = levels == 1 ? openSubfolder(at, piece) : openRelative(at, piece, levels);
+        if (at != folderFd) {
+            close(at);
+        }
+        if (next < 0) {
+            return -1;
+        }
+        at = next;
+    }
+    return at == folderFd ? -1 : at;
 }
 
 bool identityOf(int fd, FileIdentity& id) {
@@ -69,26 +135,35 @@ bool identityOf(int fd, FileIdentity& id) {
     return true;
 }
 
-bool listFolder(int folderFd, std::vector<FolderEntry>& entries) {
+bool listFolder(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers) {
     entries.clear();
-    if (lseek(folderFd, 0, SEEK_SET) != 0) {
+    if (!listNames(folderFd, entries)) {
+        entries.clear();
         return false;
     }
-    alignas(dirent64) std::array<char, kListingBuffer> buffer;
-    for (;;) {
-        const ssize_t n = getdents64(folderFd, buffer.data(), buffer.size());
-        if (n < 0) {
-            return false;
+    std::vector<uint8_t> kept(entries.size(), 1);
+    const auto examineRange = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            kept[i] = entries[i].isFolder || examine(folderFd, entries[i]);
         }
-        if (n == 0) {
-            return true;
+    };
+    const size_t threads = entries.size() > kSharedAbove ? size_t{helpers} + 1 : 1;
+    const size_t share = (entries.size() + threads - 1) / threads;
+    {
+        std::vector<std::jthread> team;
+        for (size_t t = 1; t < threads; ++t) {
+            team.emplace_back(examineRange, t * share, std::min((t + 1) * share, entries.size()));
         }
-        for (ssize_t at = 0; at < n;) {
-            const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
-            take(folderFd, d, entries);
-            at += d->d_reclen;
+        examineRange(0, std::min(share, entries.size()));
+    }
+    size_t to = 0;
+    for (size_t from = 0; from < entries.size(); ++from) {
+        if (kept[from] && to++ != from) {
+            entries[to - 1] = std::move(entries[from]);
         }
     }
+    entries.resize(to);
+    return true;
 }
 
 std::optional<FileIdentity> identityOfPath(const std::string& path) {
@@ -99,21 +174,13 @@ std::optional<FileIdentity> identityOfPath(const std::string& path) {
     return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
-bool readFolder(const std::string& path, const FolderParent* parent, FileIdentity& self,
-                std::vector<FolderEntry>& entries) {
+bool readFolder(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries) {
     entries.clear();
-    // A trailing "/" would make the system follow a link whatever the flags say.
-    const std::string bare(withoutTrailingSlash(path));
-    const int fd = parent ? openSubfolder(AT_FDCWD, bare) : openTopFolder(bare);
+    const int fd = openTopFolder(path);
     if (fd < 0) {
         return false;
     }
-    // Below a folder the user named, proc, sysfs and the like hold no files of the user's; a
-    // mount begins where the device is not the parent's.
-    const bool read = identityOf(fd, self) &&
-                      !(parent && parent->identity.device != self.device &&
-                        onPseudoFileSystem(fd, parent->mounts)) &&
-                      listFolder(fd, entries);
+    const bool read = identityOf(fd, self) && listFolder(fd, entries);
     close(fd);
     return read;
 }

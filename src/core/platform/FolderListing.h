@@ -42,25 +42,19 @@ int openTopFolder(const std::string& path);
 // swapped for a link after its parent was listed cannot lead out of the tree. -1 on failure.
 int openSubfolder(int folderFd, const std::string& name);
 
+// Opens the folder that the names lead to from an open folder, one level each, never following
+// a symbolic link; however many names there are, the path is resolved a few thousand bytes at
+// a time. -1 on failure.
+int openBelow(int folderFd, const std::vector<const std::string*>& names);
+
 // The identity of an open file or folder; false when it cannot be examined.
 bool identityOf(int fd, FileIdentity& id);
 
-// Reads the entries of an open folder in enumeration order. An entry that vanishes or cannot
-// be examined is left out; the rest of the folder is still read. False when the folder
-// cannot be read at all.
-bool listFolder(int folderFd, std::vector<FolderEntry>& entries);
+// Reads the entries of a folder opened for this, in enumeration order. An entry that vanishes
+// or cannot be examined is left out; the rest of the folder is still read. False when the
+// folder cannot be read at all. A large folder's entries are examined on `helpers` more threads.
+bool listFolder(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers = 0);
 
-struct MountFacts;
-
-// A folder below a listed one: where it was met, and the mounts read once for the walk.
-struct FolderParent {
-    FileIdentity identity;
-    const MountFacts& mounts;
-};
-
-// The same for a folder named by its path; `parent` is null for a folder the user named. False
-// when the folder cannot be opened (missing, access denied, path too long), and below a named
-// folder when it is a symbolic link (only a folder the user named may be one) or where a pseudo
-// file system such as proc or sysfs is mounted. `self` receives the folder's own identity.
-bool readFolder(const std::string& path, const FolderParent* parent, FileIdentity& self,
-                std::vector<FolderEntry>& entries);
+// The same for a folder named by its path, which may be a symbolic link. False when it cannot
+// be opened (missing, access denied, path too long). `self` receives the folder's identity.
+bool readFolder(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries);

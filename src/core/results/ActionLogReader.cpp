@@ -177,7 +177,7 @@ std::vector<std::string> listLogDays(const std::string& folder) {
     std::vector<std::string> days;
     FileIdentity self;
     std::vector<FolderEntry> entries;
-    if (!readFolder(folder, nullptr, self, entries)) {
+    if (!readFolder(folder, self, entries)) {
         return days;
     }
     for (const FolderEntry& entry : entries) {

@@ -7,6 +7,8 @@ namespace {
 // Listings waiting for the walk are bounded, so memory stays small however far ahead the
 // threads could read.
 constexpr size_t kMaxReadyEntries = 8 * 1024;
+// A large folder is examined on more threads than its reader's: the walk waits for it.
+constexpr unsigned kExamineHelpers = 3;
 
 } // namespace
 
@@ -63,40 +65,64 @@ void FolderPrefetch::run() {
     }
 }
 
+// The folder stays open until its subfolders are queued, so that their first opens need no
+// more than it; what is thrown on the way goes to the walk with the listing.
 FolderPrefetch::Listing FolderPrefetch::read(uint32_t folder, const Key& key) {
     Listing listing;
-    {
+    try {
         const FolderTree::Handle handle = tree.open(folder);
-        listing.ok = handle && tree.identity(folder, listing.self) &&
-                     !rules.skipOpened(folder, handle.fd()) &&
-                     listFolder(handle.fd(), listing.entries);
-    }
-    if (!listing.ok) {
-        listing.entries.clear();
-        return listing;
-    }
-    for (const FolderEntry& e : listing.entries) {
-        if (e.isFolder) {
-            listing.subfolders.push_back(rules.skipName(e.name) ? FolderTree::kNoFolder
-                                                                : tree.addChild(folder, e.name));
+        listing.self = handle.id();
+        listing.ok = handle && !rules.skipOpened(folder, handle) &&
+                     listFolder(handle.fd(), listing.entries, kExamineHelpers);
+        if (!listing.ok) {
+            listing.entries.clear();
+            return listing;
         }
-    }
-    if (rules.afterListing) {
-        rules.afterListing(tree.path(folder));
-    }
-    if (!key.empty()) {
-        expand(key, listing);
+        const bool expanding = !key.empty() && firstExpansion(listing.self);
+        addSubfolders(folder, listing, expanding);
+        if (rules.afterListing) {
+            rules.afterListing(tree.path(folder));
+        }
+        if (expanding) {
+            expand(key, listing);
+        }
+    } catch (...) {
+        listing = Listing{};
+        listing.error = std::current_exception();
     }
     return listing;
 }
 
-// Queues the subfolders of a folder read for the first time; a folder met again (a bind
-// mount, say) is not expanded twice, so a loop cannot keep the threads busy.
+// A folder met again (a bind mount, say) is not expanded twice, so a loop cannot keep the
+// threads busy.
+bool FolderPrefetch::firstExpansion(const FileIdentity& folder) {
+    std::lock_guard lock(mutex);
+    return expanded.insert(folder).second;
+}
+
+void FolderPrefetch::addSubfolders(uint32_t folder, Listing& listing, bool expanding) {
+    std::vector<std::string_view> names;
+    for (const FolderEntry& e : listing.entries) {
+        if (!e.isFolder) {
+            continue;
+        }
+        const bool skipped = rules.skipName(e.name);
+        listing.subfolders.push_back(skipped ? FolderTree::kNoFolder : 0);
+        if (!skipped) {
+            names.push_back(e.name);
+        }
+    }
+    uint32_t next = tree.addChildren(folder, names, expanding);
+    for (uint32_t& sub : listing.subfolders) {
+        if (sub != FolderTree::kNoFolder) {
+            sub = next++;
+        }
+    }
+}
+
+// Queues the subfolders of a folder read for the first time.
 void FolderPrefetch::expand(const Key& key, const Listing& listing) {
     std::lock_guard lock(mutex);
-    if (!expanded.insert(listing.self).second) {
-        return;
-    }
     uint32_t index = 0;
     for (const uint32_t sub : listing.subfolders) {
         ++index;

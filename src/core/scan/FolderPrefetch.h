@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -29,13 +30,15 @@ public:
         std::vector<FolderEntry> entries;
         // The node of each folder entry, in order; FolderTree::kNoFolder for one skipped by name.
         std::vector<uint32_t> subfolders;
+        // What was thrown while the folder was read, for the walk to handle in its place.
+        std::exception_ptr error;
     };
 
     struct Rules {
         // Subfolders the walk does not enter, by name.
         std::function<bool(const std::string& name)> skipName;
         // Folders the walk does not enter once opened: by identity, by file system.
-        std::function<bool(uint32_t folder, int fd)> skipOpened;
+        std::function<bool(uint32_t folder, const FolderTree::Handle& handle)> skipOpened;
         // Tests: runs on the reading thread right after a folder was listed, before anything
         // in it is opened.
         std::function<void(const std::string& path)> afterListing;
@@ -57,6 +60,8 @@ private:
 
     void run();
     Listing read(uint32_t folder, const Key& key);
+    bool firstExpansion(const FileIdentity& folder);
+    void addSubfolders(uint32_t folder, Listing& listing, bool expanding);
     void expand(const Key& key, const Listing& listing);
 
     FolderTree& tree;

@@ -6,58 +6,62 @@
 
 namespace {
 
-// Runs an open once more after closing what is idle, when the process has run out of
-// descriptors.
-template <typename Open, typename CloseIdle> int withDescriptors(Open open, CloseIdle closeIdle) {
-    const int fd = open();
-    if (fd >= 0 || (errno != EMFILE && errno != ENFILE)) {
-        return fd;
+void closeAll(const std::vector<int>& fds) {
+    for (const int fd : fds) {
+        close(fd);
     }
-    closeIdle();
-    return open();
 }
 
 } // namespace
 
 FolderTree::Handle::Handle(Handle&& other) noexcept
-    : tree(other.tree), folder(other.folder), fd_(other.fd_) {
+    : tree(other.tree), folder(other.folder), fd_(other.fd_), id_(other.id_) {
     other.fd_ = -1;
 }
 
 void FolderTree::Handle::release() {
-    if (fd_ < 0) {
-        return;
+    if (fd_ >= 0) {
+        tree->release(folder);
+        fd_ = -1;
     }
-    std::lock_guard lock(tree->mutex);
-    --tree->nodes[folder].users;
-    fd_ = -1;
 }
 
 FolderTree::~FolderTree() {
-    for (uint32_t f : openNodes) {
+    for (const uint32_t f : openNodes) {
         close(nodes[f].fd);
     }
 }
 
-uint32_t FolderTree::add(uint32_t parent, const std::string& name) {
+uint32_t FolderTree::addTop(const std::string& path) {
     std::lock_guard lock(mutex);
-    Node& node = nodes.emplace_back();
-    node.parent = parent;
-    node.name = name;
+    nodes.emplace_back().name = path;
     return static_cast<uint32_t>(nodes.size() - 1);
 }
 
-uint32_t FolderTree::addTop(const std::string& path) {
-    return add(kNoFolder, path);
-}
-
-uint32_t FolderTree::addChild(uint32_t parent, const std::string& name) {
-    return add(parent, name);
+uint32_t FolderTree::addChildren(uint32_t parent, const std::vector<std::string_view>& names,
+                                 bool holdParent) {
+    std::lock_guard lock(mutex);
+    const auto first = static_cast<uint32_t>(nodes.size());
+    for (const std::string_view name : names) {
+        Node& node = nodes.emplace_back();
+        node.parent = parent;
+        node.name = name;
+        node.holdsParent = holdParent;
+    }
+    if (holdParent) {
+        nodes[parent].heldFor += static_cast<uint32_t>(names.size());
+    }
+    return first;
 }
 
 uint32_t FolderTree::parentOf(uint32_t folder) const {
     std::lock_guard lock(mutex);
     return nodes[folder].parent;
+}
+
+std::string FolderTree::name(uint32_t folder) const {
+    std::lock_guard lock(mutex);
+    return nodes[folder].name;
 }
 
 std::string FolderTree::path(uint32_t folder) const {
@@ -83,95 +87,164 @@ bool FolderTree::identity(uint32_t folder, FileIdentity& id) const {
 }
 
 FolderTree::Handle FolderTree::open(uint32_t folder) {
-    std::lock_guard lock(mutex);
-    const int fd = openLocked(folder);
-    if (fd >= 0) {
-        ++nodes[folder].users;
-        nodes[folder].lastUse = ++clock;
+    std::vector<int> toClose;
+    Lock lock(mutex);
+    const int fd = acquire(folder, lock, toClose);
+    const FileIdentity id = nodes[folder].id;
+    lock.unlock();
+    closeAll(toClose);
+    return Handle(this, folder, fd, id);
+}
+
+void FolderTree::release(uint32_t folder) {
+    std::vector<int> toClose;
+    {
+        std::lock_guard lock(mutex);
+        releaseLocked(folder, toClose);
     }
-    if (openNodes.size() > kKeptOpen) {
-        closeIdle(kKeptOpen / 2);
-    }
-    return Handle(this, folder, fd);
+    closeAll(toClose);
 }
 
 std::unique_ptr<ReadOnlyFile> FolderTree::openFile(const Handle& folder, const char* name,
                                                    const ListedFile& listed) {
     auto file = std::make_unique<ReadOnlyFile>(folder.fd(), name, listed);
     if (file->error() == EMFILE || file->error() == ENFILE) {
+        std::vector<int> toClose;
         {
             std::lock_guard lock(mutex);
-            closeIdle(0);
+            closeUnused(false, toClose);
         }
+        closeAll(toClose);
         file = std::make_unique<ReadOnlyFile>(folder.fd(), name, listed);
     }
     return file;
 }
 
-// Opens the folders from the nearest open ancestor down; each one in use while its child
-// is opened.
-int FolderTree::openLocked(uint32_t folder) {
-    std::vector<uint32_t> chain;
-    uint32_t f = folder;
-    for (; nodes[f].fd < 0 && nodes[f].parent != kNoFolder; f = nodes[f].parent) {
-        chain.push_back(f);
-    }
-    auto closeAllIdle = [this] { closeIdle(0); };
-    if (nodes[f].fd < 0 &&
-        !adopt(f, withDescriptors([&] { return openTopFolder(nodes[f].name); }, closeAllIdle))) {
-        return -1;
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        Node& parent = nodes[nodes[*it].parent];
-        ++parent.users;
-        parent.lastUse = ++clock;
-        const int fd = withDescriptors([&] { return openSubfolder(parent.fd, nodes[*it].name); },
-                                       closeAllIdle);
-        --parent.users;
-        if (!adopt(*it, fd)) {
+// Called with the lock held, which it lets go while the system is called; the descriptors it
+// no longer needs go to `toClose`.
+int FolderTree::acquire(uint32_t folder, Lock& lock, std::vector<int>& toClose) {
+    Node& node = nodes[folder];
+    if (node.fd < 0) {
+        Opened opened;
+        if (node.parent == kNoFolder) {
+            const std::string& path = node.name;
+            opened = openUnlocked(lock, [&] { return openTopFolder(path); });
+        } else {
+            opened = node.opened ? reopen(folder, lock, toClose) : openFirst(folder, lock, toClose);
+        }
+        if (!adopt(folder, opened, toClose)) {
             return -1;
         }
     }
-    return nodes[folder].fd;
+    ++node.users;
+    const int fd = node.fd;
+    sweepWhenDue(toClose);
+    return fd;
 }
 
-bool FolderTree::adopt(uint32_t folder, int fd) {
-    Node& n = nodes[folder];
-    FileIdentity id;
-    if (fd < 0) {
-        return false;
+// Through the parent's descriptor, which stays in use meanwhile.
+FolderTree::Opened FolderTree::openFirst(uint32_t folder, Lock& lock, std::vector<int>& toClose) {
+    Node& node = nodes[folder];
+    Node& parent = nodes[node.parent];
+    const int parentFd = acquire(node.parent, lock, toClose);
+    Opened opened;
+    if (parentFd >= 0) {
+        opened = openUnlocked(lock, [&] { return openSubfolder(parentFd, node.name); });
+        releaseLocked(node.parent, toClose);
     }
-    if (!identityOf(fd, id) || (n.opened && id != n.id)) {
-        close(fd);
-        return false;
+    if (node.holdsParent) {
+        node.holdsParent = false;
+        --parent.heldFor;
     }
-    n.id = id;
-    n.opened = true;
-    n.fd = fd;
-    n.lastUse = ++clock;
+    return opened;
+}
+
+// From the nearest open ancestor, which stays in use meanwhile; a top folder is never closed.
+FolderTree::Opened FolderTree::reopen(uint32_t folder, Lock& lock, std::vector<int>& toClose) {
+    std::vector<const std::string*> names;
+    uint32_t above = folder;
+    for (; nodes[above].fd < 0; above = nodes[above].parent) {
+        if (nodes[above].parent == kNoFolder) {
+            return {};
+        }
+        names.push_back(&nodes[above].name);
+    }
+    std::reverse(names.begin(), names.end());
+    const int aboveFd = nodes[above].fd;
+    ++nodes[above].users;
+    const Opened opened = openUnlocked(lock, [&] { return openBelow(aboveFd, names); });
+    releaseLocked(above, toClose);
+    return opened;
+}
+
+// Runs `open` and reads the identity of what it opened without the lock; when the process has
+// run out of descriptors, once more after closing those nobody uses.
+template <typename Open> FolderTree::Opened FolderTree::openUnlocked(Lock& lock, Open open) {
+    lock.unlock();
+    Opened opened{open(), {}};
+    if (opened.fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+        std::vector<int> unused;
+        lock.lock();
+        closeUnused(false, unused);
+        lock.unlock();
+        closeAll(unused);
+        opened.fd = open();
+    }
+    if (opened.fd >= 0 && !identityOf(opened.fd, opened.id)) {
+        close(opened.fd);
+        opened.fd = -1;
+    }
+    lock.lock();
+    return opened;
+}
+
+// Another thread may have opened the folder meanwhile: then its descriptor serves.
+bool FolderTree::adopt(uint32_t folder, Opened opened, std::vector<int>& toClose) {
+    Node& node = nodes[folder];
+    if (opened.fd < 0) {
+        return node.fd >= 0;
+    }
+    if ((node.opened && opened.id != node.id) || node.fd >= 0) {
+        toClose.push_back(opened.fd);
+        return node.fd >= 0 && opened.id == node.id;
+    }
+    node.id = opened.id;
+    node.opened = true;
+    node.fd = opened.fd;
+    node.openSlot = static_cast<uint32_t>(openNodes.size());
     openNodes.push_back(folder);
     return true;
 }
 
-// Closes the least recently used descriptors that nobody uses until at most `keep` are open.
-// A top folder stays open: it is never looked up by its path again.
-void FolderTree::closeIdle(size_t keep) {
-    if (openNodes.size() <= keep) {
-        return;
+void FolderTree::releaseLocked(uint32_t folder, std::vector<int>& toClose) {
+    --nodes[folder].users;
+    sweepWhenDue(toClose);
+}
+
+void FolderTree::sweepWhenDue(std::vector<int>& toClose) {
+    if (openNodes.size() > sweepAbove) {
+        closeUnused(true, toClose);
     }
-    std::vector<uint32_t> idle;
-    for (uint32_t f : openNodes) {
-        if (nodes[f].users == 0 && nodes[f].parent != kNoFolder) {
-            idle.push_back(f);
+}
+
+void FolderTree::closeNode(uint32_t folder, std::vector<int>& toClose) {
+    Node& node = nodes[folder];
+    toClose.push_back(node.fd);
+    node.fd = -1;
+    const uint32_t moved = openNodes.back();
+    openNodes[node.openSlot] = moved;
+    nodes[moved].openSlot = node.openSlot;
+    openNodes.pop_back();
+}
+
+// Closes the descriptors of folders below the tops that nobody uses; with `keepHeld`, not those
+// that subfolders are still to be opened from. The next sweep comes when twice as many are open.
+void FolderTree::closeUnused(bool keepHeld, std::vector<int>& toClose) {
+    for (size_t i = openNodes.size(); i-- > 0;) {
+        const Node& node = nodes[openNodes[i]];
+        if (node.users == 0 && node.parent != kNoFolder && !(keepHeld && node.heldFor > 0)) {
+            closeNode(openNodes[i], toClose);
         }
     }
-    std::sort(idle.begin(), idle.end(),
-              [&](uint32_t a, uint32_t b) { return nodes[a].lastUse < nodes[b].lastUse; });
-    const size_t excess = openNodes.size() - keep;
-    idle.resize(std::min(idle.size(), excess));
-    for (uint32_t f : idle) {
-        close(nodes[f].fd);
-        nodes[f].fd = -1;
-    }
-    std::erase_if(openNodes, [&](uint32_t f) { return nodes[f].fd < 0; });
+    sweepAbove = std::max(kKeptOpen, 2 * openNodes.size());
 }

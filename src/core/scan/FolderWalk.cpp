@@ -1,28 +1,18 @@
 #include "core/scan/FolderWalk.h"
 
 #include "core/platform/Memory.h"
-#include "core/platform/Mounts.h"
-#include "core/platform/PathText.h"
-#include "core/platform/UserFolders.h"
 #include "core/scan/FileComparer.h"
 #include "core/scan/FileProbes.h"
-#include "core/scan/FolderPrefetch.h"
-#include "core/scan/FolderTree.h"
+#include "core/scan/FolderWalker.h"
 #include "core/scan/ScanFilters.h"
 #include "core/scan/ScanProgress.h"
 
 #include <chrono>
-#include <optional>
-#include <sys/stat.h>
 #include <thread>
-#include <unordered_set>
 
-// The walk itself: the folders depth first, each folder's entries in the order the system
-// lists them, the counters, the filters and the progress texts. What happens to a file that
-// passed the filters is FileComparer's job.
-//
-// Folders and files are opened relative to their folder's descriptor (FolderTree), and a
-// file is read only while it is still the file its folder's listing showed.
+// The scan's side of the walk (FolderWalker): the counters, the filters and the progress texts.
+// What happens to a file that passed the filters is FileComparer's job. A file is read only
+// while it is still the file its folder's listing showed.
 //
 // In the content modes (see comparesContent) the files are compared in batches: those of a top
 // folder, and those met in every second of a long walk, so that a stop loses at most about a
@@ -37,102 +27,49 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kCompareEvery = std::chrono::seconds(1);
 constexpr size_t kBatchFiles = 256 * 1024;
 
+FolderWalker::Rules walkRules(const ScanOptions& options,
+                              std::function<void(const std::string&)> afterListing) {
+    const bool skipSystem = options.skipSystemFolders;
+    return {
+        [skipSystem](const std::string& name) { return skipSystem && isSystemFolderName(name); },
+        skipSystem, std::move(afterListing)};
+}
+
 } // namespace
 
-// Invariant: files reach the comparer in walk order; each folder (device and inode) is
-// walked once, and so is each file mounted onto a second path.
-struct FolderWalk::Impl {
+// Invariant: files reach the comparer in walk order.
+struct FolderWalk::Impl : FolderWalker::Visitor {
     const ScanOptions options;
     ScanResults& results;
     ScanCounters& counters;
     ScanHost& host;
     const CompareMode mode;
-    const std::optional<FileIdentity> userTrash = identityOfPath(dataHome() + "/Trash");
-    const MountFacts mounts = readMounts();
-    FolderTree tree;
+    FolderWalker walker;
     FileComparer comparer;
     KeptFiles& files;
     size_t pendingCount = 0; // content modes: files kept since the last batch
     Clock::time_point batchStart = Clock::now();
-    std::unordered_set<FileIdentity, FileIdentityHash> walkedFolders;
-    std::unordered_set<FileIdentity, FileIdentityHash> mountedFilesTaken;
-    FolderPrefetch prefetch;
-
-    struct Frame {
-        uint32_t folder;
-        FolderPrefetch::Listing listing;
-        size_t next = 0;
-        size_t nextSubfolder = 0;
-    };
 
     Impl(const ScanOptions& o, ScanResults& r, CrcSlot& c, ScanHost& h,
          std::function<void(const std::string&)> afterListing)
         : options(o), results(r), counters(r.counters), host(h), mode(o.compareMode),
-          comparer(options, tree, r, c, h), files(comparer.kept()),
-          prefetch(tree,
-                   {[this](const std::string& name) {
-                        return options.skipSystemFolders && isSystemFolderName(name);
-                    },
-                    [this](uint32_t folder, int fd) { return skippedOnceOpen(folder, fd); },
-                    std::move(afterListing)},
-                   r.scanStopped) {}
-
-    // Runs on the reading threads. Below a listed folder: the user's trash, and any folder
-    // of a pseudo file system (one whose device is not its parent's, where a mount begins).
-    bool skippedOnceOpen(uint32_t folder, int fd) const {
-        const uint32_t parent = tree.parentOf(folder);
-        FileIdentity self, above;
-        if (parent == FolderTree::kNoFolder || !tree.identity(folder, self) ||
-            !tree.identity(parent, above)) {
-            return false;
-        }
-        return (options.skipSystemFolders && userTrash == self) ||
-               (above.device != self.device && onPseudoFileSystem(fd, mounts));
-    }
+          walker(walkRules(options, std::move(afterListing)), r.scanStopped),
+          comparer(options, walker.folders(), r, c, h), files(comparer.kept()) {}
 
     bool stopped() const { return results.scanStopped.load(std::memory_order_relaxed); }
 
     void walk(const std::string& folder) {
-        const uint32_t top = tree.addTop(withTrailingSlash(folder));
-        prefetch.start(top);
-        std::vector<Frame> stack;
-        enterFolder(top, stack);
-        walkFolders(stack);
+        walker.walk(folder, *this);
         if (comparesContent(mode)) {
             comparePending();
         }
     }
 
-    void walkFolders(std::vector<Frame>& stack) {
-        while (!stack.empty()) {
-            Frame& frame = stack.back();
-            if (frame.next == frame.listing.entries.size()) {
-                stack.pop_back();
-                continue;
-            }
-            const FolderEntry& entry = frame.listing.entries[frame.next++];
-            if (!entry.isFolder) {
-                handleFile(frame.folder, entry);
-                continue;
-            }
-            const uint32_t sub = frame.listing.subfolders[frame.nextSubfolder++];
-            if (sub != FolderTree::kNoFolder) {
-                enterFolder(sub, stack);
-            }
-        }
-    }
-
-    void enterFolder(uint32_t folder, std::vector<Frame>& stack) {
+    bool enterFolder() override {
         compareWhenDue();
         host.processMessages();
         pauseBySpeed();
-        if (stopped()) {
-            return;
-        }
-        Frame frame{folder, prefetch.take(folder)};
-        if (frame.listing.ok && walkedFolders.insert(frame.listing.self).second) {
-            stack.push_back(std::move(frame));
-        }
+        return !stopped();
     }
 
     void pauseBySpeed() const {
@@ -143,18 +80,11 @@ struct FolderWalk::Impl {
         }
     }
 
-    // Hard links are files of their own: each is a directory entry the user can remove.
-    // A file with one link met a second time was mounted onto the other path.
-    void handleFile(uint32_t folder, const FolderEntry& entry) {
-        const FileIdentity id{entry.device, entry.inode};
-        if (entry.singleLink && mounts.mountedFiles.count(id) &&
-            !mountedFilesTaken.insert(id).second) {
-            return;
-        }
+    void file(uint32_t folder, const FolderEntry& entry) override {
         counters.bytesSeen += entry.size;
         if (counters.filesSeen % 100 == 0) {
             compareWhenDue();
-            host.setStatusText(" Scanning: " + tree.path(folder) + entry.name);
+            host.setStatusText(" Scanning: " + files.folders.path(folder) + entry.name);
             host.setCountsText(countsText(counters, kDuplicatePiece));
             host.processMessages();
             if (counters.filesSeen > 99999 && counters.filesSeen % 100000 == 0) {
@@ -202,9 +132,9 @@ struct FolderWalk::Impl {
         }
         Mp3Tags tags;
         {
-            const FolderTree::Handle handle = tree.open(folder);
-            const auto file = tree.openFile(handle, entry.name.c_str(),
-                                            {{entry.device, entry.inode}, entry.size});
+            const FolderTree::Handle handle = files.folders.open(folder);
+            const auto file = files.folders.openFile(handle, entry.name.c_str(),
+                                                     {{entry.device, entry.inode}, entry.size});
             readMp3Tags(*file, tags.title, tags.artist, tags.album);
         }
         const bool missing = (options.sameMp3Title && tags.title.empty()) ||

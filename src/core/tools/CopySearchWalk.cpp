@@ -1,16 +1,29 @@
 #include "core/tools/CopySearchWalk.h"
 
 #include "core/platform/PathText.h"
-#include "core/platform/UserFolders.h"
 #include "core/scan/FolderListRules.h"
 #include "core/scan/ScanFilters.h"
 #include "core/tools/ToolFiles.h"
 
-#include <exception>
-
 namespace {
 
 constexpr int64_t kStatusEvery = 300;
+
+// One checksum request to the worker, with progress against the file's size.
+CrcWait crcWait(CopySearchHost& host, int64_t size) {
+    CrcWait wait;
+    wait.processMessages = [&host] { host.processMessages(); };
+    wait.progress = [&host, size](int64_t done) {
+        if (size > 0) {
+            host.setProgress(crcProgress(done, size));
+        }
+    };
+    return wait;
+}
+
+bool skippedFolderName(const std::string& name) {
+    return name.empty() || name.front() == '.' || isSystemFolderName(name);
+}
 
 } // namespace
 
@@ -44,20 +57,9 @@ CopyTarget targetOf(const std::string& path) {
     return target;
 }
 
-CrcReply getCrc(CrcSlot& slot, const std::string& fileName, int64_t size, CopySearchHost& host) {
-    CrcWait wait;
-    wait.processMessages = [&host] { host.processMessages(); };
-    wait.progress = [&host, size](int64_t done) {
-        if (size > 0) {
-            host.setProgress(crcProgress(done, size));
-        }
-    };
-    return requestCrc(slot, fileName, wait);
-}
-
 CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
                            CopySearchHost& host) {
-    const CrcReply reply = getCrc(slot, path, target.size, host);
+    const CrcReply reply = requestCrc(slot, path, crcWait(host, target.size));
     if (reply.ok()) {
         target.crc = reply.crc;
         target.digest = reply.digest;
@@ -67,76 +69,53 @@ CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot&
 
 CopySearchWalk::CopySearchWalk(CopySearchMode mode, const CopyTarget& target, CrcSlot& slot,
                                const std::atomic<bool>& scanStopped, CopySearchHost& host,
-                               FolderReader reader)
+                               std::function<void(const std::string&)> afterListing)
     : mode(mode), target(target), slot(slot), stopFlag(scanStopped), host(host),
-      readFolder(std::move(reader)), userTrash(identityOfPath(dataHome() + "/Trash")),
-      mounts(readMounts()) {}
+      walker({skippedFolderName, true, std::move(afterListing)}, scanStopped),
+      folders(walker.folders()) {}
 
 void CopySearchWalk::searchFolders(const std::vector<std::string>& rows) {
-    for (const size_t row : rowsToScan(rows)) {
-        try {
-            walkFolder(rows[row], nullptr);
-        } catch (const std::exception& e) {
-            host.folderError(e.what(), rows[row]);
-        }
+    for (const size_t r : rowsToScan(rows)) {
+        row = &rows[r];
+        walker.walk(rows[r], *this);
     }
+    row = nullptr;
 }
 
-void CopySearchWalk::walkFolder(const std::string& folder, const FolderParent* parent) {
+bool CopySearchWalk::enterFolder() {
     host.processMessages();
-    const std::string dir = withTrailingSlash(folder);
-    if (stopFlag) {
-        return;
-    }
-    FileIdentity self;
-    std::vector<FolderEntry> entries;
-    if (!readFolder(dir, parent, self, entries) || (parent && self == userTrash) ||
-        !walked.insert(self).second) {
-        return;
-    }
-    const FolderParent here{self, mounts};
-    for (const FolderEntry& entry : entries) {
-        if (!entry.isFolder) {
-            examine(dir, entry);
-            continue;
-        }
-        if (skippedFolder(entry.name)) {
-            continue;
-        }
-        try {
-            walkFolder(dir + entry.name, &here);
-        } catch (const std::exception& e) {
-            host.folderError(e.what(), entry.name);
-        }
-    }
+    return !stopFlag;
 }
 
-bool CopySearchWalk::skippedFolder(const std::string& name) const {
-    return name.empty() || name.front() == '.' || isSystemFolderName(name);
+// A listed folder is named by its row, any other by its name.
+void CopySearchWalk::folderFailed(uint32_t folder, const std::exception& error) {
+    host.folderError(error.what(), folders.parentOf(folder) == FolderTree::kNoFolder
+                                       ? *row
+                                       : folders.name(folder));
 }
 
-void CopySearchWalk::examine(const std::string& dir, const FolderEntry& entry) {
+void CopySearchWalk::file(uint32_t folder, const FolderEntry& entry) {
     if (filesMet % kStatusEvery == 0) {
-        host.showFile(dir + entry.name);
+        host.showFile(folders.path(folder) + entry.name);
     }
     ++filesMet;
     host.setProgress(0);
     if (target.identity && *target.identity == FileIdentity{entry.device, entry.inode}) {
         return;
     }
-    if (isCopy(dir, entry)) {
-        host.hit({dir, entry.name, entry.size, entry.mtime});
+    if (isCopy(folder, entry)) {
+        host.hit({folders.path(folder), entry.name, entry.size, entry.mtime});
     }
 }
 
-bool CopySearchWalk::isCopy(const std::string& dir, const FolderEntry& entry) {
+bool CopySearchWalk::isCopy(uint32_t folder, const FolderEntry& entry) {
     const auto sameSize = [&] { return entry.size == target.size; };
     const auto sameName = [&] { return entry.name == target.name; };
     switch (mode) {
     case CopySearchMode::Crc:
-        return sameSize() && sameContent(dir + entry.name, entry.size);
+        return sameSize() && sameContent(folder, entry);
     case CopySearchMode::NameCrc:
-        return sameSize() && sameName() && sameContent(dir + entry.name, entry.size);
+        return sameSize() && sameName() && sameContent(folder, entry);
     case CopySearchMode::Name:
         return sameName();
     case CopySearchMode::Size:
@@ -148,12 +127,18 @@ bool CopySearchWalk::isCopy(const std::string& dir, const FolderEntry& entry) {
 }
 
 // The digest, read in the same pass as the CRC-32, tells apart the files that share one.
-bool CopySearchWalk::sameContent(const std::string& path, int64_t size) {
+bool CopySearchWalk::sameContent(uint32_t folder, const FolderEntry& entry) {
     if (!target.crc) {
         return false;
     }
-    host.gettingCrc(path);
-    const CrcReply reply = getCrc(slot, path, size, host);
+    host.gettingCrc(folders.path(folder) + entry.name);
+    std::shared_ptr<const ReadOnlyFile> file;
+    {
+        const FolderTree::Handle handle = folders.open(folder);
+        file =
+            folders.openFile(handle, entry.name.c_str(), {{entry.device, entry.inode}, entry.size});
+    }
+    const CrcReply reply = requestCrc(slot, std::move(file), crcWait(host, entry.size));
     return reply.ok() && reply.crc == *target.crc && reply.digest == target.digest;
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/platform/FolderListing.h"
-#include "core/platform/Mounts.h"
 #include "core/scan/ChecksumWorker.h"
 #include "core/scan/ContentHash.h"
+#include "core/scan/FolderWalker.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 // The copy search: the copies of one chosen file in the listed folders, by one of five modes,
@@ -65,50 +64,42 @@ public:
     virtual void folderError(const std::string& reason, const std::string& folder) = 0;
 };
 
-// One checksum request to the worker, with progress against the file's size.
-CrcReply getCrc(CrcSlot& slot, const std::string& fileName, int64_t size, CopySearchHost& host);
-
 // CRC and Name+CRC: checksums the chosen file into the target; the reply says how the job ended.
 CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
                            CopySearchHost& host);
 
-// Lists one folder as readFolder does.
-using FolderReader = std::function<bool(const std::string& path, const FolderParent* parent,
-                                        FileIdentity& self, std::vector<FolderEntry>& entries)>;
-
-// One search over the listed folders. Only regular files are files; links are not followed
-// inside the trees; every folder is walked once, however many rows or paths lead to it; the
-// chosen file itself is never its own copy, whatever path leads to it.
-class CopySearchWalk {
+// One search over the listed folders (see FolderWalker). Only regular files are files; links
+// are not followed inside the trees; every folder is walked once, however many rows or paths
+// lead to it; the chosen file itself is never its own copy, whatever path leads to it; a
+// candidate's content is read only while it is the file its folder's listing showed.
+class CopySearchWalk : FolderWalker::Visitor {
 public:
+    // `afterListing` is for tests, as FolderWalker's.
     CopySearchWalk(CopySearchMode mode, const CopyTarget& target, CrcSlot& slot,
                    const std::atomic<bool>& scanStopped, CopySearchHost& host,
-                   FolderReader reader = ::readFolder);
+                   std::function<void(const std::string& folder)> afterListing = {});
 
-    // The rows top to bottom; a row inside another row is reached through that one.
+    // The rows top to bottom; a row inside another row is reached through that one. The stop
+    // flag is tested at the start of every folder.
     void searchFolders(const std::vector<std::string>& rows);
-
-    // Walks one folder tree; `parent` is null for a listed folder. Stops at the start of a
-    // folder once the stop flag is set.
-    void walkFolder(const std::string& dir, const FolderParent* parent);
 
     int64_t filesMet = 0; // file entries met; paces the status
 
 private:
-    void examine(const std::string& dir, const FolderEntry& entry);
-    bool isCopy(const std::string& dir, const FolderEntry& entry);
-    bool sameContent(const std::string& path, int64_t size);
-    bool skippedFolder(const std::string& name) const;
+    bool enterFolder() override;
+    void file(uint32_t folder, const FolderEntry& entry) override;
+    void folderFailed(uint32_t folder, const std::exception& error) override;
+    bool isCopy(uint32_t folder, const FolderEntry& entry);
+    bool sameContent(uint32_t folder, const FolderEntry& entry);
 
     const CopySearchMode mode;
     const CopyTarget& target;
     CrcSlot& slot;
     const std::atomic<bool>& stopFlag;
     CopySearchHost& host;
-    const FolderReader readFolder;
-    const std::optional<FileIdentity> userTrash; // known by what it is, not how it is named
-    const MountFacts mounts;
-    std::unordered_set<FileIdentity, FileIdentityHash> walked;
+    FolderWalker walker;
+    FolderTree& folders;
+    const std::string* row = nullptr; // the row being searched
 };
 
 // Question A of the search tool's folder list, in its own wording: N lies inside the listed R.

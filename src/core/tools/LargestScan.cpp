@@ -1,13 +1,10 @@
 #include "core/tools/LargestScan.h"
 
-#include "core/platform/FolderListing.h"
-#include "core/platform/Mounts.h"
-#include "core/platform/PathText.h"
+#include "core/scan/FolderWalker.h"
 #include "core/settings/SizeText.h"
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_set>
 
 namespace {
 
@@ -34,56 +31,38 @@ void LargestScan::reset() {
     smallest = 0;
 }
 
-void LargestScan::scanFolder(const std::string& dir, ScanHost& host,
-                             const std::atomic<bool>& stop) {
-    struct Frame {
-        std::string folder;
-        FileIdentity self;
-        std::vector<FolderEntry> entries;
-        size_t next = 0;
-    };
-    const MountFacts mounts = readMounts();
-    std::vector<Frame> stack;
-    std::unordered_set<FileIdentity, FileIdentityHash> walked;
-    const auto enter = [&](std::string folder, const Frame* above) {
-        host.processMessages();
-        if (stop.load(std::memory_order_relaxed)) {
-            return;
-        }
-        Frame frame;
-        const FolderParent parent{above ? above->self : FileIdentity{}, mounts};
-        if (!readFolder(folder, above ? &parent : nullptr, frame.self, frame.entries) ||
-            !walked.insert(frame.self).second) {
-            return;
-        }
-        frame.folder = std::move(folder);
-        stack.push_back(std::move(frame));
-    };
+void LargestScan::scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
+                             std::function<void(const std::string&)> afterListing) {
+    struct Visitor : FolderWalker::Visitor {
+        LargestScan& scan;
+        ScanHost& host;
+        const std::atomic<bool>& stop;
+        FolderTree& folders;
 
-    enter(withTrailingSlash(dir), nullptr);
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        if (frame.next == frame.entries.size()) {
-            stack.pop_back();
-            continue;
+        Visitor(LargestScan& s, ScanHost& h, const std::atomic<bool>& f, FolderTree& t)
+            : scan(s), host(h), stop(f), folders(t) {}
+
+        bool enterFolder() override {
+            host.processMessages();
+            return !stop.load(std::memory_order_relaxed);
         }
-        const FolderEntry& entry = frame.entries[frame.next++];
-        if (entry.isFolder) {
-            if (!entry.name.empty() && entry.name[0] != '.') {
-                enter(frame.folder + entry.name + '/', &frame);
+
+        void file(uint32_t folder, const FolderEntry& entry) override {
+            ++scan.filesScanned;
+            if (scan.filesScanned % 100 == 0) {
+                host.setStatusText(folders.path(folder) + entry.name);
+                host.setCountsText(scannedText(scan.filesScanned));
             }
-            continue;
+            scan.totalSize += entry.size;
+            if (scan.hasWantedType(entry.name) && scan.takes(entry.size)) {
+                scan.offerFile(folders.path(folder), entry.name, entry.size);
+            }
         }
-        ++filesScanned;
-        if (filesScanned % 100 == 0) {
-            host.setStatusText(frame.folder + entry.name);
-            host.setCountsText(scannedText(filesScanned));
-        }
-        totalSize += entry.size;
-        if (hasWantedType(entry.name)) {
-            offerFile(frame.folder, entry.name, entry.size);
-        }
-    }
+    };
+    const auto dotName = [](const std::string& name) { return name.empty() || name[0] == '.'; };
+    FolderWalker walker({dotName, false, std::move(afterListing)}, stop);
+    Visitor visitor(*this, host, stop, walker.folders());
+    walker.walk(dir, visitor);
 }
 
 bool LargestScan::hasWantedType(std::string_view name) const {
@@ -97,7 +76,7 @@ bool LargestScan::hasWantedType(std::string_view name) const {
 }
 
 void LargestScan::offerFile(std::string_view folder, std::string_view name, int64_t fileSize) {
-    if (tableSize == 0 || fileSize <= table[smallest].size) {
+    if (!takes(fileSize)) {
         return;
     }
     LargestFileEntry& slot = table[smallest];

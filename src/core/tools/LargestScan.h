@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,11 +36,12 @@ public:
     // Counters to zero and every slot emptied; the table takes the current topN.
     void reset();
 
-    // Walks the folder tree: folders whose name begins with "." are left out, symbolic links
-    // are never followed, a folder that cannot be read is skipped, and each folder is walked
-    // once. Events are processed, and the stop flag tested, at the start of every folder;
-    // every 100th file met is shown with the count.
-    void scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop);
+    // Walks the folder tree (see FolderWalker): folders whose name begins with "." are left
+    // out, and a folder that cannot be read is skipped. Events are processed, and the stop flag
+    // tested, at the start of every folder; every 100th file met is shown with the count.
+    // `afterListing` is for tests, as FolderWalker's.
+    void scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
+                    std::function<void(const std::string& folder)> afterListing = {});
 
     // Offers a file: it takes the slot of the smallest entry (the lowest such slot) when it is
     // strictly larger, so that among equal sizes the file met first keeps its place.
@@ -53,6 +55,7 @@ public:
 
 private:
     bool hasWantedType(std::string_view name) const;
+    bool takes(int64_t fileSize) const { return tableSize > 0 && fileSize > table[smallest].size; }
     void findSmallest();
 
     std::array<LargestFileEntry, kTopFilesSlots> table;

@@ -280,7 +280,7 @@ void CopySearchWindow::runSearch(const std::string& target) {
     progress.countsLabel->clear();
     if (readable) {
         CopySearchWalk walk(mode, copyTarget, app.state.crc, app.state.scan.scanStopped, *this,
-                            readFolder);
+                            afterListing);
         walk.searchFolders(folderRows());
     }
     progress.hide();

@@ -50,8 +50,8 @@ public:
 
     std::optional<CopySearchMode> searchMode; // of the current or last search
 
-    // Where the search lists its folders; a test may put a failing listing in its place.
-    FolderReader readFolder = ::readFolder;
+    // For tests: runs after each folder is listed; what it throws is an error in that folder.
+    std::function<void(const std::string& folder)> afterListing;
 
     // The listed folders as the file system's bytes, in list order.
     std::vector<std::string> folderRows() const;

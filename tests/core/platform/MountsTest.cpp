@@ -50,35 +50,4 @@ TEST(Mounts, PseudoFileSystemsAreKnownByTypeAndDevtmpfsByDevice) {
     close(dev);
 }
 
-// The tools' walks read folders by path: below a listed folder, proc and the like are none;
-// devtmpfs is known only by the mounts that the walk read.
-TEST(Mounts, APseudoFileSystemBelowAListedFolderReadsAsNoFolder) {
-    const TempFolder temp("ferrowind-mounts");
-    FileIdentity top;
-    std::vector<FolderEntry> entries;
-    ASSERT_TRUE(readFolder(temp.path(), nullptr, top, entries));
-    for (const std::string type : {"proc", "devtmpfs"}) {
-        const std::string at = temp.path() + "/" + type;
-        mkdir(at.c_str(), 0755);
-        const TestMount mount(type, type, at);
-        if (!mount.mounted()) {
-            std::cout << "not tried: " << mount.why() << "\n";
-            continue;
-        }
-        const MountFacts mounts = readMounts();
-        const FolderParent parent{top, mounts};
-        FileIdentity self;
-        EXPECT_FALSE(readFolder(at, &parent, self, entries)) << type;
-        EXPECT_TRUE(entries.empty()) << type;
-        EXPECT_TRUE(readFolder(at, nullptr, self, entries)) << type; // named by the user: read
-        EXPECT_FALSE(entries.empty()) << type;
-    }
-    const std::string plain = temp.path() + "/plain";
-    mkdir(plain.c_str(), 0755);
-    const MountFacts none;
-    const FolderParent parent{top, none};
-    FileIdentity self;
-    EXPECT_TRUE(readFolder(plain, &parent, self, entries));
-}
-
 } // namespace

@@ -12,12 +12,16 @@ namespace {
 
 class FolderTreeTest : public ::testing::Test {
 protected:
+    static uint32_t child(FolderTree& tree, uint32_t parent, const std::string& name) {
+        return tree.addChildren(parent, {name}, false);
+    }
+
     // Opens more other folders than the tree keeps open, so that it closes the idle ones.
     void openManyOthers() {
         for (size_t i = 0; i < FolderTree::kKeptOpen + 1; ++i) {
             const std::string name = "s" + std::to_string(i);
             fs::create_directories(root / name);
-            EXPECT_TRUE(tree.open(tree.addChild(top, name)));
+            EXPECT_TRUE(tree.open(child(tree, top, name)));
         }
     }
 
@@ -28,9 +32,9 @@ protected:
 };
 
 TEST_F(FolderTreeTest, PathsEndWithASlash) {
-    const uint32_t a = tree.addChild(top, "a");
+    const uint32_t a = child(tree, top, "a");
     EXPECT_EQ(tree.path(top), root.string() + "/");
-    EXPECT_EQ(tree.path(tree.addChild(a, "b")), root.string() + "/a/b/");
+    EXPECT_EQ(tree.path(child(tree, a, "b")), root.string() + "/a/b/");
     EXPECT_EQ(tree.parentOf(a), top);
     EXPECT_EQ(tree.parentOf(top), FolderTree::kNoFolder);
 }
@@ -39,7 +43,7 @@ TEST_F(FolderTreeTest, PathsEndWithASlash) {
 // there must be the folder first opened.
 TEST_F(FolderTreeTest, AFolderOpenedAgainMustBeTheOneFirstOpened) {
     fs::create_directories(root / "a");
-    const uint32_t a = tree.addChild(top, "a");
+    const uint32_t a = child(tree, top, "a");
     FileIdentity first;
     EXPECT_FALSE(tree.identity(a, first));
     ASSERT_TRUE(tree.open(a));
@@ -65,9 +69,39 @@ TEST_F(FolderTreeTest, AFolderOpenedAgainMustBeTheOneFirstOpened) {
     EXPECT_EQ(now, first);
 }
 
+// Opened again from its nearest open ancestor, a folder is reached a few thousand bytes of path
+// at a time, and never through a link on the way.
+TEST_F(FolderTreeTest, ADeepFolderIsOpenedAgainButNeverThroughALink) {
+    const int levels = 3000; // "d/" each: 6000 bytes
+    DeepFolder deep(root.string(), levels);
+    uint32_t bottom = top;
+    for (int i = 0; i < levels; ++i) {
+        bottom = child(tree, bottom, "d");
+        ASSERT_TRUE(tree.open(bottom)) << i;
+    }
+    FileIdentity first;
+    ASSERT_TRUE(tree.identity(bottom, first));
+    openManyOthers();
+    const FolderTree::Handle again = tree.open(bottom);
+    ASSERT_TRUE(again);
+    FileIdentity now;
+    ASSERT_TRUE(identityOf(again.fd(), now));
+    EXPECT_EQ(now, first);
+
+    fs::create_directories(root / "x/y/z");
+    const uint32_t z = child(tree, child(tree, child(tree, top, "x"), "y"), "z");
+    for (uint32_t f = z; f != top; f = tree.parentOf(f)) {
+        ASSERT_TRUE(tree.open(f)); // the parents first: the tree opens them on the way
+    }
+    fs::rename(root / "x/y", root / "y.old");
+    fs::create_directory_symlink(root / "y.old", root / "x/y"); // the very folder, through a link
+    openManyOthers();
+    EXPECT_FALSE(tree.open(z));
+}
+
 TEST_F(FolderTreeTest, ADescriptorInUseStaysOpen) {
     fs::create_directories(root / "a");
-    const uint32_t a = tree.addChild(top, "a");
+    const uint32_t a = child(tree, top, "a");
     const FolderTree::Handle held = tree.open(a);
     ASSERT_TRUE(held);
     FileIdentity before, after;
@@ -83,14 +117,14 @@ TEST_F(FolderTreeTest, ATopFolderIsNeverLookedUpAgain) {
     fs::create_directories(root / "t/a");
     FolderTree own;
     const uint32_t t = own.addTop((root / "t").string() + "/");
-    const uint32_t a = own.addChild(t, "a");
+    const uint32_t a = child(own, t, "a");
     ASSERT_TRUE(own.open(a));
     fs::rename(root / "t", root / "t.old");
     fs::create_directories(root / "t/a"); // another folder under the same path
     for (size_t i = 0; i < FolderTree::kKeptOpen + 1; ++i) {
         const std::string name = "s" + std::to_string(i);
         fs::create_directories(root / "t.old" / name);
-        EXPECT_TRUE(own.open(own.addChild(t, name)));
+        EXPECT_TRUE(own.open(child(own, t, name)));
     }
     const FolderTree::Handle again = own.open(a);
     ASSERT_TRUE(again);

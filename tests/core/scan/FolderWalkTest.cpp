@@ -152,6 +152,12 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
     for (size_t i = 0; i < folders.size(); ++i) {
         write(folders[i] + "/f" + std::to_string(i), "same");
     }
+    // A folder large enough to be examined on several threads, with entries left out.
+    for (int i = 0; i < 1500; ++i) {
+        write("tree/big/b" + std::to_string(i), "same");
+    }
+    fs::create_symlink(root / "tree/big/b0", root / "tree/big/link");
+    ASSERT_EQ(mkfifo((root / "tree/big/fifo").c_str(), 0644), 0);
     std::vector<std::string> order;
     std::function<void(const std::string&)> dfs = [&](const std::string& path) {
         std::vector<FolderEntry> entries;
@@ -175,6 +181,7 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
     }
     want.push_back("1:" + order[0]);
     EXPECT_EQ(rows(), want);
+    EXPECT_EQ(results.counters.filesSeen, int64_t(folders.size() + 1500));
 }
 
 TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
@@ -687,32 +694,14 @@ TEST_F(FolderWalkTest, AModeTheProgramDoesNotHaveMatchesNothing) {
 TEST_F(FolderWalkTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
     write("deep/y", "same");
     const int levels = 3000; // "/d" each: 6000 bytes below "deep"
-    int fd = open((root / "deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int i = 0; i < levels; ++i) {
-        ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
-        const int sub = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        close(fd);
-        fd = sub;
-    }
-    const int file = openat(fd, "x", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_EQ(::write(file, "same", 4), 4);
-    close(file);
+    DeepFolder deep((root / "deep").string(), levels);
+    ASSERT_TRUE(deep.write("x", "same"));
 
     scan(CompareMode::Crc, {"deep"});
     EXPECT_EQ(rows().size(), 2u);
     const size_t deepest =
         std::max(results.duplicates.front().path().size(), results.duplicates.back().path().size());
     EXPECT_EQ(deepest, (root / "deep").string().size() + 2 * levels + 1);
-
-    // Removed bottom-up through descriptors: the paths are too long for the system.
-    ASSERT_EQ(unlinkat(fd, "x", 0), 0);
-    for (int i = 0; i < levels; ++i) {
-        const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        close(fd);
-        fd = up;
-        ASSERT_EQ(unlinkat(fd, "d", AT_REMOVEDIR), 0);
-    }
-    close(fd);
 }
 
 // A has other content than B and C; once the folder is listed, A is replaced. Whatever is

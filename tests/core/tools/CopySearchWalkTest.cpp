@@ -66,13 +66,13 @@ protected:
 
     // One search as the window runs it; the hits relative to the tree, sorted.
     Paths search(CopySearchMode mode, const std::string& target, const Paths& rows,
-                 FolderReader reader = readFolder) {
+                 std::function<void(const std::string&)> afterListing = {}) {
         host.hits.clear();
         CopyTarget copyTarget = targetOf(target);
         if (modeComparesContent(mode)) {
             readTargetContent(copyTarget, target, slot, host);
         }
-        CopySearchWalk walk(mode, copyTarget, slot, stopped, host, std::move(reader));
+        CopySearchWalk walk(mode, copyTarget, slot, stopped, host, std::move(afterListing));
         walk.searchFolders(rows);
         fileCount = walk.filesMet;
         Paths found;
@@ -237,19 +237,58 @@ TEST_F(CopySearchWalkTest, AFolderErrorIsReportedAndTheSearchGoesOn) {
     write("a/sub/target", "2");
     write("a/target", "3");
     write("c/target", "4");
-    const FolderReader failing = [&](const std::string& path, const FolderParent* parent,
-                                     FileIdentity& self,
-                                     std::vector<FolderEntry>& entries) -> bool {
-        if (path == at("bad/") || path == at("a/sub/")) {
+    const auto failing = [&](const std::string& folder) {
+        if (folder == at("bad/") || folder == at("a/sub/")) {
             throw std::system_error(EIO, std::generic_category());
         }
-        return readFolder(path, parent, self, entries);
     };
     EXPECT_EQ(search(CopySearchMode::Name, at("target"), {at("bad"), at("a"), at("c")}, failing),
               (Paths{"a/target", "c/target"}));
     const std::string reason = std::generic_category().message(EIO);
     EXPECT_EQ(host.errors, (std::vector<std::pair<std::string, std::string>>{{reason, at("bad")},
                                                                              {reason, "sub"}}));
+}
+
+// Whatever is found under a candidate's name once the folder was listed is not the file that
+// was listed: a copy of the target put there, or a link to it, is no copy found in the folder.
+TEST_F(CopySearchWalkTest, ACandidateReplacedAfterTheListingIsNeverACopy) {
+    const std::string content = randomBytes(3000, 5);
+    const struct {
+        const char* what;
+        std::function<void(const std::string& candidate)> replace;
+    } cases[] = {
+        {"link to the target",
+         [&](const std::string& candidate) {
+             fs::remove(candidate);
+             fs::create_symlink(at("t/target.bin"), candidate);
+         }},
+        {"copy of the target renamed over it",
+         [&](const std::string& candidate) {
+             write("copy", content);
+             fs::rename(at("copy"), candidate);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(at("a"));
+        write("t/target.bin", content);
+        write("a/candidate.bin", randomBytes(3000, 6)); // the target's size, other content
+        host.contentRead.clear();
+        host.onGettingCrc = [&](const std::string& path) { c.replace(path); };
+        EXPECT_TRUE(search(CopySearchMode::Crc, at("t/target.bin"), {at("a")}).empty());
+        EXPECT_EQ(host.contentRead, Paths{at("a/candidate.bin")});
+    }
+}
+
+// Folders are opened relative to their parent: a path may be longer than the system's limit.
+TEST_F(CopySearchWalkTest, CopiesDeeperThanAPathCanNameAreFound) {
+    const std::string content = randomBytes(3000, 7);
+    write("t/target.bin", content);
+    fs::create_directories(at("a"));
+    DeepFolder deep(at("a"), 2100); // "d/" each: 4200 bytes
+    ASSERT_TRUE(deep.write("copy.bin", content));
+    EXPECT_EQ(search(CopySearchMode::Crc, at("t/target.bin"), {at("a")}),
+              Paths{"a/" + deep.below() + "copy.bin"});
 }
 
 TEST_F(CopySearchWalkTest, TheStatusShowsEvery300thFile) {

@@ -173,13 +173,24 @@ TEST_F(LargestScanTest, AFolderThatCannotBeReadIsSkippedAndTheWalkGoesOn) {
     write("a/gone/lost.dat", 100);
     write("b/kept.dat", 50);
     // The walk meets "gone" in its parent's listing; it vanishes before it is read.
-    host.onPump = [this] {
-        std::error_code ignored;
-        fs::remove_all(root + "a/gone", ignored);
+    const auto removeGone = [this](const std::string& folder) {
+        if (folder == root + "a/") {
+            fs::remove_all(root + "a/gone");
+        }
     };
     start(10, true);
-    scan.scanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop, removeGone);
     EXPECT_EQ(listed(), (std::vector<Row>{{50, "b/kept.dat"}}));
+}
+
+// Folders are opened relative to their parent: a path may be longer than the system's limit.
+TEST_F(LargestScanTest, FilesDeeperThanAPathCanNameAreListed) {
+    write("near.dat", 10);
+    DeepFolder deep(root, 2100); // "d/" each: 4200 bytes
+    ASSERT_TRUE(deep.write("far.dat", std::string(20, 'x')));
+    start(10, true);
+    scan.scanFolder(root, host, stop);
+    EXPECT_EQ(listed(), (std::vector<Row>{{20, deep.below() + "far.dat"}, {10, "near.dat"}}));
 }
 
 TEST_F(LargestScanTest, ProgressEveryHundredFilesAndEventsOncePerFolder) {

@@ -304,12 +304,10 @@ TEST_F(CopySearchWindowTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
     write("a/target", "1");
     write("bad/target", "2");
     write("c/target", "3");
-    tool().readFolder = [this](const std::string& path, const FolderParent* parent,
-                               FileIdentity& self, std::vector<FolderEntry>& entries) -> bool {
-        if (path == dir("bad/")) {
+    tool().afterListing = [this](const std::string& folder) {
+        if (folder == dir("bad/")) {
             throw std::system_error(EACCES, std::generic_category());
         }
-        return readFolder(path, parent, self, entries);
     };
     tool().fileEdit->setText("target");
     listFolders({dir("a"), dir("bad"), dir("c")});

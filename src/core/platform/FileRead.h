@@ -11,6 +11,10 @@ struct ListedFile {
     int64_t size = 0;
 };
 
+inline ListedFile listedFile(const FolderEntry& entry) {
+    return {{entry.device, entry.inode}, entry.size};
+}
+
 // A regular file open for reading. Opening never waits: a FIFO put in the place of a file
 // would otherwise block its reader for ever. Anything that is not a regular file is closed
 // again at once and counts as not opened.

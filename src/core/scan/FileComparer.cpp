@@ -145,9 +145,8 @@ const CrcReply& FileComparer::workerChecksum(const KeptFile& r) {
     if (isNew) {
         host.setStatusText("Getting CRC: " + files.fullPath(r));
         const int64_t size = std::max<int64_t>(r.size, 1);
-        const FolderTree::Handle folder = files.folders.open(r.folder);
         std::shared_ptr<const ReadOnlyFile> file =
-            files.folders.openFile(folder, files.name(r), listed);
+            files.folders.openFile(r.folder, files.name(r), listed);
         reply->second = requestCrc(
             crc, std::move(file),
             CrcWait{[this] { host.processMessages(); },

@@ -120,6 +120,11 @@ std::unique_ptr<ReadOnlyFile> FolderTree::openFile(const Handle& folder, const c
     return file;
 }
 
+std::unique_ptr<ReadOnlyFile> FolderTree::openFile(uint32_t folder, const char* name,
+                                                   const ListedFile& listed) {
+    return openFile(open(folder), name, listed);
+}
+
 // Called with the lock held, which it lets go while the system is called; the descriptors it
 // no longer needs go to `toClose`.
 int FolderTree::acquire(uint32_t folder, Lock& lock, std::vector<int>& toClose) {

@@ -77,6 +77,9 @@ public:
     // process has run out of descriptors, once more after closing those nobody uses.
     std::unique_ptr<ReadOnlyFile> openFile(const Handle& folder, const char* name,
                                            const ListedFile& listed);
+    // The same, the folder opened for it.
+    std::unique_ptr<ReadOnlyFile> openFile(uint32_t folder, const char* name,
+                                           const ListedFile& listed);
 
     // Descriptors kept open while nobody uses them, at least.
     static constexpr size_t kKeptOpen = 256;

@@ -131,12 +131,8 @@ struct FolderWalk::Impl : FolderWalker::Visitor {
             return kNone;
         }
         Mp3Tags tags;
-        {
-            const FolderTree::Handle handle = files.folders.open(folder);
-            const auto file = files.folders.openFile(handle, entry.name.c_str(),
-                                                     {{entry.device, entry.inode}, entry.size});
-            readMp3Tags(*file, tags.title, tags.artist, tags.album);
-        }
+        readMp3Tags(*files.folders.openFile(folder, entry.name.c_str(), listedFile(entry)),
+                    tags.title, tags.artist, tags.album);
         const bool missing = (options.sameMp3Title && tags.title.empty()) ||
                              (options.sameMp3Artist && tags.artist.empty()) ||
                              (options.sameMp3Album && tags.album.empty());

@@ -132,12 +132,8 @@ bool CopySearchWalk::sameContent(uint32_t folder, const FolderEntry& entry) {
         return false;
     }
     host.gettingCrc(folders.path(folder) + entry.name);
-    std::shared_ptr<const ReadOnlyFile> file;
-    {
-        const FolderTree::Handle handle = folders.open(folder);
-        file =
-            folders.openFile(handle, entry.name.c_str(), {{entry.device, entry.inode}, entry.size});
-    }
+    std::shared_ptr<const ReadOnlyFile> file =
+        folders.openFile(folder, entry.name.c_str(), listedFile(entry));
     const CrcReply reply = requestCrc(slot, std::move(file), crcWait(host, entry.size));
     return reply.ok() && reply.crc == *target.crc && reply.digest == target.digest;
 }

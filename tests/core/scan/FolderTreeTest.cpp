@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -14,6 +14,16 @@ class FolderTreeTest : public ::testing::Test {
 protected:
     static uint32_t child(FolderTree& tree, uint32_t parent, const std::string& name) {
         return tree.addChildren(parent, {name}, false);
+    }
+
+    // What the tree opens for the folder now; nothing when it opens nothing.
+    static std::optional<FileIdentity> openedNow(FolderTree& tree, uint32_t folder) {
+        const FolderTree::Handle handle = tree.open(folder);
+        FileIdentity id;
+        if (!handle || !identityOf(handle.fd(), id)) {
+            return std::nullopt;
+        }
+        return id;
     }
 
     // Opens more other folders than the tree keeps open, so that it closes the idle ones.
@@ -62,11 +72,7 @@ TEST_F(FolderTreeTest, AFolderOpenedAgainMustBeTheOneFirstOpened) {
     fs::remove(root / "a");
     fs::rename(root / "a.old", root / "a");
     openManyOthers();
-    const FolderTree::Handle back = tree.open(a);
-    ASSERT_TRUE(back);
-    FileIdentity now;
-    ASSERT_TRUE(identityOf(back.fd(), now));
-    EXPECT_EQ(now, first);
+    EXPECT_EQ(openedNow(tree, a), first);
 }
 
 // Opened again from its nearest open ancestor, a folder is reached a few thousand bytes of path
@@ -82,17 +88,11 @@ TEST_F(FolderTreeTest, ADeepFolderIsOpenedAgainButNeverThroughALink) {
     FileIdentity first;
     ASSERT_TRUE(tree.identity(bottom, first));
     openManyOthers();
-    const FolderTree::Handle again = tree.open(bottom);
-    ASSERT_TRUE(again);
-    FileIdentity now;
-    ASSERT_TRUE(identityOf(again.fd(), now));
-    EXPECT_EQ(now, first);
+    EXPECT_EQ(openedNow(tree, bottom), first);
 
     fs::create_directories(root / "x/y/z");
     const uint32_t z = child(tree, child(tree, child(tree, top, "x"), "y"), "z");
-    for (uint32_t f = z; f != top; f = tree.parentOf(f)) {
-        ASSERT_TRUE(tree.open(f)); // the parents first: the tree opens them on the way
-    }
+    ASSERT_TRUE(tree.open(z)); // and its parents on the way
     fs::rename(root / "x/y", root / "y.old");
     fs::create_directory_symlink(root / "y.old", root / "x/y"); // the very folder, through a link
     openManyOthers();
@@ -126,13 +126,7 @@ TEST_F(FolderTreeTest, ATopFolderIsNeverLookedUpAgain) {
         fs::create_directories(root / "t.old" / name);
         EXPECT_TRUE(own.open(child(own, t, name)));
     }
-    const FolderTree::Handle again = own.open(a);
-    ASSERT_TRUE(again);
-    struct stat st {};
-    ASSERT_EQ(stat((root / "t.old/a").c_str(), &st), 0);
-    FileIdentity now;
-    ASSERT_TRUE(identityOf(again.fd(), now));
-    EXPECT_EQ(now.inode, uint64_t(st.st_ino));
+    EXPECT_EQ(openedNow(own, a), identityOfPath((root / "t.old/a").string()));
 }
 
 } // namespace

@@ -11,6 +11,7 @@ struct ListedFile {
     int64_t size = 0;
 };
 
+// What a folder's listing saw of one of its files.
 inline ListedFile listedFile(const FolderEntry& entry) {
     return {{entry.device, entry.inode}, entry.size};
 }

@@ -78,12 +78,12 @@ namespace {
 
 // One call for a relative path of several levels, none of them a link; where the system has
 // no openat2 (or a filter refuses it), one call per level.
-int openRelative(int folderFd, const std::string& path, size_t levels) {
+int openRelative(int folderFd, const std::string& path) {
     open_how how{};
     how.flags = kFolderFlags;
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
     const long fd = syscall(SYS_openat2, folderFd, path.c_str(), &how, sizeof how);
-    if (fd >= 0 || (errno != ENOSYS && errno != EPERM) || levels == 1) {
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) {
         return static_cast<int>(fd);
     }
     int at = folderFd;
@@ -114,7 +114,7 @@ int openBelow(int folderFd, const std::vector<const std::string*>& names) {
             piece += *names[i];
             ++levels;
         }
-        const int next = levels == 1 ? openSubfolder(at, piece) : openRelative(at, piece, levels);
+        const int next = levels == 1 ? openSubfolder(at, piece) : openRelative(at, piece);
         if (at != folderFd) {
             close(at);
         }

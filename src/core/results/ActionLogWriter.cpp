@@ -193,6 +193,10 @@ std::string batchDeleteLogDetail(int64_t k, std::string_view full) {
     return cat({number(k), " Delete: ", logText(full)});
 }
 
+std::string largestBatchDeleteLogDetail(int64_t place, std::string_view full) {
+    return cat({number(place), "Delete: ", logText(full)});
+}
+
 std::string batchRecycleLogDetail(int64_t k, std::string_view full) {
     return cat({number(k), " Move to Recycle Bin: ", logText(full)});
 }

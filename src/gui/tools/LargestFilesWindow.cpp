@@ -3,7 +3,6 @@
 #include "core/platform/FileOps.h"
 #include "core/platform/PathText.h"
 #include "core/results/ActionLogWriter.h"
-#include "core/tools/LargestFilesLog.h"
 #include "core/tools/TypeLists.h"
 #include "gui/main/Application.h"
 #include "gui/main/MainWindow.h"

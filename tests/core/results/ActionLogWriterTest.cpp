@@ -60,6 +60,7 @@ TEST(ActionLogTexts, BatchHeadersAndDetails) {
          "Sorrelwick Action:Batch change files directory (10:15:30)"},
         {batchRenameLogHeader("25-06-15"), "Sorrelwick Action:Batch Rename File (25-06-15)"},
         {batchDeleteLogDetail(1, "/d/a.txt"), "1 Delete: /d/a.txt"},
+        {largestBatchDeleteLogDetail(5, "/d/a.txt"), "5Delete: /d/a.txt"},
         {batchRecycleLogDetail(2, "/d/a.txt"), "2 Move to Recycle Bin: /d/a.txt"},
         {batchRecycleFailedLogDetail(3, "/d/a.txt"), "3 Faile to move to Recycle Bin: /d/a.txt"},
         {batchMoveLogDetail(10, "/d/a.txt", "/k/1a.txt"),

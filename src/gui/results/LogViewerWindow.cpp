@@ -2,7 +2,6 @@
 
 #include "core/results/ActionLogFolder.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/WindowActivationFilter.h"
 #include "gui/platform/WindowPlacement.h"
@@ -163,8 +162,8 @@ QString reasonText(int error) {
 
 } // namespace
 
-LogViewerWindow::LogViewerWindow(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
+LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("logViewerWindow");
     setWindowTitle(QStringLiteral("Application Log"));
     centerOnScreenAtFirstShow(this);

@@ -27,7 +27,7 @@ class LogViewerWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit LogViewerWindow(Application& app);
+    LogViewerWindow(Application& app, QWidget* parent);
     ~LogViewerWindow() override;
 
     QLabel* daysLabel;

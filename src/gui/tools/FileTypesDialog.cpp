@@ -4,7 +4,6 @@
 #include "gui/main/Application.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/WindowPlacement.h"
-#include "gui/tools/LargestFilesWindow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -39,8 +38,8 @@ std::vector<std::string> captionsOf(const QListWidget* listView) {
 
 } // namespace
 
-FileTypesDialog::FileTypesDialog(Application& app)
-    : QDialog(app.largestFilesWindow, kDialogFrame), app(app) {
+FileTypesDialog::FileTypesDialog(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("fileTypesDialog");
     setWindowTitle(QStringLiteral("Edit file types"));
     centerOnScreenAtFirstShow(this);

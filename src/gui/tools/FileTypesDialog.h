@@ -16,7 +16,7 @@ class FileTypesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FileTypesDialog(Application& app);
+    FileTypesDialog(Application& app, QWidget* parent);
     ~FileTypesDialog() override;
 
     QTabWidget* typeTabs;

@@ -1,66 +1,66 @@
-// The main window's upgrade check: once shortly after the first show, and from the Help menu.
+#include "gui/upgrade/UpgradeCheck.h"
 
 #include "core/platform/Memory.h"
 #include "core/upgrade/ProgramInfo.h"
 #include "core/upgrade/UpgradeDescriptor.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/upgrade/UpgradeClient.h"
-#include "gui/upgrade/UpgradeOfferDialog.h"
 
-#include <QLabel>
 #include <QNetworkReply>
-#include <QTimer>
 
-void MainWindow::onUpgradeCheckTimerTick() {
-    upgradeCheckTimer->stop();
-    checkForUpgrade();
+namespace {
+
+// The server's own answer when it gave one other than 200 OK, else the network's error.
+QString failureReason(const QNetworkReply& reply) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && status != 200) {
+        return "the server answered " + QString::number(status) + " " +
+               reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    }
+    return reply.errorString();
 }
 
-void MainWindow::onCheckForUpdatesTriggered() {
-    checkForUpgrade([this] {
-        if (isNewestVersion) {
-            app.dialogs().message(this, QStringLiteral("Ferrowind"),
-                                  QStringLiteral("You are using the newest version"),
-                                  Dialogs::Buttons::Ok, Dialogs::Icon::None);
-        }
-    });
-}
+} // namespace
 
-void MainWindow::checkForUpgrade(std::function<void()> ended) {
+UpgradeCheck::UpgradeCheck(Application& app) : app(app) {}
+
+UpgradeCheck::~UpgradeCheck() = default;
+
+bool UpgradeCheck::start(std::function<void(const Outcome&)> ended) {
     UpgradeClient& client = *app.upgradeClient;
     if (client.running()) {
-        return;
+        return false;
     }
     QNetworkReply* reply = client.get(client.descriptorUrl());
-    if (!reply) { // an address other than https is never asked: a failed check
-        if (ended) {
-            ended();
-        }
-        return;
+    if (!reply) {
+        finish({Outcome::Kind::Failed, QStringLiteral("the server's address is not https")}, ended);
+        return true;
     }
+    emit runningChanged(true);
     connect(reply, &QNetworkReply::finished, this, [this, reply, ended] {
         reply->deleteLater();
-        // A check that fails changes nothing and says nothing.
-        if (UpgradeClient::succeeded(*reply)) {
-            offerUpgrade(parseUpgradeDescriptor(reply->readAll().toStdString()));
+        emit runningChanged(false);
+        // A check that fails changes nothing.
+        if (!UpgradeClient::succeeded(*reply)) {
+            finish({Outcome::Kind::Failed, failureReason(*reply)}, ended);
+            return;
         }
-        if (ended) {
-            ended();
+        const UpgradeDescriptor descriptor = parseUpgradeDescriptor(reply->readAll().toStdString());
+        app.state.upgradeOffer = {descriptor.url, descriptor.sha256, descriptor.size};
+        isNewestVersion = descriptor.version == kProgramVersion;
+        if (!isNewestVersion) {
+            app.offerUpgrade(QString::fromStdString(descriptor.message));
+            app.state.flags.checkUpgradeAtStart = false;
         }
+        trimMemory();
+        finish({isNewestVersion ? Outcome::Kind::Newest : Outcome::Kind::Offered, {}}, ended);
     });
+    return true;
 }
 
-void MainWindow::offerUpgrade(const UpgradeDescriptor& descriptor) {
-    app.state.upgradeOffer = {descriptor.url, descriptor.sha256, descriptor.size};
-    isNewestVersion = descriptor.version == kProgramVersion;
-    if (!isNewestVersion) {
-        UpgradeOfferDialog& info = *app.upgradeOfferDialog;
-        info.show();
-        info.raise();
-        info.activateWindow();
-        info.messageLabel->setText(QString::fromStdString(descriptor.message));
-        app.state.flags.checkUpgradeAtStart = false;
+void UpgradeCheck::finish(const Outcome& outcome,
+                          const std::function<void(const Outcome&)>& ended) {
+    if (ended) {
+        ended(outcome);
     }
-    trimMemory();
 }

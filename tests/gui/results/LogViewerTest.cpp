@@ -33,7 +33,7 @@ const std::string kJan2 = "Sorrelwick Action:Batch Delete (26-01-02)\r\n"
 
 class LogViewerTest : public WindowsFixture {
 protected:
-    LogViewerWindow& window() { return *app->logViewerWindow; }
+    LogViewerWindow& window() { return find<LogViewerWindow>("logViewerWindow"); }
     fs::path logFolder() const { return root / "data" / "FerrowindLog"; }
 
     void writeDay(const std::string& day, const std::string& bytes) const {
@@ -52,7 +52,7 @@ protected:
         showWindow();
     }
     void showWindow() {
-        showAndActivate(&MainWindow::onLogClicked, app->logViewerWindow);
+        showAndActivate(&MainWindow::onLogClicked, &find<LogViewerWindow>("logViewerWindow"));
         ASSERT_TRUE(processUntil([this] { return !window().reloadTimer->isActive(); }));
     }
 
@@ -153,9 +153,9 @@ TEST_F(LogViewerTest, ButtonAndMenuItemShowTheWindowModeless) {
     EXPECT_FALSE(window().isModal());
     window().closeButton->click();
     EXPECT_FALSE(window().isVisible());
-    app->mainWindow->logAction->trigger();
+    app->mainWindow()->logAction->trigger();
     EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(app->mainWindow->logAction->text(), "Application Log");
+    EXPECT_EQ(app->mainWindow()->logAction->text(), "Application Log");
 }
 
 TEST_F(LogViewerTest, AnEmptyFolderGivesAnEmptyWindow) {

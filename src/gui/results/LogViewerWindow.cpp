@@ -167,7 +167,19 @@ LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
     setObjectName("logViewerWindow");
     setWindowTitle(QStringLiteral("Application Log"));
     centerOnScreenAtFirstShow(this);
+    buildDays();
+    buildActions();
+    buildDetails();
+    buildControls();
+    layOut();
+    setMinimumSize(625, 450);
+    resize(634, 463);
+    new WindowActivationFilter(this, [this] { onActivated(); });
+}
 
+LogViewerWindow::~LogViewerWindow() = default;
+
+void LogViewerWindow::buildDays() {
     daysLabel = namedLabel("daysLabel", "Date:", this, true);
     dayList = new DayListBox(
         this, [this] { onDaySelected(); },
@@ -177,7 +189,14 @@ LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
     connect(dayList, &QListWidget::itemSelectionChanged, this, &LogViewerWindow::onDaySelected);
     deleteAllButton = namedButton("deleteAllButton", "Delete All Log", this, 100);
     connect(deleteAllButton, &QPushButton::clicked, this, &LogViewerWindow::onDeleteAllClicked);
+    dayMenu = new QMenu(this);
+    dayMenu->setObjectName("dayMenu");
+    deleteDayAction = dayMenu->addAction(QStringLiteral("Delete"));
+    deleteDayAction->setObjectName("deleteDayAction");
+    connect(deleteDayAction, &QAction::triggered, this, &LogViewerWindow::onDeleteDayTriggered);
+}
 
+void LogViewerWindow::buildActions() {
     actionsLabel = namedLabel("actionsLabel", "Actions:", this, true);
     actionModel = new LogTableModel(
         {QStringLiteral("Time"), QStringLiteral("Action")},
@@ -192,7 +211,9 @@ LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
     actionView = new ReportListView(this, [this] { onActionPressed(); });
     actionView->setObjectName("actionView");
     setUpReportList(actionView, actionModel, {70, 1300});
+}
 
+void LogViewerWindow::buildDetails() {
     detailModel = new LogTableModel(
         {QStringLiteral("Details")},
         [this](int row, int, int role) -> QVariant {
@@ -219,7 +240,9 @@ LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
     detailView->setPalette(white);
+}
 
+void LogViewerWindow::buildControls() {
     logFileActionsCheck =
         new QCheckBox(QStringLiteral("Log Resolutions(Delete,Rename,Move)"), this);
     logFileActionsCheck->setObjectName("logFileActionsCheck");
@@ -227,19 +250,14 @@ LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
             &LogViewerWindow::onLogFileActionsToggled);
     closeButton = namedButton("closeButton", "Close", this, 100);
     connect(closeButton, &QPushButton::clicked, this, &LogViewerWindow::onCloseClicked);
-
-    dayMenu = new QMenu(this);
-    dayMenu->setObjectName("dayMenu");
-    deleteDayAction = dayMenu->addAction(QStringLiteral("Delete"));
-    deleteDayAction->setObjectName("deleteDayAction");
-    connect(deleteDayAction, &QAction::triggered, this, &LogViewerWindow::onDeleteDayTriggered);
-
     reloadTimer = new QTimer(this);
     reloadTimer->setObjectName("reloadTimer");
     reloadTimer->setInterval(10);
     reloadTimer->setSingleShot(true);
     connect(reloadTimer, &QTimer::timeout, this, &LogViewerWindow::onReloadTimerTick);
+}
 
+void LogViewerWindow::layOut() {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->addWidget(daysLabel, 0, 0);
@@ -256,13 +274,7 @@ LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
     bottom->addWidget(closeButton);
     bottom->addStretch(1);
     grid->addLayout(bottom, 4, 0, 1, 2);
-
-    setMinimumSize(625, 450);
-    resize(634, 463);
-    new WindowActivationFilter(this, [this] { onActivated(); });
 }
-
-LogViewerWindow::~LogViewerWindow() = default;
 
 std::string LogViewerWindow::logFolder() {
     return ::actionLogFolder();

@@ -66,6 +66,11 @@ public:
     void onCloseClicked();
 
 private:
+    void buildDays();
+    void buildActions();
+    void buildDetails();
+    void buildControls();
+    void layOut();
     const LogAction& actionOfRow(int row) const { return actions[static_cast<size_t>(row)]; }
     int selectedAction() const;
     void clearActions();

@@ -43,7 +43,23 @@ FileTypesDialog::FileTypesDialog(Application& app, QWidget* parent)
     setObjectName("fileTypesDialog");
     setWindowTitle(QStringLiteral("Edit file types"));
     centerOnScreenAtFirstShow(this);
+    buildPages();
+    buildButtons();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->addWidget(typeTabs, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addTypeButton);
+    buttons->addWidget(deleteTypeButton);
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton);
+    column->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(469, 278)));
+}
 
+FileTypesDialog::~FileTypesDialog() = default;
+
+void FileTypesDialog::buildPages() {
     typeTabs = new QTabWidget(this);
     typeTabs->setObjectName("typeTabs");
     struct Page {
@@ -83,7 +99,9 @@ FileTypesDialog::FileTypesDialog(Application& app, QWidget* parent)
     typeTabs->setCurrentIndex(0);
     // Every tab in sight: the window grows to hold them rather than scroll them.
     typeTabs->setUsesScrollButtons(false);
+}
 
+void FileTypesDialog::buildButtons() {
     addTypeButton = namedButton("addTypeButton", "Add New Type", this, 100);
     deleteTypeButton = namedButton("deleteTypeButton", "Delete Type", this, 100);
     closeButton = namedButton("closeButton", "Close", this, 100);
@@ -96,20 +114,7 @@ FileTypesDialog::FileTypesDialog(Application& app, QWidget* parent)
     deleteTypeAction = typeMenu->addAction(QStringLiteral("Delete Type"));
     deleteTypeAction->setObjectName("deleteTypeAction");
     connect(deleteTypeAction, &QAction::triggered, this, &FileTypesDialog::onDeleteTypeClicked);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->addWidget(typeTabs, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(addTypeButton);
-    buttons->addWidget(deleteTypeButton);
-    buttons->addStretch(1);
-    buttons->addWidget(closeButton);
-    column->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(469, 278)));
 }
-
-FileTypesDialog::~FileTypesDialog() = default;
 
 std::array<QListWidget*, 6> FileTypesDialog::pageLists() const {
     return {documentsList, picturesList, compressedList, videosList, musicList, userDefinedList};

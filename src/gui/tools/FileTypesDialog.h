@@ -51,6 +51,8 @@ public:
     std::array<QListWidget*, 6> pageLists() const;
 
 private:
+    void buildPages();
+    void buildButtons();
     QListWidget* activeList() const;
     void addType(QListWidget* listView, const QString& type);
 

@@ -361,15 +361,12 @@ DuplicateRow* ResultWindow::actionRow() const {
     return rec && isUntouched(rec->state) ? rec : nullptr;
 }
 
-// The file actions are disabled while a long operation runs; a network share has no trash.
+// The file actions are disabled while a long operation runs.
 void ResultWindow::updateRowMenu() {
-    const bool idle = !app.busy();
-    for (QAction* action :
-         {deleteAction, renameAction, moveToFolderAction, moveWithStructureAction}) {
-        action->setEnabled(idle);
+    for (QAction* action : {deleteAction, moveToTrashAction, renameAction, moveToFolderAction,
+                            moveWithStructureAction}) {
+        action->setEnabled(!app.busy());
     }
-    const DuplicateRow* rec = selectedRecord();
-    moveToTrashAction->setEnabled(idle && rec && !isOnRemoteFileSystem(rec->path()));
 }
 
 void ResultWindow::onRowMenuAboutToShow() {
@@ -379,6 +376,11 @@ void ResultWindow::onRowMenuAboutToShow() {
         action->setText(QString::fromLatin1(caption));
     }
     updateRowMenu();
+    // A network share has no trash.
+    const DuplicateRow* rec = selectedRecord();
+    if (!rec || isOnRemoteFileSystem(rec->path())) {
+        moveToTrashAction->setEnabled(false);
+    }
 }
 
 void ResultWindow::onDeleteTriggered() {

@@ -1,5 +1,6 @@
 #include "gui/main/MainWindow.h"
 #include "gui/support/AppFixture.h"
+#include "gui/support/BusyCommands.h"
 #include "gui/upgrade/TestServer.h"
 #include "gui/upgrade/UpgradeCheck.h"
 #include "gui/upgrade/UpgradeClient.h"
@@ -557,6 +558,18 @@ TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
     EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
     download().cancelButton->click();
     ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+}
+
+TEST_F(UpgradeTest, ADownloadDisablesTheOtherWindowsCommandsWhileItRuns) {
+    offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
+    const std::string disabledBefore = commandsInState(*app, false);
+    info().yesButton->click();
+    ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
+    EXPECT_TRUE(app->busy());
+    EXPECT_EQ(commandsInState(*app, true), "");
+    download().cancelButton->click();
+    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    EXPECT_EQ(commandsInState(*app, false), disabledBefore);
 }
 
 TEST_F(UpgradeTest, ExitDuringADownloadBreaksItOffAndNothingIsInstalled) {

@@ -45,6 +45,13 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
                            "moveToFolderDialog", "renamePrefixDialog", "upgradeOfferDialog",
                            "upgradeDownloadDialog", "progressWindow", "aboutDialog",
                            "largestFilesChartWindow", "largestFilesWindow", "fileTypesDialog"}));
+    // The main window owns every other window, and nothing else does.
+    for (const QWidget* window : app->windowsInCreationOrder()) {
+        if (window != app->mainWindow()) {
+            EXPECT_TRUE(app->mainWindow()->findChildren<const QWidget*>().contains(window))
+                << window->objectName().toStdString();
+        }
+    }
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(&find<ResultWindow>("resultWindow"), nullptr);

@@ -63,7 +63,7 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Deskt
 
 // The main window goes first, and every window with it; the parts they use go after them.
 Application::~Application() {
-    main.reset();
+    mainWindow_.reset();
 }
 
 template <typename Window> Window* Application::create(QWidget* parent) {
@@ -73,9 +73,9 @@ template <typename Window> Window* Application::create(QWidget* parent) {
 }
 
 void Application::createWindows() {
-    main = std::make_unique<MainWindow>(*this);
-    creationOrder.push_back(main.get());
-    QWidget* owner = main.get();
+    mainWindow_ = std::make_unique<MainWindow>(*this);
+    creationOrder.push_back(mainWindow_.get());
+    QWidget* owner = mainWindow_.get();
     create<ExcludedFoldersDialog>(owner);
     // The second result window: a window of its own that nothing shows.
     auto* spare = create<ResultWindow>(owner);
@@ -97,7 +97,7 @@ void Application::createWindows() {
     largestFilesCharts = create<LargestFilesChartWindow>(owner);
     largestFiles = create<LargestFilesWindow>(owner);
     fileTypes = create<FileTypesDialog>(largestFiles);
-    resultActions_ = std::make_unique<ResultActions>(*this, main->resultWindow);
+    resultActions_ = std::make_unique<ResultActions>(*this, mainWindow_->resultWindow);
 }
 
 void Application::stopSearches() {
@@ -217,16 +217,16 @@ bool Application::startUpgradeDownload() {
 }
 
 void Application::closeForUpgrade() {
-    main->closeWithoutAsking = true;
-    main->close();
+    mainWindow_->closeWithoutAsking = true;
+    mainWindow_->close();
 }
 
 void Application::bringMainWindowToFront() {
-    if (main->isMinimized()) {
-        main->showNormal();
+    if (mainWindow_->isMinimized()) {
+        mainWindow_->showNormal();
     }
-    main->raise();
-    main->activateWindow();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
 }
 
 void Application::openHomePage() {

@@ -63,7 +63,7 @@ public:
     // Creates every window once, hidden, in the start-up order, the main window first.
     void createWindows();
     const std::vector<QWidget*>& windowsInCreationOrder() const { return creationOrder; }
-    MainWindow* mainWindow() const { return main.get(); }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
 
     Dialogs& dialogs() { return *dialogs_; }
     DesktopServices& desktop() { return *desktop_; }
@@ -145,7 +145,7 @@ private:
     std::unique_ptr<ScanDriver> scanDriver_;
     std::unique_ptr<UpgradeCheck> upgradeCheck_;
     std::unique_ptr<ResultActions> resultActions_;
-    std::unique_ptr<MainWindow> main; // owns every other window
+    std::unique_ptr<MainWindow> mainWindow_; // owns every other window
     std::vector<QWidget*> creationOrder;
 
     // The windows that others open; the main window owns them.

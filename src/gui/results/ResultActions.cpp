@@ -24,6 +24,13 @@ QString takenNamePrompt(std::string_view name) {
     return " '" + fileNameText(name) + "' already exits in folder, please input a new file name";
 }
 
+// The question before a row's file is deleted or moved to the trash, alone or in a batch.
+QString removeQuestion(FileAction action, const DuplicateRow& rec) {
+    const QString path = fileNameText(rec.fullPath());
+    return action == FileAction::Delete ? "Are you sure to delete " + path + "(Permanently Remove)?"
+                                        : "Are you sure to move " + path + " to Recycle Bin?";
+}
+
 BatchAnswer batchAnswer(Dialogs::Button button) {
     switch (button) {
     case Dialogs::Button::Yes:
@@ -107,27 +114,22 @@ void ResultActions::markDone(DuplicateRow& rec, const FileActionRequest& request
 }
 
 void ResultActions::deleteRow(DuplicateRow* rec) {
-    if (app.busy() || !rec) {
-        return;
-    }
-    BusyGuard operation(app);
-    if (!confirm("Are you sure to delete " + fileNameText(rec->fullPath()) +
-                 "(Permanently Remove)?")) {
-        return;
-    }
-    const FileActionRequest request{FileAction::Delete, fileRecordOf(*rec), {}};
-    runner.runOne(request, [&] { markDone(*rec, request); });
+    removeRow(rec, FileAction::Delete);
 }
 
 void ResultActions::trashRow(DuplicateRow* rec) {
+    removeRow(rec, FileAction::Trash);
+}
+
+void ResultActions::removeRow(DuplicateRow* rec, FileAction action) {
     if (app.busy() || !rec) {
         return;
     }
     BusyGuard operation(app);
-    if (!confirm("Are you sure to move " + fileNameText(rec->fullPath()) + " to Recycle Bin?")) {
+    if (!confirm(removeQuestion(action, *rec))) {
         return;
     }
-    const FileActionRequest request{FileAction::Trash, fileRecordOf(*rec), {}};
+    const FileActionRequest request{action, fileRecordOf(*rec), {}};
     runner.runOne(request, [&] { markDone(*rec, request); });
 }
 
@@ -208,10 +210,7 @@ void ResultActions::runBatch(FileAction action,
 void ResultActions::deleteChecked() {
     runBatch(
         FileAction::Delete,
-        [](const DuplicateRow& rec) {
-            return "Are you sure to delete " + fileNameText(rec.fullPath()) +
-                   "(Permanently Remove)?";
-        },
+        [](const DuplicateRow& rec) { return removeQuestion(FileAction::Delete, rec); },
         [](DuplicateRow& rec) {
             return BatchFile{{FileAction::Delete, fileRecordOf(rec), {}}};
         });
@@ -220,9 +219,7 @@ void ResultActions::deleteChecked() {
 void ResultActions::moveCheckedToTrash() {
     runBatch(
         FileAction::Trash,
-        [](const DuplicateRow& rec) {
-            return "Are you sure to move " + fileNameText(rec.fullPath()) + " to Recycle Bin?";
-        },
+        [](const DuplicateRow& rec) { return removeQuestion(FileAction::Trash, rec); },
         [](DuplicateRow& rec) -> std::optional<BatchFile> {
             // A network share has no trash.
             if (isOnRemoteFileSystem(rec.path())) {

@@ -35,6 +35,8 @@ public:
 private:
     using Prepare = std::function<std::optional<BatchFile>(DuplicateRow&)>;
 
+    // Deletes the row's file or moves it to the trash, once the user says Yes.
+    void removeRow(DuplicateRow* rec, FileAction action);
     bool confirm(const QString& text);
     void tell(const QString& text);
     std::optional<std::string> askFileName(const QString& caption, const QString& prompt,

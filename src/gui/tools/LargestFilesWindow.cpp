@@ -420,28 +420,26 @@ void LargestFilesWindow::showDone(QTreeWidgetItem* row, const FileActionRequest&
 }
 
 void LargestFilesWindow::onDeleteRowTriggered() {
-    QTreeWidgetItem* row = selectedRow();
-    if (app.busy() || !row) {
-        return;
-    }
-    BusyGuard operation(app);
-    if (!confirm("Are you sure to delete file" + fileNameText(rowPath(row)) + " ? ")) {
-        return;
-    }
-    const FileActionRequest request{FileAction::Delete, fileRecord(row), {}};
-    runner.runOne(request, [&] { showDone(row, request); });
+    removeRow(FileAction::Delete);
 }
 
 void LargestFilesWindow::onTrashRowTriggered() {
+    removeRow(FileAction::Trash);
+}
+
+void LargestFilesWindow::removeRow(FileAction action) {
     QTreeWidgetItem* row = selectedRow();
     if (app.busy() || !row) {
         return;
     }
     BusyGuard operation(app);
-    if (!confirm("Are you sure to move file" + fileNameText(rowPath(row)) + " to recycle bin ? ")) {
+    const QString path = fileNameText(rowPath(row));
+    if (!confirm(action == FileAction::Delete
+                     ? "Are you sure to delete file" + path + " ? "
+                     : "Are you sure to move file" + path + " to recycle bin ? ")) {
         return;
     }
-    const FileActionRequest request{FileAction::Trash, fileRecord(row), {}};
+    const FileActionRequest request{action, fileRecord(row), {}};
     runner.runOne(request, [&] { showDone(row, request); });
 }
 

@@ -102,6 +102,8 @@ private:
     void setStatusCount();
     QTreeWidgetItem* selectedRow() const;
     std::vector<CheckedRow> checkedRows() const;
+    // Deletes the selected row's file or moves it to the trash, once the user says Yes.
+    void removeRow(FileAction action);
     bool confirm(const QString& text);
     bool confirmRows(const QString& text, const std::vector<CheckedRow>& rows);
     std::optional<std::string> chooseFolder();

@@ -30,7 +30,7 @@ QIcon stateIcon(int image) {
     return QIcon(stateImage(image));
 }
 
-void hint(QLineEdit* filter) {
+void showFilterHint(QLineEdit* filter) {
     filter->setText(QString::fromLatin1(kFilterHint));
     filter->setStyleSheet(QStringLiteral("color: #808080;"));
 }
@@ -69,7 +69,7 @@ void ResultWindow::buildLabels() {
     grid->addWidget(scanStatusLabel, 0, 0);
     nameFilterEdit = new QLineEdit(this);
     nameFilterEdit->setObjectName("nameFilterEdit");
-    hint(nameFilterEdit);
+    showFilterHint(nameFilterEdit);
     nameFilterEdit->hide();
     nameFilterEdit->installEventFilter(this);
     connect(nameFilterEdit, &QLineEdit::textChanged, this, &ResultWindow::onNameFilterEdited);
@@ -199,7 +199,7 @@ void ResultWindow::onScanFinished(const QString& summaryLine) {
     resultView->show();
     scanStatusLabel->setText(QStringLiteral("Scan Finished"));
     scanSummaryLabel->setText(summaryLine);
-    hint(nameFilterEdit);
+    showFilterHint(nameFilterEdit);
 }
 
 void ResultWindow::fillRowItem(ResultRowItem& item) const {

@@ -33,7 +33,9 @@ bool UpgradeCheck::start(std::function<void(const Outcome&)> ended) {
     }
     QNetworkReply* reply = client.get(client.descriptorUrl());
     if (!reply) {
-        finish({Outcome::Kind::Failed, QStringLiteral("the server's address is not https")}, ended);
+        finish({Outcome::Kind::Failed,
+                QStringLiteral("the server's address is not a valid https address")},
+               ended);
         return true;
     }
     emit runningChanged(true);

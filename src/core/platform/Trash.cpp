@@ -1,5 +1,6 @@
 #include "core/platform/Trash.h"
 
+#include "core/platform/PathText.h"
 #include "core/platform/UserFolders.h"
 
 #include <algorithm>
@@ -192,15 +193,8 @@ std::string trashName(const std::string& name, int n, size_t limit) {
     const size_t dot = name.rfind('.');
     const bool extension = dot != std::string::npos && dot > 0 && name.size() - dot <= 16;
     const std::string tail = "." + std::to_string(n + 1) + (extension ? name.substr(dot) : "");
-    std::string stem = name.substr(0, extension ? dot : name.size());
-    if (stem.size() + tail.size() > limit) {
-        size_t cut = limit - tail.size();
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        stem.resize(cut);
-    }
-    return stem + tail;
+    const std::string_view stem = std::string_view(name).substr(0, extension ? dot : name.size());
+    return std::string(utf8Prefix(stem, limit - tail.size())) + tail;
 }
 
 int writeAll(int fd, std::string_view text) {

@@ -339,12 +339,5 @@ DetailShade detailShadeOf(std::string_view line) {
 }
 
 std::string_view shownPart(std::string_view line) {
-    if (line.size() <= kShownLineBytes) {
-        return line;
-    }
-    size_t cut = kShownLineBytes;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
-        --cut;
-    }
-    return line.substr(0, cut);
+    return utf8Prefix(line, kShownLineBytes);
 }

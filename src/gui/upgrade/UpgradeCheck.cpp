@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QNetworkReply>
 #include <QTimer>
+#include <memory>
 
 void MainWindow::onUpgradeCheckTimerTick() {
     upgradeCheckTimer->stop();
@@ -32,23 +33,48 @@ void MainWindow::checkForUpgrade(std::function<void()> ended) {
     if (client.running()) {
         return;
     }
-    QNetworkReply* reply = client.get(client.descriptorUrl());
+    QNetworkReply* reply = client.get(client.descriptorUrl(), UpgradeClient::Request::Descriptor);
     if (!reply) { // an address other than https is never asked: a failed check
         if (ended) {
             ended();
         }
         return;
     }
-    connect(reply, &QNetworkReply::finished, this, [this, reply, ended] {
-        reply->deleteLater();
-        // A check that fails changes nothing and says nothing.
-        if (UpgradeClient::succeeded(*reply)) {
-            offerUpgrade(parseUpgradeDescriptor(reply->readAll().toStdString()));
+    // Read as it comes, one byte past the limit at most.
+    auto body = std::make_shared<QByteArray>();
+    const auto take = [reply, body] {
+        *body += reply->read(kLargestDescriptor + 1 - body->size());
+        if (body->size() > kLargestDescriptor) {
+            reply->abort();
         }
-        if (ended) {
-            ended();
-        }
-    });
+    };
+    connect(reply, &QNetworkReply::readyRead, this, take);
+    // Queued: an abort inside `take` must not end the check under it.
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [this, reply, body, take, ended] {
+            reply->deleteLater();
+            if (reply->isOpen()) {
+                take();
+            }
+            if (body->size() > kLargestDescriptor) {
+                app.dialogs().message(this, QStringLiteral("Ferrowind"),
+                                      QStringLiteral("The update information from the server is "
+                                                     "larger than %1 KB and was not read.")
+                                          .arg(kLargestDescriptor / 1024),
+                                      Dialogs::Buttons::Ok, Dialogs::Icon::None);
+                return;
+            }
+            // A check that fails changes nothing and says nothing.
+            if (UpgradeClient::succeeded(*reply)) {
+                offerUpgrade(
+                    parseUpgradeDescriptor(std::string_view(body->constData(), body->size())));
+            }
+            if (ended) {
+                ended();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::offerUpgrade(const UpgradeDescriptor& descriptor) {
@@ -59,7 +85,9 @@ void MainWindow::offerUpgrade(const UpgradeDescriptor& descriptor) {
         info.show();
         info.raise();
         info.activateWindow();
-        info.messageLabel->setText(QString::fromStdString(descriptor.message));
+        const std::string_view message = shownMessage(descriptor.message);
+        info.messageLabel->setText(
+            QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
         app.state.flags.checkUpgradeAtStart = false;
     }
     trimMemory();

@@ -42,18 +42,25 @@ std::string dayFile(int64_t details, Names names) {
     return path;
 }
 
+// Opens the day as the viewer does; false when it cannot be read.
+bool openAsTheViewer(const std::string& path) {
+    TextLines lines;
+    if (loadLogLines(path, lines) != 0) {
+        return false;
+    }
+    const std::vector<LogAction> actions = parseActions(lines);
+    const auto [first, last] = detailLines(lines, actions.back().headerLine);
+    benchmark::DoNotOptimize(lines.slice(first, last).size());
+    return true;
+}
+
 void bmOpenDay(benchmark::State& state, Names names) {
     const std::string path = dayFile(state.range(0), names);
     for (auto _ : state) {
-        TextLines lines;
-        if (loadLogLines(path, lines) != 0) {
+        if (!openAsTheViewer(path)) {
             state.SkipWithError("the day file could not be read");
             break;
         }
-        const std::vector<LogAction> actions = parseActions(lines);
-        const auto [first, last] = detailLines(lines, actions.back().headerLine);
-        const TextLines details = lines.slice(first, last);
-        benchmark::DoNotOptimize(details.size());
     }
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(state.iterations() *
@@ -121,14 +128,10 @@ void bmOpenLargeDay(benchmark::State& state, LargeDay kind) {
     for (auto _ : state) {
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
         const int64_t before = statusKib("VmRSS:");
-        TextLines lines;
-        if (loadLogLines(path, lines) != 0) {
+        if (!openAsTheViewer(path)) {
             state.SkipWithError("the day file could not be read");
             break;
         }
-        const std::vector<LogAction> actions = parseActions(lines);
-        const auto [first, last] = detailLines(lines, actions.back().headerLine);
-        benchmark::DoNotOptimize(lines.slice(first, last).size());
         const auto peak = static_cast<double>(statusKib("VmHWM:") - before) * 1024;
         peakOverFile = std::max(peakOverFile, peak / fileBytes);
     }

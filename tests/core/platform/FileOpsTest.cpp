@@ -36,16 +36,6 @@ protected:
         EXPECT_EQ(lstat(path.c_str(), &st), 0);
         return {st.st_size, dosDateTimeOfFileTime(st.st_mtim.tv_sec)};
     }
-    // The entries of a folder, so that a test sees nothing was left behind.
-    static std::vector<std::string> entries(const std::string& folder) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     const TempFolder folder{"ferrowind-fileops"};
     const std::string dir = folder.path();
 };
@@ -195,7 +185,7 @@ TEST_F(FileOpsAcross, MoveCopiesContentModeAndTimesThenRemovesTheSource) {
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_mtim.tv_sec, 1234567890);
-    EXPECT_EQ(entries(*other + "/keep"), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(namesIn(*other + "/keep"), std::vector<std::string>{"a.bin"});
 }
 
 TEST_F(FileOpsAcross, MoveThatFailsKeepsTheSourceAndLeavesNoCopy) {
@@ -214,7 +204,7 @@ TEST_F(FileOpsAcross, MoveThatFailsKeepsTheSourceAndLeavesNoCopy) {
         EXPECT_EQ(result.reason, "File too large");
     }
     EXPECT_EQ(readWholeFile(file), randomBytes(1 << 20, 3));
-    EXPECT_EQ(entries(*other + "/keep"), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(namesIn(*other + "/keep"), std::vector<std::string>{"a.bin"});
 }
 
 // Extended attributes as the tests write them: name and value.

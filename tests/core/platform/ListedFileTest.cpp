@@ -4,6 +4,7 @@
 #include "core/platform/DosDateTime.h"
 #include "core/platform/FileOps.h"
 #include "core/platform/Trash.h"
+#include "support/FileRecords.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>
@@ -31,27 +32,6 @@ void writeFile(const std::string& path, const std::string& content) {
 void setListedTime(const std::string& path) {
     const timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
-
-// What a listing of `listed` records of the file at `below`.
-FileRecord recordOf(const std::string& listed, const std::string& below) {
-    struct stat st {};
-    EXPECT_EQ(lstat((listed + "/" + below).c_str(), &st), 0) << below;
-    return {listed,
-            below,
-            {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)},
-            st.st_size,
-            dosDateTimeOfFileTime(st.st_mtim.tv_sec)};
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code missing;
-    for (const auto& entry : fs::directory_iterator(folder, missing)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 using Action = std::function<FileOpResult(const FileRecord&, const std::string& root)>;

@@ -1,6 +1,7 @@
 #include "core/platform/Trash.h"
 
 #include "core/platform/UserFolders.h"
+#include "support/FileRecords.h"
 #include "support/TestFiles.h"
 #include "support/TestMounts.h"
 
@@ -52,26 +53,6 @@ std::optional<TrashInfo> readTrashInfo(const std::string& file) {
         }
     }
     return info;
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code missing;
-    for (const auto& entry : fs::directory_iterator(folder, missing)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-FileRecord recordOf(const std::string& listed, const std::string& below) {
-    struct stat st {};
-    EXPECT_EQ(lstat((listed + "/" + below).c_str(), &st), 0) << below;
-    return {listed,
-            below,
-            {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)},
-            st.st_size,
-            dosDateTimeOfFileTime(st.st_mtim.tv_sec)};
 }
 
 mode_t modeOf(const std::string& path) {

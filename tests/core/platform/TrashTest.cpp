@@ -188,6 +188,26 @@ TEST_F(Trash, WithoutXdgDataHomeTheTrashIsTheDataHomeOfTheOtherFolders) {
     EXPECT_EQ(readWholeFile(dir + "/home/.local/share/Trash/files/a.txt"), "content");
 }
 
+// No inode is left for the information file: the file stays, and the trash says why.
+TEST_F(Trash, AFullFileSystemLeavesTheFileWhereItIs) {
+    const std::string small = dir + "/small";
+    fs::create_directories(small);
+    const TestMount mount("tmpfs", "tmpfs", small, "nr_inodes=64");
+    ASSERT_TRUE(mount.mounted()) << mount.why();
+    const ScopedEnv smallHome("XDG_DATA_HOME", small + "/data");
+    fs::create_directories(small + "/data/Trash/files");
+    fs::create_directories(small + "/data/Trash/info");
+    fs::create_directories(small + "/files");
+    std::ofstream(small + "/files/a.txt") << "stays";
+    for (int n = 0; std::ofstream(small + "/fill" + std::to_string(n)).good(); ++n) {
+    }
+    const FileOpResult result = trashListedFile(recordOf(small + "/files", "a.txt"), kNow);
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.reason, "its restore information cannot be written: No space left on device");
+    EXPECT_EQ(readWholeFile(small + "/files/a.txt"), "stays");
+    EXPECT_TRUE(namesIn(small + "/data/Trash/info").empty());
+}
+
 // A second file system mounted below the test's folder.
 class TrashOnAnotherDevice : public Trash {
 protected:

@@ -3,6 +3,7 @@
 // Files and folders for the tests: random contents, a scratch folder, whole-file reads, and a
 // limit on the size of the files a test writes.
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <system_error>
+#include <vector>
 
 // n pseudo-random bytes, the same for the same seed.
 inline std::string randomBytes(size_t n, uint64_t seed) {
@@ -86,6 +88,17 @@ private:
     const char* name;
     std::optional<std::string> before;
 };
+
+// The names in a folder, sorted; none when it cannot be read.
+inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // The whole content of a file; empty when it cannot be read.
 inline std::string readWholeFile(const std::filesystem::path& path) {

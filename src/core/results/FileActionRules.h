@@ -23,4 +23,4 @@ bool isUsablePrefix(std::string_view prefix);
 bool takesPartInBatch(const DuplicateRow& rec);
 
 // What the list holds of a row's file, for the re-check before acting on it.
-FileRecord fileRecordOf(const DuplicateRow& rec);
+RecordedFile fileRecordOf(const DuplicateRow& rec);

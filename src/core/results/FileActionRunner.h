@@ -17,7 +17,7 @@
 enum class FileAction { Delete, Trash, Move, Rename };
 
 // What a list holds of one of its files.
-struct FileRecord {
+struct RecordedFile {
     std::string path;      // folder and name: the file system's bytes
     ExpectedFile expected; // what the walk saw of it, for the re-check
 };
@@ -25,7 +25,7 @@ struct FileRecord {
 // One action on one listed file.
 struct FileActionRequest {
     FileAction action = FileAction::Delete;
-    FileRecord file;
+    RecordedFile file;
     std::string target; // the new full path of a move or a rename
 };
 

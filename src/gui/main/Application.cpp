@@ -36,10 +36,7 @@ int32_t currentDosDateTime() {
 }
 
 LocalDateTime currentLocalDateTime() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return localDateTimeOf(std::time(nullptr));
 }
 
 namespace {

@@ -52,7 +52,7 @@ QString fileActionNoticeText(const FileActionNotice& notice, FileList list) {
 }
 
 FileOpResult actOnListedFile(const FileActionRequest& r) {
-    const FileRecord& file = r.file;
+    const RecordedFile& file = r.file;
     switch (r.action) {
     case FileAction::Delete:
         return deleteFilePermanently(file.path, file.expected);
@@ -60,11 +60,13 @@ FileOpResult actOnListedFile(const FileActionRequest& r) {
         return moveToTrash(file.path, file.expected);
     case FileAction::Move:
         return moveFileNoReplace(file.path, r.target, file.expected);
-    case FileAction::Rename:
-        if (FileOpResult listed = recheckFile(file.path, file.expected); !listed.done()) {
-            return listed;
+    case FileAction::Rename: {
+        CheckedEntry entry;
+        if (FileOpResult found = findFileAtPath(file.path, file.expected, entry); !found.done()) {
+            return found;
         }
         return renameFileNoReplace(file.path, r.target);
+    }
     }
     return {FileOpResult::Outcome::Failed, "no such action"};
 }

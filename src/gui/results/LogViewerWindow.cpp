@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <functional>
 #include <system_error>
 
@@ -156,6 +157,12 @@ QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// A line of the log as a cell shows it: a long one cut, with an ellipsis.
+QString cellText(std::string_view line) {
+    const std::string_view shown = shownPart(line);
+    return shown.size() == line.size() ? text(shown) : text(shown) + QChar(0x2026);
+}
+
 QString reasonText(int error) {
     return QString::fromStdString(std::system_category().message(error));
 }
@@ -205,7 +212,7 @@ void LogViewerWindow::buildActions() {
                 return {};
             }
             const LogAction& action = actionOfRow(row);
-            return text(column == 0 ? action.time : action.action);
+            return cellText(column == 0 ? action.time : action.action);
         },
         this);
     actionView = new ReportListView(this, [this] { onActionPressed(); });
@@ -323,9 +330,13 @@ void LogViewerWindow::loadSelectedDay() {
     const std::string path = dayFilePath(logFolder(), selected.front()->text().toStdString());
     TextLines lines;
     if (const int error = loadLogLines(path, lines); error != 0) {
+        const QString why = error == EFBIG ? QStringLiteral("It is larger than %1 MB, too large "
+                                                            "to show.")
+                                                 .arg(kLargestLogDay >> 20)
+                                           : reasonText(error);
         app.dialogs().message(this, kTitle,
                               QStringLiteral("The log file could not be read:\n") + text(path) +
-                                  "\n" + reasonText(error),
+                                  "\n" + why,
                               Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return;
     }
@@ -381,7 +392,7 @@ void LogViewerWindow::onActionPressed() {
 }
 
 QString LogViewerWindow::detailText(int row) const {
-    return text(shownDetails[static_cast<size_t>(row)]);
+    return cellText(shownDetails[static_cast<size_t>(row)]);
 }
 
 QColor LogViewerWindow::detailBackground(int row) const {

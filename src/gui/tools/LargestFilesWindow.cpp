@@ -227,7 +227,7 @@ std::string LargestFilesWindow::rowPath(const QTreeWidgetItem* row) {
     return row->data(kPathColumn, Qt::UserRole).toByteArray().toStdString();
 }
 
-FileRecord LargestFilesWindow::fileRecord(const QTreeWidgetItem* row) {
+RecordedFile LargestFilesWindow::fileRecord(const QTreeWidgetItem* row) {
     return {rowPath(row), {row->data(0, Qt::UserRole).toLongLong(), std::nullopt}};
 }
 
@@ -474,7 +474,7 @@ void LargestFilesWindow::actOnCheckedRows(
     batch.count = rows.size();
     batch.prepare = [&](size_t item) -> std::optional<BatchFile> {
         const CheckedRow row = rowOf(item);
-        const FileRecord file = fileRecord(row.item);
+        const RecordedFile file = fileRecord(row.item);
         const std::string target = targetOf ? targetOf(file.path) : std::string();
         return BatchFile{{action, file, target}, row.index};
     };

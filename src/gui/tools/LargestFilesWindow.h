@@ -80,7 +80,7 @@ public:
     // The full path of a row: the file system's bytes.
     static std::string rowPath(const QTreeWidgetItem* row);
     // What the list holds of a row's file, for the re-check before acting on it.
-    static FileRecord fileRecord(const QTreeWidgetItem* row);
+    static RecordedFile fileRecord(const QTreeWidgetItem* row);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,7 @@
 #include "gui/upgrade/UpgradeClient.h"
 
 #include <QNetworkReply>
+#include <memory>
 
 namespace {
 
@@ -31,7 +32,7 @@ bool UpgradeCheck::start(std::function<void(const Outcome&)> ended) {
     if (client.running()) {
         return false;
     }
-    QNetworkReply* reply = client.get(client.descriptorUrl());
+    QNetworkReply* reply = client.get(client.descriptorUrl(), UpgradeClient::Request::Descriptor);
     if (!reply) {
         finish({Outcome::Kind::Failed,
                 QStringLiteral("the server's address is not a valid https address")},
@@ -39,25 +40,53 @@ bool UpgradeCheck::start(std::function<void(const Outcome&)> ended) {
         return true;
     }
     emit runningChanged(true);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, ended] {
-        reply->deleteLater();
-        emit runningChanged(false);
-        // A check that fails changes nothing.
-        if (!UpgradeClient::succeeded(*reply)) {
-            finish({Outcome::Kind::Failed, failureReason(*reply)}, ended);
-            return;
+    // Read as it comes, one byte past the limit at most.
+    auto body = std::make_shared<QByteArray>();
+    const auto take = [reply, body] {
+        *body += reply->read(kLargestDescriptor + 1 - body->size());
+        if (body->size() > kLargestDescriptor) {
+            reply->abort();
         }
-        const UpgradeDescriptor descriptor = parseUpgradeDescriptor(reply->readAll().toStdString());
-        app.state.upgradeOffer = {descriptor.url, descriptor.sha256, descriptor.size};
-        isNewestVersion = descriptor.version == kProgramVersion;
-        if (!isNewestVersion) {
-            app.offerUpgrade(QString::fromStdString(descriptor.message));
-            app.state.flags.checkUpgradeAtStart = false;
-        }
-        trimMemory();
-        finish({isNewestVersion ? Outcome::Kind::Newest : Outcome::Kind::Offered, {}}, ended);
-    });
+    };
+    connect(reply, &QNetworkReply::readyRead, this, take);
+    // Queued: an abort inside `take` must not end the check under it.
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [this, reply, body, take, ended] {
+            reply->deleteLater();
+            emit runningChanged(false);
+            if (reply->isOpen()) {
+                take();
+            }
+            // A check that fails changes nothing.
+            if (body->size() > kLargestDescriptor) {
+                finish({Outcome::Kind::Failed,
+                        QStringLiteral("the update information from the server is larger than "
+                                       "%1 KB and was not read")
+                            .arg(kLargestDescriptor / 1024)},
+                       ended);
+                return;
+            }
+            if (!UpgradeClient::succeeded(*reply)) {
+                finish({Outcome::Kind::Failed, failureReason(*reply)}, ended);
+                return;
+            }
+            offer(parseUpgradeDescriptor(std::string_view(body->constData(), body->size())));
+            finish({isNewestVersion ? Outcome::Kind::Newest : Outcome::Kind::Offered, {}}, ended);
+        },
+        Qt::QueuedConnection);
     return true;
+}
+
+void UpgradeCheck::offer(const UpgradeDescriptor& descriptor) {
+    app.state.upgradeOffer = {descriptor.url, descriptor.sha256, descriptor.size};
+    isNewestVersion = descriptor.version == kProgramVersion;
+    if (!isNewestVersion) {
+        const std::string_view message = shownMessage(descriptor.message);
+        app.offerUpgrade(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+        app.state.flags.checkUpgradeAtStart = false;
+    }
+    trimMemory();
 }
 
 void UpgradeCheck::finish(const Outcome& outcome,

@@ -5,6 +5,7 @@
 #include <functional>
 
 class Application;
+struct UpgradeDescriptor;
 
 // The version check: asks the maker's server for its upgrade descriptor without waiting, and
 // offers the version it names when that is not this one.
@@ -33,6 +34,7 @@ signals:
     void runningChanged(bool running);
 
 private:
+    void offer(const UpgradeDescriptor& descriptor);
     void finish(const Outcome& outcome, const std::function<void(const Outcome&)>& ended);
 
     Application& app;

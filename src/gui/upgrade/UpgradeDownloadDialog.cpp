@@ -86,7 +86,7 @@ void UpgradeDownloadDialog::download() {
              errorText(error));
         return;
     }
-    reply = client.get(url);
+    reply = client.get(url, UpgradeClient::Request::Program);
     if (!reply) {
         replacement.reset();
         tell(kUnverified);

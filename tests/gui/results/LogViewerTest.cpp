@@ -376,6 +376,30 @@ TEST_F(LogViewerTest, AnUnreadableDayIsReportedOnceAndTheListsStay) {
     EXPECT_EQ(boxes->shown.size(), 1u);
 }
 
+TEST_F(LogViewerTest, ADayTooLargeIsNotLoadedAndLongLinesAreShownCut) {
+    const std::string path(100'000, 'p');
+    writeDay("26-01-01", "Sorrelwick Action:Delete File :  /" + path + "(09:00:01)\r\n" +
+                             "1 Delete File: /" + path + "\r\n");
+    writeDay("26-01-02", "");
+    fs::resize_file(logFolder() / "26-01-02.txt", (uintmax_t(256) << 20) + 1);
+    startScripted();
+    boxes->answers = {Dialogs::Button::Ok};
+    showWindow();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "The log file could not be read:\n" +
+                                        QString::fromStdString(logFolder() / "26-01-02.txt") +
+                                        "\nIt is larger than 256 MB, too large to show.");
+    EXPECT_TRUE(times().isEmpty());
+
+    window().dayList->setCurrentRow(0);
+    pressAction(0);
+    // Both prefixes are 16 characters long; 4096 bytes of each line are shown.
+    const QString shownPath = QString(4096 - 16, 'p') + QChar(0x2026);
+    EXPECT_EQ(actionTexts(), QStringList{"Delete File :  /" + shownPath});
+    EXPECT_EQ(details(), QStringList{"1 Delete File: /" + shownPath});
+    EXPECT_EQ(boxes->shown.size(), 1u);
+}
+
 TEST_F(LogViewerTest, TheLatestDayUnreadableAtActivationWarnsOnce) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads a file without read permission";

@@ -326,7 +326,8 @@ TEST_F(LargestActionsTest, RowActionsNeedASelectedRowAndAnIdleProgram) {
 }
 
 TEST_F(LargestActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
-    // The trash records names as text; a name that is not UTF-8 cannot be recorded.
+    // A file where the trash folder belongs leaves no trash to be had.
+    std::ofstream(root / "data" / "Trash") << "not a folder";
     const std::string name = "caf\xe9.dat";
     listFiles({{name, 300}});
     select(0);

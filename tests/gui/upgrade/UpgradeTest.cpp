@@ -489,6 +489,63 @@ TEST_F(UpgradeTest, AStalledTransferEnds) {
     EXPECT_TRUE(download().isVisible()); // a failed transfer leaves the window to the user
 }
 
+TEST_F(UpgradeTest, ADescriptorOverItsLimitIsRefusedWithAMessage) {
+    const QByteArray offer = "#version_Begin2.0.0#version_End";
+    const QString refused = "Could not check for updates: the update information from the "
+                            "server is larger than 64 KB and was not read.";
+    // Just over the limit; and a megabyte of which only the first half comes: the check
+    // does not wait for the rest.
+    const std::pair<qsizetype, TestServer::Pace> answers[] = {{64 * 1024, TestServer::Pace::Whole},
+                                                              {1 << 20, TestServer::Pace::Hold}};
+    for (const auto& [size, pace] : answers) {
+        server->route(kDescriptorPath, {200, offer + QByteArray(size, ' '), pace});
+        dialogs->answers = {Button::Ok};
+        const size_t boxes = dialogs->shown.size();
+        main().checkForUpdatesAction->trigger();
+        ASSERT_TRUE(waitFor([&] { return dialogs->shown.size() > boxes; }));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        EXPECT_EQ(dialogs->shown.back().text, refused);
+        EXPECT_EQ(dialogs->shown.size(), boxes + 1);
+        EXPECT_FALSE(info().isVisible());
+        EXPECT_FALSE(client().running());
+        server->release();
+    }
+    // At the limit it is read.
+    server->route(kDescriptorPath, {200, offer + QByteArray(64 * 1024 - offer.size(), ' ')});
+    check();
+    EXPECT_TRUE(info().isVisible());
+}
+
+TEST_F(UpgradeTest, AnEndlessSlowAnswerEndsAtTheDeadlineAndLaterRequestsGoOn) {
+    client().setStallTimeout(std::chrono::milliseconds(1000));
+    client().setDeadlines(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
+    // The bytes keep coming, so the stall never ends the check.
+    server->route(kDescriptorPath, {200, {}, TestServer::Pace::Drip});
+    QElapsedTimer took;
+    took.start();
+    check();
+    EXPECT_GE(took.elapsed(), 1400);
+    EXPECT_FALSE(info().isVisible());
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    // The download too.
+    offer(recordingProgram(root / "started"), TestServer::Pace::Drip);
+    acceptAndWait();
+    expectProgramUntouched();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_FALSE(client().running());
+    server->route(kDescriptorPath, {200, "#version_Begin1.5.9#version_End"});
+    check();
+    EXPECT_TRUE(app->upgradeCheck().isNewestVersion);
+}
+
+TEST_F(UpgradeTest, TheShownMessageIsCut) {
+    server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End#message_Begin" +
+                                             QByteArray(5000, 'm') + "#message_End"});
+    check();
+    EXPECT_EQ(info().messageLabel->text(), QString(1024, 'm'));
+}
+
 TEST_F(UpgradeTest, AnUnwritableProgramFolderIsToldAndNothingIsFetched) {
     offer(recordingProgram(root / "started"));
     client().setExecutablePath("/sys/ferrowind"); // nobody may create files there

@@ -13,7 +13,8 @@
 #include "core/results/CheckRules.h"
 #include "core/results/NameFilter.h"
 #include "gui/main/Application.h"
-#include "gui/results/ResultWindow.h"
+#include "gui/results/ResultActions.h"
+#include "gui/results/ResultList.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -86,7 +87,7 @@ std::vector<std::string> makeFiles(const std::string& root) {
 // Lists the files as a scan would and checks every row.
 void listChecked(Application& app, const std::vector<std::string>& paths) {
     DuplicateList& list = app.state.scan.duplicates;
-    app.resultWindow->clearRows();
+    app.resultList().clear();
     list.clear();
     for (size_t i = 0; i < paths.size(); ++i) {
         const size_t slash = paths[i].rfind('/');
@@ -99,8 +100,8 @@ void listChecked(Application& app, const std::vector<std::string>& paths) {
         rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
     }
     app.state.scan.counters.duplicateCount = static_cast<int64_t>(list.size());
-    app.resultWindow->showNewScanResult();
-    app.resultWindow->checkAll();
+    app.resultList().showNewScanResult();
+    app.resultList().checkAll();
 }
 
 size_t leftOf(const std::vector<std::string>& paths) {
@@ -109,11 +110,11 @@ size_t leftOf(const std::vector<std::string>& paths) {
     }));
 }
 
-double timeBatch(Application& app, const std::string& root, void (ResultWindow::*batch)()) {
+double timeBatch(Application& app, const std::string& root, void (ResultActions::*batch)()) {
     const std::vector<std::string> paths = makeFiles(root);
     listChecked(app, paths);
     const auto start = std::chrono::steady_clock::now();
-    (app.resultWindow->*batch)();
+    (app.resultActions().*batch)();
     const double seconds = secondsSince(start);
     if (leftOf(paths) != 0) {
         std::fprintf(stderr, "batch left %zu files\n", leftOf(paths));
@@ -175,13 +176,13 @@ ActionFigures measureActions(int& argc, char** argv) {
         for (int k = 0; k < kActionRepeats; ++k) {
             figures.deleteSeconds =
                 std::min(figures.deleteSeconds,
-                         timeBatch(app, root + "/files", &ResultWindow::deleteChecked));
+                         timeBatch(app, root + "/files", &ResultActions::deleteChecked));
             figures.rmSeconds = std::min(figures.rmSeconds, timeRm(root + "/files"));
             figures.trashSeconds =
                 std::min(figures.trashSeconds,
-                         timeBatch(app, root + "/files", &ResultWindow::moveCheckedToTrash));
+                         timeBatch(app, root + "/files", &ResultActions::moveCheckedToTrash));
         }
-        app.resultWindow->clearRows();
+        app.resultList().clear();
     }
     std::filesystem::remove_all(root);
     std::printf("files=%d delete_s=%.4f (%.1f us/file) rm_s=%.4f (%.1f us/file) trash_s=%.4f "

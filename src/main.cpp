@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     // Queued, so that the loop ends once the close has finished; exit rather than quit,
     // which would first try to close every other window.
     QObject::connect(
-        app.mainWindow, &MainWindow::closed, &qapp, [] { QCoreApplication::exit(0); },
+        app.mainWindow(), &MainWindow::closed, &qapp, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
-    app.mainWindow->show();
+    app.mainWindow()->show();
     return qapp.exec();
 }

@@ -3,6 +3,7 @@
 // Files and folders for the tests: random contents, a scratch folder, folders deeper than a
 // path can name, whole-file reads, and a limit on the size of the files a test writes.
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -144,6 +145,17 @@ private:
     int fd = -1;
     std::vector<std::string> names;
 };
+
+// The names in a folder, sorted; none when it cannot be read.
+inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // The whole content of a file; empty when it cannot be read.
 inline std::string readWholeFile(const std::filesystem::path& path) {

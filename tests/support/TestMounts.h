@@ -9,12 +9,15 @@
 
 class TestMount {
 public:
-    // Mounts a file system of the given type, or with type "bind" the path `source`.
-    TestMount(const std::string& type, const std::string& source, const std::string& target)
+    // Mounts a file system of the given type with its options, or with type "bind" the path
+    // `source`.
+    TestMount(const std::string& type, const std::string& source, const std::string& target,
+              const std::string& options = {})
         : at(target) {
         const bool bind = type == "bind";
         const int r = bind ? mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr)
-                           : mount(source.c_str(), target.c_str(), type.c_str(), 0, nullptr);
+                           : mount(source.c_str(), target.c_str(), type.c_str(), 0,
+                                   options.empty() ? nullptr : options.c_str());
         error = r == 0 ? 0 : errno;
     }
     ~TestMount() {

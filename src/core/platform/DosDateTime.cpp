@@ -1,5 +1,7 @@
 #include "core/platform/DosDateTime.h"
 
+#include <ctime>
+
 int32_t packDosDateTime(const LocalDateTime& t) {
     if (t.year < 1980 || t.year > 2107) {
         return 0;
@@ -16,17 +18,21 @@ LocalDateTime unpackDosDateTime(int32_t dos) {
                          int((u >> 11) & 0x1F),        int((u >> 5) & 0x3F),  int(u & 0x1F) * 2};
 }
 
-int32_t dosDateTimeOfFileTime(std::time_t t) {
+LocalDateTime localDateTimeOf(std::time_t t) {
     std::tm tm{};
     if (!localtime_r(&t, &tm)) {
+        return {};
+    }
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+int32_t dosDateTimeOfFileTime(std::time_t t) {
+    const LocalDateTime local = localDateTimeOf(t);
+    if (local.year < 1980) {
         return packDosDateTime({1980, 1, 1, 0, 0, 0});
     }
-    const int year = tm.tm_year + 1900;
-    if (year < 1980) {
-        return packDosDateTime({1980, 1, 1, 0, 0, 0});
-    }
-    if (year > 2107) {
+    if (local.year > 2107) {
         return packDosDateTime({2107, 12, 31, 23, 59, 58});
     }
-    return packDosDateTime({year, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
+    return packDosDateTime(local);
 }

@@ -15,6 +15,10 @@ struct LocalDateTime {
     int second = 0;
 };
 
+// The local date and time of a time in seconds since the epoch; 1980-01-01 00:00:00 when the
+// system cannot tell.
+LocalDateTime localDateTimeOf(std::time_t t);
+
 // Packs a local date and time; 0 when the year lies outside 1980..2107.
 int32_t packDosDateTime(const LocalDateTime& t);
 

@@ -1,250 +1,433 @@
 #include "core/platform/FileOps.h"
 
 #include "core/platform/DosDateTime.h"
+#include "core/platform/FileCopy.h"
 #include "core/platform/PathText.h"
-#include "core/platform/UserFolders.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-using Outcome = FileOpResult::Outcome;
+// Folders are opened only to act inside them; O_PATH needs no permission to read them.
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-FileOpResult failed(int error) {
-    return {Outcome::Failed, std::generic_category().message(error)};
+FileIdentity identityOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
-FileOpResult changed(std::string reason) {
-    return {Outcome::Changed, std::move(reason)};
-}
-
-FileOpResult compare(const struct stat& st, const ExpectedFile& expected) {
+// `id` is null where the caller does not know the file's identity.
+FileOpResult compare(const struct stat& st, const ExpectedFile& expected, const FileIdentity* id) {
     if (!S_ISREG(st.st_mode)) {
-        return changed("it is no longer a regular file");
+        return FileOpResult::changed("it is no longer a regular file");
+    }
+    if (id && identityOf(st) != *id) {
+        return FileOpResult::changed("another file has taken its place since it was listed");
     }
     if (st.st_size != expected.size) {
-        return changed("its size has changed since it was listed");
+        return FileOpResult::changed("its size has changed since it was listed");
     }
     if (expected.dosModified && dosDateTimeOfFileTime(st.st_mtim.tv_sec) != *expected.dosModified) {
-        return changed("its modification time has changed since it was listed");
+        return FileOpResult::changed("its modification time has changed since it was listed");
     }
     return {};
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd(fd) {}
-    ~Fd() {
-        if (fd >= 0) {
-            ::close(fd);
+// A folder on the way to a file could not be opened.
+FileOpResult folderLost(int error) {
+    if (error == ENOENT) {
+        return FileOpResult::changed("it no longer exists");
+    }
+    if (error == ELOOP || error == ENOTDIR) {
+        return FileOpResult::changed("a folder on its path has been replaced since it was listed");
+    }
+    return FileOpResult::failedWith(error);
+}
+
+bool isUsableName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The names of a "/"-separated path, without empty ones and ".".
+std::vector<std::string> namesOf(std::string_view path) {
+    std::vector<std::string> names;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        if (!name.empty() && name != ".") {
+            names.emplace_back(name);
+        }
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return names;
+}
+
+bool leadsUp(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (name == "..") {
+            return true;
         }
     }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
+    return false;
+}
 
-    int get() const { return fd; }
-    // Closes now, so that a failing close is seen: 0 or the errno.
-    int close() {
-        const int result = ::close(fd);
-        fd = -1;
-        return result == 0 ? 0 : errno;
+// Looks at the entry `name` of an open folder; Done with both in `entry` while it is what the
+// caller expects.
+FileOpResult checkEntry(UniqueFd folder, std::string name, const ExpectedFile& expected,
+                        const FileIdentity* id, CheckedEntry& entry) {
+    struct stat st {};
+    if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? FileOpResult::changed("it no longer exists")
+                               : FileOpResult::failedWith(errno);
     }
+    if (FileOpResult same = compare(st, expected, id); !same.done()) {
+        return same;
+    }
+    entry.folder = std::move(folder);
+    entry.name = std::move(name);
+    entry.seen = st;
+    return {};
+}
 
-private:
-    int fd;
-};
-
-// A file made by the move that goes again unless the move succeeds.
-class TempFile {
+// A move's target folder, open, with the folders made on the way to it. Unless the move is
+// kept, those go again when the object goes, deepest first and only while empty.
+class TargetFolder {
 public:
-    explicit TempFile(std::string path) : path(std::move(path)) {}
-    ~TempFile() {
-        if (!path.empty()) {
-            ::unlink(path.c_str());
+    TargetFolder() = default;
+    TargetFolder(const TargetFolder&) = delete;
+    TargetFolder& operator=(const TargetFolder&) = delete;
+    ~TargetFolder() {
+        for (auto made = madeFolders.rbegin(); !kept && made != madeFolders.rend(); ++made) {
+            ::unlinkat(made->first.get(), made->second.c_str(), AT_REMOVEDIR);
         }
     }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
 
-    void keep() { path.clear(); }
-
-private:
-    std::string path;
-};
-
-// renameat2 cannot replace; where the file system does not offer it, a hard link and an unlink
-// cannot replace either. 0 or the errno.
-int renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    // 0 or the errno.
+    int open(const MoveTarget& target) {
+        if (const int error = openChosen(target.folder, fd)) {
+            return error;
+        }
+        const std::vector<std::string> names = namesOf(target.below);
+        if (leadsUp(names)) {
+            return EINVAL;
+        }
+        for (const std::string& name : names) {
+            UniqueFd next;
+            if (const int error = step(fd, name, next)) {
+                return error;
+            }
+            fd = std::move(next);
+        }
         return 0;
     }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
+    int get() const { return fd.get(); }
+    void keep() { kept = true; }
+
+private:
+    // The chosen folder is opened as given; its missing levels are made from the deepest one
+    // that exists.
+    int openChosen(const std::string& path, UniqueFd& out) {
+        out.reset(::open(path.c_str(), kFolderFlags));
+        if (out.valid() || errno != ENOENT) {
+            return out.valid() ? 0 : errno;
+        }
+        const std::string_view bare = withoutTrailingSlash(path);
+        const size_t slash = bare.rfind('/');
+        if (slash == std::string_view::npos || bare == "/") {
+            return ENOENT;
+        }
+        UniqueFd parent;
+        if (const int error = openChosen(std::string(bare.substr(0, slash + 1)), parent)) {
+            return error;
+        }
+        return step(parent, std::string(bare.substr(slash + 1)), out);
     }
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        return errno;
-    }
-    if (::unlink(from.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(to.c_str());
+
+    int step(const UniqueFd& parent, const std::string& name, UniqueFd& out) {
+        bool made = false;
+        out.reset(openOrMakeSubfolder(parent.get(), name, 0777, made));
+        const int error = out.valid() ? 0 : errno;
+        if (made) {
+            madeFolders.emplace_back(UniqueFd(::fcntl(parent.get(), F_DUPFD_CLOEXEC, 0)), name);
+        }
         return error;
     }
-    return 0;
-}
 
-// 0 or the errno.
-int copyContent(int from, int to) {
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got == 0) {
-            return 0;
+    UniqueFd fd;
+    std::vector<std::pair<UniqueFd, std::string>> madeFolders;
+    bool kept = false;
+};
+
+// A new file of a move beside its target, removed again unless kept.
+class TempEntry {
+public:
+    TempEntry() = default;
+    TempEntry(const TempEntry&) = delete;
+    TempEntry& operator=(const TempEntry&) = delete;
+    ~TempEntry() {
+        if (!name.empty()) {
+            ::unlinkat(folder, name.c_str(), 0);
         }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
+    }
+
+    // 0 or the errno.
+    int create(int inFolder) {
+        std::random_device random;
+        for (int tries = 0; tries < 100; ++tries) {
+            char candidate[40];
+            std::snprintf(candidate, sizeof candidate, ".ferrowind-move-%08x%08x", random(),
+                          random());
+            fd.reset(::openat(inFolder, candidate,
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (fd.valid()) {
+                folder = inFolder;
+                name = candidate;
+                return 0;
             }
-            return errno;
-        }
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t n = ::write(to, buffer.data() + written, size_t(got - written));
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
+            if (errno != EEXIST) {
                 return errno;
             }
-            written += n;
+        }
+        return EEXIST;
+    }
+    void keep() { name.clear(); }
+
+    UniqueFd fd;
+    std::string name;
+
+private:
+    int folder = -1;
+};
+
+// Renames into the target folder under the target's name or, when asked, the first free
+// numbered one; `name` receives the name used. 0 or the errno.
+int renameIntoPlace(int fromFolder, const std::string& from, int toFolder, const MoveTarget& target,
+                    std::string& name) {
+    for (uint64_t n = 0;; ++n) {
+        name = n == 0 ? target.name : std::to_string(n) + target.name;
+        const int error = renameNoReplace(fromFolder, from, toFolder, name);
+        if (error != EEXIST || !target.numberWhenTaken) {
+            return error;
         }
     }
 }
 
-// The copy gets the source's owner where that is allowed; set-id bits stay only with it.
-int copyAttributes(int to, const struct stat& source) {
-    const bool sameOwner = ::fchown(to, source.st_uid, source.st_gid) == 0;
-    const mode_t mode = source.st_mode & (sameOwner ? 07777 : 0777);
-    if (::fchmod(to, mode) != 0) {
-        return errno;
-    }
-    const std::array<timespec, 2> times = {source.st_atim, source.st_mtim};
-    return ::futimens(to, times.data()) == 0 ? 0 : errno;
+MoveResult moveResult(FileOpResult result) {
+    return {std::move(result), {}, {}};
 }
 
-FileOpResult moveAcross(const std::string& from, const std::string& to,
-                        const ExpectedFile& expected) {
-    Fd source(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (source.get() < 0) {
-        return errno == ELOOP ? changed("it is no longer a regular file") : failed(errno);
+MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const MoveTarget& target) {
+    UniqueFd source(::openat(entry.folder.get(), entry.name.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!source.valid()) {
+        return moveResult(errno == ELOOP ? FileOpResult::changed("it is no longer a regular file")
+                                         : FileOpResult::failedWith(errno));
     }
     struct stat st {};
     if (::fstat(source.get(), &st) != 0) {
-        return failed(errno);
+        return moveResult(FileOpResult::failedWith(errno));
     }
-    // The file opened is the one checked, whatever happened to the path before.
-    if (FileOpResult same = compare(st, expected); !same.done()) {
-        return same;
+    // The file opened is the one checked, whatever happened to its name meanwhile.
+    const FileIdentity checked = identityOf(entry.seen);
+    if (FileOpResult same = compare(st, {entry.seen.st_size, std::nullopt}, &checked);
+        !same.done()) {
+        return moveResult(std::move(same));
     }
-
-    std::string tempPath = std::string(folderPart(to)) + ".ferrowind-move-XXXXXX";
-    Fd target(::mkostemp(tempPath.data(), O_CLOEXEC));
-    if (target.get() < 0) {
-        return failed(errno);
+    TempEntry temp;
+    if (const int error = temp.create(folder.get())) {
+        return moveResult(FileOpResult::failedWith(error));
     }
-    TempFile temp(tempPath);
-    if (const int error = copyContent(source.get(), target.get())) {
-        return failed(error);
+    if (FileOpResult copied = copyForMove(source.get(), st, temp.fd.get()); !copied.done()) {
+        return moveResult(std::move(copied));
     }
-    struct stat copied {};
-    if (::fstat(target.get(), &copied) != 0) {
-        return failed(errno);
+    struct stat copy {};
+    if (::fstat(temp.fd.get(), &copy) != 0) {
+        return moveResult(FileOpResult::failedWith(errno));
     }
-    if (copied.st_size != st.st_size) {
-        return {Outcome::Failed, "the copy came out shorter than the file"};
+    if (const int error = temp.fd.close()) {
+        return moveResult(FileOpResult::failedWith(error));
     }
-    if (const int error = copyAttributes(target.get(), st)) {
-        return failed(error);
-    }
-    if (::fsync(target.get()) != 0) {
-        return failed(errno);
-    }
-    if (const int error = target.close()) {
-        return failed(error);
-    }
-    // A file written to while it was copied leaves a copy that is neither the old nor the new.
-    struct stat after {};
-    if (::fstat(source.get(), &after) != 0) {
-        return failed(errno);
-    }
-    if (after.st_size != st.st_size || after.st_mtim.tv_sec != st.st_mtim.tv_sec ||
-        after.st_mtim.tv_nsec != st.st_mtim.tv_nsec) {
-        return changed("it was written to while it was being moved");
-    }
-    if (const int error = renameNoReplace(tempPath, to)) {
-        return failed(error);
+    std::string name;
+    if (const int error = renameIntoPlace(folder.get(), temp.name, folder.get(), target, name)) {
+        return moveResult(FileOpResult::failedWith(error));
     }
     temp.keep();
-    // The source goes only while its path still names the file that was copied.
+    // The source goes only while its name still holds the file that was copied.
     struct stat now {};
-    if (::lstat(from.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
-        ::unlink(to.c_str());
-        return changed("it was replaced while it was being moved");
+    if (::fstatat(entry.folder.get(), entry.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        identityOf(now) != identityOf(st)) {
+        ::unlinkat(folder.get(), name.c_str(), 0);
+        return moveResult(FileOpResult::changed("it was replaced while it was being moved"));
     }
-    if (::unlink(from.c_str()) != 0) {
+    if (::unlinkat(entry.folder.get(), entry.name.c_str(), 0) != 0) {
         const int error = errno;
-        ::unlink(to.c_str());
-        return failed(error);
+        ::unlinkat(folder.get(), name.c_str(), 0);
+        return moveResult(FileOpResult::failedWith(error));
     }
-    return {};
+    folder.keep();
+    return {{}, name, identityOf(copy)};
 }
 
 } // namespace
 
-FileOpResult recheckFile(const std::string& path, const ExpectedFile& expected) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? changed("it no longer exists") : failed(errno);
-    }
-    return compare(st, expected);
+FileOpResult FileOpResult::failedWith(int error) {
+    return failed(std::generic_category().message(error));
 }
 
-FileOpResult deleteFilePermanently(const std::string& path, const ExpectedFile& expected) {
-    if (FileOpResult same = recheckFile(path, expected); !same.done()) {
-        return same;
+FileOpResult findListedFile(const FileRecord& record, CheckedEntry& entry) {
+    std::vector<std::string> names = namesOf(record.below);
+    if (names.empty() || leadsUp(names)) {
+        return FileOpResult::failed("its path does not lie below its listed folder");
     }
-    if (::unlink(path.c_str()) != 0) {
-        return failed(errno);
+    UniqueFd folder(::open(record.listedFolder.c_str(), kFolderFlags));
+    if (!folder.valid()) {
+        return folderLost(errno);
+    }
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+        UniqueFd next(::openat(folder.get(), names[i].c_str(), kFolderFlags | O_NOFOLLOW));
+        if (!next.valid()) {
+            return folderLost(errno);
+        }
+        folder = std::move(next);
+    }
+    return checkEntry(std::move(folder), std::move(names.back()), {record.size, record.dosModified},
+                      &record.id, entry);
+}
+
+FileOpResult findFileAtPath(const std::string& path, const ExpectedFile& expected,
+                            CheckedEntry& entry) {
+    const std::string folderPath(folderPart(path));
+    UniqueFd folder(::open(folderPath.empty() ? "." : folderPath.c_str(), kFolderFlags));
+    if (!folder.valid()) {
+        return folderLost(errno);
+    }
+    return checkEntry(std::move(folder), std::string(namePart(path)), expected, nullptr, entry);
+}
+
+FileOpResult deleteEntry(const CheckedEntry& entry) {
+    if (::unlinkat(entry.folder.get(), entry.name.c_str(), 0) != 0) {
+        return FileOpResult::failedWith(errno);
     }
     return {};
 }
 
+FileOpResult renameEntry(const CheckedEntry& entry, const std::string& newName) {
+    if (!isUsableName(newName)) {
+        return FileOpResult::failed("the new name is no usable file name");
+    }
+    if (const int error =
+            renameNoReplace(entry.folder.get(), entry.name, entry.folder.get(), newName)) {
+        return FileOpResult::failedWith(error);
+    }
+    return {};
+}
+
+MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target) {
+    if (!isUsableName(target.name)) {
+        return moveResult(FileOpResult::failed("the new name is no usable file name"));
+    }
+    TargetFolder folder;
+    if (const int error = folder.open(target)) {
+        return moveResult(FileOpResult::failedWith(error));
+    }
+    struct stat from {
+    }, to{};
+    if (::fstat(entry.folder.get(), &from) == 0 && ::fstat(folder.get(), &to) == 0 &&
+        identityOf(from) == identityOf(to) && entry.name == target.name) {
+        return moveResult(FileOpResult::failed("it is in that folder already"));
+    }
+    std::string name;
+    const int error = renameIntoPlace(entry.folder.get(), entry.name, folder.get(), target, name);
+    if (error == EXDEV) {
+        return moveAcross(entry, folder, target);
+    }
+    if (error != 0) {
+        return moveResult(FileOpResult::failedWith(error));
+    }
+    folder.keep();
+    return {{}, name, identityOf(entry.seen)};
+}
+
+FileOpResult deleteListedFile(const FileRecord& record) {
+    CheckedEntry entry;
+    FileOpResult found = findListedFile(record, entry);
+    return found.done() ? deleteEntry(entry) : found;
+}
+
+FileOpResult renameListedFile(const FileRecord& record, const std::string& newName) {
+    CheckedEntry entry;
+    FileOpResult found = findListedFile(record, entry);
+    return found.done() ? renameEntry(entry, newName) : found;
+}
+
+MoveResult moveListedFile(const FileRecord& record, const MoveTarget& target) {
+    CheckedEntry entry;
+    FileOpResult found = findListedFile(record, entry);
+    return found.done() ? moveEntry(entry, target) : moveResult(std::move(found));
+}
+
+FileOpResult deleteFilePermanently(const std::string& path, const ExpectedFile& expected) {
+    CheckedEntry entry;
+    FileOpResult found = findFileAtPath(path, expected, entry);
+    return found.done() ? deleteEntry(entry) : found;
+}
+
 FileOpResult renameFileNoReplace(const std::string& from, const std::string& to) {
-    if (const int error = renameNoReplace(from, to)) {
-        return failed(error);
+    if (const int error = renameNoReplace(AT_FDCWD, from, AT_FDCWD, to)) {
+        return FileOpResult::failedWith(error);
     }
     return {};
 }
 
 FileOpResult moveFileNoReplace(const std::string& from, const std::string& to,
                                const ExpectedFile& expected) {
-    if (FileOpResult same = recheckFile(from, expected); !same.done()) {
-        return same;
+    CheckedEntry entry;
+    FileOpResult found = findFileAtPath(from, expected, entry);
+    if (!found.done()) {
+        return found;
     }
-    if (const int error = createFolderWithParents(std::string(folderPart(to)), 0777)) {
-        return failed(error);
+    return moveEntry(entry, {std::string(folderPart(to)), "", std::string(namePart(to))});
+}
+
+int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+    if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
     }
-    const int error = renameNoReplace(from, to);
-    if (error == EXDEV) {
-        return moveAcross(from, to, expected);
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
     }
-    return error == 0 ? FileOpResult{} : failed(error);
+    if (::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) != 0) {
+        return errno;
+    }
+    if (::unlinkat(fromFolder, from.c_str(), 0) != 0) {
+        const int error = errno;
+        ::unlinkat(toFolder, to.c_str(), 0);
+        return error;
+    }
+    return 0;
+}
+
+int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, bool& made) {
+    made = false;
+    const int fd = ::openat(folderFd, name.c_str(), kFolderFlags | O_NOFOLLOW);
+    if (fd >= 0 || errno != ENOENT) {
+        return fd;
+    }
+    if (::mkdirat(folderFd, name.c_str(), mode) == 0) {
+        made = true;
+    } else if (errno != EEXIST) {
+        return -1;
+    }
+    return ::openat(folderFd, name.c_str(), kFolderFlags | O_NOFOLLOW);
 }
 
 bool entryExists(const std::string& path) {

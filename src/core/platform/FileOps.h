@@ -1,14 +1,29 @@
 #pragma once
 
+#include "core/platform/FolderListing.h"
+#include "core/platform/UniqueFd.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 // Operations on the user's files. None of them ever replaces an existing entry, and none acts
 // on a file that is no longer what the caller last saw. Paths are the file system's bytes.
 
-// What the caller last saw of a file.
+// A file as a listing recorded it. Its folder is opened from the listed folder one folder at a
+// time, never through a symbolic link: a folder swapped for a link after the listing cannot
+// lead an action out of the listed tree. Only the listed folder itself is opened as given.
+struct FileRecord {
+    std::string listedFolder; // the folder the user listed, as given
+    std::string below;        // the file's path below it, folders and name: "d/v.txt"
+    FileIdentity id;          // device and inode
+    int64_t size = 0;
+    int32_t dosModified = 0; // MS-DOS date-time of the modification time
+};
+
+// What the caller last saw of a file, for the path-based operations below.
 struct ExpectedFile {
     int64_t size = 0;
     std::optional<int32_t> dosModified; // MS-DOS date-time, when the caller has one
@@ -21,24 +36,75 @@ struct FileOpResult {
     std::string reason;
 
     bool done() const { return outcome == Outcome::Done; }
+
+    static FileOpResult failed(std::string reason) { return {Outcome::Failed, std::move(reason)}; }
+    static FileOpResult failedWith(int error); // the system's text for the errno
+    static FileOpResult changed(std::string reason) {
+        return {Outcome::Changed, std::move(reason)};
+    }
 };
 
-// Looks at the path again without following a link: Done while it names a regular file of the
-// expected size and time; Changed when it is gone or differs.
-FileOpResult recheckFile(const std::string& path, const ExpectedFile& expected);
+// A file found and checked: the folder that holds it, open, its name there, and what the
+// check saw of it. Every action works relative to the folder's descriptor.
+struct CheckedEntry {
+    UniqueFd folder;
+    std::string name;
+    struct stat seen {};
+};
 
-// Removes the file for good, after the re-check.
+// Finds a record's file: Done, with `entry` filled, while it is the regular file the listing
+// saw (device and inode, size and time); Changed when it, or a folder on its way, is gone or
+// is another entry now.
+FileOpResult findListedFile(const FileRecord& record, CheckedEntry& entry);
+
+// The same for a path whose folders are opened as given, links followed.
+FileOpResult findFileAtPath(const std::string& path, const ExpectedFile& expected,
+                            CheckedEntry& entry);
+
+// Where a move puts a file.
+struct MoveTarget {
+    std::string folder;           // the chosen folder, as given; made with its parents if missing
+    std::string below;            // folders below it, made if missing, never through a link
+    std::string name;             // the file's name there
+    bool numberWhenTaken = false; // a taken name becomes "1" + name, "2" + name, ...
+};
+
+// A move's end: the name the file got and what it is now (a copy across file systems is
+// another inode).
+struct MoveResult : FileOpResult {
+    std::string name;
+    FileIdentity id;
+};
+
+// The actions on a listed file, each after finding it with findListedFile.
+FileOpResult deleteListedFile(const FileRecord& record);
+// Another name in the same folder; fails rather than replace whatever has that name.
+FileOpResult renameListedFile(const FileRecord& record, const std::string& newName);
+// Moves the file; fails rather than replace anything, and refuses to move a file onto its own
+// path. Across file systems the file is copied beside the target with its mode, owner, times,
+// extended attributes, ACLs and holes, put in place and only then removed from its old place;
+// on any failure the source stays, no copy is left, and the folders the move made go again.
+MoveResult moveListedFile(const FileRecord& record, const MoveTarget& target);
+
+// The same actions on a checked entry.
+FileOpResult deleteEntry(const CheckedEntry& entry);
+FileOpResult renameEntry(const CheckedEntry& entry, const std::string& newName);
+MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target);
+
+// The path-based forms the windows use until they hold records: the file's folder is opened
+// by its path, links followed.
 FileOpResult deleteFilePermanently(const std::string& path, const ExpectedFile& expected);
-
-// Gives the file another path; fails rather than replace whatever is at `to`.
 FileOpResult renameFileNoReplace(const std::string& from, const std::string& to);
-
-// Moves the file to the path `to` after the re-check, creating missing folders above it; fails
-// rather than replace whatever is at `to`. Across file systems the file is copied beside the
-// target, checked, given its mode, owner and times, put in place and only then removed from
-// its old place; on any failure the source stays and no copy is left.
 FileOpResult moveFileNoReplace(const std::string& from, const std::string& to,
                                const ExpectedFile& expected);
+
+// Renames without replacing: renameat2 with RENAME_NOREPLACE, or where the file system does not
+// offer it a hard link and an unlink, which cannot replace either. 0 or the errno.
+int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to);
+
+// Opens the subfolder `name` of an open folder without following a link (O_PATH), making it
+// with `mode` first when it is missing; `made` tells whether it was. -1 with errno on failure.
+int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, bool& made);
 
 // Any entry at all is at the path: a file, a folder, a link, a dangling link.
 bool entryExists(const std::string& path);

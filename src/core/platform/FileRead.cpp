@@ -32,7 +32,8 @@ int regularFileError(int fd, const ListedFile* listed, int64_t& size) {
 
 } // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) : fd(open(path.c_str(), kReadFlags)) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links)
+    : fd(open(path.c_str(), kReadFlags | (links == Links::Refuse ? O_NOFOLLOW : 0))) {
     check(nullptr);
 }
 

@@ -74,3 +74,14 @@ size_t utf8CharLength(std::string_view s) {
     }
     return length;
 }
+
+std::string_view utf8Prefix(std::string_view text, size_t bytes) {
+    if (text.size() <= bytes) {
+        return text;
+    }
+    size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return text.substr(0, cut);
+}

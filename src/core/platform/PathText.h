@@ -22,3 +22,6 @@ std::string_view namePart(std::string_view path);
 // The length of the well-formed UTF-8 character at the start of `s` (1 for ASCII), 0 when there
 // is none: no overlong form, no surrogate, nothing above U+10FFFF.
 size_t utf8CharLength(std::string_view s);
+
+// The first `bytes` bytes of the text or fewer, cut where no UTF-8 character continues.
+std::string_view utf8Prefix(std::string_view text, size_t bytes);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -50,36 +51,45 @@ void appendCodePoint(std::string& out, uint32_t c) {
     }
 }
 
-bool isUtf8(std::string_view bytes) {
-    while (!bytes.empty()) {
-        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
-            bytes.remove_prefix(1);
-            continue;
+// Calls `character` with each run of well-formed characters and `stray` with each byte that
+// is no part of one. Eight ASCII bytes at a time: most of a log is ASCII.
+template <typename Character, typename Stray>
+void walkUtf8(std::string_view bytes, Character character, Stray stray) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        uint64_t word = kHighBits;
+        if (i + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
         }
-        const size_t length = utf8CharLength(bytes);
+        const size_t length =
+            (word & kHighBits) == 0 ? sizeof word : utf8CharLength(bytes.substr(i));
         if (length == 0) {
-            return false;
+            stray(static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            character(bytes.substr(i, length));
+            i += length;
         }
-        bytes.remove_prefix(length);
     }
-    return true;
 }
 
-// Well-formed characters as they are, every other byte as Latin-1. Line ends stay where they
-// are: CR and LF are never part of a longer character.
-std::string asUtf8(std::string_view bytes) {
+// The number of bytes that are no part of a well-formed UTF-8 character.
+size_t strayBytes(std::string_view bytes) {
+    size_t strays = 0;
+    walkUtf8(
+        bytes, [](std::string_view) {}, [&strays](unsigned char) { ++strays; });
+    return strays;
+}
+
+// Well-formed characters as they are, every other byte as Latin-1 (two bytes of UTF-8 each).
+// Line ends stay where they are: CR and LF are never part of a longer character.
+std::string asUtf8(std::string_view bytes, size_t strays) {
     std::string text;
-    text.reserve(bytes.size() * 2);
-    while (!bytes.empty()) {
-        const size_t length = utf8CharLength(bytes);
-        if (length == 0) {
-            appendCodePoint(text, static_cast<unsigned char>(bytes[0]));
-            bytes.remove_prefix(1);
-        } else {
-            text.append(bytes.substr(0, length));
-            bytes.remove_prefix(length);
-        }
-    }
+    text.reserve(bytes.size() + strays);
+    walkUtf8(
+        bytes, [&text](std::string_view character) { text.append(character); },
+        [&text](unsigned char byte) { appendCodePoint(text, byte); });
     return text;
 }
 
@@ -112,6 +122,10 @@ std::string utf16Text(std::string_view bytes, bool bigEndian) {
     return text;
 }
 
+TextLines::Span span(size_t begin, size_t end) {
+    return {static_cast<uint32_t>(begin), static_cast<uint32_t>(end)};
+}
+
 // Finds the lines of storage.text from `start` on.
 void splitLines(TextLines::Storage& storage, size_t start) {
     const std::string_view text = storage.text;
@@ -122,14 +136,14 @@ void splitLines(TextLines::Storage& storage, size_t start) {
         if (c != '\n' && c != '\r') {
             continue;
         }
-        storage.spans.push_back({begin, i});
+        storage.spans.push_back(span(begin, i));
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             ++i;
         }
         begin = i + 1;
     }
     if (begin < text.size()) {
-        storage.spans.push_back({begin, text.size()});
+        storage.spans.push_back(span(begin, text.size()));
     }
 }
 
@@ -152,7 +166,7 @@ TextLines::TextLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         const size_t begin = built->text.size();
         built->text += line;
-        built->spans.push_back({begin, built->text.size()});
+        built->spans.push_back(span(begin, built->text.size()));
     }
     *this = TextLines(std::move(built));
 }
@@ -207,11 +221,12 @@ TextLines decodeLogText(std::string bytes) {
             body.remove_prefix(3);
             start = 3;
         }
-        if (isUtf8(body)) {
+        if (const size_t strays = strayBytes(body); strays == 0) {
             storage->text = std::move(bytes);
         } else {
-            storage->text = asUtf8(body);
+            storage->text = asUtf8(body, strays);
             start = 0;
+            bytes = std::string(); // before the lines are found, which take memory of their own
         }
     }
     splitLines(*storage, start);
@@ -219,11 +234,16 @@ TextLines decodeLogText(std::string bytes) {
 }
 
 int loadLogLines(const std::string& path, TextLines& lines) {
-    const ReadOnlyFile file(path);
+    const ReadOnlyFile file(path, ReadOnlyFile::Links::Refuse);
     if (!file.isOpen()) {
         return file.error();
     }
-    // One byte more than the file holds tells whether it grew meanwhile: then read on.
+    constexpr auto kLimit = static_cast<size_t>(kLargestLogDay);
+    if (file.size() > kLargestLogDay) {
+        return EFBIG;
+    }
+    // One byte more than the file holds tells whether it grew meanwhile: then read on, as far
+    // as the limit.
     std::string bytes(static_cast<size_t>(file.size()) + 1, '\0');
     size_t length = 0;
     for (;;) {
@@ -236,7 +256,10 @@ int loadLogLines(const std::string& path, TextLines& lines) {
         if (got < want) {
             break;
         }
-        bytes.resize(bytes.size() * 2);
+        if (length > kLimit) {
+            return EFBIG;
+        }
+        bytes.resize(std::min(bytes.size() * 2, kLimit + 1));
     }
     bytes.resize(length);
     lines = decodeLogText(std::move(bytes));
@@ -281,6 +304,12 @@ LogAction parseActionHeader(std::string_view line, size_t headerLine) {
 
 std::vector<LogAction> parseActions(const TextLines& lines) {
     std::vector<LogAction> actions;
+    // Counted first: growing a list of millions of actions would copy it again and again.
+    size_t headers = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        headers += isActionHeader(lines[i]) ? 1 : 0;
+    }
+    actions.reserve(headers);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (isActionHeader(lines[i])) {
             actions.push_back(parseActionHeader(lines[i], i));
@@ -307,4 +336,8 @@ DetailShade detailShadeOf(std::string_view line) {
         return DetailShade::Plain;
     }
     return (head.back() - '0') % 2 != 0 ? DetailShade::Odd : DetailShade::Even;
+}
+
+std::string_view shownPart(std::string_view line) {
+    return utf8Prefix(line, kShownLineBytes);
 }

@@ -3,6 +3,7 @@
 #include "core/results/ActionLogFolder.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,13 +22,17 @@ std::vector<std::string> listLogDays(const std::string& folder);
 // deleted.
 int deleteLogDay(const std::string& folder, const std::string& day);
 
+// The largest day file that is read: a larger one is not loaded at all.
+inline constexpr int64_t kLargestLogDay = int64_t(256) << 20;
+
 // Lines of UTF-8 text in one shared buffer: a day of many thousand lines costs a few
-// allocations, not one a line, and a range of its lines is taken without copying.
+// allocations, not one a line, and a range of its lines is taken without copying. The text
+// is less than 4 GiB (a day file is at most kLargestLogDay, and decoding at most triples it).
 class TextLines {
 public:
     struct Span {
-        size_t begin = 0;
-        size_t end = 0;
+        uint32_t begin = 0;
+        uint32_t end = 0;
     };
     struct Storage {
         std::string text;
@@ -60,15 +65,18 @@ private:
 TextLines decodeLogText(std::string bytes);
 
 // Reads a day file into `lines`: 0, or the errno of the failure, when `lines` stays as it was.
+// Only a regular file is read, never through a symbolic link (ELOOP), and never one larger
+// than kLargestLogDay (EFBIG).
 int loadLogLines(const std::string& path, TextLines& lines);
 
 // Whether a line opens an action: it begins with "Sorrelwick Action" in any letter case.
 bool isActionHeader(std::string_view line);
 
-// One action of a day: the texts of its header line and where that line is.
+// One action of a day: the texts of its header line and where that line is. The texts are
+// views of the line: they live as long as the lines they were parsed from.
 struct LogAction {
-    std::string time;   // after the line's last "(", without the line's last character
-    std::string action; // after the first ":", up to the last "("
+    std::string_view time;   // after the line's last "(", without the line's last character
+    std::string_view action; // after the first ":", up to the last "("
     size_t headerLine = 0;
     bool operator==(const LogAction&) const = default;
 };
@@ -81,6 +89,13 @@ std::vector<LogAction> parseActions(const TextLines& lines);
 // The detail lines of the action whose header is `headerLine`: the range [first, last) of the
 // lines after it, up to the next header or the end.
 std::pair<size_t, size_t> detailLines(const TextLines& lines, size_t headerLine);
+
+// The most of a line that is shown: laying out a line of many megabytes would freeze the
+// window that shows it.
+inline constexpr size_t kShownLineBytes = 4096;
+
+// The start of a line as it is shown: at most kShownLineBytes, cut between characters.
+std::string_view shownPart(std::string_view line);
 
 // A detail row's background: by the parity of the number in its first two characters (blanks
 // and control characters trimmed); plain when they hold no number.

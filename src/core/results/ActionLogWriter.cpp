@@ -43,12 +43,34 @@ std::string number(int64_t k) {
     throw std::system_error(errno, std::generic_category(), path);
 }
 
+[[noreturn]] void failNotAFile(const std::string& path) {
+    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                            path + " is not a regular file");
+}
+
+// The day file, used only when it is a regular file: a link would let whoever controls the
+// log folder choose the file appended to, and a FIFO would block the writer or swallow its
+// entries.
 int openDayFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == ELOOP) {
+        failNotAFile(path);
+    }
     if (fd < 0) {
         fail(path);
     }
-    return fd;
+    struct stat st {};
+    const int statError = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (statError == 0 && S_ISREG(st.st_mode)) {
+        return fd;
+    }
+    ::close(fd);
+    if (statError != 0) {
+        errno = statError;
+        fail(path);
+    }
+    failNotAFile(path);
 }
 
 // Appends the lines in one write. A day file whose last line has no line end (written by
@@ -191,6 +213,10 @@ std::string batchRenameLogHeader(std::string_view date) {
 
 std::string batchDeleteLogDetail(int64_t k, std::string_view full) {
     return cat({number(k), " Delete: ", logText(full)});
+}
+
+std::string largestBatchDeleteLogDetail(int64_t place, std::string_view full) {
+    return cat({number(place), "Delete: ", logText(full)});
 }
 
 std::string batchRecycleLogDetail(int64_t k, std::string_view full) {

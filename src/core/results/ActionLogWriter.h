@@ -51,6 +51,8 @@ std::string batchRenameLogHeader(std::string_view date);
 
 // The batch detail lines; k is the line's number.
 std::string batchDeleteLogDetail(int64_t k, std::string_view full);
+// The largest-files remover's: the row's place in its list, then "Delete: " with no blank before.
+std::string largestBatchDeleteLogDetail(int64_t place, std::string_view full);
 std::string batchRecycleLogDetail(int64_t k, std::string_view full);
 std::string batchRecycleFailedLogDetail(int64_t k, std::string_view full);
 std::string batchMoveLogDetail(int64_t k, std::string_view source, std::string_view target);

@@ -25,6 +25,6 @@ bool takesPartInBatch(const DuplicateRow& rec) {
     return rec.state == RowState::Checked && rec.listRow != -1;
 }
 
-ExpectedFile expectedFileOf(const DuplicateRow& rec) {
-    return {rec.size, static_cast<int32_t>(static_cast<uint32_t>(rec.modified))};
+RecordedFile fileRecordOf(const DuplicateRow& rec) {
+    return {rec.fullPath(), {rec.size, static_cast<int32_t>(static_cast<uint32_t>(rec.modified))}};
 }

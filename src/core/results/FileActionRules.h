@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/FileOps.h"
+#include "core/results/FileActionRunner.h"
 #include "core/scan/ScanState.h"
 
 #include <string>
@@ -23,4 +23,4 @@ bool isUsablePrefix(std::string_view prefix);
 bool takesPartInBatch(const DuplicateRow& rec);
 
 // What the list holds of a row's file, for the re-check before acting on it.
-ExpectedFile expectedFileOf(const DuplicateRow& rec);
+RecordedFile fileRecordOf(const DuplicateRow& rec);

@@ -1,5 +1,7 @@
 #include "core/upgrade/UpgradeDescriptor.h"
 
+#include "core/platform/PathText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -46,6 +48,10 @@ UpgradeDescriptor parseUpgradeDescriptor(std::string_view text) {
             extractField(text, "#URL_Begin", "#URL_End"),
             extractField(text, "#sha256_Begin", "#sha256_End"),
             extractField(text, "#size_Begin", "#size_End")};
+}
+
+std::string_view shownMessage(std::string_view message) {
+    return utf8Prefix(message, kLongestShownMessage);
 }
 
 std::optional<VerifiableDownload> verifiable(const std::string& url, const std::string& sha256,

@@ -7,6 +7,12 @@
 
 // The upgrade descriptor "/Update/Upgrade.inf" on the maker's web server: fields enclosed by
 // begin and end markers, in any order, with anything around them ignored.
+
+// The largest descriptor that is read: a larger answer is refused.
+inline constexpr int64_t kLargestDescriptor = 64 * 1024;
+
+// The most of the descriptor's message that the Update window shows.
+inline constexpr size_t kLongestShownMessage = 1024;
 struct UpgradeDescriptor {
     std::string version;
     std::string message;
@@ -22,6 +28,10 @@ std::string extractField(std::string_view text, std::string_view beginMarker,
                          std::string_view endMarker);
 
 UpgradeDescriptor parseUpgradeDescriptor(std::string_view text);
+
+// The message as the Update window shows it: at most kLongestShownMessage bytes, cut between
+// characters.
+std::string_view shownMessage(std::string_view message);
 
 // A download that can be checked before it replaces the program.
 struct VerifiableDownload {

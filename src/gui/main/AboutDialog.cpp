@@ -2,7 +2,6 @@
 
 #include "core/upgrade/ProgramInfo.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/WindowPlacement.h"
 
@@ -11,7 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-AboutDialog::AboutDialog(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
+AboutDialog::AboutDialog(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("aboutDialog");
     setWindowTitle(QStringLiteral("Ferrowind"));
     setFixedSize(327, 173);
@@ -57,7 +57,7 @@ void AboutDialog::initialize() {
 }
 
 void AboutDialog::onHomePageClicked() {
-    app.mainWindow->homePageAction->trigger();
+    app.openHomePage();
 }
 
 void AboutDialog::onOkClicked() {

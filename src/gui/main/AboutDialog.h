@@ -10,7 +10,7 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AboutDialog(Application& app);
+    AboutDialog(Application& app, QWidget* parent);
     ~AboutDialog() override;
 
     QLabel* pictureLabel;

@@ -1,6 +1,7 @@
 #include "gui/main/Application.h"
 
 #include "core/platform/DosDateTime.h"
+#include "core/upgrade/ProgramInfo.h"
 #include "gui/main/AboutDialog.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/SettingsDialog.h"
@@ -8,21 +9,25 @@
 #include "gui/results/LogViewerWindow.h"
 #include "gui/results/MoveToFolderDialog.h"
 #include "gui/results/RenamePrefixDialog.h"
+#include "gui/results/ResultActions.h"
+#include "gui/results/ResultList.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/results/ScanChartWindow.h"
 #include "gui/scan/ExcludedFoldersDialog.h"
 #include "gui/scan/ProgressWindow.h"
+#include "gui/scan/ScanDriver.h"
 #include "gui/scan/ScanFoldersDialog.h"
 #include "gui/tools/CopySearchWindow.h"
 #include "gui/tools/CrcCompareWindow.h"
 #include "gui/tools/FileTypesDialog.h"
 #include "gui/tools/LargestFilesChartWindow.h"
 #include "gui/tools/LargestFilesWindow.h"
+#include "gui/upgrade/UpgradeCheck.h"
 #include "gui/upgrade/UpgradeClient.h"
 #include "gui/upgrade/UpgradeDownloadDialog.h"
 #include "gui/upgrade/UpgradeOfferDialog.h"
 
-#include <QTimer>
+#include <QMenu>
 #include <cassert>
 #include <ctime>
 
@@ -31,55 +36,65 @@ int32_t currentDosDateTime() {
 }
 
 LocalDateTime currentLocalDateTime() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return localDateTimeOf(std::time(nullptr));
 }
+
+namespace {
+
+void bringToFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
 
 Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
                          std::function<int32_t()> nowDosDateTime,
                          std::function<LocalDateTime()> nowLocal)
     : upgradeClient(std::make_unique<UpgradeClient>()), dialogs_(std::move(dialogs)),
       desktop_(std::move(desktop)), nowDosDateTime_(std::move(nowDosDateTime)),
-      nowLocal_(std::move(nowLocal)) {}
+      nowLocal_(std::move(nowLocal)), resultList_(std::make_unique<ResultList>(*this)),
+      scanDriver_(std::make_unique<ScanDriver>(*this)),
+      upgradeCheck_(std::make_unique<UpgradeCheck>(*this)) {}
 
+// The main window goes first, and every window with it; the parts they use go after them.
 Application::~Application() {
-    // Later windows may be children of earlier ones; a child deleted first leaves its parent.
-    while (!windows.empty()) {
-        windows.pop_back();
-    }
+    mainWindow_.reset();
 }
 
-template <typename Form> Form* Application::create() {
-    auto form = std::make_unique<Form>(*this);
-    Form* raw = form.get();
-    creationOrder.push_back(raw);
-    windows.push_back(std::move(form));
-    return raw;
+template <typename Window> Window* Application::create(QWidget* parent) {
+    auto* window = new Window(*this, parent);
+    creationOrder.push_back(window);
+    return window;
 }
 
 void Application::createWindows() {
-    mainWindow = create<MainWindow>();
-    excludedFoldersDialog = create<ExcludedFoldersDialog>();
-    spareResultWindow = create<ResultWindow>();
-    spareResultWindow->setObjectName("spareResultWindow");
-    settingsDialog = create<SettingsDialog>();
-    scanFoldersDialog = create<ScanFoldersDialog>();
-    batchMenus = create<BatchMenus>();
-    scanChartWindow = create<ScanChartWindow>();
-    crcCompareWindow = create<CrcCompareWindow>();
-    logViewerWindow = create<LogViewerWindow>();
-    copySearchWindow = create<CopySearchWindow>();
-    moveToFolderDialog = create<MoveToFolderDialog>();
-    renamePrefixDialog = create<RenamePrefixDialog>();
-    upgradeOfferDialog = create<UpgradeOfferDialog>();
-    upgradeDownloadDialog = create<UpgradeDownloadDialog>();
-    progressWindow = create<ProgressWindow>();
-    aboutDialog = create<AboutDialog>();
-    largestFilesChartWindow = create<LargestFilesChartWindow>();
-    largestFilesWindow = create<LargestFilesWindow>();
-    fileTypesDialog = create<FileTypesDialog>();
+    mainWindow_ = std::make_unique<MainWindow>(*this);
+    creationOrder.push_back(mainWindow_.get());
+    QWidget* owner = mainWindow_.get();
+    create<ExcludedFoldersDialog>(owner);
+    // The second result window: a window of its own that nothing shows.
+    auto* spare = create<ResultWindow>(owner);
+    spare->setWindowFlag(Qt::Window);
+    spare->setObjectName("spareResultWindow");
+    settings = create<SettingsDialog>(owner);
+    scanFolders = create<ScanFoldersDialog>(owner);
+    batchMenus = create<BatchMenus>(owner);
+    scanCharts = create<ScanChartWindow>(owner);
+    crcCompare = create<CrcCompareWindow>(owner);
+    logViewer = create<LogViewerWindow>(owner);
+    copySearch = create<CopySearchWindow>(owner);
+    create<MoveToFolderDialog>(owner);
+    renamePrefix = create<RenamePrefixDialog>(owner);
+    upgradeOffer = create<UpgradeOfferDialog>(owner);
+    upgradeDownload = create<UpgradeDownloadDialog>(owner);
+    progress = create<ProgressWindow>(owner);
+    about = create<AboutDialog>(owner);
+    largestFilesCharts = create<LargestFilesChartWindow>(owner);
+    largestFiles = create<LargestFilesWindow>(owner);
+    fileTypes = create<FileTypesDialog>(largestFiles);
+    resultActions_ = std::make_unique<ResultActions>(*this, mainWindow_->resultWindow);
 }
 
 void Application::stopSearches() {
@@ -90,20 +105,136 @@ void Application::stopSearches() {
     }
     state.crc.changed.notify_all();
     state.scan.scanStopped = true;
-    if (upgradeDownloadDialog) {
-        upgradeDownloadDialog->cancelDownload();
+    if (upgradeDownload) {
+        upgradeDownload->cancelDownload();
     }
+}
+
+SearchProgress& Application::searchProgress() {
+    return *progress;
+}
+
+void Application::setStatusText(const QString& text) {
+    emit statusTextChanged(text);
+}
+
+void Application::setBusy(bool busy) {
+    busy_ = busy;
+    emit busyChanged(busy);
+}
+
+void Application::showScanFolders() {
+    bringToFront(scanFolders);
+}
+
+void Application::showSettings() {
+    bringToFront(settings);
+}
+
+bool Application::showScanCharts(bool activate) {
+    if (!scanCharts->hasChart()) {
+        return false;
+    }
+    scanCharts->show();
+    scanCharts->raise();
+    if (activate) {
+        scanCharts->activateWindow();
+    }
+    return true;
+}
+
+void Application::showLogViewer() {
+    bringToFront(logViewer);
+}
+
+void Application::showCrcCompare() {
+    bringToFront(crcCompare);
+}
+
+void Application::showCopySearch() {
+    bringToFront(copySearch);
+}
+
+void Application::showLargestFiles() {
+    bringToFront(largestFiles);
+}
+
+void Application::showAbout() {
+    bringToFront(about);
+}
+
+void Application::showRenamePrefix() {
+    bringToFront(renamePrefix);
+}
+
+void Application::showFileTypes() {
+    bringToFront(fileTypes);
+}
+
+void Application::showLargestFilesCharts() {
+    largestFilesCharts->show();
+    largestFilesCharts->raise();
+}
+
+void Application::showLargestFilesCharts(const LargestCharts& charts) {
+    largestFilesCharts->setCharts(charts);
+    largestFilesCharts->show();
+}
+
+void Application::closeLargestFilesTools() {
+    fileTypes->close();
+    largestFilesCharts->close();
+}
+
+void Application::loadFileTypes() {
+    fileTypes->loadPages();
+}
+
+void Application::popUpCheckMenu(const QPoint& at) {
+    batchMenus->checkMenu->popup(at);
+}
+
+void Application::popUpResolveMenu(const QPoint& at) {
+    batchMenus->resolveMenu->popup(at);
+}
+
+void Application::offerUpgrade(const QString& message) {
+    bringToFront(upgradeOffer);
+    upgradeOffer->setMessage(message);
+}
+
+bool Application::startUpgradeDownload() {
+    if (!upgradeDownload->canDownload()) {
+        return false;
+    }
+    upgradeOffer->close();
+    bringToFront(upgradeDownload);
+    upgradeDownload->download();
+    return true;
+}
+
+void Application::closeForUpgrade() {
+    mainWindow_->closeWithoutAsking = true;
+    mainWindow_->close();
+}
+
+void Application::bringMainWindowToFront() {
+    if (mainWindow_->isMinimized()) {
+        mainWindow_->showNormal();
+    }
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+void Application::openHomePage() {
+    desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress)));
 }
 
 BusyGuard::BusyGuard(Application& app) : app(app) {
     assert(!app.busy_);
-    app.busy_ = true;
+    app.setBusy(true);
 }
 
 BusyGuard::~BusyGuard() {
-    app.busy_ = false;
-    if (app.mainWindow && app.mainWindow->exitPending()) {
-        MainWindow* form = app.mainWindow;
-        QTimer::singleShot(0, form, [form] { form->finishExit(); });
-    }
+    app.setBusy(false);
 }

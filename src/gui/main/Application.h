@@ -7,33 +7,37 @@
 #include "gui/platform/DesktopServices.h"
 #include "gui/platform/Dialogs.h"
 
-#include <QWidget>
+#include <QObject>
+#include <QPoint>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class MainWindow;
-class ExcludedFoldersDialog;
-class ResultWindow;
-class SettingsDialog;
-class ScanFoldersDialog;
-class FolderPage;
-class BatchMenus;
-class ScanChartWindow;
-class CrcCompareWindow;
-class LogViewerWindow;
-class CopySearchWindow;
-class MoveToFolderDialog;
-class RenamePrefixDialog;
-class ProgressWindow;
 class AboutDialog;
+class BatchMenus;
+class CopySearchWindow;
+class CrcCompareWindow;
+class FileTypesDialog;
 class LargestFilesChartWindow;
 class LargestFilesWindow;
-class FileTypesDialog;
-class UpgradeOfferDialog;
-class UpgradeDownloadDialog;
+class LogViewerWindow;
+class MainWindow;
+class ProgressWindow;
+class RenamePrefixDialog;
+class ResultActions;
+class ResultList;
+class ScanChartWindow;
+class ScanDriver;
+class ScanFoldersDialog;
+class SearchProgress;
+class SettingsDialog;
+class UpgradeCheck;
 class UpgradeClient;
+class UpgradeDownloadDialog;
+class UpgradeOfferDialog;
+class QWidget;
+struct LargestCharts;
 
 // The current local date and time, packed as an MS-DOS date-time.
 int32_t currentDosDateTime();
@@ -42,19 +46,24 @@ int32_t currentDosDateTime();
 LocalDateTime currentLocalDateTime();
 
 // The one application object: program-wide state, the seams to the desktop, the checksum
-// worker and every window. Windows get it by reference and find each other through it.
-class Application {
+// worker, the parts the windows share, and the windows. The main window owns every other
+// window; a window changes only its own widgets, learns of the application's state from its
+// signals and opens another window through it.
+class Application : public QObject {
+    Q_OBJECT
+
 public:
     Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
                 std::function<int32_t()> nowDosDateTime = currentDosDateTime,
                 std::function<LocalDateTime()> nowLocal = currentLocalDateTime);
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
     // Creates every window once, hidden, in the start-up order, the main window first.
     void createWindows();
     const std::vector<QWidget*>& windowsInCreationOrder() const { return creationOrder; }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
 
     Dialogs& dialogs() { return *dialogs_; }
     DesktopServices& desktop() { return *desktop_; }
@@ -62,57 +71,102 @@ public:
     // The clock of the action log's stamps and day files.
     LocalDateTime now() const { return nowLocal_(); }
 
+    // One long operation at a time: while one runs (and pumps events), the windows disable
+    // the commands that could start another or change the result list, and refuse them.
+    bool busy() const { return busy_; }
+
     // Raises every stop flag: a running scan descends no further, a worker job ends, the
     // largest-files scan stops, an upgrade download breaks off.
     void stopSearches();
 
-    // One long operation at a time: while one runs (and pumps events), commands that could
-    // start another or change the result list are refused.
-    bool busy() const { return busy_; }
+    // The main window's status bar.
+    void setStatusText(const QString& text);
+
+    ResultList& resultList() { return *resultList_; }
+    ResultActions& resultActions() { return *resultActions_; }
+    ScanDriver& scanDriver() { return *scanDriver_; }
+    UpgradeCheck& upgradeCheck() { return *upgradeCheck_; }
+    // The progress window, which every search shows and reports to.
+    SearchProgress& searchProgress();
+
+    // Opening windows; a window that is open comes to the front.
+    void showScanFolders();
+    void showSettings();
+    // False, and nothing shown, before a scan has fed the charts.
+    bool showScanCharts(bool activate = true);
+    void showLogViewer();
+    void showCrcCompare();
+    void showCopySearch();
+    void showLargestFiles();
+    void showAbout();
+    void showRenamePrefix();
+    void showFileTypes();
+    void showLargestFilesCharts();
+    void showLargestFilesCharts(const LargestCharts& charts);
+    void closeLargestFilesTools();
+    // Reloads the largest-files type lists from the settings file.
+    void loadFileTypes();
+    void popUpCheckMenu(const QPoint& at);
+    void popUpResolveMenu(const QPoint& at);
+    void offerUpgrade(const QString& message);
+    // False, and the offer stays, while another long operation or upgrade request runs.
+    bool startUpgradeDownload();
+    // After an installed upgrade: the program ends without asking and without saving.
+    void closeForUpgrade();
+    void bringMainWindowToFront();
+    void openHomePage();
 
     AppState state;
     std::unique_ptr<IniFile> iniFile; // from readIni to the end of writeIni
     std::unique_ptr<ChecksumWorker> checksumWorker;
     std::unique_ptr<UpgradeClient> upgradeClient;
 
-    MainWindow* mainWindow = nullptr;
-    ResultWindow* resultWindow = nullptr;                   // owned by the main window's resultPanel
-    ExcludedFoldersDialog* excludedFoldersDialog = nullptr; // never shown
-    ResultWindow* spareResultWindow = nullptr;              // the second result window, never used
-    SettingsDialog* settingsDialog = nullptr;
-    ScanFoldersDialog* scanFoldersDialog = nullptr;
-    FolderPage* folderPage = nullptr; // the folder page inside scanFoldersDialog
-    BatchMenus* batchMenus = nullptr; // owns the batch menus, never shown
-    ScanChartWindow* scanChartWindow = nullptr;
-    CrcCompareWindow* crcCompareWindow = nullptr;
-    LogViewerWindow* logViewerWindow = nullptr;
-    CopySearchWindow* copySearchWindow = nullptr;
-    MoveToFolderDialog* moveToFolderDialog = nullptr; // never shown
-    RenamePrefixDialog* renamePrefixDialog = nullptr;
-    UpgradeOfferDialog* upgradeOfferDialog = nullptr;
-    UpgradeDownloadDialog* upgradeDownloadDialog = nullptr;
-    ProgressWindow* progressWindow = nullptr;
-    AboutDialog* aboutDialog = nullptr;
-    LargestFilesChartWindow* largestFilesChartWindow = nullptr;
-    LargestFilesWindow* largestFilesWindow = nullptr;
-    FileTypesDialog* fileTypesDialog = nullptr;
+signals:
+    // A long operation started (true) or ended (false).
+    void busyChanged(bool busy);
+    void statusTextChanged(const QString& text);
+    // The last scan's rows are gone; a scan runs.
+    void scanStarted();
+    // The scan's rows are in place and numbered.
+    void scanFinished(const QString& summaryLine);
 
 private:
     friend class BusyGuard;
 
-    template <typename Form> Form* create();
+    void setBusy(bool busy);
+    template <typename Window> Window* create(QWidget* parent);
 
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<DesktopServices> desktop_;
     std::function<int32_t()> nowDosDateTime_;
     std::function<LocalDateTime()> nowLocal_;
     bool busy_ = false;
-    std::vector<std::unique_ptr<QWidget>> windows; // creation order; destroyed in reverse
+    std::unique_ptr<ResultList> resultList_;
+    std::unique_ptr<ScanDriver> scanDriver_;
+    std::unique_ptr<UpgradeCheck> upgradeCheck_;
+    std::unique_ptr<ResultActions> resultActions_;
+    std::unique_ptr<MainWindow> mainWindow_; // owns every other window
     std::vector<QWidget*> creationOrder;
+
+    // The windows that others open; the main window owns them.
+    SettingsDialog* settings = nullptr;
+    ScanFoldersDialog* scanFolders = nullptr;
+    BatchMenus* batchMenus = nullptr;
+    ScanChartWindow* scanCharts = nullptr;
+    CrcCompareWindow* crcCompare = nullptr;
+    LogViewerWindow* logViewer = nullptr;
+    CopySearchWindow* copySearch = nullptr;
+    RenamePrefixDialog* renamePrefix = nullptr;
+    UpgradeOfferDialog* upgradeOffer = nullptr;
+    UpgradeDownloadDialog* upgradeDownload = nullptr;
+    ProgressWindow* progress = nullptr;
+    AboutDialog* about = nullptr;
+    LargestFilesChartWindow* largestFilesCharts = nullptr;
+    LargestFilesWindow* largestFiles = nullptr;
+    FileTypesDialog* fileTypes = nullptr;
 };
 
-// Marks one long operation as running for its lifetime. An exit confirmed meanwhile is
-// carried out once the operation has unwound, from the event loop.
+// Marks one long operation as running for its lifetime.
 class BusyGuard {
 public:
     explicit BusyGuard(Application& app); // requires !app.busy()

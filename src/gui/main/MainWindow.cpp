@@ -4,21 +4,13 @@
 #include "core/results/ActionLogFolder.h"
 #include "core/settings/SettingsFile.h"
 #include "core/upgrade/ProgramInfo.h"
-#include "gui/main/AboutDialog.h"
 #include "gui/main/Application.h"
-#include "gui/main/SettingsDialog.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/Skins.h"
 #include "gui/platform/WindowPlacement.h"
-#include "gui/results/BatchMenus.h"
-#include "gui/results/LogViewerWindow.h"
 #include "gui/results/ResultWindow.h"
-#include "gui/results/ScanChartWindow.h"
-#include "gui/scan/ScanFoldersDialog.h"
-#include "gui/tools/CopySearchWindow.h"
-#include "gui/tools/CrcCompareWindow.h"
-#include "gui/tools/LargestFilesWindow.h"
+#include "gui/upgrade/UpgradeCheck.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,12 +30,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Ferrowind");
 
-void bringToFront(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 } // namespace
 
 MainWindow::MainWindow(Application& app) : app(app) {
@@ -59,9 +45,15 @@ MainWindow::MainWindow(Application& app) : app(app) {
     setMinimumSize(728, 200);
     resize(722, 429 + menuBar()->sizeHint().height());
     initialize();
+    connect(&app, &Application::statusTextChanged, this, &MainWindow::setStatusText);
+    connect(&app, &Application::busyChanged, this, &MainWindow::onBusyChanged);
+    connect(&app, &Application::scanFinished, this, &MainWindow::onScanFinished);
 }
 
-MainWindow::~MainWindow() = default;
+// The windows it owns go after it has stopped hearing from the application.
+MainWindow::~MainWindow() {
+    disconnect(&app, nullptr, this, nullptr);
+}
 
 void MainWindow::buildToolBar() {
     mainToolBar = addToolBar(QStringLiteral("mainToolBar"));
@@ -129,7 +121,6 @@ void MainWindow::buildPanels() {
          {std::pair{batchSelectButton, 143}, std::pair{batchResolveButton, 140}}) {
         b->setMinimumWidth(std::max(width, b->sizeHint().width() + 12));
         b->setFixedHeight(25);
-        b->setEnabled(false);
         row->addWidget(b);
     }
     row->addStretch(1);
@@ -218,11 +209,11 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::initialize() {
-    app.resultWindow = new ResultWindow(app, resultPanel);
-    app.resultWindow->setObjectName("resultWindow");
-    resultPanel->layout()->addWidget(app.resultWindow);
+    resultWindow = new ResultWindow(app, resultPanel);
+    resultPanel->layout()->addWidget(resultWindow);
     app.state.scan.scanStopped = true;
-    app.resultWindow->show();
+    resultWindow->show();
+    updateCommands();
     readIni();
     if (app.state.flags.skinIndex != -1) {
         chooseSkin(app.state.flags.skinIndex);
@@ -264,32 +255,60 @@ void MainWindow::onActivated() {
     createFolderWithParents(actionLogFolder(), 0700);
 }
 
+void MainWindow::say(const QString& text) {
+    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+// While a long operation runs, every command that could start another is disabled; the
+// batch buttons wait for the first scan's rows too. "Exit" stays.
+void MainWindow::updateCommands() {
+    const bool idle = !app.busy();
+    for (QToolButton* b : {findDuplicatesButton, settingsButton, chartsButton, logButton}) {
+        b->setEnabled(idle);
+    }
+    for (QMenu* menu : {fileMenu, toolsMenu, helpMenu}) {
+        menu->menuAction()->setEnabled(idle);
+    }
+    batchSelectButton->setEnabled(idle && scanShown);
+    batchResolveButton->setEnabled(idle && scanShown);
+}
+
+void MainWindow::onBusyChanged() {
+    updateCommands();
+    // Nothing is freed under the operation's running loop: the exit waits for it to unwind.
+    if (!app.busy() && exitPending()) {
+        QTimer::singleShot(0, this, &MainWindow::finishExit);
+    }
+}
+
+void MainWindow::onScanFinished() {
+    scanShown = true;
+    updateCommands();
+}
+
 void MainWindow::onFindDuplicatesClicked() {
-    bringToFront(app.scanFoldersDialog);
+    app.showScanFolders();
 }
 
 void MainWindow::onSettingsClicked() {
-    bringToFront(app.settingsDialog);
+    app.showSettings();
 }
 
 void MainWindow::onChartsClicked() {
-    if (app.scanChartWindow->countsLabel->text().isEmpty()) {
-        app.dialogs().message(this, kTitle, QStringLiteral("No chart data"), Dialogs::Buttons::Ok,
-                              Dialogs::Icon::None);
-        return;
+    if (!app.showScanCharts()) {
+        say(QStringLiteral("No chart data"));
     }
-    bringToFront(app.scanChartWindow);
 }
 
 void MainWindow::onLogClicked() {
-    bringToFront(app.logViewerWindow);
+    app.showLogViewer();
 }
 
 void MainWindow::onBatchSelectClicked() {
     if (app.busy()) {
         return;
     }
-    app.batchMenus->checkMenu->popup(QCursor::pos() + QPoint(-100, -120));
+    app.popUpCheckMenu(QCursor::pos() + QPoint(-100, -120));
 }
 
 void MainWindow::onBatchResolveClicked() {
@@ -299,28 +318,27 @@ void MainWindow::onBatchResolveClicked() {
     // Rows hidden by the name filter count too.
     for (const DuplicateRow& rec : app.state.scan.duplicates) {
         if (rec.state == RowState::Checked) {
-            app.batchMenus->resolveMenu->popup(QCursor::pos() + QPoint(20, -30));
+            app.popUpResolveMenu(QCursor::pos() + QPoint(20, -30));
             return;
         }
     }
-    app.dialogs().message(this, kTitle, QStringLiteral("Please select files."),
-                          Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    say(QStringLiteral("Please select files."));
 }
 
 void MainWindow::onCrcCompareTriggered() {
-    bringToFront(app.crcCompareWindow);
+    app.showCrcCompare();
 }
 
 void MainWindow::onCopySearchTriggered() {
-    bringToFront(app.copySearchWindow);
+    app.showCopySearch();
 }
 
 void MainWindow::onAboutTriggered() {
-    bringToFront(app.aboutDialog);
+    app.showAbout();
 }
 
 void MainWindow::onLargestFilesTriggered() {
-    bringToFront(app.largestFilesWindow);
+    app.showLargestFiles();
 }
 
 void MainWindow::onOnlineManualTriggered() {
@@ -332,7 +350,7 @@ void MainWindow::onContactUsTriggered() {
 }
 
 void MainWindow::onHomePageTriggered() {
-    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress)));
+    app.openHomePage();
 }
 
 void MainWindow::chooseSkin(int index) {
@@ -374,7 +392,6 @@ bool MainWindow::confirmClose() {
         return false;
     }
     app.stopSearches();
-    // Nothing is freed under the operation's running loop: it unwinds first.
     if (app.busy()) {
         exitState = ExitState::Pending;
         return false;
@@ -426,4 +443,23 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 QMenu* MainWindow::createPopupMenu() {
     return nullptr;
+}
+
+// The check a second after the first show says nothing unless it offers a version.
+void MainWindow::onUpgradeCheckTimerTick() {
+    upgradeCheckTimer->stop();
+    app.upgradeCheck().start();
+}
+
+void MainWindow::onCheckForUpdatesTriggered() {
+    const bool started = app.upgradeCheck().start([this](const UpgradeCheck::Outcome& outcome) {
+        if (outcome.kind == UpgradeCheck::Outcome::Kind::Newest) {
+            say(QStringLiteral("You are using the newest version"));
+        } else if (outcome.kind == UpgradeCheck::Outcome::Kind::Failed) {
+            say("Could not check for updates: " + outcome.reason + ".");
+        }
+    });
+    if (!started) {
+        say(QStringLiteral("A check for updates is already running."));
+    }
 }

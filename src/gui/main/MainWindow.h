@@ -11,11 +11,11 @@ class QPushButton;
 class QToolBar;
 class QTimer;
 class QToolButton;
-struct UpgradeDescriptor;
+class ResultWindow;
 
 // The main window: toolbar, the embedded result list, the batch buttons, status bar, menus.
 // It starts and ends the checksum worker, loads the settings when created and saves them
-// when the user confirms the exit.
+// when the user confirms the exit. It owns every other window.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -30,6 +30,7 @@ public:
     QToolButton* logButton;
     QToolButton* exitButton;
     QWidget* resultPanel;
+    ResultWindow* resultWindow; // the result window in use, in resultPanel
     QWidget* batchPanel;
     QPushButton* batchSelectButton;
     QPushButton* batchResolveButton;
@@ -62,10 +63,8 @@ public:
 
     QTimer* upgradeCheckTimer; // the one upgrade check after the first show
 
-    // Set by the download dialog just before it closes the window: no prompt, no saving.
+    // Set just before an installed upgrade closes the window: no prompt, no saving.
     bool closeWithoutAsking = false;
-    // The last upgrade check that reached the server found no other version.
-    bool isNewestVersion = false;
 
     void setStatusText(const QString& text);
     QString statusText() const;
@@ -90,9 +89,8 @@ public:
     void chooseSkin(int index); // the "Skins" items: 0..5, -1 for "None"
     void onCheckForUpdatesTriggered();
     void onUpgradeCheckTimerTick();
-    // Asks the server for its version without waiting; `ended` runs once the check has ended,
-    // whatever came of it. Does nothing while another upgrade request runs.
-    void checkForUpgrade(std::function<void()> ended = {});
+    void onBusyChanged();
+    void onScanFinished();
 
     // An exit confirmed while a long operation ran waits for the operation to unwind.
     bool exitPending() const { return exitState == ExitState::Pending; }
@@ -118,9 +116,11 @@ private:
     bool confirmClose();
     void shutDown();
     void onSkinChanged();
-    void offerUpgrade(const UpgradeDescriptor& descriptor);
+    void updateCommands();
+    void say(const QString& text);
 
     Application& app;
     ExitState exitState = ExitState::Running;
     bool shownBefore = false;
+    bool scanShown = false; // the batch buttons wait for the first scan's rows
 };

@@ -3,7 +3,6 @@
 #include "core/platform/DosDateTime.h"
 #include "core/settings/SettingsDialogRules.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/WindowActivationFilter.h"
 #include "gui/platform/WindowPlacement.h"
@@ -115,7 +114,8 @@ QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
 
 } // namespace
 
-SettingsDialog::SettingsDialog(Application& app) : QDialog(app.mainWindow, kDialogFrame), app(app) {
+SettingsDialog::SettingsDialog(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("settingsDialog");
     setWindowTitle(QStringLiteral("Settings"));
     auto* column = new QVBoxLayout(this);
@@ -166,6 +166,9 @@ SettingsDialog::SettingsDialog(Application& app) : QDialog(app.mainWindow, kDial
     // As designed, unless the fonts need more room; the type lists give way first.
     setFixedSize(minimumSizeHint().expandedTo(QSize(431, 423)));
     new WindowActivationFilter(this, [this] { onActivated(); });
+    // A long operation keeps to the options it started with.
+    connect(&app, &Application::busyChanged, this,
+            [this](bool busy) { saveButton->setEnabled(!busy); });
 }
 
 SettingsDialog::~SettingsDialog() = default;
@@ -386,7 +389,6 @@ void SettingsDialog::storeIncludeTypes() {
 }
 
 void SettingsDialog::onSaveClicked() {
-    // A long operation keeps to the options it started with.
     if (app.busy()) {
         return;
     }

@@ -22,7 +22,7 @@ class SettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SettingsDialog(Application& app);
+    SettingsDialog(Application& app, QWidget* parent);
     ~SettingsDialog() override;
 
     QCheckBox* skipSystemFoldersCheck;

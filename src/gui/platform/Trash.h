@@ -4,7 +4,6 @@
 
 #include <string>
 
-// Moves a file to the freedesktop trash of its file system, with the information that
-// restores it, after the re-check of FileOps. Never a permanent delete in its place: a file
-// that cannot be trashed stays where it is. Done means the file has left its folder.
+// The trash of the core platform layer for the windows that name files by their paths: the
+// file's folder is opened by its path and the file re-checked first.
 FileOpResult moveToTrash(const std::string& path, const ExpectedFile& expected);

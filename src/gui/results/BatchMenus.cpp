@@ -1,11 +1,10 @@
 #include "gui/results/BatchMenus.h"
 
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/PathChoice.h"
-#include "gui/results/RenamePrefixDialog.h"
-#include "gui/results/ResultWindow.h"
+#include "gui/results/ResultActions.h"
+#include "gui/results/ResultList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,7 +17,7 @@ const char* const kMoveWithStructure = "Move to Folder (With Files Directory Str
 
 } // namespace
 
-BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
+BatchMenus::BatchMenus(Application& app, QWidget* parent) : QDialog(parent), app(app) {
     setObjectName("batchMenus");
     setWindowTitle(QStringLiteral("Resolve Duplicates"));
 
@@ -27,7 +26,7 @@ BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setObjectName(name);
         if (icon >= 0) {
-            action->setIcon(this->app.resultWindow->stateIcon(icon));
+            action->setIcon(QIcon(stateImage(icon)));
         }
         connect(action, &QAction::triggered, this, handler);
         return action;
@@ -67,35 +66,35 @@ BatchMenus::BatchMenus(Application& app) : QDialog(app.mainWindow), app(app) {
 BatchMenus::~BatchMenus() = default;
 
 void BatchMenus::onCheckAllButFirstTriggered() {
-    app.resultWindow->checkAllButFirst();
+    app.resultList().checkAllButFirst();
 }
 
 void BatchMenus::onCheckOldestTriggered() {
-    app.resultWindow->checkOldest();
+    app.resultList().checkOldest();
 }
 
 void BatchMenus::onCheckNewestTriggered() {
-    app.resultWindow->checkNewest();
+    app.resultList().checkNewest();
 }
 
 void BatchMenus::onInvertChecksTriggered() {
-    app.resultWindow->invertChecks();
+    app.resultList().invertChecks();
 }
 
 void BatchMenus::onCheckAllTriggered() {
-    app.resultWindow->checkAll();
+    app.resultList().checkAll();
 }
 
 void BatchMenus::onUncheckAllTriggered() {
-    app.resultWindow->uncheckAll();
+    app.resultList().uncheckAll();
 }
 
 void BatchMenus::onMoveToTrashTriggered() {
-    app.resultWindow->moveCheckedToTrash();
+    app.resultActions().moveCheckedToTrash();
 }
 
 void BatchMenus::onDeleteTriggered() {
-    app.resultWindow->deleteChecked();
+    app.resultActions().deleteChecked();
 }
 
 void BatchMenus::onMoveToFolderTriggered() {
@@ -110,20 +109,17 @@ void BatchMenus::moveChecked(bool withStructure) {
     if (app.busy()) {
         return;
     }
-    ResultWindow& result = *app.resultWindow;
     const std::optional<std::string> folder =
-        chooseFolder(app.dialogs(), &result, QStringLiteral("Please specify a directory"));
+        chooseFolder(app.dialogs(), parentWidget(), QStringLiteral("Please specify a directory"));
     if (!folder) {
         return;
     }
     app.state.flags.moveWithFolderStructure = withStructure;
-    result.moveCheckedToFolder(*folder);
+    app.resultActions().moveCheckedToFolder(*folder);
 }
 
 void BatchMenus::onRenameTriggered() {
-    app.renamePrefixDialog->show();
-    app.renamePrefixDialog->raise();
-    app.renamePrefixDialog->activateWindow();
+    app.showRenamePrefix();
 }
 
 void BatchMenus::onResolveMenuAboutToShow() {

@@ -12,7 +12,7 @@ class BatchMenus : public QDialog {
     Q_OBJECT
 
 public:
-    explicit BatchMenus(Application& app);
+    BatchMenus(Application& app, QWidget* parent);
     ~BatchMenus() override;
 
     QMenu* checkMenu; // batch select

@@ -2,7 +2,6 @@
 
 #include "core/results/ActionLogFolder.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/WindowActivationFilter.h"
 #include "gui/platform/WindowPlacement.h"
@@ -23,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <functional>
 #include <system_error>
 
@@ -157,18 +157,36 @@ QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// A line of the log as a cell shows it: a long one cut, with an ellipsis.
+QString cellText(std::string_view line) {
+    const std::string_view shown = shownPart(line);
+    return shown.size() == line.size() ? text(shown) : text(shown) + QChar(0x2026);
+}
+
 QString reasonText(int error) {
     return QString::fromStdString(std::system_category().message(error));
 }
 
 } // namespace
 
-LogViewerWindow::LogViewerWindow(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
+LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
     setObjectName("logViewerWindow");
     setWindowTitle(QStringLiteral("Application Log"));
     centerOnScreenAtFirstShow(this);
+    buildDays();
+    buildActions();
+    buildDetails();
+    buildControls();
+    layOut();
+    setMinimumSize(625, 450);
+    resize(634, 463);
+    new WindowActivationFilter(this, [this] { onActivated(); });
+}
 
+LogViewerWindow::~LogViewerWindow() = default;
+
+void LogViewerWindow::buildDays() {
     daysLabel = namedLabel("daysLabel", "Date:", this, true);
     dayList = new DayListBox(
         this, [this] { onDaySelected(); },
@@ -178,7 +196,14 @@ LogViewerWindow::LogViewerWindow(Application& app)
     connect(dayList, &QListWidget::itemSelectionChanged, this, &LogViewerWindow::onDaySelected);
     deleteAllButton = namedButton("deleteAllButton", "Delete All Log", this, 100);
     connect(deleteAllButton, &QPushButton::clicked, this, &LogViewerWindow::onDeleteAllClicked);
+    dayMenu = new QMenu(this);
+    dayMenu->setObjectName("dayMenu");
+    deleteDayAction = dayMenu->addAction(QStringLiteral("Delete"));
+    deleteDayAction->setObjectName("deleteDayAction");
+    connect(deleteDayAction, &QAction::triggered, this, &LogViewerWindow::onDeleteDayTriggered);
+}
 
+void LogViewerWindow::buildActions() {
     actionsLabel = namedLabel("actionsLabel", "Actions:", this, true);
     actionModel = new LogTableModel(
         {QStringLiteral("Time"), QStringLiteral("Action")},
@@ -187,13 +212,15 @@ LogViewerWindow::LogViewerWindow(Application& app)
                 return {};
             }
             const LogAction& action = actionOfRow(row);
-            return text(column == 0 ? action.time : action.action);
+            return cellText(column == 0 ? action.time : action.action);
         },
         this);
     actionView = new ReportListView(this, [this] { onActionPressed(); });
     actionView->setObjectName("actionView");
     setUpReportList(actionView, actionModel, {70, 1300});
+}
 
+void LogViewerWindow::buildDetails() {
     detailModel = new LogTableModel(
         {QStringLiteral("Details")},
         [this](int row, int, int role) -> QVariant {
@@ -220,7 +247,9 @@ LogViewerWindow::LogViewerWindow(Application& app)
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
     detailView->setPalette(white);
+}
 
+void LogViewerWindow::buildControls() {
     logFileActionsCheck =
         new QCheckBox(QStringLiteral("Log Resolutions(Delete,Rename,Move)"), this);
     logFileActionsCheck->setObjectName("logFileActionsCheck");
@@ -228,19 +257,14 @@ LogViewerWindow::LogViewerWindow(Application& app)
             &LogViewerWindow::onLogFileActionsToggled);
     closeButton = namedButton("closeButton", "Close", this, 100);
     connect(closeButton, &QPushButton::clicked, this, &LogViewerWindow::onCloseClicked);
-
-    dayMenu = new QMenu(this);
-    dayMenu->setObjectName("dayMenu");
-    deleteDayAction = dayMenu->addAction(QStringLiteral("Delete"));
-    deleteDayAction->setObjectName("deleteDayAction");
-    connect(deleteDayAction, &QAction::triggered, this, &LogViewerWindow::onDeleteDayTriggered);
-
     reloadTimer = new QTimer(this);
     reloadTimer->setObjectName("reloadTimer");
     reloadTimer->setInterval(10);
     reloadTimer->setSingleShot(true);
     connect(reloadTimer, &QTimer::timeout, this, &LogViewerWindow::onReloadTimerTick);
+}
 
+void LogViewerWindow::layOut() {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->addWidget(daysLabel, 0, 0);
@@ -257,13 +281,7 @@ LogViewerWindow::LogViewerWindow(Application& app)
     bottom->addWidget(closeButton);
     bottom->addStretch(1);
     grid->addLayout(bottom, 4, 0, 1, 2);
-
-    setMinimumSize(625, 450);
-    resize(634, 463);
-    new WindowActivationFilter(this, [this] { onActivated(); });
 }
-
-LogViewerWindow::~LogViewerWindow() = default;
 
 std::string LogViewerWindow::logFolder() {
     return ::actionLogFolder();
@@ -312,9 +330,13 @@ void LogViewerWindow::loadSelectedDay() {
     const std::string path = dayFilePath(logFolder(), selected.front()->text().toStdString());
     TextLines lines;
     if (const int error = loadLogLines(path, lines); error != 0) {
+        const QString why = error == EFBIG ? QStringLiteral("It is larger than %1 MB, too large "
+                                                            "to show.")
+                                                 .arg(kLargestLogDay >> 20)
+                                           : reasonText(error);
         app.dialogs().message(this, kTitle,
                               QStringLiteral("The log file could not be read:\n") + text(path) +
-                                  "\n" + reasonText(error),
+                                  "\n" + why,
                               Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return;
     }
@@ -370,7 +392,7 @@ void LogViewerWindow::onActionPressed() {
 }
 
 QString LogViewerWindow::detailText(int row) const {
-    return text(shownDetails[static_cast<size_t>(row)]);
+    return cellText(shownDetails[static_cast<size_t>(row)]);
 }
 
 QColor LogViewerWindow::detailBackground(int row) const {

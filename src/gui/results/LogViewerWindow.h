@@ -27,7 +27,7 @@ class LogViewerWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit LogViewerWindow(Application& app);
+    LogViewerWindow(Application& app, QWidget* parent);
     ~LogViewerWindow() override;
 
     QLabel* daysLabel;
@@ -66,6 +66,11 @@ public:
     void onCloseClicked();
 
 private:
+    void buildDays();
+    void buildActions();
+    void buildDetails();
+    void buildControls();
+    void layOut();
     const LogAction& actionOfRow(int row) const { return actions[static_cast<size_t>(row)]; }
     int selectedAction() const;
     void clearActions();

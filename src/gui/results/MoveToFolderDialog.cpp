@@ -1,9 +1,8 @@
 #include "gui/results/MoveToFolderDialog.h"
 
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 
-MoveToFolderDialog::MoveToFolderDialog(Application& app) : QDialog(app.mainWindow) {
+MoveToFolderDialog::MoveToFolderDialog(Application&, QWidget* parent) : QDialog(parent) {
     setObjectName("moveToFolderDialog");
     setWindowTitle(QStringLiteral("Move to Folder"));
 }

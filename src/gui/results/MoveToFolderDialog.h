@@ -9,6 +9,6 @@ class MoveToFolderDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit MoveToFolderDialog(Application& app);
+    MoveToFolderDialog(Application& app, QWidget* parent);
     ~MoveToFolderDialog() override;
 };

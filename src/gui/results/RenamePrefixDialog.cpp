@@ -2,17 +2,16 @@
 
 #include "core/results/FileActionRules.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/WindowPlacement.h"
-#include "gui/results/ResultWindow.h"
+#include "gui/results/ResultActions.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-RenamePrefixDialog::RenamePrefixDialog(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+RenamePrefixDialog::RenamePrefixDialog(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("renamePrefixDialog");
     setWindowTitle(QStringLiteral("Rename Files"));
     centerOnScreenAtFirstShow(this);
@@ -37,6 +36,8 @@ RenamePrefixDialog::RenamePrefixDialog(Application& app)
     cancelButton->setObjectName("cancelButton");
     cancelButton->setGeometry(207, 62, 81, 28);
     connect(cancelButton, &QPushButton::clicked, this, &RenamePrefixDialog::onCancelClicked);
+    connect(&app, &Application::busyChanged, this,
+            [this](bool busy) { okButton->setEnabled(!busy); });
 }
 
 RenamePrefixDialog::~RenamePrefixDialog() = default;
@@ -60,7 +61,7 @@ void RenamePrefixDialog::onOkClicked() {
         return;
     }
     close();
-    app.resultWindow->renameChecked(prefix);
+    app.resultActions().renameChecked(prefix);
 }
 
 void RenamePrefixDialog::onCancelClicked() {

@@ -13,7 +13,7 @@ class RenamePrefixDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit RenamePrefixDialog(Application& app);
+    RenamePrefixDialog(Application& app, QWidget* parent);
     ~RenamePrefixDialog() override;
 
     QLabel* prefixLabel;

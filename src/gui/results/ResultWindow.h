@@ -3,28 +3,19 @@
 #include "core/scan/ScanState.h"
 
 #include <QColor>
-#include <QIcon>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
-class ActionLogBatch;
 class Application;
-struct ActionLogEntry;
-struct LocalDateTime;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QTableView;
-class QTimer;
+class ResultList;
 class ResultModel;
 
 // What the list asks for one row, as a virtual list view's item.
@@ -51,17 +42,15 @@ inline constexpr std::array<ResultColumn, 9> kResultColumns = {{{"Group", 70},
 inline constexpr int kPathColumn = 2;
 inline constexpr int kModifiedColumn = 4;
 
-// What the name filter shows while it holds no filter of the user's.
-inline constexpr char kFilterHint[] =
-    "Enter a full name or part of the file name to search specific duplicate files";
-
 // The result window: the duplicate list as a virtual list, one row per record, groups in
-// alternating colours, a state image in front of each row.
+// alternating colours, a state image in front of each row; the name filter above it and the
+// row menus. The rows, the filter and the rules are the application's ResultList, the file
+// actions its ResultActions.
 class ResultWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ResultWindow(Application& app, QWidget* parent = nullptr);
+    ResultWindow(Application& app, QWidget* parent);
     ~ResultWindow() override;
 
     QLineEdit* nameFilterEdit;
@@ -70,7 +59,6 @@ public:
     QTableView* resultView;
     ResultModel* model;
     std::array<QPixmap, 7> stateImages;
-    QIcon stateIcon(int image) const; // a state image (see stateImageIndex) for a menu
     QMenu* rowMenu;
     QAction* showInFolderAction;
     QAction* deleteAction;
@@ -80,24 +68,9 @@ public:
     QAction* moveWithStructureAction;
     QMenu* doneRowMenu;
     QAction* openFolderAction;
-    QTimer* elapsedTimer;
 
-    void showNewScanResult(); // after a scan: numbers every row and resets its state
-    void showAllRows();       // numbers every row, states kept
-    void clearRows();         // no rows; to be called before the records are freed
-
-    // The name filter.
     void onNameFilterClicked();
     void onNameFilterEdited();
-    void showFilteredRows();
-
-    // The check rules; they change hidden rows too.
-    void checkAll();
-    void uncheckAll();
-    void invertChecks();
-    void checkAllButFirst();
-    void checkOldest();
-    void checkNewest();
 
     void fillRowItem(ResultRowItem& item) const;
     QColor rowBackground(const ResultRowItem& item) const;
@@ -116,23 +89,12 @@ public:
     void onMoveToFolderTriggered();
     void onMoveWithStructureTriggered();
 
-    // The batch actions on the checked rows that the filter shows.
-    void deleteChecked();
-    void moveCheckedToTrash();
-    void moveCheckedToFolder(const std::string& dir);
-    void renameChecked(const QString& prefix);
-
-    // An entry of any kind named Name is in Folder (which ends with "/"): nothing may be
-    // moved or renamed onto it.
-    static bool nameTakenIn(const std::string& folder, std::string_view name);
-
     void onResultViewResized();
-    void onElapsedTimerTick();
+    void onScanStarted();
+    void onScanFinished(const QString& summaryLine);
 
-    static QString secondsToTimeText(int32_t seconds);
     static QString sizeColumnText(int64_t bytes);
 
-    DuplicateRow* recordOfRow(int64_t row) const;
     DuplicateRow* selectedRecord() const;
     // The state image's area of a row, in viewport coordinates; empty for no such row.
     QRect stateImageRect(int row) const;
@@ -141,28 +103,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using BatchAct = std::function<void(DuplicateRow&, ActionLogBatch*)>;
-
-    void renumber(bool resetStates);
+    void buildLabels();
+    void buildView();
+    void buildMenus();
     void showRows(int64_t count);
-    void applyRule(void (*rule)(DuplicateList&));
+    void showAllRowsChanged();
+    void showRowChanged(int64_t row);
+    void updateRowMenu();
     DuplicateRow* actionRow() const;
-    void moveRow(bool withStructure);
-    bool confirm(const QString& text);
-    void tell(const QString& text);
-    std::optional<std::string> askFileName(const QString& caption, const QString& prompt,
-                                           const std::string& value);
-    std::optional<std::string> askFreeName(const std::string& folder, const QString& prompt,
-                                           std::string value);
-    void markDone(DuplicateRow& rec, RowState done);
-    void writeLogEntry(const ActionLogEntry& entry, const LocalDateTime& day);
-    void runBatch(const LocalDateTime& start, std::string header,
-                  const std::function<QString(const DuplicateRow&)>& question, const BatchAct& act);
     bool isOnStateImage(const QPoint& pos) const;
     int selectedRow() const;
     int modifiedWidth() const;
 
     Application& app;
-    int pressedStateRow = -1;        // the row whose state image the left button went down on
-    std::vector<DuplicateRow*> rows; // record of each shown row, rebuilt at every renumbering
+    ResultList& list;
+    int pressedStateRow = -1; // the row whose state image the left button went down on
 };

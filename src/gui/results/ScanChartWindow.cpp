@@ -1,12 +1,11 @@
 #include "gui/results/ScanChartWindow.h"
 
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/results/PieChartView.h"
-#include "gui/scan/ProgressWindow.h"
+#include "gui/scan/SearchProgress.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -69,8 +68,8 @@ void fillTwoWay(QPieSeries* series, const std::vector<PieSlice>& slices) {
 
 } // namespace
 
-ScanChartWindow::ScanChartWindow(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+ScanChartWindow::ScanChartWindow(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("scanChartWindow");
     setWindowTitle(QStringLiteral("Charts"));
 
@@ -116,9 +115,9 @@ ScanChartWindow::ScanChartWindow(Application& app)
     grid->setRowStretch(0, 1);
     resize(940, 560);
 
-    // No scan has fed the charts yet: the main window's "Charts" tells by the empty countsLabel.
     countsLabel->clear();
     sizesLabel->clear();
+    connect(&app, &Application::scanFinished, this, &ScanChartWindow::onScanFinished);
 }
 
 ScanChartWindow::~ScanChartWindow() = default;
@@ -131,6 +130,15 @@ void ScanChartWindow::setChart(int64_t n, int64_t d, int64_t t, int64_t s) {
     fillTypeChart();
     relayout(countChartView);
     relayout(sizeChartView);
+}
+
+bool ScanChartWindow::hasChart() const {
+    return !countsLabel->text().isEmpty();
+}
+
+void ScanChartWindow::onScanFinished() {
+    const ScanCounters& c = app.state.scan.counters;
+    setChart(c.scannedCount, c.duplicateCount, c.bytesSeen, c.duplicateSize);
 }
 
 void ScanChartWindow::fillTypeChart() {
@@ -157,7 +165,7 @@ void ScanChartWindow::onCloseClicked() {
     hide();
     // A search still running keeps its progress window.
     if (!app.busy()) {
-        app.progressWindow->hide();
+        app.searchProgress().hideSearch();
     }
 }
 

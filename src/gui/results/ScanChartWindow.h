@@ -18,7 +18,7 @@ class ScanChartWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit ScanChartWindow(Application& app);
+    ScanChartWindow(Application& app, QWidget* parent);
     ~ScanChartWindow() override;
 
     QChartView* countChartView;
@@ -34,6 +34,9 @@ public:
 
     // n scanned files, d duplicate rows, t scanned bytes, s duplicate bytes.
     void setChart(int64_t n, int64_t d, int64_t t, int64_t s);
+    // A scan has fed the charts.
+    bool hasChart() const;
+    void onScanFinished();
     void fillTypeChart();
     void onActivated();
     void onCloseClicked();

@@ -1,9 +1,8 @@
 #include "gui/scan/ExcludedFoldersDialog.h"
 
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 
-ExcludedFoldersDialog::ExcludedFoldersDialog(Application& app) : QDialog(app.mainWindow) {
+ExcludedFoldersDialog::ExcludedFoldersDialog(Application&, QWidget* parent) : QDialog(parent) {
     setObjectName("excludedFoldersDialog");
     setWindowTitle(QStringLiteral("Exclude Floders"));
 }

@@ -9,6 +9,6 @@ class ExcludedFoldersDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit ExcludedFoldersDialog(Application& app);
+    ExcludedFoldersDialog(Application& app, QWidget* parent);
     ~ExcludedFoldersDialog() override;
 };

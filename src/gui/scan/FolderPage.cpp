@@ -1,39 +1,26 @@
 #include "gui/scan/FolderPage.h"
 
-#include "core/platform/Memory.h"
 #include "core/scan/FolderListRules.h"
-#include "core/scan/FolderWalk.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
-#include "gui/main/SettingsDialog.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/DesktopServices.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/PathChoice.h"
 #include "gui/platform/PathRows.h"
-#include "gui/results/ResultWindow.h"
-#include "gui/results/ScanChartWindow.h"
-#include "gui/scan/ProgressWindow.h"
-#include "gui/scan/ScanFoldersDialog.h"
+#include "gui/scan/ScanDriver.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTimer>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -65,10 +52,6 @@ std::string shown(const std::string& path) {
     return fileNameText(path).toStdString();
 }
 
-void setMenuEnabled(QMenu* menu, bool enabled) {
-    menu->menuAction()->setEnabled(enabled);
-}
-
 } // namespace
 
 FolderPage::FolderPage(Application& app, QWidget* parent) : QWidget(parent), app(app) {
@@ -90,8 +73,10 @@ FolderPage::FolderPage(Application& app, QWidget* parent) : QWidget(parent), app
     connect(deleteFolderAction, &QAction::triggered, this, &FolderPage::onDeleteFolderTriggered);
 
     setPageStatus(QStringLiteral("Please select folders to scan duplicates."));
-    scanButton->setEnabled(false);
+    updateCommands();
     showOptions();
+    connect(&app, &Application::busyChanged, this, &FolderPage::updateCommands);
+    connect(&app, &Application::scanFinished, this, &FolderPage::onScanFinished);
 }
 
 FolderPage::~FolderPage() = default;
@@ -186,7 +171,7 @@ void FolderPage::setPageStatus(const QString& text) {
 }
 
 void FolderPage::setMainStatus(const QString& text) {
-    app.mainWindow->setStatusText(text);
+    app.setStatusText(text);
 }
 
 bool FolderPage::ask(const std::string& question) {
@@ -225,8 +210,10 @@ void FolderPage::addBrowsedFolder() {
     }
     appendRow(n);
     setPageStatus(QStringLiteral("Press Start to Scan"));
-    removeButton->setEnabled(true);
-    clearButton->setEnabled(true);
+    allowed.remove = true;
+    allowed.clear = true;
+    removeButton->setEnabled(!app.busy());
+    clearButton->setEnabled(!app.busy());
 }
 
 void FolderPage::addDroppedFolders(const QList<QUrl>& urls) {
@@ -243,9 +230,8 @@ void FolderPage::addDroppedFolders(const QList<QUrl>& urls) {
 }
 
 void FolderPage::markNotReady() {
-    scanButton->setEnabled(false);
-    removeButton->setEnabled(false);
-    clearButton->setEnabled(false);
+    allowed = {false, false, false};
+    updateCommands();
     setMainStatus(QStringLiteral("Please select folders"));
 }
 
@@ -280,11 +266,12 @@ void FolderPage::onClearClicked() {
 }
 
 void FolderPage::onCancelClicked() {
-    app.scanFoldersDialog->hide();
+    window()->hide();
 }
 
 void FolderPage::onFolderRowsChanged() {
-    scanButton->setEnabled(folderList->topLevelItemCount() > 0);
+    allowed.scan = folderList->topLevelItemCount() > 0;
+    scanButton->setEnabled(allowed.scan && !app.busy());
 }
 
 void FolderPage::onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos,
@@ -339,8 +326,6 @@ bool FolderPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// ---- the scan driver ----------------------------------------------------------------------
-
 void FolderPage::onScanClicked() {
     if (app.busy()) {
         return;
@@ -350,110 +335,24 @@ void FolderPage::onScanClicked() {
                               Dialogs::Buttons::Ok, Dialogs::Icon::None);
         return;
     }
-    app.scanFoldersDialog->hide();
-    BusyGuard operation(app);
-    runScan();
-    QLineEdit* filter = app.resultWindow->nameFilterEdit;
-    filter->setText(QString::fromLatin1(kFilterHint));
-    filter->setStyleSheet(QStringLiteral("color: #808080;"));
-    app.progressWindow->hide();
-}
-
-void FolderPage::lockForScan() {
-    MainWindow& main = *app.mainWindow;
-    ResultWindow& result = *app.resultWindow;
-    result.nameFilterEdit->setText(QString::fromLatin1(kFilterHint));
-    // The list lets go of the records before they are freed.
-    result.clearRows();
-    resetScanResults(app.state.scan);
-    main.setStatusText(QString());
-    result.nameFilterEdit->hide();
-    result.show();
-    for (QToolButton* b :
-         {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
-        b->setEnabled(false);
-    }
-    result.scanSummaryLabel->clear();
-    scanButton->setEnabled(false);
-    result.scanStatusLabel->clear();
-    for (QPushButton* b : {addButton, removeButton, clearButton}) {
-        b->setEnabled(false);
-    }
-    // Shown again, it could stay below the main window raised at the end of the last scan.
-    app.progressWindow->show();
-    app.progressWindow->raise();
-    setMenuEnabled(main.fileMenu, false);
-    setMenuEnabled(main.toolsMenu, false);
-    setMenuEnabled(main.helpMenu, false);
-    main.batchSelectButton->setEnabled(false);
-    main.batchResolveButton->setEnabled(false);
-    app.settingsDialog->saveButton->setEnabled(false);
-}
-
-void FolderPage::unlockAfterScan() {
-    MainWindow& main = *app.mainWindow;
-    ResultWindow& result = *app.resultWindow;
-    for (QToolButton* b :
-         {main.findDuplicatesButton, main.settingsButton, main.logButton, main.chartsButton}) {
-        b->setEnabled(true);
-    }
-    result.nameFilterEdit->show();
-    result.resultView->show();
-    main.batchSelectButton->setEnabled(true);
-    main.batchResolveButton->setEnabled(true);
-    app.settingsDialog->saveButton->setEnabled(true);
-    for (QPushButton* b : {scanButton, removeButton, clearButton, addButton}) {
-        b->setEnabled(true);
-    }
-    result.scanStatusLabel->setText(QStringLiteral("Scan Finished"));
-    result.elapsedTimer->stop();
-}
-
-void FolderPage::runScan() {
-    lockForScan();
-
     ScanOptions& options = app.state.options;
     options.scanSpeed = speedAtSliderPosition(speedSlider->value());
     options.compareMode = modeAtComboIndex(compareModeCombo->currentIndex());
-    // skipHiddenFiles is the saved option: an unsaved tick in an open settings dialog
-    // does not count. The scan keeps to the options it started with, whatever is saved meanwhile.
-    const ScanOptions taken = options;
-    ScanCounters& counters = app.state.scan.counters;
-    counters.elapsedSeconds = 0;
-    counters.elapsedText = "0:00:00";
-    app.resultWindow->elapsedTimer->start();
-    app.progressWindow->modeLabel->setText(
-        QString::fromStdString(modeLine(taken.compareMode, taken.scanSpeed)));
+    window()->hide();
+    app.scanDriver().run(folderRows());
+}
 
-    {
-        FolderWalk walk(taken, app.state.scan, app.state.crc, *app.progressWindow);
-        const std::vector<std::string> rows = folderRows();
-        for (const size_t row : rowsToScan(rows)) {
-            walk.scanTopFolder(rows[row]);
-        }
-    } // the distinct files go with the walk
+void FolderPage::onScanFinished() {
+    allowed = {true, true, true};
+    updateCommands();
+}
 
-    unlockAfterScan();
-    app.resultWindow->showNewScanResult();
-
-    trimMemory();
-    QCoreApplication::processEvents();
-    MainWindow& main = *app.mainWindow;
-    if (main.isMinimized()) {
-        main.showNormal();
-    }
-    main.raise();
-    main.activateWindow();
-
-    setMenuEnabled(main.fileMenu, true);
-    setMenuEnabled(main.toolsMenu, true);
-    setMenuEnabled(main.helpMenu, true);
-    app.scanChartWindow->setChart(counters.scannedCount, counters.duplicateCount,
-                                  counters.bytesSeen, counters.duplicateSize);
-    app.resultWindow->scanSummaryLabel->setText(QString::fromStdString(summaryLine(
-        taken.compareMode, counters.scannedCount, counters.duplicateCount, counters.groupCount)));
-    if (app.state.flags.showChart) {
-        app.scanChartWindow->show();
-        app.scanChartWindow->raise();
-    }
+// A long operation disables the buttons; they come back as the page's own rules left them.
+// Each rule changes only its own buttons.
+void FolderPage::updateCommands() {
+    const bool idle = !app.busy();
+    addButton->setEnabled(idle);
+    removeButton->setEnabled(idle && allowed.remove);
+    clearButton->setEnabled(idle && allowed.clear);
+    scanButton->setEnabled(idle && allowed.scan);
 }

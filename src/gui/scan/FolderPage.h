@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 class QUrl;
 
 // The folder page inside the "Select Folders to Scan Duplicates" dialog: the folders to scan,
-// the compare mode and the speed, and "Scan", which runs the whole duplicate scan.
+// the compare mode and the speed, and "Scan", which hands them to the scan driver.
 class FolderPage : public QWidget {
     Q_OBJECT
 
@@ -63,9 +63,9 @@ public:
     void onCompareModeChosen();
     void onSpeedChanged();
 
-    // The scan driver.
     void onScanClicked();
-    void runScan();
+    void onScanFinished();
+    void updateCommands();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -81,8 +81,12 @@ private:
     void setPageStatus(const QString& text);
     void setMainStatus(const QString& text);
     bool ask(const std::string& question);
-    void lockForScan();
-    void unlockAfterScan();
 
     Application& app;
+    // What the page's own rules allow; a long operation disables the buttons meanwhile.
+    struct {
+        bool remove = true;
+        bool clear = true;
+        bool scan = false;
+    } allowed;
 };

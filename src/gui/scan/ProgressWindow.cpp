@@ -1,7 +1,6 @@
 #include "gui/scan/ProgressWindow.h"
 
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/FileNameText.h"
@@ -68,8 +67,8 @@ constexpr int kCaptionHeight = 22;
 
 // Without a frame from the window manager: some managers give every titled window a close
 // button whatever the window asks for.
-ProgressWindow::ProgressWindow(Application& app)
-    : QDialog(app.mainWindow, Qt::Dialog | Qt::FramelessWindowHint), app(app) {
+ProgressWindow::ProgressWindow(Application& app, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), app(app) {
     setObjectName("progressWindow");
     setWindowTitle(QStringLiteral("Scanning"));
     const QSize clientSize(604, 124);
@@ -121,6 +120,26 @@ ProgressWindow::~ProgressWindow() = default;
 void ProgressWindow::onStopClicked() {
     app.stopSearches();
     hide();
+}
+
+// Shown again, it could stay below the main window raised at the end of the last search.
+void ProgressWindow::showSearch(const QString& modeText) {
+    show();
+    raise();
+    modeLabel->setText(modeText);
+    countsLabel->clear();
+}
+
+void ProgressWindow::hideSearch() {
+    hide();
+}
+
+void ProgressWindow::setModeText(const QString& text) {
+    modeLabel->setText(text);
+}
+
+void ProgressWindow::setStatus(const QString& text) {
+    statusPanel->setText(text);
 }
 
 void ProgressWindow::setStatusText(const std::string& text) {

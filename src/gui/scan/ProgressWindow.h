@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scan/ScanHost.h"
+#include "gui/scan/SearchProgress.h"
 
 #include <QDialog>
 
@@ -12,11 +12,11 @@ class QStatusBar;
 
 // The "Scanning" window, shown while a long search runs: what is being read, the counts and
 // time, the progress of a worker checksum, and the Stop button every search obeys.
-class ProgressWindow : public QDialog, public ScanHost {
+class ProgressWindow : public QDialog, public SearchProgress {
     Q_OBJECT
 
 public:
-    explicit ProgressWindow(Application& app);
+    ProgressWindow(Application& app, QWidget* parent);
     ~ProgressWindow() override;
 
     QLabel* captionBar; // the window's own title bar
@@ -29,6 +29,11 @@ public:
     QProgressBar* progressBar;
 
     void onStopClicked();
+
+    void showSearch(const QString& modeText) override;
+    void setModeText(const QString& text) override;
+    void setStatus(const QString& text) override;
+    void hideSearch() override;
 
     void setStatusText(const std::string& text) override;
     void setCountsText(const std::string& text) override;

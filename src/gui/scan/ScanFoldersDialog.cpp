@@ -1,15 +1,14 @@
 #include "gui/scan/ScanFoldersDialog.h"
 
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/WindowActivationFilter.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/scan/FolderPage.h"
 
 #include <QVBoxLayout>
 
-ScanFoldersDialog::ScanFoldersDialog(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+ScanFoldersDialog::ScanFoldersDialog(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame) {
     setObjectName("scanFoldersDialog");
     setWindowTitle(QStringLiteral("Select Folders to Scan Duplicates"));
     centerOnScreenAtFirstShow(this);
@@ -18,17 +17,17 @@ ScanFoldersDialog::ScanFoldersDialog(Application& app)
     pagePanel = new QWidget(this);
     pagePanel->setObjectName("pagePanel");
     fill->addWidget(pagePanel);
-    createFolderPage();
+    createFolderPage(app);
     setFixedSize(sizeHint().expandedTo(QSize(654, 316)));
-    new WindowActivationFilter(this, [&app] { app.folderPage->onActivated(); });
+    new WindowActivationFilter(this, [this] { folderPage->onActivated(); });
 }
 
 ScanFoldersDialog::~ScanFoldersDialog() = default;
 
-void ScanFoldersDialog::createFolderPage() {
-    app.folderPage = new FolderPage(app, pagePanel);
+void ScanFoldersDialog::createFolderPage(Application& app) {
+    folderPage = new FolderPage(app, pagePanel);
     auto* fill = new QVBoxLayout(pagePanel);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(app.folderPage);
-    app.folderPage->show();
+    fill->addWidget(folderPage);
+    folderPage->show();
 }

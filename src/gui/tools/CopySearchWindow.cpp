@@ -7,7 +7,6 @@
 #include "core/scan/FolderListRules.h"
 #include "core/tools/ToolFiles.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/DesktopServices.h"
@@ -17,7 +16,7 @@
 #include "gui/platform/PathEdit.h"
 #include "gui/platform/PathRows.h"
 #include "gui/platform/WindowPlacement.h"
-#include "gui/scan/ProgressWindow.h"
+#include "gui/scan/SearchProgress.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -71,8 +70,8 @@ QString modifiedText(int64_t mtime, bool withTime) {
 
 } // namespace
 
-CopySearchWindow::CopySearchWindow(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+CopySearchWindow::CopySearchWindow(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("copySearchWindow");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
     centerOnScreenAtFirstShow(this);
@@ -85,6 +84,8 @@ CopySearchWindow::CopySearchWindow(Application& app)
     buildModeRow();
     buildResultRows();
     resize(632, 458);
+    connect(&app, &Application::busyChanged, this,
+            [this](bool busy) { startButton->setEnabled(!busy); });
 }
 
 CopySearchWindow::~CopySearchWindow() = default;
@@ -237,37 +238,35 @@ void CopySearchWindow::onStartClicked() {
     runSearch(target);
 }
 
+// "Start" follows the application's busy notice.
 void CopySearchWindow::setControlsEnabled(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              fileEdit, fileBrowseButton, crcModeRadio, nameCrcModeRadio, nameModeRadio,
              sizeModeRadio, nameSizeModeRadio, deleteFolderButton, addFolderButton, clearButton,
-             folderView, startButton}) {
+             folderView}) {
         w->setEnabled(enabled);
     }
 }
 
 // The target is taken once: what the field shows later changes nothing in a running search.
 void CopySearchWindow::runSearch(const std::string& target) {
-    ProgressWindow& progress = *app.progressWindow;
+    SearchProgress& progress = app.searchProgress();
     app.state.scan.scanStopped = false;
     setControlsEnabled(false);
     copyView->clear();
     // Whatever happens, the window is usable again and the progress window goes.
     const ScopeExit restore([this, &progress] {
-        progress.hide();
+        progress.hideSearch();
         progressBar->setValue(0);
         setControlsEnabled(true);
     });
-    progress.modeLabel->clear();
-    progress.countsLabel->clear();
     CopyTarget copyTarget = targetOf(target);
-    progress.show();
-    progress.raise();
+    progress.showSearch(QString());
     const CopySearchMode mode = checkedMode();
     searchMode = mode;
     bool readable = true;
     if (modeComparesContent(mode)) {
-        progress.statusPanel->setText("Scanning " + fileEdit->text() + "  CRC");
+        progress.setStatus("Scanning " + fileEdit->text() + "  CRC");
         const CrcReply reply = readTargetContent(copyTarget, target, app.state.crc, *this);
         if (reply.outcome == CrcOutcome::CouldNotOpen || reply.outcome == CrcOutcome::ReadError) {
             readable = false;
@@ -276,14 +275,14 @@ void CopySearchWindow::runSearch(const std::string& target) {
         }
     }
     statusPanel->clear();
-    progress.modeLabel->setText("Compare Mode : " + QString::fromStdString(searchModeName(mode)));
-    progress.countsLabel->clear();
+    progress.setModeText("Compare Mode : " + QString::fromStdString(searchModeName(mode)));
+    progress.setCountsText({});
     if (readable) {
         CopySearchWalk walk(mode, copyTarget, app.state.crc, app.state.scan.scanStopped, *this,
                             afterListing);
         walk.searchFolders(folderRows());
     }
-    progress.hide();
+    progress.hideSearch();
     statusPanel->setText(
         QString::fromStdString(copySearchFinishedText(copyView->topLevelItemCount())));
 }
@@ -302,7 +301,7 @@ void CopySearchWindow::addSearchFolder() {
     const std::vector<std::string> rows = folderRows();
     const BrowsedFolderPlan plan = planBrowsedFolder(rows, n);
     if (plan.alreadySelected) {
-        app.mainWindow->setStatusText(QStringLiteral("This folder is already selected!"));
+        app.setStatusText(QStringLiteral("This folder is already selected!"));
         return;
     }
     if (plan.containingRow) {
@@ -394,7 +393,7 @@ void CopySearchWindow::processMessages() {
 }
 
 void CopySearchWindow::showFile(const std::string& path) {
-    app.progressWindow->setStatusText(path);
+    app.searchProgress().setStatusText(path);
     statusPanel->clear();
 }
 

@@ -25,7 +25,7 @@ class CopySearchWindow : public QDialog, private CopySearchHost {
     Q_OBJECT
 
 public:
-    explicit CopySearchWindow(Application& app);
+    CopySearchWindow(Application& app, QWidget* parent);
     ~CopySearchWindow() override;
 
     QLabel* fileLabel;

@@ -5,7 +5,6 @@
 #include "core/tools/CrcCompareText.h"
 #include "core/tools/ToolFiles.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/DesktopServices.h"
@@ -40,8 +39,8 @@ QToolButton* fileButton(const char* name, QWidget* parent) {
 
 } // namespace
 
-CrcCompareWindow::CrcCompareWindow(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+CrcCompareWindow::CrcCompareWindow(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("crcCompareWindow");
     setWindowTitle(QStringLiteral("File CRC Compare Tool"));
     setFixedSize(550, 200);
@@ -91,6 +90,8 @@ CrcCompareWindow::CrcCompareWindow(Application& app)
     connect(secondFileBrowseButton, &QToolButton::clicked, this,
             &CrcCompareWindow::onSecondFileBrowseClicked);
     new WindowActivationFilter(this, [this] { onActivated(); });
+    connect(&app, &Application::busyChanged, this,
+            [this](bool busy) { compareButton->setEnabled(!busy); });
 }
 
 CrcCompareWindow::~CrcCompareWindow() = default;
@@ -104,15 +105,11 @@ void CrcCompareWindow::onCompareClicked() {
     if (app.busy()) {
         return;
     }
+    // "Compare" and the other windows' commands follow the busy notice.
     BusyGuard operation(app);
     comparing = true;
-    QToolButton* findDuplicates = app.mainWindow->findDuplicatesButton;
-    compareButton->setEnabled(false);
     stopButton->setEnabled(true);
-    findDuplicates->setEnabled(false);
-    const ScopeExit restore([this, findDuplicates] {
-        findDuplicates->setEnabled(true);
-        compareButton->setEnabled(true);
+    const ScopeExit restore([this] {
         stopButton->setEnabled(false);
         comparing = false;
     });

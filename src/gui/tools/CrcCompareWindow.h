@@ -22,7 +22,7 @@ class CrcCompareWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CrcCompareWindow(Application& app);
+    CrcCompareWindow(Application& app, QWidget* parent);
     ~CrcCompareWindow() override;
 
     QLabel* firstFileLabel;

@@ -4,7 +4,6 @@
 #include "gui/main/Application.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/WindowPlacement.h"
-#include "gui/tools/LargestFilesWindow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -39,12 +38,28 @@ std::vector<std::string> captionsOf(const QListWidget* listView) {
 
 } // namespace
 
-FileTypesDialog::FileTypesDialog(Application& app)
-    : QDialog(app.largestFilesWindow, kDialogFrame), app(app) {
+FileTypesDialog::FileTypesDialog(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("fileTypesDialog");
     setWindowTitle(QStringLiteral("Edit file types"));
     centerOnScreenAtFirstShow(this);
+    buildPages();
+    buildButtons();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->addWidget(typeTabs, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addTypeButton);
+    buttons->addWidget(deleteTypeButton);
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton);
+    column->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(469, 278)));
+}
 
+FileTypesDialog::~FileTypesDialog() = default;
+
+void FileTypesDialog::buildPages() {
     typeTabs = new QTabWidget(this);
     typeTabs->setObjectName("typeTabs");
     struct Page {
@@ -84,7 +99,9 @@ FileTypesDialog::FileTypesDialog(Application& app)
     typeTabs->setCurrentIndex(0);
     // Every tab in sight: the window grows to hold them rather than scroll them.
     typeTabs->setUsesScrollButtons(false);
+}
 
+void FileTypesDialog::buildButtons() {
     addTypeButton = namedButton("addTypeButton", "Add New Type", this, 100);
     deleteTypeButton = namedButton("deleteTypeButton", "Delete Type", this, 100);
     closeButton = namedButton("closeButton", "Close", this, 100);
@@ -97,20 +114,7 @@ FileTypesDialog::FileTypesDialog(Application& app)
     deleteTypeAction = typeMenu->addAction(QStringLiteral("Delete Type"));
     deleteTypeAction->setObjectName("deleteTypeAction");
     connect(deleteTypeAction, &QAction::triggered, this, &FileTypesDialog::onDeleteTypeClicked);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->addWidget(typeTabs, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(addTypeButton);
-    buttons->addWidget(deleteTypeButton);
-    buttons->addStretch(1);
-    buttons->addWidget(closeButton);
-    column->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(469, 278)));
 }
-
-FileTypesDialog::~FileTypesDialog() = default;
 
 std::array<QListWidget*, 6> FileTypesDialog::pageLists() const {
     return {documentsList, picturesList, compressedList, videosList, musicList, userDefinedList};

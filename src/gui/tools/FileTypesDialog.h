@@ -16,7 +16,7 @@ class FileTypesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FileTypesDialog(Application& app);
+    FileTypesDialog(Application& app, QWidget* parent);
     ~FileTypesDialog() override;
 
     QTabWidget* typeTabs;
@@ -51,6 +51,8 @@ public:
     std::array<QListWidget*, 6> pageLists() const;
 
 private:
+    void buildPages();
+    void buildButtons();
     QListWidget* activeList() const;
     void addType(QListWidget* listView, const QString& type);
 

@@ -1,7 +1,6 @@
 #include "gui/tools/LargestFilesChartWindow.h"
 
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/results/PieChartView.h"
@@ -53,8 +52,8 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, Legend legend
 
 } // namespace
 
-LargestFilesChartWindow::LargestFilesChartWindow(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame) {
+LargestFilesChartWindow::LargestFilesChartWindow(Application&, QWidget* parent)
+    : QDialog(parent, kDialogFrame) {
     setObjectName("largestFilesChartWindow");
     setWindowTitle(QStringLiteral("Charts"));
 

@@ -15,7 +15,7 @@ class LargestFilesChartWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit LargestFilesChartWindow(Application& app);
+    LargestFilesChartWindow(Application& app, QWidget* parent);
     ~LargestFilesChartWindow() override;
 
     PieChartView* countChart; // "Num of Files"

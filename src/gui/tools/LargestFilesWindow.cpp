@@ -2,22 +2,15 @@
 
 #include "core/platform/FileOps.h"
 #include "core/platform/PathText.h"
-#include "core/results/ActionLogWriter.h"
-#include "core/tools/LargestFilesLog.h"
 #include "core/tools/TypeLists.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/PathChoice.h"
-#include "gui/platform/Trash.h"
 #include "gui/platform/WindowPlacement.h"
-#include "gui/results/FileActionNotices.h"
-#include "gui/scan/ProgressWindow.h"
-#include "gui/tools/FileTypesDialog.h"
-#include "gui/tools/LargestFilesChartWindow.h"
+#include "gui/scan/SearchProgress.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -76,12 +69,26 @@ QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
 
 } // namespace
 
-LargestFilesWindow::LargestFilesWindow(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
+LargestFilesWindow::LargestFilesWindow(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app),
+      host(app, this, FileList::LargestFiles), runner(host, actOnListedFile) {
     setObjectName("largestFilesWindow");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
     centerOnScreenAtFirstShow(this);
+    buildChoices();
+    buildButtons();
+    buildFileView();
+    buildMenus();
+    statusBar = statusBarWithPanel(this, &statusPanel, true);
+    buildLayout();
+    chartsButton->setEnabled(false);
+    updateCommands();
+    connect(&app, &Application::busyChanged, this, &LargestFilesWindow::updateCommands);
+}
 
+LargestFilesWindow::~LargestFilesWindow() = default;
+
+void LargestFilesWindow::buildChoices() {
     tableSizeCombo = comboBox(this, "tableSizeCombo",
                               {"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
                                "Largest 200 Files ", "Largest 500 Files "},
@@ -100,7 +107,9 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     // A skin's button padding would leave no room for the picture.
     editTypesButton->setStyleSheet(QStringLiteral("padding: 1px;"));
     connect(editTypesButton, &QToolButton::clicked, this, &LargestFilesWindow::onEditTypesClicked);
+}
 
+void LargestFilesWindow::buildButtons() {
     scanButton = namedButton("scanButton", "Scan", this);
     scanButton->setIcon(toolbarIcon(ToolbarPicture::FindDuplicates));
     scanButton->setIconSize(QSize(24, 24));
@@ -115,17 +124,17 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     unselectAllButton = namedButton("unselectAllButton", "Unselect All", this);
     removeCheckedButton = namedButton("removeCheckedButton", "Delete Selected", this);
     moveCheckedButton = namedButton("moveCheckedButton", "Move Selected", this);
-    for (QPushButton* b : {chartsButton, selectAllButton, unselectAllButton, removeCheckedButton,
-                           moveCheckedButton}) {
-        b->setEnabled(false);
-    }
     connect(chartsButton, &QPushButton::clicked, this, &LargestFilesWindow::onChartsClicked);
     connect(selectAllButton, &QPushButton::clicked, this, &LargestFilesWindow::onSelectAllClicked);
     connect(unselectAllButton, &QPushButton::clicked, this,
             &LargestFilesWindow::onUnselectAllClicked);
     connect(removeCheckedButton, &QPushButton::clicked, this,
             &LargestFilesWindow::onRemoveCheckedClicked);
+    connect(moveCheckedButton, &QPushButton::clicked, this,
+            &LargestFilesWindow::onMoveCheckedClicked);
+}
 
+void LargestFilesWindow::buildFileView() {
     fileView = new QTreeWidget(this);
     fileView->setObjectName("fileView");
     fileView->setRootIsDecorated(false);
@@ -151,39 +160,37 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     connect(fileView, &QTreeWidget::itemSelectionChanged, this, &LargestFilesWindow::onRowsChanged);
     connect(fileView->model(), &QAbstractItemModel::rowsRemoved, this,
             &LargestFilesWindow::onRowsChanged);
+}
 
+void LargestFilesWindow::buildMenus() {
+    const auto item = [this](QMenu* menu, const char* name, const char* caption,
+                             void (LargestFilesWindow::*handler)()) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
     rowMenu = new QMenu(this);
     rowMenu->setObjectName("rowMenu");
-    openFolderAction = rowMenu->addAction(QStringLiteral("Open Folder"));
-    openFolderAction->setObjectName("openFolderAction");
-    deleteRowAction = rowMenu->addAction(QStringLiteral("Delete"));
-    deleteRowAction->setObjectName("deleteRowAction");
-    trashRowAction = rowMenu->addAction(QStringLiteral("Move to Recycle Bin"));
-    trashRowAction->setObjectName("trashRowAction");
-    moveRowAction = rowMenu->addAction(QStringLiteral("Move to Folder"));
-    moveRowAction->setObjectName("moveRowAction");
-    connect(openFolderAction, &QAction::triggered, this,
-            &LargestFilesWindow::onOpenFolderTriggered);
-    connect(deleteRowAction, &QAction::triggered, this, &LargestFilesWindow::onDeleteRowTriggered);
-    connect(trashRowAction, &QAction::triggered, this, &LargestFilesWindow::onTrashRowTriggered);
-    connect(moveRowAction, &QAction::triggered, this, &LargestFilesWindow::onMoveRowTriggered);
+    openFolderAction = item(rowMenu, "openFolderAction", "Open Folder",
+                            &LargestFilesWindow::onOpenFolderTriggered);
+    deleteRowAction =
+        item(rowMenu, "deleteRowAction", "Delete", &LargestFilesWindow::onDeleteRowTriggered);
+    trashRowAction = item(rowMenu, "trashRowAction", "Move to Recycle Bin",
+                          &LargestFilesWindow::onTrashRowTriggered);
+    moveRowAction =
+        item(rowMenu, "moveRowAction", "Move to Folder", &LargestFilesWindow::onMoveRowTriggered);
 
     removeCheckedMenu = new QMenu(this);
     removeCheckedMenu->setObjectName("removeCheckedMenu");
     deleteCheckedAction =
-        removeCheckedMenu->addAction(QStringLiteral("Delete(Permanently Remove)"));
-    deleteCheckedAction->setObjectName("deleteCheckedAction");
-    trashCheckedAction = removeCheckedMenu->addAction(QStringLiteral("Move to Recycle Bin"));
-    trashCheckedAction->setObjectName("trashCheckedAction");
-    connect(deleteCheckedAction, &QAction::triggered, this,
-            &LargestFilesWindow::onDeleteCheckedTriggered);
-    connect(trashCheckedAction, &QAction::triggered, this,
-            &LargestFilesWindow::onTrashCheckedTriggered);
-    connect(moveCheckedButton, &QPushButton::clicked, this,
-            &LargestFilesWindow::onMoveCheckedClicked);
+        item(removeCheckedMenu, "deleteCheckedAction", "Delete(Permanently Remove)",
+             &LargestFilesWindow::onDeleteCheckedTriggered);
+    trashCheckedAction = item(removeCheckedMenu, "trashCheckedAction", "Move to Recycle Bin",
+                              &LargestFilesWindow::onTrashCheckedTriggered);
+}
 
-    statusBar = statusBarWithPanel(this, &statusPanel, true);
-
+void LargestFilesWindow::buildLayout() {
     auto* left = new QVBoxLayout;
     left->setSpacing(6);
     left->addWidget(tableSizeCombo);
@@ -216,14 +223,12 @@ LargestFilesWindow::LargestFilesWindow(Application& app)
     resize(592, 373);
 }
 
-LargestFilesWindow::~LargestFilesWindow() = default;
-
 std::string LargestFilesWindow::rowPath(const QTreeWidgetItem* row) {
     return row->data(kPathColumn, Qt::UserRole).toByteArray().toStdString();
 }
 
-ExpectedFile LargestFilesWindow::expectedFile(const QTreeWidgetItem* row) {
-    return {row->data(0, Qt::UserRole).toLongLong(), std::nullopt};
+RecordedFile LargestFilesWindow::fileRecord(const QTreeWidgetItem* row) {
+    return {rowPath(row), {row->data(0, Qt::UserRole).toLongLong(), std::nullopt}};
 }
 
 QTreeWidgetItem* LargestFilesWindow::selectedRow() const {
@@ -231,11 +236,20 @@ QTreeWidgetItem* LargestFilesWindow::selectedRow() const {
     return selected.isEmpty() ? nullptr : selected.front();
 }
 
-void LargestFilesWindow::setScanControlsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             tableSizeCombo, fileTypeCombo, editTypesButton, scanButton, selectAllButton,
-             unselectAllButton, removeCheckedButton, moveCheckedButton}) {
-        w->setEnabled(enabled);
+// While a long operation runs, nothing here can start another or touch the rows; the list
+// commands wait for the first walk.
+void LargestFilesWindow::updateCommands() {
+    const bool idle = !app.busy();
+    for (QWidget* w : std::initializer_list<QWidget*>{tableSizeCombo, fileTypeCombo,
+                                                      editTypesButton, scanButton}) {
+        w->setEnabled(idle);
+    }
+    for (QPushButton* b :
+         {selectAllButton, unselectAllButton, removeCheckedButton, moveCheckedButton}) {
+        b->setEnabled(idle && listReady);
+    }
+    for (QAction* action : {deleteRowAction, trashRowAction, moveRowAction}) {
+        action->setEnabled(idle);
     }
 }
 
@@ -281,30 +295,25 @@ void LargestFilesWindow::onScanClicked() {
 
     BusyGuard operation(app);
     app.state.largestScanStopRequested = false;
-    setScanControlsEnabled(false);
     chartsButton->setEnabled(false);
-    ProgressWindow& progress = *app.progressWindow;
-    progress.show();
-    progress.raise();
-    progress.countsLabel->clear();
-    progress.modeLabel->clear();
+    SearchProgress& progress = app.searchProgress();
+    progress.showSearch(QString());
     scanFolder(*chosen);
-    progress.hide();
-    setScanControlsEnabled(true);
+    progress.hideSearch();
+    listReady = true;
     fillRows();
     scanButton->setText(QStringLiteral("Start"));
     // Closed during the walk: the rows wait for the next showing; nothing else is shown.
     if (!isVisible()) {
         return;
     }
-    app.largestFilesChartWindow->setCharts(largestChartSlices(scan, decimalSeparatorOf()));
-    app.largestFilesChartWindow->show();
+    app.showLargestFilesCharts(largestChartSlices(scan, decimalSeparatorOf()));
     chartsButton->setEnabled(true);
     setStatusCount();
 }
 
 void LargestFilesWindow::scanFolder(const std::string& dir) {
-    scan.scanFolder(dir, *app.progressWindow, app.state.largestScanStopRequested);
+    scan.scanFolder(dir, app.searchProgress(), app.state.largestScanStopRequested);
 }
 
 void LargestFilesWindow::fillRows() {
@@ -316,13 +325,12 @@ void LargestFilesWindow::fillRows() {
 }
 
 void LargestFilesWindow::onShown() {
-    app.fileTypesDialog->loadPages();
+    app.loadFileTypes();
 }
 
 void LargestFilesWindow::onClosing() {
     app.state.largestScanStopRequested = true;
-    app.fileTypesDialog->close();
-    app.largestFilesChartWindow->close();
+    app.closeLargestFilesTools();
 }
 
 void LargestFilesWindow::onRowsChanged() {
@@ -364,14 +372,11 @@ void LargestFilesWindow::onUnselectAllClicked() {
 }
 
 void LargestFilesWindow::onChartsClicked() {
-    app.largestFilesChartWindow->show();
-    app.largestFilesChartWindow->raise();
+    app.showLargestFilesCharts();
 }
 
 void LargestFilesWindow::onEditTypesClicked() {
-    app.fileTypesDialog->show();
-    app.fileTypesDialog->raise();
-    app.fileTypesDialog->activateWindow();
+    app.showFileTypes();
 }
 
 // ---- the file actions ------------------------------------------------------------------
@@ -381,7 +386,7 @@ std::vector<LargestFilesWindow::CheckedRow> LargestFilesWindow::checkedRows() co
     for (int i = 0; i < fileView->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = fileView->topLevelItem(i);
         if (item->checkState(0) == Qt::Checked) {
-            rows.push_back({item, i, rowPath(item)});
+            rows.push_back({item, i});
         }
     }
     return rows;
@@ -396,77 +401,46 @@ bool LargestFilesWindow::confirm(const QString& text) {
 bool LargestFilesWindow::confirmRows(const QString& text, const std::vector<CheckedRow>& rows) {
     QString list;
     for (const CheckedRow& row : rows) {
-        list += fileNameText(row.path) + "\n";
+        list += fileNameText(rowPath(row.item)) + "\n";
     }
     return app.dialogs().messageWithDetails(this, kConfirm, text, list, Dialogs::Buttons::YesNo,
                                             Dialogs::Icon::Question) == Dialogs::Button::Yes;
-}
-
-void LargestFilesWindow::tell(const QString& text) {
-    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
-}
-
-// A file that is gone or changed since the walk is left alone, and the user is told why.
-bool LargestFilesWindow::toldWhyNot(const std::string& path, const FileOpResult& result) {
-    if (result.outcome != FileOpResult::Outcome::Changed) {
-        return false;
-    }
-    tell(leftAloneText(path, result));
-    return true;
-}
-
-void LargestFilesWindow::logEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
-    if (app.state.flags.logFileResolve) {
-        logDoneAction(entry, day, [this](const QString& text) { tell(text); });
-    }
 }
 
 std::optional<std::string> LargestFilesWindow::chooseFolder() {
     return ::chooseFolder(app.dialogs(), this, kFolderTitle);
 }
 
+void LargestFilesWindow::showDone(QTreeWidgetItem* row, const FileActionRequest& request) {
+    if (request.action == FileAction::Move) {
+        setRowPath(row, request.target);
+    } else {
+        delete row;
+    }
+}
+
 void LargestFilesWindow::onDeleteRowTriggered() {
-    QTreeWidgetItem* row = selectedRow();
-    if (app.busy() || !row) {
-        return;
-    }
-    BusyGuard operation(app);
-    const std::string path = rowPath(row);
-    if (!confirm("Are you sure to delete file" + fileNameText(path) + " ? ")) {
-        return;
-    }
-    const FileOpResult result = deleteFilePermanently(path, expectedFile(row));
-    if (!result.done()) {
-        if (!toldWhyNot(path, result)) {
-            tell("Can not delete file " + fileNameText(path));
-        }
-        return;
-    }
-    delete row;
-    const LocalDateTime now = app.now();
-    logEntry(deleteFileLogEntry(path, logTimeText(now)), now);
+    removeRow(FileAction::Delete);
 }
 
 void LargestFilesWindow::onTrashRowTriggered() {
+    removeRow(FileAction::Trash);
+}
+
+void LargestFilesWindow::removeRow(FileAction action) {
     QTreeWidgetItem* row = selectedRow();
     if (app.busy() || !row) {
         return;
     }
     BusyGuard operation(app);
-    const std::string path = rowPath(row);
-    if (!confirm("Are you sure to move file" + fileNameText(path) + " to recycle bin ? ")) {
+    const QString path = fileNameText(rowPath(row));
+    if (!confirm(action == FileAction::Delete
+                     ? "Are you sure to delete file" + path + " ? "
+                     : "Are you sure to move file" + path + " to recycle bin ? ")) {
         return;
     }
-    const FileOpResult result = moveToTrash(path, expectedFile(row));
-    if (!result.done()) {
-        if (!toldWhyNot(path, result)) {
-            tell("Can not move " + fileNameText(path) + " to recycle bin");
-        }
-        return;
-    }
-    delete row;
-    const LocalDateTime now = app.now();
-    logEntry(recycleFileLogEntry(path, logTimeText(now)), now);
+    const FileActionRequest request{action, fileRecord(row), {}};
+    runner.runOne(request, [&] { showDone(row, request); });
 }
 
 void LargestFilesWindow::onMoveRowTriggered() {
@@ -485,42 +459,29 @@ void LargestFilesWindow::onMoveRowTriggered() {
         return;
     }
     // A name already taken there gets a number in front: the move never replaces a file.
-    const std::string target = freeTarget(withTrailingSlash(*folder), namePart(path));
-    const FileOpResult result = moveFileNoReplace(path, target, expectedFile(row));
-    if (!result.done()) {
-        if (!toldWhyNot(path, result)) {
-            tell("Can not move " + fileNameText(path) + " to " + fileNameText(target) + ": " +
-                 QString::fromStdString(result.reason) + ".");
-        }
-        return;
-    }
-    setRowPath(row, target);
-    const LocalDateTime now = app.now();
-    logEntry(moveFileLogEntry(path, target, logTimeText(now)), now);
+    const FileActionRequest request{FileAction::Move, fileRecord(row),
+                                    freeTarget(withTrailingSlash(*folder), namePart(path))};
+    runner.runOne(request, [&] { showDone(row, request); });
 }
 
-// The log's day file is opened before the first file is touched, so that a log that cannot be
-// written stops the action while nothing is done yet.
-void LargestFilesWindow::actOnCheckedRows(const std::vector<CheckedRow>& rows,
-                                          const LocalDateTime& day, std::string header,
-                                          const RowAction& act) {
-    const TellUser tellUser = [this](const QString& text) { tell(text); };
-    std::optional<ActionLogBatch> log;
-    if (app.state.flags.logFileResolve) {
-        log = openBatchLog(day, std::move(header), tellUser);
-        if (!log) {
-            return;
-        }
-    }
-    // From the last row up, so that a removed row moves none still to be done.
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        if (std::optional<std::string> detail = act(*row); detail && log) {
-            log->add(std::move(*detail));
-        }
-    }
-    if (log) {
-        saveBatchLog(*log, tellUser);
-    }
+void LargestFilesWindow::actOnCheckedRows(
+    FileAction action, const std::vector<CheckedRow>& rows,
+    const std::function<std::string(const std::string&)>& targetOf) {
+    const auto rowOf = [&rows](size_t item) { return rows[rows.size() - 1 - item]; };
+    FileBatch batch;
+    batch.action = action;
+    batch.numbering = BatchNumbering::ListPlace;
+    batch.count = rows.size();
+    batch.prepare = [&](size_t item) -> std::optional<BatchFile> {
+        const CheckedRow row = rowOf(item);
+        const RecordedFile file = fileRecord(row.item);
+        const std::string target = targetOf ? targetOf(file.path) : std::string();
+        return BatchFile{{action, file, target}, row.index};
+    };
+    batch.done = [&](size_t item, const FileActionRequest& request) {
+        showDone(rowOf(item).item, request);
+    };
+    runner.runBatch(batch);
 }
 
 void LargestFilesWindow::onDeleteCheckedTriggered() {
@@ -533,15 +494,7 @@ void LargestFilesWindow::onDeleteCheckedTriggered() {
         !confirmRows(QStringLiteral("Are you sure to delete the files below ?"), rows)) {
         return;
     }
-    const LocalDateTime now = app.now();
-    actOnCheckedRows(rows, now, batchDeleteLogHeader(dateStamp(now)),
-                     [](const CheckedRow& row) -> std::optional<std::string> {
-                         if (!deleteFilePermanently(row.path, expectedFile(row.item)).done()) {
-                             return std::nullopt;
-                         }
-                         delete row.item;
-                         return largestBatchDeleteLogDetail(row.index, row.path);
-                     });
+    actOnCheckedRows(FileAction::Delete, rows);
 }
 
 void LargestFilesWindow::onTrashCheckedTriggered() {
@@ -555,15 +508,7 @@ void LargestFilesWindow::onTrashCheckedTriggered() {
                      rows)) {
         return;
     }
-    const LocalDateTime now = app.now();
-    actOnCheckedRows(rows, now, batchRecycleLogHeader(dateStamp(now)),
-                     [](const CheckedRow& row) -> std::optional<std::string> {
-                         if (!moveToTrash(row.path, expectedFile(row.item)).done()) {
-                             return std::nullopt;
-                         }
-                         delete row.item;
-                         return batchRecycleLogDetail(row.index, row.path);
-                     });
+    actOnCheckedRows(FileAction::Trash, rows);
 }
 
 void LargestFilesWindow::onMoveCheckedClicked() {
@@ -581,18 +526,11 @@ void LargestFilesWindow::onMoveCheckedClicked() {
                      rows)) {
         return;
     }
+    // A name already taken there gets a number in front.
     const std::string folder = withTrailingSlash(*chosen);
-    const LocalDateTime now = app.now();
-    actOnCheckedRows(rows, now, batchMoveLogHeader(logTimeText(now)),
-                     [&folder](const CheckedRow& row) -> std::optional<std::string> {
-                         // A name already taken there gets a number in front.
-                         const std::string target = freeTarget(folder, namePart(row.path));
-                         if (!moveFileNoReplace(row.path, target, expectedFile(row.item)).done()) {
-                             return std::nullopt;
-                         }
-                         setRowPath(row.item, target);
-                         return batchMoveLogDetail(row.index, row.path, target);
-                     });
+    actOnCheckedRows(FileAction::Move, rows, [&folder](const std::string& path) {
+        return freeTarget(folder, namePart(path));
+    });
 }
 
 void LargestFilesWindow::showEvent(QShowEvent* event) {

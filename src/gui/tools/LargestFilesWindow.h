@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/results/FileActionRunner.h"
 #include "core/tools/LargestScan.h"
+#include "gui/results/FileActionDialogs.h"
 
 #include <QDialog>
 #include <functional>
@@ -18,10 +20,6 @@ class QStatusBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct ActionLogEntry;
-struct ExpectedFile;
-struct FileOpResult;
-struct LocalDateTime;
 
 // The largest-files remover: lists the largest files of a chosen type under a folder, largest
 // first, for the user to delete, recycle or move.
@@ -29,7 +27,7 @@ class LargestFilesWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit LargestFilesWindow(Application& app);
+    LargestFilesWindow(Application& app, QWidget* parent);
     ~LargestFilesWindow() override;
 
     QComboBox* tableSizeCombo; // table size
@@ -81,8 +79,8 @@ public:
 
     // The full path of a row: the file system's bytes.
     static std::string rowPath(const QTreeWidgetItem* row);
-    // What the walk saw of a row's file, for the look at it before acting.
-    static ExpectedFile expectedFile(const QTreeWidgetItem* row);
+    // What the list holds of a row's file, for the re-check before acting on it.
+    static RecordedFile fileRecord(const QTreeWidgetItem* row);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,23 +91,31 @@ private:
     struct CheckedRow {
         QTreeWidgetItem* item;
         int64_t index; // its place in the list when the action began
-        std::string path;
     };
-    // Acts on one checked row; the detail line for the log when it did.
-    using RowAction = std::function<std::optional<std::string>(const CheckedRow&)>;
 
-    void setScanControlsEnabled(bool enabled);
+    void buildChoices();
+    void buildButtons();
+    void buildFileView();
+    void buildMenus();
+    void buildLayout();
+    void updateCommands();
     void setStatusCount();
     QTreeWidgetItem* selectedRow() const;
     std::vector<CheckedRow> checkedRows() const;
+    // Deletes the selected row's file or moves it to the trash, once the user says Yes.
+    void removeRow(FileAction action);
     bool confirm(const QString& text);
     bool confirmRows(const QString& text, const std::vector<CheckedRow>& rows);
-    void tell(const QString& text);
-    bool toldWhyNot(const std::string& path, const FileOpResult& result);
-    void logEntry(const ActionLogEntry& entry, const LocalDateTime& day);
-    void actOnCheckedRows(const std::vector<CheckedRow>& rows, const LocalDateTime& day,
-                          std::string header, const RowAction& act);
     std::optional<std::string> chooseFolder();
+    // Acts on the checked rows from the last up, so that a removed row moves none still to be
+    // done; `targetOf` gives a move's target.
+    void actOnCheckedRows(FileAction action, const std::vector<CheckedRow>& rows,
+                          const std::function<std::string(const std::string&)>& targetOf = {});
+    // The row shows what was done to its file: gone, or at its new path.
+    static void showDone(QTreeWidgetItem* row, const FileActionRequest& request);
 
     Application& app;
+    FileActionDialogs host;
+    FileActionRunner runner;
+    bool listReady = false; // the list commands wait for the first walk
 };

@@ -1,66 +1,97 @@
-// The main window's upgrade check: once shortly after the first show, and from the Help menu.
+#include "gui/upgrade/UpgradeCheck.h"
 
 #include "core/platform/Memory.h"
 #include "core/upgrade/ProgramInfo.h"
 #include "core/upgrade/UpgradeDescriptor.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/upgrade/UpgradeClient.h"
-#include "gui/upgrade/UpgradeOfferDialog.h"
 
-#include <QLabel>
 #include <QNetworkReply>
-#include <QTimer>
+#include <memory>
 
-void MainWindow::onUpgradeCheckTimerTick() {
-    upgradeCheckTimer->stop();
-    checkForUpgrade();
+namespace {
+
+// The server's own answer when it gave one other than 200 OK, else the network's error.
+QString failureReason(const QNetworkReply& reply) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && status != 200) {
+        return "the server answered " + QString::number(status) + " " +
+               reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    }
+    return reply.errorString();
 }
 
-void MainWindow::onCheckForUpdatesTriggered() {
-    checkForUpgrade([this] {
-        if (isNewestVersion) {
-            app.dialogs().message(this, QStringLiteral("Ferrowind"),
-                                  QStringLiteral("You are using the newest version"),
-                                  Dialogs::Buttons::Ok, Dialogs::Icon::None);
-        }
-    });
-}
+} // namespace
 
-void MainWindow::checkForUpgrade(std::function<void()> ended) {
+UpgradeCheck::UpgradeCheck(Application& app) : app(app) {}
+
+UpgradeCheck::~UpgradeCheck() = default;
+
+bool UpgradeCheck::start(std::function<void(const Outcome&)> ended) {
     UpgradeClient& client = *app.upgradeClient;
     if (client.running()) {
-        return;
+        return false;
     }
-    QNetworkReply* reply = client.get(client.descriptorUrl());
-    if (!reply) { // an address other than https is never asked: a failed check
-        if (ended) {
-            ended();
-        }
-        return;
+    QNetworkReply* reply = client.get(client.descriptorUrl(), UpgradeClient::Request::Descriptor);
+    if (!reply) {
+        finish({Outcome::Kind::Failed,
+                QStringLiteral("the server's address is not a valid https address")},
+               ended);
+        return true;
     }
-    connect(reply, &QNetworkReply::finished, this, [this, reply, ended] {
-        reply->deleteLater();
-        // A check that fails changes nothing and says nothing.
-        if (UpgradeClient::succeeded(*reply)) {
-            offerUpgrade(parseUpgradeDescriptor(reply->readAll().toStdString()));
+    emit runningChanged(true);
+    // Read as it comes, one byte past the limit at most.
+    auto body = std::make_shared<QByteArray>();
+    const auto take = [reply, body] {
+        *body += reply->read(kLargestDescriptor + 1 - body->size());
+        if (body->size() > kLargestDescriptor) {
+            reply->abort();
         }
-        if (ended) {
-            ended();
-        }
-    });
+    };
+    connect(reply, &QNetworkReply::readyRead, this, take);
+    // Queued: an abort inside `take` must not end the check under it.
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [this, reply, body, take, ended] {
+            reply->deleteLater();
+            emit runningChanged(false);
+            if (reply->isOpen()) {
+                take();
+            }
+            // A check that fails changes nothing.
+            if (body->size() > kLargestDescriptor) {
+                finish({Outcome::Kind::Failed,
+                        QStringLiteral("the update information from the server is larger than "
+                                       "%1 KB and was not read")
+                            .arg(kLargestDescriptor / 1024)},
+                       ended);
+                return;
+            }
+            if (!UpgradeClient::succeeded(*reply)) {
+                finish({Outcome::Kind::Failed, failureReason(*reply)}, ended);
+                return;
+            }
+            offer(parseUpgradeDescriptor(std::string_view(body->constData(), body->size())));
+            finish({isNewestVersion ? Outcome::Kind::Newest : Outcome::Kind::Offered, {}}, ended);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
-void MainWindow::offerUpgrade(const UpgradeDescriptor& descriptor) {
+void UpgradeCheck::offer(const UpgradeDescriptor& descriptor) {
     app.state.upgradeOffer = {descriptor.url, descriptor.sha256, descriptor.size};
     isNewestVersion = descriptor.version == kProgramVersion;
     if (!isNewestVersion) {
-        UpgradeOfferDialog& info = *app.upgradeOfferDialog;
-        info.show();
-        info.raise();
-        info.activateWindow();
-        info.messageLabel->setText(QString::fromStdString(descriptor.message));
+        const std::string_view message = shownMessage(descriptor.message);
+        app.offerUpgrade(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
         app.state.flags.checkUpgradeAtStart = false;
     }
     trimMemory();
+}
+
+void UpgradeCheck::finish(const Outcome& outcome,
+                          const std::function<void(const Outcome&)>& ended) {
+    if (ended) {
+        ended(outcome);
+    }
 }

@@ -7,6 +7,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 UpgradeClient::UpgradeClient()
     : serverAddress(QString::fromLatin1(kServerAddress)),
@@ -23,7 +24,7 @@ bool UpgradeClient::running() const {
     return current && current->isRunning();
 }
 
-QNetworkReply* UpgradeClient::get(const QUrl& url) {
+QNetworkReply* UpgradeClient::get(const QUrl& url, Request kind) {
     if (running() || !url.isValid() || url.scheme() != QStringLiteral("https") ||
         url.host().isEmpty()) {
         return nullptr;
@@ -37,7 +38,10 @@ QNetworkReply* UpgradeClient::get(const QUrl& url) {
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
     current = manager.get(request);
-    return current;
+    QNetworkReply* reply = current;
+    const auto deadline = kind == Request::Descriptor ? descriptorDeadline : programDeadline;
+    QTimer::singleShot(deadline, reply, [reply] { reply->abort(); });
+    return reply;
 }
 
 bool UpgradeClient::succeeded(const QNetworkReply& reply) {

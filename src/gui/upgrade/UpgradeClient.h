@@ -11,15 +11,24 @@
 class QNetworkReply;
 
 // The upgrade's requests to the maker's web server, one at a time: HTTPS only with the
-// server's certificate checked, redirects not followed, and a transfer that stalls ends.
+// server's certificate checked, redirects not followed, and a transfer that stalls or outlasts
+// its deadline ends.
 class UpgradeClient {
 public:
+    // What is fetched: the small descriptor, or the program.
+    enum class Request { Descriptor, Program };
+
     UpgradeClient();
 
-    // Tests give a loopback server, its certificate, a short stall and a stand-in executable.
+    // Tests give a loopback server, its certificate, a short stall, short deadlines and a
+    // stand-in executable.
     void setServerAddress(const QString& address) { serverAddress = address; }
     void setSslConfiguration(const QSslConfiguration& configuration) { ssl = configuration; }
     void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout = timeout; }
+    void setDeadlines(std::chrono::milliseconds descriptor, std::chrono::milliseconds program) {
+        descriptorDeadline = descriptor;
+        programDeadline = program;
+    }
     void setExecutablePath(std::string path) { executable = std::move(path); }
 
     QUrl descriptorUrl() const;
@@ -28,7 +37,7 @@ public:
 
     bool running() const;
     // Starts a GET; nothing while another request runs or when the address is not https.
-    QNetworkReply* get(const QUrl& url);
+    QNetworkReply* get(const QUrl& url, Request request);
 
     // The request went through and the server answered 200 OK.
     static bool succeeded(const QNetworkReply& reply);
@@ -38,6 +47,9 @@ private:
     QString serverAddress;
     QSslConfiguration ssl;
     std::chrono::milliseconds stallTimeout{30000};
+    // A whole request ends by then, however slowly its bytes keep coming.
+    std::chrono::milliseconds descriptorDeadline{60000};
+    std::chrono::milliseconds programDeadline{1800000};
     std::string executable;
     QPointer<QNetworkReply> current;
 };

@@ -3,7 +3,6 @@
 #include "core/platform/ReplacementFile.h"
 #include "core/settings/SettingsFile.h"
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/WindowPlacement.h"
@@ -30,8 +29,8 @@ QString errorText(const std::system_error& error) {
 
 } // namespace
 
-UpgradeDownloadDialog::UpgradeDownloadDialog(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+UpgradeDownloadDialog::UpgradeDownloadDialog(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("upgradeDownloadDialog");
     setWindowTitle(QStringLiteral("Download"));
     setFixedSize(525, 116);
@@ -87,7 +86,7 @@ void UpgradeDownloadDialog::download() {
              errorText(error));
         return;
     }
-    reply = client.get(url);
+    reply = client.get(url, UpgradeClient::Request::Program);
     if (!reply) {
         replacement.reset();
         tell(kUnverified);
@@ -179,8 +178,7 @@ void UpgradeDownloadDialog::install(ReplacementFile& file) {
         return;
     }
     tell(QStringLiteral("    Update Finished.      "));
-    app.mainWindow->closeWithoutAsking = true;
-    app.mainWindow->close();
+    app.closeForUpgrade();
 }
 
 bool UpgradeDownloadDialog::restartProgram() {

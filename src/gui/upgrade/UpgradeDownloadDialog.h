@@ -23,7 +23,7 @@ class UpgradeDownloadDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit UpgradeDownloadDialog(Application& app);
+    UpgradeDownloadDialog(Application& app, QWidget* parent);
     ~UpgradeDownloadDialog() override;
 
     QLabel* pictureLabel;

@@ -1,16 +1,16 @@
 #include "gui/upgrade/UpgradeOfferDialog.h"
 
 #include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/WindowPlacement.h"
-#include "gui/upgrade/UpgradeDownloadDialog.h"
+#include "gui/upgrade/UpgradeCheck.h"
+#include "gui/upgrade/UpgradeClient.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-UpgradeOfferDialog::UpgradeOfferDialog(Application& app)
-    : QDialog(app.mainWindow, kDialogFrame), app(app) {
+UpgradeOfferDialog::UpgradeOfferDialog(Application& app, QWidget* parent)
+    : QDialog(parent, kDialogFrame), app(app) {
     setObjectName("upgradeOfferDialog");
     setWindowTitle(QStringLiteral("Update"));
     centerOnScreenAtFirstShow(this);
@@ -50,6 +50,9 @@ UpgradeOfferDialog::UpgradeOfferDialog(Application& app)
     connect(noButton, &QPushButton::clicked, this, &UpgradeOfferDialog::onNoClicked);
 
     initialize();
+    connect(&app, &Application::busyChanged, this, &UpgradeOfferDialog::updateYesButton);
+    connect(&app.upgradeCheck(), &UpgradeCheck::runningChanged, this,
+            &UpgradeOfferDialog::updateYesButton);
 }
 
 UpgradeOfferDialog::~UpgradeOfferDialog() = default;
@@ -58,17 +61,17 @@ void UpgradeOfferDialog::initialize() {
     headlineLabel->setText(QStringLiteral("A newer version of Ferrowind  was released."));
 }
 
+void UpgradeOfferDialog::setMessage(const QString& message) {
+    messageLabel->setText(message);
+}
+
+void UpgradeOfferDialog::updateYesButton() {
+    yesButton->setEnabled(!app.busy() && !app.upgradeClient->running());
+}
+
+// While another long operation runs the offer stays open.
 void UpgradeOfferDialog::onYesClicked() {
-    UpgradeDownloadDialog& download = *app.upgradeDownloadDialog;
-    // While another long operation runs the offer stays open.
-    if (!download.canDownload()) {
-        return;
-    }
-    close();
-    download.show();
-    download.raise();
-    download.activateWindow();
-    download.download();
+    app.startUpgradeDownload();
 }
 
 void UpgradeOfferDialog::onNoClicked() {

@@ -11,7 +11,7 @@ class UpgradeOfferDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit UpgradeOfferDialog(Application& app);
+    UpgradeOfferDialog(Application& app, QWidget* parent);
     ~UpgradeOfferDialog() override;
 
     QLabel* pictureLabel;
@@ -21,11 +21,14 @@ public:
     QPushButton* yesButton;
     QPushButton* noButton;
 
+    void setMessage(const QString& message);
     void onYesClicked();
     void onNoClicked();
 
 private:
     void initialize();
+    // No download while another long operation or upgrade request runs.
+    void updateYesButton();
 
     Application& app;
 };

@@ -1,14 +1,20 @@
 #include "core/platform/FileOps.h"
 
 #include "core/platform/DosDateTime.h"
+#include "core/platform/FileCopy.h"
 #include "support/TestFiles.h"
+#include "support/TestMounts.h"
 
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -30,21 +36,11 @@ protected:
         EXPECT_EQ(lstat(path.c_str(), &st), 0);
         return {st.st_size, dosDateTimeOfFileTime(st.st_mtim.tv_sec)};
     }
-    // The entries of a folder, so that a test sees nothing was left behind.
-    static std::vector<std::string> entries(const std::string& folder) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     const TempFolder folder{"ferrowind-fileops"};
     const std::string dir = folder.path();
 };
 
-TEST_F(FileOps, RecheckTellsAChangedFileFromTheListedOne) {
+TEST_F(FileOps, FindingByPathTellsAChangedFileFromTheListedOne) {
     const std::string file = write("a.txt", "0123456789");
     const ExpectedFile listed = seen(file);
     ASSERT_EQ(symlink(file.c_str(), (dir + "/link").c_str()), 0);
@@ -72,9 +68,11 @@ TEST_F(FileOps, RecheckTellsAChangedFileFromTheListedOne) {
          "its modification time has changed since it was listed"},
     };
     for (const Case& c : cases) {
-        const FileOpResult result = recheckFile(c.path, c.expected);
+        CheckedEntry entry;
+        const FileOpResult result = findFileAtPath(c.path, c.expected, entry);
         EXPECT_EQ(result.outcome, c.outcome) << c.path;
         EXPECT_EQ(result.reason, c.reason) << c.path;
+        EXPECT_EQ(entry.folder.valid(), result.done()) << c.path;
     }
 }
 
@@ -155,34 +153,20 @@ TEST_F(FileOps, LocalFoldersAreNotRemote) {
     EXPECT_FALSE(isOnRemoteFileSystem(dir + "/missing"));
 }
 
-// A folder on another file system than the temporary folder, or nothing.
-std::optional<std::string> otherFileSystemFolder(const std::string& than) {
-    struct stat here {
-    }, there{};
-    if (stat(than.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
-        here.st_dev == there.st_dev || access("/dev/shm", W_OK) != 0) {
-        return std::nullopt;
-    }
-    char pattern[] = "/dev/shm/ferrowind-fileops-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        return std::nullopt;
-    }
-    return std::string(pattern);
-}
-
+// A tmpfs mounted below the temporary folder: a second file system.
 class FileOpsAcross : public FileOps {
 protected:
     void SetUp() override {
-        other = otherFileSystemFolder(dir);
-        if (!other) {
-            GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+        fs::create_directory(dir + "/other");
+        mount = std::make_unique<TestMount>("tmpfs", "tmpfs", dir + "/other");
+        if (!mount->mounted()) {
+            GTEST_SKIP() << mount->why();
         }
+        other = dir + "/other";
     }
-    void TearDown() override {
-        if (other) {
-            fs::remove_all(*other);
-        }
-    }
+    void TearDown() override { mount.reset(); }
+
+    std::unique_ptr<TestMount> mount;
     std::optional<std::string> other;
 };
 
@@ -201,7 +185,7 @@ TEST_F(FileOpsAcross, MoveCopiesContentModeAndTimesThenRemovesTheSource) {
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_mtim.tv_sec, 1234567890);
-    EXPECT_EQ(entries(*other + "/keep"), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(namesIn(*other + "/keep"), std::vector<std::string>{"a.bin"});
 }
 
 TEST_F(FileOpsAcross, MoveThatFailsKeepsTheSourceAndLeavesNoCopy) {
@@ -211,15 +195,170 @@ TEST_F(FileOpsAcross, MoveThatFailsKeepsTheSourceAndLeavesNoCopy) {
     std::ofstream(*other + "/keep/a.bin") << "theirs";
     EXPECT_EQ(moveFileNoReplace(file, *other + "/keep/a.bin", seen(file)).outcome, Outcome::Failed);
     EXPECT_EQ(readWholeFile(*other + "/keep/a.bin"), "theirs");
-    // A copy that cannot be written whole.
+    // A copy that cannot be written whole, into folders the move makes: they go again.
     {
         const FileSizeLimit limit(64 << 10);
-        const FileOpResult result = moveFileNoReplace(file, *other + "/keep/b.bin", seen(file));
+        const FileOpResult result =
+            moveFileNoReplace(file, *other + "/keep/new/deeper/b.bin", seen(file));
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_EQ(result.reason, "File too large");
     }
     EXPECT_EQ(readWholeFile(file), randomBytes(1 << 20, 3));
-    EXPECT_EQ(entries(*other + "/keep"), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(namesIn(*other + "/keep"), std::vector<std::string>{"a.bin"});
+}
+
+// Extended attributes as the tests write them: name and value.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+Attributes attributesOf(const std::string& path) {
+    Attributes found;
+    std::string names(4096, '\0');
+    const ssize_t length = llistxattr(path.c_str(), names.data(), names.size());
+    names.resize(static_cast<size_t>(std::max<ssize_t>(length, 0)));
+    for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const std::string name = names.c_str() + at;
+        std::string value(4096, '\0');
+        const ssize_t size = lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(static_cast<size_t>(std::max<ssize_t>(size, 0)));
+        found.emplace_back(name, value);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void setAttributes(const std::string& path, const Attributes& attributes) {
+    for (const auto& [name, value] : attributes) {
+        ASSERT_EQ(lsetxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0), 0)
+            << name << ": " << std::strerror(errno);
+    }
+}
+
+std::string littleEndian(uint32_t value, size_t bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+// A file capability (revision 2) that grants CAP_NET_RAW.
+std::string capabilityValue() {
+    return littleEndian(0x02000001, 4) + littleEndian(1u << 13, 4) + littleEndian(0, 4) +
+           littleEndian(0, 4) + littleEndian(0, 4);
+}
+
+// An access ACL in the kernel's xattr layout: owner rw, user 1234 r, group r, mask r, other none.
+std::string aclValue() {
+    std::string acl = littleEndian(2, 4);
+    const auto entry = [&acl](uint16_t tag, uint16_t perm, uint32_t id) {
+        acl += littleEndian(tag, 2) + littleEndian(perm, 2) + littleEndian(id, 4);
+    };
+    entry(0x01, 6, UINT32_MAX);
+    entry(0x02, 4, 1234);
+    entry(0x04, 4, UINT32_MAX);
+    entry(0x10, 4, UINT32_MAX);
+    entry(0x20, 0, UINT32_MAX);
+    return acl;
+}
+
+// 8 MiB with two pieces of data; the rest is holes.
+std::string makeSparse(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string piece = randomBytes(4096, 11);
+    EXPECT_EQ(pwrite(fd, piece.data(), piece.size(), 0), 4096);
+    EXPECT_EQ(pwrite(fd, piece.data(), piece.size(), 6 << 20), 4096);
+    EXPECT_EQ(ftruncate(fd, 8 << 20), 0);
+    close(fd);
+    std::string content(8 << 20, '\0');
+    content.replace(0, 4096, piece);
+    content.replace(6 << 20, 4096, piece);
+    return content;
+}
+
+TEST_F(FileOpsAcross, MoveKeepsExtendedAttributesAclsAndHoles) {
+    const std::string file = dir + "/a.bin";
+    const std::string content = makeSparse(file);
+    const Attributes attributes = {
+        {"security.capability", capabilityValue()},
+        {"system.posix_acl_access", aclValue()},
+        {"trusted.origin", "kept for root"},
+        {"user.note", std::string("any\0bytes", 9)},
+    };
+    setAttributes(file, attributes);
+    const Attributes before = attributesOf(file);
+    ASSERT_EQ(before.size(), attributes.size());
+    struct stat source {};
+    ASSERT_EQ(stat(file.c_str(), &source), 0);
+
+    const std::string target = *other + "/keep/a.bin";
+    ASSERT_TRUE(moveFileNoReplace(file, target, seen(file)).done());
+    EXPECT_FALSE(entryExists(file));
+    EXPECT_EQ(readWholeFile(target), content);
+    EXPECT_EQ(attributesOf(target), before);
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode, source.st_mode);
+    EXPECT_LE(st.st_blocks * 512, 64 << 10) << "the holes were written out";
+}
+
+TEST_F(FileOpsAcross, AsAUserWhatTheProcessMayNotSetIsLeftOut) {
+    constexpr uid_t kNobody = 65534;
+    const std::string file = write("src/a.bin", "content");
+    for (const std::string& path : {dir, dir + "/src", *other}) {
+        ASSERT_EQ(chmod(path.c_str(), 0777), 0);
+    }
+    ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    setAttributes(file, {{"security.capability", capabilityValue()},
+                         {"trusted.origin", "root's"},
+                         {"user.note", "the user's"}});
+    const ExpectedFile listed = seen(file);
+    const std::string target = *other + "/keep/a.bin";
+
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+            _exit(2);
+        }
+        _exit(moveFileNoReplace(file, target, listed).done() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(entryExists(file));
+    EXPECT_EQ(readWholeFile(target), "content");
+    EXPECT_EQ(attributesOf(target), (Attributes{{"user.note", "the user's"}}));
+}
+
+TEST_F(FileOps, ACopyOfAFileThatChangesMeanwhileSaysHow) {
+    struct Case {
+        std::function<void(const std::string&)> change;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {[](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; },
+         "it grew while it was being moved"},
+        {[](const std::string& path) { fs::resize_file(path, 10); },
+         "it became shorter while it was being moved"},
+        {[](const std::string& path) {
+             const timeval times[2] = {{1000000000, 0}, {1000000000, 0}};
+             utimes(path.c_str(), times);
+         },
+         "it was written to while it was being moved"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = write("a.bin", randomBytes(1 << 20, 5));
+        const int from = open(file.c_str(), O_RDONLY);
+        struct stat listed {};
+        ASSERT_EQ(fstat(from, &listed), 0);
+        c.change(file);
+        const int to = open((dir + "/copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const FileOpResult result = copyForMove(from, listed, to);
+        EXPECT_EQ(result.outcome, Outcome::Changed);
+        EXPECT_EQ(result.reason, c.reason);
+        close(to);
+        close(from);
+    }
 }
 
 } // namespace

@@ -241,7 +241,37 @@ TEST(ActionLogReaderTest, LoadingADayFile) {
     // A FIFO in a day's place must not block the window.
     ASSERT_EQ(mkfifo((folder / "26-01-11.txt").c_str(), 0600), 0);
     EXPECT_EQ(loadLogLines(folder / "26-01-11.txt", lines), EINVAL);
+    // Nor does a link lead the viewer to another file.
+    fs::create_symlink(folder / "26-01-02.txt", folder / "26-01-12.txt");
+    EXPECT_EQ(loadLogLines(folder / "26-01-12.txt", lines), ELOOP);
+    // A day over the limit is not read at all; one at the limit is.
+    writeFile(folder / "26-01-13.txt", "");
+    fs::resize_file(folder / "26-01-13.txt", static_cast<uintmax_t>(kLargestLogDay) + 1);
+    EXPECT_EQ(loadLogLines(folder / "26-01-13.txt", lines), EFBIG);
     EXPECT_EQ(lines.toVector(), Lines{"kept"});
+    fs::resize_file(folder / "26-01-13.txt", static_cast<uintmax_t>(kLargestLogDay));
+    EXPECT_EQ(loadLogLines(folder / "26-01-13.txt", lines), 0);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST(ActionLogReaderTest, ALongLineIsShownCutBetweenCharacters) {
+    const std::string euro = "\xE2\x82\xAC";
+    struct Case {
+        std::string line;
+        size_t shown;
+    };
+    const Case cases[] = {
+        {"short", 5},
+        {std::string(kShownLineBytes, 'a'), kShownLineBytes},
+        {std::string(kShownLineBytes + 1, 'a'), kShownLineBytes},
+        // A character that would be cut in two is left out whole.
+        {std::string(kShownLineBytes - 1, 'a') + euro, kShownLineBytes - 1},
+        {std::string(kShownLineBytes - 2, 'a') + euro + "b", kShownLineBytes - 2},
+        {std::string(kShownLineBytes - 3, 'a') + euro + "b", kShownLineBytes},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shownPart(c.line), std::string_view(c.line).substr(0, c.shown));
+    }
 }
 
 // What the file actions write, read back as the viewer reads it.

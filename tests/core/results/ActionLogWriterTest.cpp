@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -60,6 +62,7 @@ TEST(ActionLogTexts, BatchHeadersAndDetails) {
          "Sorrelwick Action:Batch change files directory (10:15:30)"},
         {batchRenameLogHeader("25-06-15"), "Sorrelwick Action:Batch Rename File (25-06-15)"},
         {batchDeleteLogDetail(1, "/d/a.txt"), "1 Delete: /d/a.txt"},
+        {largestBatchDeleteLogDetail(5, "/d/a.txt"), "5Delete: /d/a.txt"},
         {batchRecycleLogDetail(2, "/d/a.txt"), "2 Move to Recycle Bin: /d/a.txt"},
         {batchRecycleFailedLogDetail(3, "/d/a.txt"), "3 Faile to move to Recycle Bin: /d/a.txt"},
         {batchMoveLogDetail(10, "/d/a.txt", "/k/1a.txt"),
@@ -169,6 +172,40 @@ TEST_F(ActionLog, ALogThatCannotBeWrittenSaysWhy) {
     // A batch finds out before it starts.
     EXPECT_THROW(ActionLogBatch(kDay, batchDeleteLogHeader("25-06-15")), std::system_error);
     EXPECT_FALSE(fs::exists(actionLogFolder()));
+}
+
+TEST_F(ActionLog, ADayFileThatIsNoRegularFileIsNeverWritten) {
+    const std::string target = folder.path() + "/chosen.txt";
+    std::ofstream(target) << "another file\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link", [&] { fs::create_symlink(target, dayFile()); }},
+        {"a dangling link", [&] { fs::create_symlink(folder.path() + "/none.txt", dayFile()); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(dayFile().c_str(), 0600), 0); }},
+        {"a folder", [&] { fs::create_directory(dayFile()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dayFile());
+        c.make();
+        try {
+            appendActionLogEntry(deleteFileLogEntry("/x", "1:00:00"), kDay);
+            ADD_FAILURE() << "no error";
+        } catch (const std::system_error& e) {
+            const std::string expected =
+                c.what == std::string("a folder")
+                    ? dayFile() + ": Is a directory"
+                    : dayFile() + " is not a regular file: Invalid argument";
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+        // A batch finds out before it starts.
+        EXPECT_THROW(ActionLogBatch(kDay, batchDeleteLogHeader("25-06-15")), std::system_error);
+        EXPECT_EQ(readWholeFile(target), "another file\n");
+        EXPECT_FALSE(fs::exists(folder.path() + "/none.txt"));
+    }
 }
 
 } // namespace

@@ -93,4 +93,12 @@ TEST(UpgradeDescriptor, OnlyAnHttpsAddressWithSizeAndChecksumCanBeVerified) {
     }
 }
 
+TEST(UpgradeDescriptor, TheShownMessageIsCutBetweenCharacters) {
+    const std::string cafe = "caf\xC3\xA9";
+    EXPECT_EQ(shownMessage("New!\nBetter."), "New!\nBetter.");
+    EXPECT_EQ(shownMessage(std::string(5000, 'm')), std::string(kLongestShownMessage, 'm'));
+    const std::string straddling = std::string(kLongestShownMessage - 4, 'm') + cafe;
+    EXPECT_EQ(shownMessage(straddling), std::string(kLongestShownMessage - 4, 'm') + "caf");
+}
+
 } // namespace

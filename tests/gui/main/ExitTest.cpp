@@ -14,22 +14,22 @@ class ExitTest : public AppFixture {
 protected:
     void startShown() {
         start();
-        app->mainWindow->show();
+        app->mainWindow()->show();
     }
 };
 
 TEST_F(ExitTest, PromptAnsweredNoKeepsEverything) {
     startShown();
     int closed = 0;
-    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     dialogs->answers = {Button::No};
-    EXPECT_FALSE(app->mainWindow->close());
+    EXPECT_FALSE(app->mainWindow()->close());
     EXPECT_EQ(closed, 0);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Are you sure to exit? ");
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::YesNo);
     EXPECT_EQ(dialogs->shown[0].icon, Dialogs::Icon::Question);
-    EXPECT_TRUE(app->mainWindow->isVisible());
+    EXPECT_TRUE(app->mainWindow()->isVisible());
     EXPECT_NE(app->checksumWorker, nullptr);
     EXPECT_NE(app->iniFile, nullptr);
     EXPECT_EQ(stored("cmpMode"), "");
@@ -37,7 +37,7 @@ TEST_F(ExitTest, PromptAnsweredNoKeepsEverything) {
     // A later confirmed exit writes everything.
     app->state.options.compareMode = CompareMode::CrcSampling;
     dialogs->answers = {Button::Yes};
-    EXPECT_TRUE(app->mainWindow->close());
+    EXPECT_TRUE(app->mainWindow()->close());
     EXPECT_EQ(stored("cmpMode"), "5");
 }
 
@@ -47,11 +47,11 @@ TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
     app->state.options.compareMode = CompareMode::Size;
     app->state.flags.moveWithFolderStructure = true;
     int closed = 0;
-    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     dialogs->answers = {Button::Yes};
-    app->mainWindow->exitButton->click();
+    app->mainWindow()->exitButton->click();
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(app->mainWindow->isVisible());
+    EXPECT_FALSE(app->mainWindow()->isVisible());
     EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_TRUE(app->state.largestScanStopRequested);
     EXPECT_FALSE(app->state.crc.requestRaised);
@@ -66,9 +66,9 @@ TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
 TEST_F(ExitTest, ExitMenuItemAsksToo) {
     startShown();
     dialogs->answers = {Button::No};
-    app->mainWindow->exitAction->trigger();
+    app->mainWindow()->exitAction->trigger();
     EXPECT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_TRUE(app->mainWindow->isVisible());
+    EXPECT_TRUE(app->mainWindow()->isVisible());
 }
 
 TEST_F(ExitTest, AFailedSettingsWriteAtExitIsIgnored) {
@@ -76,16 +76,16 @@ TEST_F(ExitTest, AFailedSettingsWriteAtExitIsIgnored) {
     std::filesystem::remove_all(root / "config" / "Ferrowind");
     std::ofstream(root / "config" / "Ferrowind") << "not a folder";
     dialogs->answers = {Button::Yes};
-    EXPECT_TRUE(app->mainWindow->close());
+    EXPECT_TRUE(app->mainWindow()->close());
     EXPECT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(app->checksumWorker, nullptr);
 }
 
 TEST_F(ExitTest, CloseAfterADownloadNeitherAsksNorSaves) {
     startShown();
-    app->mainWindow->closeWithoutAsking = true;
+    app->mainWindow()->closeWithoutAsking = true;
     app->state.options.compareMode = CompareMode::Name;
-    EXPECT_TRUE(app->mainWindow->close());
+    EXPECT_TRUE(app->mainWindow()->close());
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(stored("cmpMode"), "");
     EXPECT_NE(app->checksumWorker, nullptr); // lives until the program ends
@@ -99,7 +99,7 @@ TEST_F(ExitTest, CloseDuringALongOperationQuitsOnlyAfterItUnwinds) {
         app->state.scan.scanStopped = false;
         // The operation pumps events in a loop of its own until it is told to stop.
         QEventLoop loop;
-        QTimer::singleShot(0, app->mainWindow, [this] { app->mainWindow->close(); });
+        QTimer::singleShot(0, app->mainWindow(), [this] { app->mainWindow()->close(); });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (app->state.scan.scanStopped) {
@@ -113,17 +113,17 @@ TEST_F(ExitTest, CloseDuringALongOperationQuitsOnlyAfterItUnwinds) {
         EXPECT_TRUE(app->state.largestScanStopRequested);
         EXPECT_FALSE(app->state.crc.requestRaised);
         // Nothing is ended or written while the operation is still on the stack.
-        EXPECT_TRUE(app->mainWindow->isVisible());
+        EXPECT_TRUE(app->mainWindow()->isVisible());
         EXPECT_NE(app->checksumWorker, nullptr);
         EXPECT_NE(app->iniFile, nullptr);
         EXPECT_EQ(stored("cmpMode"), "");
         // Closing again meanwhile asks nothing more.
-        EXPECT_FALSE(app->mainWindow->close());
+        EXPECT_FALSE(app->mainWindow()->close());
         EXPECT_EQ(dialogs->shown.size(), 1u);
         QCoreApplication::processEvents();
         EXPECT_NE(app->checksumWorker, nullptr);
     }
-    EXPECT_TRUE(processUntil([this] { return !app->mainWindow->isVisible(); }));
+    EXPECT_TRUE(processUntil([this] { return !app->mainWindow()->isVisible(); }));
     EXPECT_EQ(app->checksumWorker, nullptr);
     EXPECT_EQ(stored("cmpMode"), "3");
     EXPECT_EQ(dialogs->shown.size(), 1u);
@@ -135,12 +135,12 @@ TEST_F(ExitTest, NoDuringALongOperationLeavesItRunning) {
     {
         BusyGuard operation(*app);
         app->state.scan.scanStopped = false;
-        EXPECT_FALSE(app->mainWindow->close());
+        EXPECT_FALSE(app->mainWindow()->close());
         EXPECT_FALSE(app->state.scan.scanStopped);
         EXPECT_FALSE(app->state.largestScanStopRequested);
     }
     QCoreApplication::processEvents();
-    EXPECT_TRUE(app->mainWindow->isVisible());
+    EXPECT_TRUE(app->mainWindow()->isVisible());
     EXPECT_NE(app->checksumWorker, nullptr);
 }
 

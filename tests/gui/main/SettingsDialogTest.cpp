@@ -142,7 +142,7 @@ TEST_F(SettingsDialogTest, ShowingLoadsTheOptions) {
     app->state.flags.showChart = false;
     app->state.flags.moveWithFolderStructure = true;
     const QDateTime before = window().toDateEdit->dateTime();
-    app->mainWindow->settingsAction->trigger();
+    app->mainWindow()->settingsAction->trigger();
     ASSERT_TRUE(processUntil([this] { return window().isActiveWindow(); }));
 
     EXPECT_FALSE(window().skipSystemFoldersCheck->isChecked());

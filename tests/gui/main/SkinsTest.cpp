@@ -1,5 +1,6 @@
 #include "gui/platform/Skins.h"
 
+#include "gui/results/ResultList.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/support/Contrast.h"
 #include "gui/support/WindowsFixture.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         startScripted();
-        app->mainWindow->chooseSkin(GetParam());
+        app->mainWindow()->chooseSkin(GetParam());
     }
 
     void fillResultList() {
@@ -30,7 +31,7 @@ protected:
             }
         }
         app->state.scan.counters.duplicateCount = 6;
-        app->resultWindow->showNewScanResult();
+        app->resultList().showNewScanResult();
     }
 
     // Skin None is the platform's own palette, whatever that makes of it.
@@ -49,16 +50,16 @@ protected:
 
 TEST_P(SkinsTest, MainWindowIsLegibleAndShowsWhatIsDisabled) {
     fillResultList();
-    expectLegible(app->mainWindow);
-    expectDisabledLook(app->mainWindow);
+    expectLegible(app->mainWindow());
+    expectDisabledLook(app->mainWindow());
 }
 
 TEST_P(SkinsTest, FolderPageIsLegibleAndShowsWhatIsDisabled) {
     openFolderPage();
     boxes->folders.push_back(QString::fromStdString(dir("")));
     page().onAddClicked();
-    expectLegible(app->scanFoldersDialog);
-    expectDisabledLook(app->scanFoldersDialog);
+    expectLegible(&find<ScanFoldersDialog>("scanFoldersDialog"));
+    expectDisabledLook(&find<ScanFoldersDialog>("scanFoldersDialog"));
 }
 
 TEST_P(SkinsTest, SettingsDialogIsLegibleAndShowsWhatIsDisabled) {
@@ -80,8 +81,8 @@ TEST_P(SkinsTest, EveryWindowIsLegible) {
 
 // The menu bar draws its items itself: a disabled one must look different.
 TEST_P(SkinsTest, DisabledMenusLookDisabled) {
-    QMenuBar* bar = app->mainWindow->menuBar();
-    QAction* file = app->mainWindow->fileMenu->menuAction();
+    QMenuBar* bar = app->mainWindow()->menuBar();
+    QAction* file = app->mainWindow()->fileMenu->menuAction();
     const QRect item = bar->actionGeometry(file);
     const QImage enabled = bar->grab(item).toImage();
     file->setEnabled(false);
@@ -92,13 +93,13 @@ TEST_P(SkinsTest, DisabledMenusLookDisabled) {
 // At the default size every toolbar button shows; none hides behind an overflow arrow.
 TEST_P(SkinsTest, EveryToolbarButtonShowsAtTheDefaultSize) {
     QCoreApplication::processEvents();
-    const auto* extension = app->mainWindow->mainToolBar->findChild<QToolButton*>(
+    const auto* extension = app->mainWindow()->mainToolBar->findChild<QToolButton*>(
         "qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
     ASSERT_NE(extension, nullptr);
     EXPECT_FALSE(extension->isVisible());
-    for (const QToolButton* b :
-         {app->mainWindow->findDuplicatesButton, app->mainWindow->settingsButton,
-          app->mainWindow->chartsButton, app->mainWindow->logButton, app->mainWindow->exitButton}) {
+    for (const QToolButton* b : {app->mainWindow()->findDuplicatesButton,
+                                 app->mainWindow()->settingsButton, app->mainWindow()->chartsButton,
+                                 app->mainWindow()->logButton, app->mainWindow()->exitButton}) {
         EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
     }
 }

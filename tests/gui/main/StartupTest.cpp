@@ -45,15 +45,22 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
                            "moveToFolderDialog", "renamePrefixDialog", "upgradeOfferDialog",
                            "upgradeDownloadDialog", "progressWindow", "aboutDialog",
                            "largestFilesChartWindow", "largestFilesWindow", "fileTypesDialog"}));
+    // The main window owns every other window, and nothing else does.
+    for (const QWidget* window : app->windowsInCreationOrder()) {
+        if (window != app->mainWindow()) {
+            EXPECT_TRUE(app->mainWindow()->findChildren<const QWidget*>().contains(window))
+                << window->objectName().toStdString();
+        }
+    }
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
-    ASSERT_NE(app->resultWindow, nullptr);
-    EXPECT_EQ(app->resultWindow->parentWidget(), app->mainWindow->resultPanel);
-    EXPECT_NE(app->resultWindow, app->spareResultWindow);
-    EXPECT_TRUE(app->spareResultWindow->isWindow());
+    ASSERT_NE(&find<ResultWindow>("resultWindow"), nullptr);
+    EXPECT_EQ(find<ResultWindow>("resultWindow").parentWidget(), app->mainWindow()->resultPanel);
+    EXPECT_NE(&find<ResultWindow>("resultWindow"), &find<ResultWindow>("spareResultWindow"));
+    EXPECT_TRUE(find<ResultWindow>("spareResultWindow").isWindow());
     EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_NE(app->checksumWorker, nullptr);
-    EXPECT_FALSE(app->mainWindow->closeWithoutAsking);
+    EXPECT_FALSE(app->mainWindow()->closeWithoutAsking);
 }
 
 TEST_F(StartupTest, LoadsTheSettingsAndTakesTheClockForMissingDates) {
@@ -70,7 +77,7 @@ TEST_F(StartupTest, LoadsTheSettingsAndTakesTheClockForMissingDates) {
 
 TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     start();
-    MainWindow& main = *app->mainWindow;
+    MainWindow& main = *app->mainWindow();
     EXPECT_EQ(main.windowTitle(), "Ferrowind V1.5.9");
     EXPECT_EQ(main.minimumSize(), QSize(728, 200));
     const std::pair<QToolButton*, const char*> buttons[] = {
@@ -116,26 +123,26 @@ TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
 
 TEST_F(StartupTest, AboutBoxShowsVersionAndItsLinkOpensTheHomePage) {
     start();
-    AboutDialog& about = *app->aboutDialog;
+    AboutDialog& about = find<AboutDialog>("aboutDialog");
     EXPECT_EQ(about.windowTitle(), "Ferrowind");
     EXPECT_EQ(about.versionLabel->text(), "Ferrowind 1.5.9");
     EXPECT_TRUE(about.versionLabel->font().bold());
-    app->mainWindow->aboutAction->trigger();
+    app->mainWindow()->aboutAction->trigger();
     EXPECT_TRUE(about.isVisible());
     about.onHomePageClicked();
     ASSERT_EQ(desktop->urls.size(), 1u);
     EXPECT_EQ(desktop->urls[0], QUrl("https://www.ferrowind.example"));
     about.okButton->click();
     EXPECT_FALSE(about.isVisible());
-    app->mainWindow->aboutAction->trigger(); // created once, shown again
+    app->mainWindow()->aboutAction->trigger(); // created once, shown again
     EXPECT_TRUE(about.isVisible());
 }
 
 TEST_F(StartupTest, HelpItemsOpenTheMakersPages) {
     start();
-    app->mainWindow->onlineManualAction->trigger();
-    app->mainWindow->contactUsAction->trigger();
-    app->mainWindow->homePageAction->trigger();
+    app->mainWindow()->onlineManualAction->trigger();
+    app->mainWindow()->contactUsAction->trigger();
+    app->mainWindow()->homePageAction->trigger();
     EXPECT_EQ(desktop->urls, (std::vector<QUrl>{QUrl("https://www.ferrowind.example/support.asp"),
                                                 QUrl("https://www.ferrowind.example/ContactUs.asp"),
                                                 QUrl("https://www.ferrowind.example")}));
@@ -144,15 +151,15 @@ TEST_F(StartupTest, HelpItemsOpenTheMakersPages) {
 TEST_F(StartupTest, ChartsCommandShowsTheChartsOnlyOnceAScanFedThem) {
     start();
     dialogs->answers = {Button::Ok};
-    app->mainWindow->chartsButton->click();
+    app->mainWindow()->chartsButton->click();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "No chart data");
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
-    EXPECT_FALSE(app->scanChartWindow->isVisible());
+    EXPECT_FALSE(find<ScanChartWindow>("scanChartWindow").isVisible());
 
-    app->scanChartWindow->setChart(0, 0, 0, 0);
-    app->mainWindow->chartsButton->click();
-    EXPECT_TRUE(app->scanChartWindow->isVisible());
+    find<ScanChartWindow>("scanChartWindow").setChart(0, 0, 0, 0);
+    app->mainWindow()->chartsButton->click();
+    EXPECT_TRUE(find<ScanChartWindow>("scanChartWindow").isVisible());
     EXPECT_EQ(dialogs->shown.size(), 1u);
 }
 
@@ -180,7 +187,7 @@ TEST_F(StartupTest, StoredNoneSkinAppliesAndWritesNothing) {
 
 TEST_F(StartupTest, EachSkinCommandIsStoredAtOnce) {
     start();
-    MainWindow& main = *app->mainWindow;
+    MainWindow& main = *app->mainWindow();
     const std::pair<QAction*, int> commands[] = {
         {main.blackSkinAction, 1}, {main.blueSkinAction, 2}, {main.whiteSkinAction, 3},
         {main.greenSkinAction, 4}, {main.redSkinAction, 5},  {main.noSkinAction, -1},
@@ -215,7 +222,7 @@ TEST_F(StartupTest, AFailedSkinWriteShowsOneWarningAndTheSkinStands) {
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
 
-    app->mainWindow->blueSkinAction->trigger();
+    app->mainWindow()->blueSkinAction->trigger();
     EXPECT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(app->state.flags.skinIndex, 2);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(2));
@@ -241,10 +248,10 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
 
     // Neither a skin change nor the exit says more or touches the file.
-    app->mainWindow->blueSkinAction->trigger();
+    app->mainWindow()->blueSkinAction->trigger();
     boxes->answers = {Button::Yes};
-    app->mainWindow->show();
-    EXPECT_TRUE(app->mainWindow->close());
+    app->mainWindow()->show();
+    EXPECT_TRUE(app->mainWindow()->close());
     EXPECT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(std::filesystem::status(settingsPath()).type(), std::filesystem::file_type::fifo);
 }
@@ -252,15 +259,15 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
 TEST_F(StartupTest, ActivationCreatesTheActionLogFolderAgainWhenRemoved) {
     start();
     const auto logFolder = root / "data" / "FerrowindLog";
-    app->mainWindow->onActivated();
+    app->mainWindow()->onActivated();
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
     std::filesystem::remove(logFolder);
-    app->mainWindow->onActivated();
+    app->mainWindow()->onActivated();
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
 
     // On a new account $XDG_DATA_HOME itself may be missing: made too, private to the user.
     std::filesystem::remove_all(root / "data");
-    app->mainWindow->onActivated();
+    app->mainWindow()->onActivated();
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
     for (const auto& folder : {root / "data", logFolder}) {
         EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
@@ -270,7 +277,7 @@ TEST_F(StartupTest, ActivationCreatesTheActionLogFolderAgainWhenRemoved) {
 TEST_F(StartupTest, BatchResolveAsksForASelectionUnlessARecordIsChecked) {
     start();
     dialogs->answers = {Button::Ok};
-    app->mainWindow->onBatchResolveClicked(); // empty list
+    app->mainWindow()->onBatchResolveClicked(); // empty list
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Please select files.");
 
@@ -278,13 +285,13 @@ TEST_F(StartupTest, BatchResolveAsksForASelectionUnlessARecordIsChecked) {
     DuplicateRow& renamed = addRow("b", "/d/", 1);
     renamed.state = RowState::Renamed;
     dialogs->answers = {Button::Ok};
-    app->mainWindow->onBatchResolveClicked(); // a renamed row is no selection
+    app->mainWindow()->onBatchResolveClicked(); // a renamed row is no selection
     EXPECT_EQ(dialogs->shown.size(), 2u);
 
     // A checked row hidden by the name filter counts.
     renamed.state = RowState::Checked;
     renamed.listRow = -1;
-    app->mainWindow->onBatchResolveClicked();
+    app->mainWindow()->onBatchResolveClicked();
     EXPECT_EQ(dialogs->shown.size(), 2u);
 }
 

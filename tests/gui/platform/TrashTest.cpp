@@ -65,21 +65,18 @@ TEST_F(Trash, WithoutAUsableTrashTheFileStaysAndNothingIsDeleted) {
     const std::string file = write("a.txt", "content");
     const FileOpResult result = moveToTrash(file, seen(file));
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_NE(result.reason.find("cannot be made: Not a directory"), std::string::npos)
-        << result.reason;
+    EXPECT_EQ(result.reason,
+              "the data folder " + dir + "/blocked/data cannot be made: Not a directory");
     EXPECT_EQ(readWholeFile(file), "content");
-    // Qt's last resort, a trash in the current folder, was never reached.
     EXPECT_FALSE(fs::exists(fs::current_path() / "files" / "a.txt"));
 }
 
-TEST_F(Trash, ANameThatIsNotUtf8IsRefusedRatherThanMistaken) {
+TEST_F(Trash, ANameThatIsNotUtf8IsRecordedByItsBytes) {
     const std::string file = write("a\xff.txt", "content");
-    // The name Qt would make of it.
-    write("a\xef\xbf\xbd.txt", "another file");
-    const FileOpResult result = moveToTrash(file, seen(file));
-    EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(readWholeFile(file), "content");
-    EXPECT_EQ(readWholeFile(dir + "/files/a\xef\xbf\xbd.txt"), "another file");
+    ASSERT_TRUE(moveToTrash(file, seen(file)).done());
+    EXPECT_EQ(readWholeFile(dir + "/data/Trash/files/a\xff.txt"), "content");
+    const std::string info = readWholeFile(dir + "/data/Trash/info/a\xff.txt.trashinfo");
+    EXPECT_NE(info.find("Path=" + dir + "/files/a%FF.txt\n"), std::string::npos) << info;
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_F(BatchActionsTest, DeleteAsksEachCheckedShownRowAndSkipsCancelled) {
     }
     rows[3]->listRow = -1; // hidden by the filter
     boxes->answers = {Button::Yes, Button::Cancel, Button::Yes};
-    window().deleteChecked();
+    app->resultActions().deleteChecked();
     EXPECT_EQ(questions(),
               (std::vector<std::string>{deleteQuestion("a/x.txt"), deleteQuestion("b/x.txt"),
                                         deleteQuestion("c/x.txt")}));
@@ -71,9 +71,9 @@ TEST_F(BatchActionsTest, DeleteAsksEachCheckedShownRowAndSkipsCancelled) {
 TEST_F(BatchActionsTest, AFilterChangedDuringTheBatchAddsNoRow) {
     std::vector<DuplicateRow*> rows = fourChecked();
     rows[3]->listRow = -1; // hidden by the filter when the batch starts
-    boxes->whileShown = [this] { window().showAllRows(); }; // the filter is emptied
+    boxes->whileShown = [this] { app->resultList().showAllRows(); }; // the filter is emptied
     boxes->answers = {Button::YesToAll};
-    window().deleteChecked();
+    app->resultActions().deleteChecked();
     EXPECT_EQ(boxes->shown.size(), 1u);
     EXPECT_FALSE(exists(dir("c/x.txt")));
     EXPECT_TRUE(exists(dir("d/x.txt")));
@@ -83,7 +83,7 @@ TEST_F(BatchActionsTest, AFilterChangedDuringTheBatchAddsNoRow) {
 TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
     std::vector<DuplicateRow*> rows = fourChecked();
     boxes->answers = {Button::Yes, Button::YesToAll};
-    window().deleteChecked();
+    app->resultActions().deleteChecked();
     EXPECT_EQ(questions().size(), 2u);
     for (DuplicateRow* rec : rows) {
         EXPECT_EQ(rec->state, RowState::Deleted);
@@ -94,7 +94,7 @@ TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
     more.listRow = 4;
     check(more);
     boxes->answers = {Button::Cancel};
-    window().deleteChecked();
+    app->resultActions().deleteChecked();
     EXPECT_EQ(questions().size(), 3u);
     EXPECT_EQ(questions().back(), deleteQuestion("f/x.txt"));
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n"
@@ -107,7 +107,7 @@ TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
 TEST_F(BatchActionsTest, NoToAllStopsAtOnceAndTheHeaderAloneIsLogged) {
     std::vector<DuplicateRow*> rows = fourChecked();
     boxes->answers = {Button::NoToAll};
-    window().deleteChecked();
+    app->resultActions().deleteChecked();
     EXPECT_EQ(questions().size(), 1u);
     for (DuplicateRow* rec : rows) {
         EXPECT_EQ(rec->state, RowState::Checked);
@@ -121,12 +121,12 @@ TEST_F(BatchActionsTest, WithoutEligibleRowsNothingIsAskedAndOnlyTheHeaderLogged
     for (DuplicateRow* rec : rows) {
         rec->listRow = -1;
     }
-    window().moveCheckedToTrash();
+    app->resultActions().moveCheckedToTrash();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n");
     app->state.flags.logFileResolve = false;
     fs::remove(dayFile());
-    window().deleteChecked();
+    app->resultActions().deleteChecked();
     EXPECT_FALSE(exists(dayFile()));
 }
 
@@ -134,7 +134,7 @@ TEST_F(BatchActionsTest, AFileChangedSinceTheScanIsNotDeleted) {
     std::vector<DuplicateRow*> rows = fourChecked();
     write("b/x.txt", "changed since");
     boxes->answers = {Button::YesToAll};
-    window().deleteChecked();
+    app->resultActions().deleteChecked();
     EXPECT_EQ(rows[1]->state, RowState::Checked);
     EXPECT_EQ(readWholeFile(dir("b/x.txt")), "changed since");
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n1 Delete: " + dir("a/x.txt") +
@@ -146,7 +146,7 @@ TEST_F(BatchActionsTest, RecycleTrashesAndNumbersFailuresWithTheRest) {
     std::vector<DuplicateRow*> rows = fourChecked();
     fs::remove(dir("b/x.txt"));
     boxes->answers = {Button::Yes, Button::YesToAll};
-    window().moveCheckedToTrash();
+    app->resultActions().moveCheckedToTrash();
     EXPECT_EQ(questions().front(), "Are you sure to move " + dir("a/x.txt") + " to Recycle Bin?");
     EXPECT_EQ(rows[0]->state, RowState::MovedToTrash);
     EXPECT_EQ(rows[1]->state, RowState::Checked);
@@ -171,7 +171,7 @@ TEST_F(BatchActionsTest, RecycleNeverDeletesWhenNoTrashCanBeUsed) {
     std::ofstream((root / "blocked").string()) << "";
     setenv("XDG_DATA_HOME", (root / "blocked" / "data").c_str(), 1);
     boxes->answers = {Button::YesToAll};
-    window().moveCheckedToTrash();
+    app->resultActions().moveCheckedToTrash();
     for (DuplicateRow* rec : rows) {
         EXPECT_EQ(rec->state, RowState::Checked);
         EXPECT_EQ(readWholeFile(rec->fullPath()), "same");
@@ -190,7 +190,7 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
     const std::string keep = (root / "keep").string();
     app->state.flags.moveWithFolderStructure = false;
     boxes->answers = {Button::Yes, Button::Yes, Button::Yes};
-    window().moveCheckedToFolder(keep);
+    app->resultActions().moveCheckedToFolder(keep);
     for (const std::string& question : questions()) {
         EXPECT_TRUE(question.ends_with(" to " + keep + "/a.mp3 ?")) << question;
     }
@@ -217,7 +217,7 @@ TEST_F(BatchActionsTest, MoveWithTheStructureRebuildsEachRowsFolder) {
     const std::string keep = (root / "keep").string();
     app->state.flags.moveWithFolderStructure = true;
     boxes->answers = {Button::Yes};
-    window().moveCheckedToFolder(keep + "/");
+    app->resultActions().moveCheckedToFolder(keep + "/");
     const std::string folder = keep + dir("Music/Old/");
     EXPECT_EQ(questions().front(),
               "Are you sure to move " + dir("Music/Old/a.mp3") + " to " + folder + "a.mp3 ?");
@@ -231,7 +231,7 @@ TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
     write("c/Copy_x.txt", "taken");
     boxes->answers = {Button::YesToAll, Button::Ok};
     boxes->inputs = {QString("Copy_x.txt"), QString("."), QString("whole.txt"), std::nullopt};
-    window().renameChecked("Copy_");
+    app->resultActions().renameChecked("Copy_");
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[0].text.toStdString(),
               "Are you sure to rename " + dir("a/x.txt") + " to Copy_x.txt ?");
@@ -264,7 +264,7 @@ TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
 
 TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {
     std::vector<DuplicateRow*> rows = fourChecked();
-    RenamePrefixDialog& dialog = *app->renamePrefixDialog;
+    RenamePrefixDialog& dialog = find<RenamePrefixDialog>("renamePrefixDialog");
     EXPECT_EQ(dialog.prefixLabel->text(), "New File Name:");
     EXPECT_EQ(dialog.oldNameLabel->text(), "+ Old File Name");
     EXPECT_EQ(dialog.prefixEdit->text(), "Copy_");
@@ -305,7 +305,7 @@ TEST_F(BatchActionsTest, ABatchWhoseLogCannotBeOpenedTouchesNothing) {
     fs::remove_all(actionLogFolder());
     std::ofstream(actionLogFolder()) << "not a folder";
     boxes->answers = {Button::Ok};
-    window().deleteChecked();
+    app->resultActions().deleteChecked();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text.toStdString(),
               "The action log cannot be written, so nothing was done:\n" + dayFile() +
@@ -320,11 +320,11 @@ TEST_F(BatchActionsTest, NoBatchStartsWhileAnotherOperationRuns) {
     std::vector<DuplicateRow*> rows = fourChecked();
     {
         BusyGuard running(*app);
-        window().deleteChecked();
-        window().moveCheckedToTrash();
-        window().moveCheckedToFolder((root / "keep").string());
-        window().renameChecked("Copy_");
-        app->renamePrefixDialog->onOkClicked();
+        app->resultActions().deleteChecked();
+        app->resultActions().moveCheckedToTrash();
+        app->resultActions().moveCheckedToFolder((root / "keep").string());
+        app->resultActions().renameChecked("Copy_");
+        find<RenamePrefixDialog>("renamePrefixDialog").onOkClicked();
     }
     EXPECT_TRUE(boxes->shown.empty());
     for (DuplicateRow* rec : rows) {

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 class BatchMenusTest : public FileActionsFixture {
 protected:
-    BatchMenus& batchMenus() { return *app->batchMenus; }
+    BatchMenus& batchMenus() { return find<BatchMenus>("batchMenus"); }
 
     // A group of three files modified in the order 10:00, 09:00, 11:00 of one day.
     std::vector<DuplicateRow*> groupOfThree() {
@@ -88,7 +88,8 @@ TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
             if (items[i].picture < 0) {
                 EXPECT_TRUE(icon.isNull()) << items[i].name;
             } else {
-                const QPixmap& picture = app->resultWindow->stateImages[size_t(items[i].picture)];
+                const QPixmap& picture =
+                    find<ResultWindow>("resultWindow").stateImages[size_t(items[i].picture)];
                 EXPECT_EQ(icon.pixmap(16, 16).toImage(), picture.toImage()) << items[i].name;
             }
         }
@@ -151,25 +152,25 @@ TEST_F(BatchMenusTest, ResolveItemsRunTheBatches) {
     EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
 
     batchMenus().renameAction->trigger();
-    EXPECT_TRUE(app->renamePrefixDialog->isVisible());
-    EXPECT_FALSE(app->renamePrefixDialog->isModal());
-    app->renamePrefixDialog->close();
+    EXPECT_TRUE(find<RenamePrefixDialog>("renamePrefixDialog").isVisible());
+    EXPECT_FALSE(find<RenamePrefixDialog>("renamePrefixDialog").isModal());
+    find<RenamePrefixDialog>("renamePrefixDialog").close();
 }
 
 TEST_F(BatchMenusTest, TheMainWindowsButtonsOpenTheMenusBesideTheCursor) {
     std::vector<DuplicateRow*> rows = groupOfThree();
-    app->mainWindow->batchSelectButton->setEnabled(true);
-    app->mainWindow->batchResolveButton->setEnabled(true);
+    app->mainWindow()->batchSelectButton->setEnabled(true);
+    app->mainWindow()->batchResolveButton->setEnabled(true);
     QCursor::setPos(400, 300);
 
-    app->mainWindow->batchSelectButton->click();
+    app->mainWindow()->batchSelectButton->click();
     EXPECT_TRUE(batchMenus().checkMenu->isVisible());
     EXPECT_EQ(batchMenus().checkMenu->pos(), QPoint(300, 180));
     batchMenus().checkMenu->hide();
 
     // Nothing checked: no menu, a message.
     boxes->answers = {Button::Ok};
-    app->mainWindow->batchResolveButton->click();
+    app->mainWindow()->batchResolveButton->click();
     EXPECT_FALSE(batchMenus().resolveMenu->isVisible());
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Please select files.");
@@ -177,15 +178,15 @@ TEST_F(BatchMenusTest, TheMainWindowsButtonsOpenTheMenusBesideTheCursor) {
     // A checked row hidden by the filter is a selection.
     rows[1]->state = RowState::Checked;
     rows[1]->listRow = -1;
-    app->mainWindow->batchResolveButton->click();
+    app->mainWindow()->batchResolveButton->click();
     EXPECT_TRUE(batchMenus().resolveMenu->isVisible());
     EXPECT_EQ(batchMenus().resolveMenu->pos(), QPoint(420, 270));
     batchMenus().resolveMenu->hide();
 
     // Not while another operation runs.
     BusyGuard running(*app);
-    app->mainWindow->batchSelectButton->click();
-    app->mainWindow->batchResolveButton->click();
+    app->mainWindow()->batchSelectButton->click();
+    app->mainWindow()->batchResolveButton->click();
     EXPECT_FALSE(batchMenus().checkMenu->isVisible());
     EXPECT_FALSE(batchMenus().resolveMenu->isVisible());
 }

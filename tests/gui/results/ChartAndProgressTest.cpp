@@ -46,7 +46,7 @@ protected:
         }
         app->state.scan.counters.duplicateCount = static_cast<int64_t>(names.size());
     }
-    ScanChartWindow& charts() { return *app->scanChartWindow; }
+    ScanChartWindow& charts() { return find<ScanChartWindow>("scanChartWindow"); }
 };
 
 TEST_F(ChartTest, AScanOfNothing) {
@@ -133,7 +133,7 @@ TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
 TEST_F(ChartTest, CloseTakesTheHiddenCheckBoxIntoShowChart) {
     start();
     charts().setChart(1, 0, 1, 0);
-    app->progressWindow->show();
+    find<ProgressWindow>("progressWindow").show();
     charts().show();
     charts().onActivated();
     EXPECT_FALSE(charts().showChartsCheck->isVisible());
@@ -142,16 +142,16 @@ TEST_F(ChartTest, CloseTakesTheHiddenCheckBoxIntoShowChart) {
     charts().closeButton->click();
     EXPECT_TRUE(app->state.flags.showChart);
     EXPECT_FALSE(charts().isVisible());
-    EXPECT_FALSE(app->progressWindow->isVisible());
+    EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
 }
 
 class ProgressTest : public AppFixture {};
 
 TEST_F(ProgressTest, WindowAndHostTexts) {
     start();
-    ProgressWindow& progress = *app->progressWindow;
+    ProgressWindow& progress = find<ProgressWindow>("progressWindow");
     EXPECT_EQ(progress.windowTitle(), "Scanning");
-    EXPECT_EQ(progress.parentWidget(), app->mainWindow);
+    EXPECT_EQ(progress.parentWidget(), app->mainWindow());
     // No frame from the window manager, which could add a close button; its own title bar.
     EXPECT_TRUE(progress.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(
@@ -176,7 +176,7 @@ TEST_F(ProgressTest, WindowAndHostTexts) {
 
 TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
     start();
-    ProgressWindow& progress = *app->progressWindow;
+    ProgressWindow& progress = find<ProgressWindow>("progressWindow");
     app->state.scan.scanStopped = false;
     progress.show();
     progress.stopButton->click();
@@ -204,7 +204,7 @@ void recordTrace(QtMsgType, const QMessageLogContext& context, const QString& te
 
 TEST_F(ProgressTest, DebugTraceIsSilentUnlessEnabled) {
     start();
-    ScanHost& host = *app->progressWindow;
+    ScanHost& host = find<ProgressWindow>("progressWindow");
     traced.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
     host.debugTrace("@@@@Song@@@@@a.mp3@@@@@@@");

@@ -33,7 +33,7 @@ const std::string kJan2 = "Sorrelwick Action:Batch Delete (26-01-02)\r\n"
 
 class LogViewerTest : public WindowsFixture {
 protected:
-    LogViewerWindow& window() { return *app->logViewerWindow; }
+    LogViewerWindow& window() { return find<LogViewerWindow>("logViewerWindow"); }
     fs::path logFolder() const { return root / "data" / "FerrowindLog"; }
 
     void writeDay(const std::string& day, const std::string& bytes) const {
@@ -52,7 +52,7 @@ protected:
         showWindow();
     }
     void showWindow() {
-        showAndActivate(&MainWindow::onLogClicked, app->logViewerWindow);
+        showAndActivate(&MainWindow::onLogClicked, &find<LogViewerWindow>("logViewerWindow"));
         ASSERT_TRUE(processUntil([this] { return !window().reloadTimer->isActive(); }));
     }
 
@@ -153,9 +153,9 @@ TEST_F(LogViewerTest, ButtonAndMenuItemShowTheWindowModeless) {
     EXPECT_FALSE(window().isModal());
     window().closeButton->click();
     EXPECT_FALSE(window().isVisible());
-    app->mainWindow->logAction->trigger();
+    app->mainWindow()->logAction->trigger();
     EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(app->mainWindow->logAction->text(), "Application Log");
+    EXPECT_EQ(app->mainWindow()->logAction->text(), "Application Log");
 }
 
 TEST_F(LogViewerTest, AnEmptyFolderGivesAnEmptyWindow) {
@@ -373,6 +373,30 @@ TEST_F(LogViewerTest, AnUnreadableDayIsReportedOnceAndTheListsStay) {
     EXPECT_EQ(times().size(), 3);
     pressAction(0);
     EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"});
+    EXPECT_EQ(boxes->shown.size(), 1u);
+}
+
+TEST_F(LogViewerTest, ADayTooLargeIsNotLoadedAndLongLinesAreShownCut) {
+    const std::string path(100'000, 'p');
+    writeDay("26-01-01", "Sorrelwick Action:Delete File :  /" + path + "(09:00:01)\r\n" +
+                             "1 Delete File: /" + path + "\r\n");
+    writeDay("26-01-02", "");
+    fs::resize_file(logFolder() / "26-01-02.txt", (uintmax_t(256) << 20) + 1);
+    startScripted();
+    boxes->answers = {Dialogs::Button::Ok};
+    showWindow();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "The log file could not be read:\n" +
+                                        QString::fromStdString(logFolder() / "26-01-02.txt") +
+                                        "\nIt is larger than 256 MB, too large to show.");
+    EXPECT_TRUE(times().isEmpty());
+
+    window().dayList->setCurrentRow(0);
+    pressAction(0);
+    // Both prefixes are 16 characters long; 4096 bytes of each line are shown.
+    const QString shownPath = QString(4096 - 16, 'p') + QChar(0x2026);
+    EXPECT_EQ(actionTexts(), QStringList{"Delete File :  /" + shownPath});
+    EXPECT_EQ(details(), QStringList{"1 Delete File: /" + shownPath});
     EXPECT_EQ(boxes->shown.size(), 1u);
 }
 

@@ -1,4 +1,5 @@
 #include "gui/main/MainWindow.h"
+#include "gui/results/ResultList.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/support/AppFixture.h"
 
@@ -20,7 +21,7 @@ protected:
     // Groups in list order: A (a1.mp3, a2.txt), C (c1.txt, c2.txt), B (b1.mp3, b2.mp3).
     void startWithRows() {
         start();
-        app->mainWindow->show();
+        app->mainWindow()->show();
         for (const auto& [name, group] :
              std::vector<std::pair<std::string, int64_t>>{{"a1.mp3", 5},
                                                           {"a2.txt", 5},
@@ -31,11 +32,11 @@ protected:
             addRow(name, "/music/", group);
         }
         app->state.scan.counters.duplicateCount = 6;
-        window().showNewScanResult();
+        app->resultList().showNewScanResult();
         window().nameFilterEdit->show();
     }
 
-    ResultWindow& window() { return *app->resultWindow; }
+    ResultWindow& window() { return find<ResultWindow>("resultWindow"); }
     QLineEdit& edit() { return *window().nameFilterEdit; }
     QAbstractItemModel& model() { return *window().resultView->model(); }
     QString text(int row, int column) { return model().index(row, column).data().toString(); }
@@ -51,7 +52,7 @@ protected:
     }
     QImage image(size_t picture) { return window().stateImages[picture].toImage(); }
     DuplicateRow& rec(size_t i) { return *std::next(app->state.scan.duplicates.begin(), i); }
-    QString status() { return app->mainWindow->statusText(); }
+    QString status() { return app->mainWindow()->statusText(); }
 
     void clickNameFilter() {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), edit().mapToGlobal(QPoint(5, 5)),
@@ -102,7 +103,7 @@ TEST_F(NameFilterAndRulesTest, ShownRowsNumberedAndGroupedAfresh) {
     EXPECT_EQ(rec(1).listRow, -1);
     EXPECT_EQ(rec(4).listRow, 1);
     // The row under a click is the shown row's record.
-    EXPECT_EQ(window().recordOfRow(1), &rec(4));
+    EXPECT_EQ(app->resultList().recordOfRow(1), &rec(4));
 
     edit().setText("zzz");
     EXPECT_EQ(model().rowCount(), 0);
@@ -128,7 +129,7 @@ TEST_F(NameFilterAndRulesTest, ClickIntoTheFilter) {
 
 TEST_F(NameFilterAndRulesTest, StatesSurviveHiding) {
     startWithRows();
-    window().checkAllButFirst();
+    app->resultList().checkAllButFirst();
     rec(3).state = RowState::Deleted; // c2.txt deleted while shown
     edit().setText("1.");
     EXPECT_EQ(shownNames(), (QStringList{"a1.mp3", "c1.txt", "b1.mp3"}));
@@ -144,24 +145,24 @@ TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
     edit().setText("?1");
     ASSERT_EQ(model().rowCount(), 3);
     EXPECT_EQ(stateImage(0), image(kEmptyBox)); // the model has this row's texts at hand now
-    window().checkAll();
+    app->resultList().checkAll();
     EXPECT_EQ(stateImage(0), image(kTickedBox));
     EXPECT_EQ(rec(1).state, RowState::Checked) << "hidden rows change too";
 
-    window().uncheckAll();
+    app->resultList().uncheckAll();
     EXPECT_EQ(stateImage(0), image(kEmptyBox));
-    window().invertChecks();
+    app->resultList().invertChecks();
     EXPECT_EQ(stateImage(0), image(kTickedBox));
-    window().checkAllButFirst();
+    app->resultList().checkAllButFirst();
     EXPECT_EQ(stateImage(0), image(kEmptyBox));
     EXPECT_EQ(rec(1).state, RowState::Checked);
 
     rec(0).modified = 10;
     rec(1).modified = 5;
-    window().checkOldest();
+    app->resultList().checkOldest();
     EXPECT_EQ(stateImage(0), image(kEmptyBox));
     EXPECT_EQ(rec(1).state, RowState::Checked) << "the hidden oldest row is checked";
-    window().checkNewest();
+    app->resultList().checkNewest();
     EXPECT_EQ(stateImage(0), image(kTickedBox));
     EXPECT_EQ(rec(1).state, RowState::Unchecked);
 }
@@ -169,7 +170,7 @@ TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
 TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
     startWithRows();
     BusyGuard operation(*app);
-    window().checkAll();
+    app->resultList().checkAll();
     for (const DuplicateRow& r : app->state.scan.duplicates) {
         EXPECT_EQ(r.state, RowState::Unchecked);
     }
@@ -177,10 +178,10 @@ TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
 
 TEST_F(NameFilterAndRulesTest, RulesOnAnEmptyList) {
     start();
-    app->mainWindow->show();
-    window().checkAll();
-    window().checkAllButFirst();
-    window().checkOldest();
+    app->mainWindow()->show();
+    app->resultList().checkAll();
+    app->resultList().checkAllButFirst();
+    app->resultList().checkOldest();
     EXPECT_EQ(model().rowCount(), 0);
 }
 

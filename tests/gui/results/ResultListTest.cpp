@@ -1,8 +1,11 @@
+#include "gui/results/ResultList.h"
+
 #include "core/platform/DosDateTime.h"
 #include "gui/main/MainWindow.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/results/ResultModel.h"
 #include "gui/results/ResultWindow.h"
+#include "gui/scan/ScanDriver.h"
 #include "gui/support/AppFixture.h"
 
 #include <QAction>
@@ -48,15 +51,15 @@ protected:
         add("b.doc", folder, 10, 4294967295, (13 << 21) | (1 << 16), 2);
         add("c.doc", other, 10, 17, dos(2020, 2, 29, 23, 59, 58), 2);
         app->state.scan.counters.duplicateCount = 4;
-        window().showNewScanResult();
+        app->resultList().showNewScanResult();
     }
 
-    ResultWindow& window() { return *app->resultWindow; }
+    ResultWindow& window() { return find<ResultWindow>("resultWindow"); }
     QTableView& list() { return *window().resultView; }
     QString text(int row, int column) {
         return list().model()->index(row, column).data().toString();
     }
-    DuplicateRow& record(int row) { return *window().recordOfRow(row); }
+    DuplicateRow& record(int row) { return *app->resultList().recordOfRow(row); }
 
     void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton) {
         QWidget* viewport = list().viewport();
@@ -73,7 +76,7 @@ protected:
 
     void startWithRows() {
         start();
-        app->mainWindow->show();
+        app->mainWindow()->show();
         fillTwoGroups();
         QCoreApplication::processEvents();
     }
@@ -90,7 +93,7 @@ TEST_F(ResultListTest, NumbersGroupsColoursAndStatusAfterAScan) {
         EXPECT_EQ(list().model()->index(row, 3).data(Qt::BackgroundRole).value<QColor>(),
                   colours[row]);
     }
-    EXPECT_EQ(app->mainWindow->statusText(), "4 Objects");
+    EXPECT_EQ(app->mainWindow()->statusText(), "4 Objects");
 }
 
 TEST_F(ResultListTest, EachStateShowsItsPicture) {
@@ -102,7 +105,7 @@ TEST_F(ResultListTest, EachStateShowsItsPicture) {
     };
     for (const auto& [state, picture] : pictures) {
         record(0).state = state;
-        window().showAllRows();
+        app->resultList().showAllRows();
         EXPECT_EQ(list().model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
                   window().stateImages[picture].toImage())
             << static_cast<int>(state);
@@ -115,13 +118,13 @@ TEST_F(ResultListTest, RenumberingKeepsStatesAndFollowsTheList) {
     record(0).state = RowState::Checked;
     addRow("e.txt", "/d/", 9);
     app->state.scan.counters.duplicateCount = 5;
-    window().showAllRows();
+    app->resultList().showAllRows();
     EXPECT_EQ(text(2, 1), "b.doc");
     EXPECT_EQ(text(4, 0), "3");
     EXPECT_EQ(text(4, 1), "e.txt");
     EXPECT_EQ(record(3).state, RowState::Deleted);
     EXPECT_EQ(record(0).state, RowState::Checked);
-    EXPECT_EQ(app->mainWindow->statusText(), "5 Objects");
+    EXPECT_EQ(app->mainWindow()->statusText(), "5 Objects");
 }
 
 TEST_F(ResultListTest, RowTexts) {
@@ -157,7 +160,7 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
     rec.size = 1152;
     app->state.scan.duplicates.setTags(rec, tags);
     app->state.scan.counters.duplicateCount = 1;
-    window().showNewScanResult();
+    app->resultList().showNewScanResult();
     EXPECT_EQ(text(0, 3), "1,13 KB ");
     EXPECT_EQ(text(0, 6), "Title");
     EXPECT_EQ(text(0, 7), "Artist");
@@ -248,14 +251,14 @@ TEST_F(ResultListTest, RowMenusFitTheRowsState) {
 
 TEST_F(ResultListTest, PathColumnFollowsTheListWidth) {
     start();
-    app->mainWindow->show();
+    app->mainWindow()->show();
     const std::pair<int, int> cases[] = {{1550, 600}, {1001, 270}, {717, 100}, {600, 100}};
     for (const auto& [width, pathWidth] : cases) {
         list().resize(width, 300);
         EXPECT_EQ(list().columnWidth(kPathColumn), pathWidth) << width;
     }
     // The window's layout sizes the list too.
-    app->mainWindow->resize(1400, 600);
+    app->mainWindow()->resize(1400, 600);
     QCoreApplication::processEvents();
     EXPECT_EQ(list().columnWidth(kPathColumn),
               std::max(100, static_cast<int>((list().width() - 550) * 0.6)));
@@ -281,15 +284,15 @@ TEST_F(ResultListTest, ScanTimeInTheLocalesLongTimeFormat) {
                                                      {86399, "23.59.59"}, {86400, "0.00.00"},
                                                      {86465, "0.01.05"},  {-65, "0.01.05"}};
     for (const auto& [seconds, expected] : cases) {
-        EXPECT_EQ(ResultWindow::secondsToTimeText(seconds), expected) << seconds;
+        EXPECT_EQ(ScanDriver::secondsToTimeText(seconds), expected) << seconds;
     }
     ScanCounters& counters = app->state.scan.counters;
     counters.elapsedSeconds = 64;
-    window().onElapsedTimerTick();
+    app->scanDriver().onElapsedTimerTick();
     EXPECT_EQ(counters.elapsedSeconds, 65);
     EXPECT_EQ(counters.elapsedText, "0.01.05");
-    EXPECT_EQ(window().elapsedTimer->interval(), 1000);
-    EXPECT_FALSE(window().elapsedTimer->isActive());
+    EXPECT_EQ(app->scanDriver().elapsedTimer->interval(), 1000);
+    EXPECT_FALSE(app->scanDriver().elapsedTimer->isActive());
 }
 
 } // namespace

@@ -86,12 +86,13 @@ protected:
 };
 
 TEST_F(FolderPageTest, DialogPageAndControls) {
-    ScanFoldersDialog& dialog = *app->scanFoldersDialog;
+    ScanFoldersDialog& dialog = find<ScanFoldersDialog>("scanFoldersDialog");
     EXPECT_EQ(dialog.windowTitle(), "Select Folders to Scan Duplicates");
     EXPECT_EQ(page().parentWidget(), dialog.pagePanel);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(app->excludedFoldersDialog->windowTitle(), "Exclude Floders");
-    EXPECT_FALSE(app->excludedFoldersDialog->isVisible());
+    EXPECT_EQ(find<ExcludedFoldersDialog>("excludedFoldersDialog").windowTitle(),
+              "Exclude Floders");
+    EXPECT_FALSE(find<ExcludedFoldersDialog>("excludedFoldersDialog").isVisible());
 
     const std::pair<QPushButton*, const char*> buttons[] = {{page().addButton, "Add Folder"},
                                                             {page().removeButton, "Delete"},
@@ -144,11 +145,12 @@ TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
     EXPECT_EQ(app->state.options.scanSpeed, ScanSpeed::Middle);
 
     page().cancelButton->click();
-    EXPECT_FALSE(app->scanFoldersDialog->isVisible());
+    EXPECT_FALSE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
     activateMainWindow();
     app->state.options.compareMode = CompareMode::NameSize;
-    app->mainWindow->findDuplicatesAction->trigger();
-    ASSERT_TRUE(processUntil([this] { return app->scanFoldersDialog->isActiveWindow(); }));
+    app->mainWindow()->findDuplicatesAction->trigger();
+    ASSERT_TRUE(processUntil(
+        [this] { return find<ScanFoldersDialog>("scanFoldersDialog").isActiveWindow(); }));
     EXPECT_EQ(page().compareModeCombo->currentIndex(), 1);
 }
 
@@ -166,7 +168,7 @@ TEST_F(FolderPageTest, BrowsedFoldersAreListedWithATrailingSlash) {
 
     browse("/data/"); // the same text again
     EXPECT_EQ(rowTexts(), QStringList{"/data/"});
-    EXPECT_EQ(app->mainWindow->statusText(), "This folder is already selected!");
+    EXPECT_EQ(app->mainWindow()->statusText(), "This folder is already selected!");
     EXPECT_TRUE(boxes->shown.empty());
 
     boxes->folders.push_back(std::nullopt); // cancelled
@@ -309,7 +311,7 @@ TEST_F(FolderPageTest, DropsListFoldersAndLinksToFoldersAsDeliveredOnce) {
     browse(QString::fromStdString(dir("x")));
     page().removeButton->setEnabled(false);
     const QString pageStatus = page().statusPanel->text();
-    app->mainWindow->setStatusText("before");
+    app->mainWindow()->setStatusText("before");
 
     // A name that is no valid UTF-8, as a file manager sends it.
     const QUrl odd("file://" + QString::fromStdString(dir("odd")) + "%FF");
@@ -330,7 +332,7 @@ TEST_F(FolderPageTest, DropsListFoldersAndLinksToFoldersAsDeliveredOnce) {
     EXPECT_EQ(page().folderRows().size(), 5u);
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(page().statusPanel->text(), pageStatus);
-    EXPECT_EQ(app->mainWindow->statusText(), "before");
+    EXPECT_EQ(app->mainWindow()->statusText(), "before");
     EXPECT_FALSE(page().removeButton->isEnabled());
 }
 
@@ -365,14 +367,14 @@ TEST_F(FolderPageTest, DeleteRemovesTheSelectedRowAndTheLastOneMakesThePageNotRe
     page().removeButton->click(); // the removed row took the selection with it
     EXPECT_EQ(rowTexts(), QStringList{"/a/"});
     EXPECT_TRUE(page().scanButton->isEnabled());
-    EXPECT_TRUE(app->mainWindow->statusText().isEmpty());
+    EXPECT_TRUE(app->mainWindow()->statusText().isEmpty());
     select(0);
     page().removeButton->click();
     EXPECT_TRUE(rowTexts().isEmpty());
     EXPECT_FALSE(page().scanButton->isEnabled());
     EXPECT_FALSE(page().removeButton->isEnabled());
     EXPECT_FALSE(page().clearButton->isEnabled());
-    EXPECT_EQ(app->mainWindow->statusText(), "Please select folders");
+    EXPECT_EQ(app->mainWindow()->statusText(), "Please select folders");
 }
 
 TEST_F(FolderPageTest, DeleteFolderAndClearLeaveTheButtonsAsTheyWere) {
@@ -390,7 +392,7 @@ TEST_F(FolderPageTest, DeleteFolderAndClearLeaveTheButtonsAsTheyWere) {
     EXPECT_TRUE(rowTexts().isEmpty());
     EXPECT_TRUE(page().scanButton->isEnabled());
     EXPECT_TRUE(page().removeButton->isEnabled());
-    EXPECT_TRUE(app->mainWindow->statusText().isEmpty());
+    EXPECT_TRUE(app->mainWindow()->statusText().isEmpty());
 
     // Scan with nothing listed says so and scans nothing.
     openFolderPage();
@@ -400,8 +402,8 @@ TEST_F(FolderPageTest, DeleteFolderAndClearLeaveTheButtonsAsTheyWere) {
     EXPECT_EQ(boxes->shown[0].text, "Please select folders to scan.");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
-    EXPECT_TRUE(app->scanFoldersDialog->isVisible());
-    EXPECT_TRUE(app->resultWindow->scanStatusLabel->text().isEmpty());
+    EXPECT_TRUE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
+    EXPECT_TRUE(find<ResultWindow>("resultWindow").scanStatusLabel->text().isEmpty());
 }
 
 TEST_F(FolderPageTest, RightButtonOnARowOpensDeleteFolderForThatRow) {

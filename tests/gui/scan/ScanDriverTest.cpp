@@ -1,3 +1,6 @@
+#include "gui/scan/ScanDriver.h"
+
+#include "gui/results/ResultList.h"
 #include "gui/results/ResultModel.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/results/ScanChartWindow.h"
@@ -33,8 +36,8 @@ protected:
         startScripted();
     }
 
-    ResultWindow& result() { return *app->resultWindow; }
-    MainWindow& main() { return *app->mainWindow; }
+    ResultWindow& result() { return find<ResultWindow>("resultWindow"); }
+    MainWindow& main() { return *app->mainWindow(); }
 
     void list(const std::vector<std::string>& folders) {
         for (const std::string& folder : folders) {
@@ -118,9 +121,9 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     duringScan([&] {
         probed = true;
         EXPECT_TRUE(app->busy());
-        EXPECT_FALSE(app->scanFoldersDialog->isVisible());
-        EXPECT_TRUE(app->progressWindow->isVisible());
-        EXPECT_EQ(app->progressWindow->modeLabel->text(),
+        EXPECT_FALSE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
+        EXPECT_TRUE(find<ProgressWindow>("progressWindow").isVisible());
+        EXPECT_EQ(find<ProgressWindow>("progressWindow").modeLabel->text(),
                   "Compare Mode : CRC    Scan Speed : Fast");
         for (const QWidget* command : scanCommands()) {
             EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
@@ -135,15 +138,15 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
         EXPECT_TRUE(result().scanStatusLabel->text().isEmpty());
         EXPECT_TRUE(result().scanSummaryLabel->text().isEmpty());
         EXPECT_TRUE(main().statusText().isEmpty());
-        EXPECT_TRUE(result().elapsedTimer->isActive());
+        EXPECT_TRUE(app->scanDriver().elapsedTimer->isActive());
         return true;
     });
     scan(CompareMode::Crc);
     EXPECT_TRUE(probed);
 
     EXPECT_FALSE(app->busy());
-    EXPECT_FALSE(app->progressWindow->isVisible());
-    EXPECT_FALSE(result().elapsedTimer->isActive());
+    EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
+    EXPECT_FALSE(app->scanDriver().elapsedTimer->isActive());
     EXPECT_EQ(app->state.options.compareMode, CompareMode::Crc);
     EXPECT_EQ(counters().scannedCount, 6);
     EXPECT_EQ(counters().bytesSeen, 50);
@@ -178,8 +181,9 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     }
     EXPECT_TRUE(menusEnabled());
-    EXPECT_EQ(app->scanChartWindow->countsLabel->text(), "6 files scanned\r\n5 files duplicate");
-    EXPECT_TRUE(app->scanChartWindow->isVisible());
+    EXPECT_EQ(find<ScanChartWindow>("scanChartWindow").countsLabel->text(),
+              "6 files scanned\r\n5 files duplicate");
+    EXPECT_TRUE(find<ScanChartWindow>("scanChartWindow").isVisible());
     // The folders stay listed for the next scan.
     EXPECT_EQ(page().folderRows(), (std::vector<std::string>{dir("A") + "/", dir("B") + "/"}));
 
@@ -209,7 +213,7 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
         if (counters().filesSeen == 0) {
             return false;
         }
-        app->progressWindow->stopButton->click();
+        find<ProgressWindow>("progressWindow").stopButton->click();
         return true;
     });
     scan(CompareMode::Size);
@@ -225,8 +229,9 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_EQ(main().statusText(), "40 Objects");
     EXPECT_EQ(result().resultView->model()->rowCount(), 40);
-    EXPECT_EQ(app->scanChartWindow->countsLabel->text(), "40 files scanned\r\n40 files duplicate");
-    EXPECT_FALSE(app->progressWindow->isVisible());
+    EXPECT_EQ(find<ScanChartWindow>("scanChartWindow").countsLabel->text(),
+              "40 files scanned\r\n40 files duplicate");
+    EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
     for (const QWidget* command : scanCommands()) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     }
@@ -340,7 +345,7 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
     list({dir("u")});
     QString modeLine;
     duringScan([&] {
-        modeLine = app->progressWindow->modeLabel->text();
+        modeLine = find<ProgressWindow>("progressWindow").modeLabel->text();
         return true;
     });
     scan(CompareMode::CrcSampling, ScanSpeed::Fast);
@@ -355,14 +360,15 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
     EXPECT_TRUE(main().batchSelectButton->isEnabled());
     EXPECT_TRUE(main().batchResolveButton->isEnabled());
     // Not shown, but fed: "Charts" shows this scan.
-    EXPECT_FALSE(app->scanChartWindow->isVisible());
-    EXPECT_EQ(app->scanChartWindow->countsLabel->text(), "2 files scanned\r\n0 files duplicate");
+    EXPECT_FALSE(find<ScanChartWindow>("scanChartWindow").isVisible());
+    EXPECT_EQ(find<ScanChartWindow>("scanChartWindow").countsLabel->text(),
+              "2 files scanned\r\n0 files duplicate");
 
     activateMainWindow();
     openFolderPage();
     modeLine.clear();
     duringScan([&] {
-        modeLine = app->progressWindow->modeLabel->text();
+        modeLine = find<ProgressWindow>("progressWindow").modeLabel->text();
         return true;
     });
     scan(CompareMode::NameSize, ScanSpeed::Slow);
@@ -378,7 +384,7 @@ TEST_F(ScanDriverTest, NoScanWhileAnotherLongOperationRuns) {
         BusyGuard other(*app);
         page().scanButton->click();
     }
-    EXPECT_TRUE(app->scanFoldersDialog->isVisible());
+    EXPECT_TRUE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
     EXPECT_TRUE(result().scanStatusLabel->text().isEmpty());
     EXPECT_EQ(counters().filesSeen, 0);
 }

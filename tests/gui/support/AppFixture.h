@@ -2,6 +2,7 @@
 
 #include "core/settings/IniFile.h"
 #include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
 #include "gui/support/TestDoubles.h"
 #include "gui/upgrade/UpgradeClient.h"
 #include "support/EnumPrinting.h"
@@ -14,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 // A start-up as the program block does it, with the user's folders in a temporary folder,
 // scripted dialogs, a recording desktop and a fixed clock.
@@ -78,6 +81,15 @@ protected:
         DuplicateRow& rec = app->state.scan.duplicates.push_back(folder, name);
         rec.groupId = groupNum;
         return rec;
+    }
+
+    // A window of the program by its object name; the main window owns them all.
+    template <typename Window> Window& find(const char* name) const {
+        auto* window = app->mainWindow()->findChild<Window*>(QString::fromLatin1(name));
+        if (!window) {
+            throw std::logic_error(std::string("no window ") + name);
+        }
+        return *window;
     }
 
     // Runs the event loop until `done` holds or two seconds have passed.

@@ -2,6 +2,8 @@
 
 #include "core/platform/DosDateTime.h"
 #include "core/results/ActionLogFolder.h"
+#include "gui/results/ResultActions.h"
+#include "gui/results/ResultList.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/support/WindowsFixture.h"
 #include "support/TestFiles.h"
@@ -47,14 +49,14 @@ protected:
     void listed() {
         app->state.scan.counters.duplicateCount =
             static_cast<int64_t>(app->state.scan.duplicates.size());
-        window().showNewScanResult();
+        app->resultList().showNewScanResult();
     }
     void check(DuplicateRow& rec) { rec.state = RowState::Checked; }
     void select(const DuplicateRow& rec) {
         window().resultView->selectRow(static_cast<int>(rec.listRow));
     }
 
-    ResultWindow& window() { return *app->resultWindow; }
+    ResultWindow& window() { return find<ResultWindow>("resultWindow"); }
     std::string dayFile() const { return actionLogFolder() + "/25-06-15.txt"; }
     std::string log() const { return readWholeFile(dayFile()); }
     bool exists(const std::string& path) const { return std::filesystem::exists(path); }

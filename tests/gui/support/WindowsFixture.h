@@ -71,28 +71,31 @@ protected:
         auto scripted = std::make_unique<ScriptedBrowsing>();
         boxes = scripted.get();
         launch(std::move(scripted));
-        app->mainWindow->show();
-        ASSERT_TRUE(processUntil([this] { return app->mainWindow->isActiveWindow(); }));
+        app->mainWindow()->show();
+        ASSERT_TRUE(processUntil([this] { return app->mainWindow()->isActiveWindow(); }));
     }
 
-    FolderPage& page() { return *app->folderPage; }
-    SettingsDialog& settings() { return *app->settingsDialog; }
+    FolderPage& page() { return find<FolderPage>("folderPage"); }
+    SettingsDialog& settings() { return find<SettingsDialog>("settingsDialog"); }
 
     // Shows a window as its command does and waits until it is active, so that its
     // activation handler has run before the test goes on.
     void showAndActivate(void (MainWindow::*command)(), QWidget* window) {
-        (app->mainWindow->*command)();
+        (app->mainWindow()->*command)();
         ASSERT_TRUE(processUntil([window] { return window->isActiveWindow(); }));
     }
     // What the window manager does when a window closes: another one becomes active.
     void activateMainWindow() {
-        app->mainWindow->activateWindow();
-        ASSERT_TRUE(processUntil([this] { return app->mainWindow->isActiveWindow(); }));
+        app->mainWindow()->activateWindow();
+        ASSERT_TRUE(processUntil([this] { return app->mainWindow()->isActiveWindow(); }));
     }
     void openFolderPage() {
-        showAndActivate(&MainWindow::onFindDuplicatesClicked, app->scanFoldersDialog);
+        showAndActivate(&MainWindow::onFindDuplicatesClicked,
+                        &find<ScanFoldersDialog>("scanFoldersDialog"));
     }
-    void openSettings() { showAndActivate(&MainWindow::onSettingsClicked, app->settingsDialog); }
+    void openSettings() {
+        showAndActivate(&MainWindow::onSettingsClicked, &find<SettingsDialog>("settingsDialog"));
+    }
 
     std::string dir(const std::string& relative) const {
         return (root / "tree" / relative).string();
@@ -105,7 +108,7 @@ protected:
 
     QStringList rowTexts() const {
         QStringList texts;
-        const QTreeWidget* list = app->folderPage->folderList;
+        const QTreeWidget* list = find<FolderPage>("folderPage").folderList;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             texts << list->topLevelItem(i)->text(0);
         }

@@ -36,8 +36,8 @@ protected:
         showAndActivate(&MainWindow::onCopySearchTriggered, &tool());
     }
 
-    CopySearchWindow& tool() { return *app->copySearchWindow; }
-    ProgressWindow& progress() { return *app->progressWindow; }
+    CopySearchWindow& tool() { return find<CopySearchWindow>("copySearchWindow"); }
+    ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
 
     void listFolders(const std::vector<std::string>& folders) {
         for (const std::string& folder : folders) {
@@ -124,10 +124,11 @@ TEST_F(CopySearchWindowTest, WindowControlsAndTheToolsMenu) {
     EXPECT_EQ(header->text(3), "Modified");
     EXPECT_TRUE(t.statusPanel->text().isEmpty());
 
-    app->mainWindow->crcCompareAction->trigger();
-    EXPECT_TRUE(processUntil([this] { return app->crcCompareWindow->isVisible(); }));
+    app->mainWindow()->crcCompareAction->trigger();
+    EXPECT_TRUE(
+        processUntil([this] { return find<CrcCompareWindow>("crcCompareWindow").isVisible(); }));
     t.close();
-    app->mainWindow->copySearchAction->trigger();
+    app->mainWindow()->copySearchAction->trigger();
     EXPECT_TRUE(processUntil([this] { return tool().isVisible(); }));
 }
 
@@ -350,7 +351,7 @@ TEST_F(CopySearchWindowTest, CancelledDialogsChangeNothing) {
 
 TEST_F(CopySearchWindowTest, BrowsedFoldersFollowTheNestingRules) {
     listFolders({"/a", "/a"});
-    EXPECT_EQ(app->mainWindow->statusText(), "This folder is already selected!");
+    EXPECT_EQ(app->mainWindow()->statusText(), "This folder is already selected!");
     EXPECT_EQ(folderTexts(), QStringList{"/a/"});
 
     files->answers = {Button::No, Button::Yes};
@@ -422,10 +423,10 @@ TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
     sparse("a/copy", int64_t(256) << 20);
     choose(dir("t/target"));
     listFolders({dir("a")});
-    app->scanChartWindow->setChart(1, 0, 1, 0);
-    app->scanChartWindow->show();
-    app->crcCompareWindow->firstFileEdit->setPath(dir("t/target"));
-    app->crcCompareWindow->secondFileEdit->setPath(dir("a/copy"));
+    find<ScanChartWindow>("scanChartWindow").setChart(1, 0, 1, 0);
+    find<ScanChartWindow>("scanChartWindow").show();
+    find<CrcCompareWindow>("crcCompareWindow").firstFileEdit->setPath(dir("t/target"));
+    find<CrcCompareWindow>("crcCompareWindow").secondFileEdit->setPath(dir("a/copy"));
     const uint64_t jobsBefore = app->state.crc.jobId;
     bool probed = false;
     whileRunning(&tool(), [&] {
@@ -435,10 +436,10 @@ TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
         probed = true;
         EXPECT_TRUE(app->busy());
         // Neither the compare tool nor a second search starts inside this one.
-        app->crcCompareWindow->compareButton->click();
+        find<CrcCompareWindow>("crcCompareWindow").compareButton->click();
         tool().onStartClicked();
         // Closing the chart window leaves the progress window of the running search.
-        app->scanChartWindow->closeButton->click();
+        find<ScanChartWindow>("scanChartWindow").closeButton->click();
         EXPECT_TRUE(progress().isVisible());
         return true;
     });
@@ -456,13 +457,13 @@ TEST_F(CopySearchWindowTest, AnExitConfirmedDuringASearchWaitsForItToUnwind) {
     choose(dir("t/target"));
     listFolders({dir("a"), dir("b")});
     int closed = 0;
-    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     files->answers = {Button::Yes};
     whileRunning(&tool(), [&] {
         if (!tool().statusPanel->text().startsWith("Getting ")) {
             return false;
         }
-        app->mainWindow->close();
+        app->mainWindow()->close();
         EXPECT_EQ(closed, 0);
         EXPECT_NE(app->checksumWorker, nullptr);
         return true;

@@ -38,7 +38,7 @@ protected:
         showAndActivate(&MainWindow::onCrcCompareTriggered, &tool());
     }
 
-    CrcCompareWindow& tool() { return *app->crcCompareWindow; }
+    CrcCompareWindow& tool() { return find<CrcCompareWindow>("crcCompareWindow"); }
     uint64_t jobs() const { return app->state.crc.jobId; }
 
     // Compares two files and returns the one message shown.
@@ -57,7 +57,7 @@ protected:
         for (const QWidget* w : std::initializer_list<const QWidget*>{
                  t.firstFileEdit, t.secondFileEdit, t.firstFileBrowseButton,
                  t.secondFileBrowseButton, t.compareButton,
-                 app->mainWindow->findDuplicatesButton}) {
+                 app->mainWindow()->findDuplicatesButton}) {
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         }
         EXPECT_FALSE(t.stopButton->isEnabled());
@@ -177,13 +177,13 @@ TEST_F(CrcCompareWindowTest, AnExitConfirmedDuringACompareEndsItWithoutAResult) 
     tool().firstFileEdit->setPath(dir("big1"));
     tool().secondFileEdit->setPath(dir("big2"));
     int closed = 0;
-    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     files->answers = {Button::Yes};
     whileRunning(&tool(), [&] {
         if (tool().statusPanel->text() != "Scanning File1") {
             return false;
         }
-        app->mainWindow->close();
+        app->mainWindow()->close();
         EXPECT_EQ(closed, 0);
         return true;
     });
@@ -201,7 +201,7 @@ TEST_F(CrcCompareWindowTest, ActivationDuringACompareChangesNothing) {
             return false;
         }
         EXPECT_TRUE(app->busy());
-        EXPECT_FALSE(app->mainWindow->findDuplicatesButton->isEnabled());
+        EXPECT_FALSE(app->mainWindow()->findDuplicatesButton->isEnabled());
         EXPECT_FALSE(tool().compareButton->isEnabled());
         for (const QWidget* w : std::initializer_list<const QWidget*>{
                  tool().firstFileEdit, tool().secondFileEdit, tool().firstFileBrowseButton,
@@ -266,9 +266,9 @@ TEST_F(CrcCompareWindowTest, ACompareDoesNotStartInsideAnotherOperation) {
         tool().compareButton->click();
     }
     EXPECT_TRUE(files->shown.empty());
-    EXPECT_TRUE(app->mainWindow->findDuplicatesButton->isEnabled());
+    EXPECT_TRUE(app->mainWindow()->findDuplicatesButton->isEnabled());
     // Nor does the copy search start inside a compare.
-    app->copySearchWindow->fileEdit->setPath(dir("a"));
+    find<CopySearchWindow>("copySearchWindow").fileEdit->setPath(dir("a"));
     sparse("big1", int64_t(256) << 20);
     tool().firstFileEdit->setPath(dir("big1"));
     tool().secondFileEdit->setPath(dir("big1"));
@@ -276,7 +276,7 @@ TEST_F(CrcCompareWindowTest, ACompareDoesNotStartInsideAnotherOperation) {
         if (!tool().statusPanel->text().startsWith("Scanning File")) {
             return false;
         }
-        app->copySearchWindow->startButton->click();
+        find<CopySearchWindow>("copySearchWindow").startButton->click();
         return true;
     });
     files->answers = {Button::Ok};

@@ -15,11 +15,11 @@ using Button = Dialogs::Button;
 
 class FileTypesDialogTest : public WindowsFixture {
 protected:
-    FileTypesDialog& editor() { return *app->fileTypesDialog; }
+    FileTypesDialog& editor() { return find<FileTypesDialog>("fileTypesDialog"); }
 
     void openEditor() {
-        app->mainWindow->onLargestFilesTriggered();
-        app->largestFilesWindow->onEditTypesClicked();
+        app->mainWindow()->onLargestFilesTriggered();
+        find<LargestFilesWindow>("largestFilesWindow").onEditTypesClicked();
         ASSERT_TRUE(editor().isVisible());
     }
 

@@ -27,14 +27,14 @@ protected:
         WindowsFixture::TearDown();
     }
 
-    LargestFilesWindow& window() { return *app->largestFilesWindow; }
+    LargestFilesWindow& window() { return find<LargestFilesWindow>("largestFilesWindow"); }
 
     // Files of the given sizes, largest first, listed as rows 0, 1, 2, ... by a scan.
     void listFiles(const std::vector<std::pair<std::string, size_t>>& files) {
         for (const auto& [relative, size] : files) {
             write(relative, std::string(size, 'x'));
         }
-        app->mainWindow->largestFilesAction->trigger();
+        app->mainWindow()->largestFilesAction->trigger();
         boxes->folders.push_back(QString::fromStdString(dir("")));
         window().onScanClicked();
         ASSERT_EQ(window().fileView->topLevelItemCount(), static_cast<int>(files.size()));
@@ -326,7 +326,8 @@ TEST_F(LargestActionsTest, RowActionsNeedASelectedRowAndAnIdleProgram) {
 }
 
 TEST_F(LargestActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
-    // The trash records names as text; a name that is not UTF-8 cannot be recorded.
+    // A file where the trash folder belongs leaves no trash to be had.
+    std::ofstream(root / "data" / "Trash") << "not a folder";
     const std::string name = "caf\xe9.dat";
     listFiles({{name, 300}});
     select(0);
@@ -342,7 +343,10 @@ TEST_F(LargestActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
     EXPECT_TRUE(fs::exists(dir(name)));
     EXPECT_EQ(rowCount(), 1);
     EXPECT_TRUE(checked(0));
-    EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n");
+    // Logged as the result list's batch logs it.
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n0 Faile to "
+                     "move to Recycle Bin: " +
+                         dir("caf\\xE9.dat") + "\r\n");
 }
 
 } // namespace

@@ -71,12 +71,14 @@ const QColor kLargest(166, 202, 240);
 
 class LargestFilesWindowTest : public WindowsFixture {
 protected:
-    LargestFilesWindow& window() { return *app->largestFilesWindow; }
-    LargestFilesChartWindow& charts() { return *app->largestFilesChartWindow; }
-    ProgressWindow& progress() { return *app->progressWindow; }
+    LargestFilesWindow& window() { return find<LargestFilesWindow>("largestFilesWindow"); }
+    LargestFilesChartWindow& charts() {
+        return find<LargestFilesChartWindow>("largestFilesChartWindow");
+    }
+    ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
 
     void openWindow() {
-        app->mainWindow->largestFilesAction->trigger();
+        app->mainWindow()->largestFilesAction->trigger();
         ASSERT_TRUE(window().isVisible());
     }
 
@@ -88,7 +90,7 @@ protected:
 
     std::vector<Row> rows() const {
         std::vector<Row> rows;
-        const QTreeWidget* list = app->largestFilesWindow->fileView;
+        const QTreeWidget* list = find<LargestFilesWindow>("largestFilesWindow").fileView;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = list->topLevelItem(i);
             rows.push_back({item->text(0), item->text(1), item->text(2)});
@@ -165,7 +167,7 @@ TEST_F(LargestFilesWindowTest, ControlsCaptionsAndStartingState) {
     EXPECT_EQ(rowMenu,
               (QStringList{"Open Folder", "Delete", "Move to Recycle Bin", "Move to Folder"}));
     EXPECT_EQ(batchMenu, (QStringList{"Delete(Permanently Remove)", "Move to Recycle Bin"}));
-    EXPECT_EQ(app->mainWindow->largestFilesAction->text(), "Largest Files Remover");
+    EXPECT_EQ(app->mainWindow()->largestFilesAction->text(), "Largest Files Remover");
     EXPECT_EQ(charts().countChart->chart()->title(), "Num of Files");
     EXPECT_EQ(charts().sizeChart->chart()->title(), "Size of Files");
     EXPECT_EQ(charts().okButton->text(), "OK");
@@ -194,9 +196,9 @@ TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
     EXPECT_EQ(window().statusPanel->text(), "3 Objects");
     EXPECT_EQ(window().scanButton->text(), "Start");
     for (QWidget* w : std::initializer_list<QWidget*>{
-             window().tableSizeCombo, window().fileTypeCombo, window().editTypesButton, window().scanButton,
-             window().selectAllButton, window().unselectAllButton, window().removeCheckedButton,
-             window().moveCheckedButton, window().chartsButton}) {
+             window().tableSizeCombo, window().fileTypeCombo, window().editTypesButton,
+             window().scanButton, window().selectAllButton, window().unselectAllButton,
+             window().removeCheckedButton, window().moveCheckedButton, window().chartsButton}) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     EXPECT_FALSE(progress().isVisible());
@@ -338,7 +340,7 @@ TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothi
     startScripted();
     openWindow();
     window().onEditTypesClicked();
-    ASSERT_TRUE(app->fileTypesDialog->isVisible());
+    ASSERT_TRUE(find<FileTypesDialog>("fileTypesDialog").isVisible());
     duringWalk([this] {
         if (window().scan.filesScanned == 0) {
             return false;
@@ -350,7 +352,7 @@ TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothi
     EXPECT_TRUE(app->state.largestScanStopRequested);
     EXPECT_EQ(rows().size(), 1u); // filled, shown at the next showing
     EXPECT_FALSE(charts().isVisible());
-    EXPECT_FALSE(app->fileTypesDialog->isVisible());
+    EXPECT_FALSE(find<FileTypesDialog>("fileTypesDialog").isVisible());
     EXPECT_FALSE(window().chartsButton->isEnabled());
     EXPECT_TRUE(window().statusPanel->text().isEmpty());
     EXPECT_FALSE(progress().isVisible());
@@ -364,19 +366,19 @@ TEST_F(LargestFilesWindowTest, ClosingTheDuplicateChartsDuringTheWalkKeepsThePro
     }
     startScripted();
     openWindow();
-    app->scanChartWindow->show();
+    find<ScanChartWindow>("scanChartWindow").show();
     bool progressShown = false;
     duringWalk([this, &progressShown] {
         if (window().scan.filesScanned == 0) {
             return false;
         }
-        app->scanChartWindow->onCloseClicked();
+        find<ScanChartWindow>("scanChartWindow").onCloseClicked();
         progressShown = progress().isVisible();
         return true;
     });
     scanTree();
     EXPECT_TRUE(progressShown);
-    EXPECT_FALSE(app->scanChartWindow->isVisible());
+    EXPECT_FALSE(find<ScanChartWindow>("scanChartWindow").isVisible());
     EXPECT_FALSE(progress().isVisible());
 }
 
@@ -423,7 +425,7 @@ TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     app->state.flags.logFileResolve = true;
     openWindow();
     EXPECT_FALSE(app->state.flags.logFileResolve);
-    EXPECT_EQ(app->fileTypesDialog->documentsList->count(), 6);
+    EXPECT_EQ(find<FileTypesDialog>("fileTypesDialog").documentsList->count(), 6);
 
     window().close();
     store("LargestFileType", "Default", "NO");
@@ -431,9 +433,9 @@ TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     store("Log100Resolution", "maybe");
     openWindow();
     EXPECT_FALSE(app->state.flags.logFileResolve); // not a boolean: left as it was
-    ASSERT_EQ(app->fileTypesDialog->documentsList->count(), 1);
-    EXPECT_EQ(app->fileTypesDialog->documentsList->item(0)->text(), ".odt");
-    EXPECT_EQ(app->fileTypesDialog->picturesList->count(), 0);
+    ASSERT_EQ(find<FileTypesDialog>("fileTypesDialog").documentsList->count(), 1);
+    EXPECT_EQ(find<FileTypesDialog>("fileTypesDialog").documentsList->item(0)->text(), ".odt");
+    EXPECT_EQ(find<FileTypesDialog>("fileTypesDialog").picturesList->count(), 0);
     EXPECT_EQ(app->state.typeLists.documentTypes, ".odt|");
 
     // The scan takes the list as loaded.

@@ -14,6 +14,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <optional>
 #include <stdexcept>
 
@@ -44,6 +45,7 @@ public:
     enum class Pace {
         Whole, // the whole response at once
         Hold,  // the head and half the body, the rest on release()
+        Drip,  // the head announcing the body, then one byte of it every 20 ms, endlessly
     };
     struct Response {
         Response(int status = 200, QByteArray body = {}, Pace pace = Pace::Whole,
@@ -111,11 +113,19 @@ private:
         const auto found = routes.find(QString::fromLatin1(path));
         const Response response = found == routes.end() ? Response{404, "Not Found"} : *found;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        const qint64 length = response.pace == Pace::Drip ? qint64(1) << 30 : response.body.size();
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         if (!response.location.isEmpty()) {
             head += "Location: " + response.location + "\r\n";
         }
         head += "Connection: close\r\n\r\n";
+        if (response.pace == Pace::Drip) {
+            socket->write(head);
+            auto* drip = new QTimer(socket);
+            QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+            drip->start(20);
+            return;
+        }
         if (response.pace == Pace::Hold) {
             const qsizetype half = response.body.size() / 2;
             socket->write(head + response.body.left(half));

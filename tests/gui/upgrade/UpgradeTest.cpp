@@ -1,6 +1,8 @@
 #include "gui/main/MainWindow.h"
 #include "gui/support/AppFixture.h"
+#include "gui/support/BusyCommands.h"
 #include "gui/upgrade/TestServer.h"
+#include "gui/upgrade/UpgradeCheck.h"
 #include "gui/upgrade/UpgradeClient.h"
 #include "gui/upgrade/UpgradeDownloadDialog.h"
 #include "gui/upgrade/UpgradeOfferDialog.h"
@@ -61,9 +63,11 @@ protected:
     }
 
     UpgradeClient& client() { return *app->upgradeClient; }
-    MainWindow& main() { return *app->mainWindow; }
-    UpgradeOfferDialog& info() { return *app->upgradeOfferDialog; }
-    UpgradeDownloadDialog& download() { return *app->upgradeDownloadDialog; }
+    MainWindow& main() { return *app->mainWindow(); }
+    UpgradeOfferDialog& info() { return find<UpgradeOfferDialog>("upgradeOfferDialog"); }
+    UpgradeDownloadDialog& download() {
+        return find<UpgradeDownloadDialog>("upgradeDownloadDialog");
+    }
     std::string executable() const { return (root / "program" / "ferrowind").string(); }
 
     static QSslConfiguration trusting() {
@@ -84,7 +88,8 @@ protected:
     // A check from start to end, as the Help menu runs it but without its message.
     void check() {
         bool ended = false;
-        main().checkForUpgrade([&ended] { ended = true; });
+        ASSERT_TRUE(
+            app->upgradeCheck().start([&ended](const UpgradeCheck::Outcome&) { ended = true; }));
         ASSERT_TRUE(waitFor([&ended] { return ended; }));
     }
 
@@ -155,12 +160,12 @@ TEST_F(UpgradeTest, DescriptorCasesThroughTheServer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body.toStdString());
         info().hide();
-        main().isNewestVersion = !c.offered;
+        app->upgradeCheck().isNewestVersion = !c.offered;
         app->state.flags.checkUpgradeAtStart = true;
         server->route(kDescriptorPath, {200, c.body});
         check();
         EXPECT_EQ(info().isVisible(), c.offered);
-        EXPECT_EQ(main().isNewestVersion, !c.offered);
+        EXPECT_EQ(app->upgradeCheck().isNewestVersion, !c.offered);
         EXPECT_EQ(app->state.flags.checkUpgradeAtStart, !c.offered);
         EXPECT_EQ(app->state.upgradeOffer.downloadUrl, c.downloadUrl);
         if (c.offered) {
@@ -200,49 +205,52 @@ TEST_F(UpgradeTest, OneSilentCheckASecondAfterTheFirstShow) {
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
-TEST_F(UpgradeTest, ManualCheckSaysSoOnlyAfterACheckThatReachedTheServer) {
+TEST_F(UpgradeTest, ManualCheckTellsWhatCameOfIt) {
+    // Every case but an offer shows one box.
     const auto manualCheck = [this] {
-        const size_t before = server->requested.size() + dialogs->shown.size();
+        dialogs->answers = {Button::Ok};
+        const size_t before = dialogs->shown.size();
         main().checkForUpdatesAction->trigger();
-        // Each case below either asks the server or shows a box.
-        ASSERT_TRUE(waitFor([&] {
-            return !client().running() && server->requested.size() + dialogs->shown.size() > before;
-        }));
+        EXPECT_TRUE(waitFor([&] { return dialogs->shown.size() > before; }));
         QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs->shown.size(), before + 1);
+        EXPECT_EQ(dialogs->shown.back().buttons, Dialogs::Buttons::Ok);
+        EXPECT_EQ(dialogs->shown.back().icon, Dialogs::Icon::None);
+        return dialogs->shown.back().text;
     };
 
-    // Nothing has reached the server yet: a failing check says nothing.
+    // A check that fails says why, and changes nothing.
     server->route(kDescriptorPath, {500, "Server Error"});
-    main().checkForUpdatesAction->trigger();
-    ASSERT_TRUE(waitFor([this] { return server->requested.size() == 1 && !client().running(); }));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(dialogs->shown.empty());
-    EXPECT_FALSE(main().isNewestVersion);
+    EXPECT_EQ(manualCheck(), "Could not check for updates: the server answered 500 Answer.");
+    EXPECT_FALSE(app->upgradeCheck().isNewestVersion);
 
     server->route(kDescriptorPath, {200, "#version_Begin1.5.9#version_End#URL_Beginkept#URL_End"});
-    dialogs->answers = {Button::Ok};
-    manualCheck();
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].text, "You are using the newest version");
-    EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
-    EXPECT_EQ(dialogs->shown[0].icon, Dialogs::Icon::None);
+    EXPECT_EQ(manualCheck(), "You are using the newest version");
+    EXPECT_TRUE(app->upgradeCheck().isNewestVersion);
 
-    // Failing checks keep what the last good one found.
-    for (const TestServer::Response& failure :
-         {TestServer::Response{500, "#version_Begin2#version_End"},
-          TestServer::Response{302, "#version_Begin2#version_End", TestServer::Pace::Whole,
-                               server->url("/elsewhere").toLatin1()}}) {
-        dialogs->answers = {Button::Ok};
+    // After a good check a failing one still says only why it failed, and keeps what was found.
+    const QString redirect = server->url("/elsewhere");
+    for (const auto& [failure, reason] :
+         {std::pair{TestServer::Response{500, "#version_Begin2#version_End"},
+                    QStringLiteral("the server answered 500 Answer")},
+          std::pair{TestServer::Response{302, "#version_Begin2#version_End",
+                                         TestServer::Pace::Whole, redirect.toLatin1()},
+                    QStringLiteral("the server answered 302 Answer")}}) {
         server->route(kDescriptorPath, failure);
-        const size_t boxes = dialogs->shown.size();
-        main().checkForUpdatesAction->trigger();
-        ASSERT_TRUE(waitFor([&] { return dialogs->shown.size() > boxes; }));
-        EXPECT_EQ(dialogs->shown.back().text, "You are using the newest version");
-        EXPECT_TRUE(main().isNewestVersion);
+        EXPECT_EQ(manualCheck(), "Could not check for updates: " + reason + ".");
+        EXPECT_TRUE(app->upgradeCheck().isNewestVersion);
         EXPECT_EQ(app->state.upgradeOffer.downloadUrl, "kept");
         EXPECT_FALSE(info().isVisible());
     }
     EXPECT_FALSE(server->requested.contains("/elsewhere"));
+
+    // No server to be reached: the network's own words.
+    client().setServerAddress(QStringLiteral("https://127.0.0.1:1"));
+    const QString unreachable = manualCheck();
+    EXPECT_TRUE(unreachable.startsWith("Could not check for updates: "))
+        << unreachable.toStdString();
+    EXPECT_GT(unreachable.size(), QStringLiteral("Could not check for updates: .").size());
+    client().setServerAddress(server->address());
 
     // An offer says nothing beyond the Update window.
     server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
@@ -251,10 +259,19 @@ TEST_F(UpgradeTest, ManualCheckSaysSoOnlyAfterACheckThatReachedTheServer) {
     ASSERT_TRUE(waitFor([this] { return info().isVisible(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->shown.size(), boxes);
-    EXPECT_FALSE(main().isNewestVersion);
+    EXPECT_FALSE(app->upgradeCheck().isNewestVersion);
 }
 
-TEST_F(UpgradeTest, CheckForUpdatesIsTheFirstHelpItemAndDoesNothingWhileACheckRuns) {
+TEST_F(UpgradeTest, TheCheckAfterStartSaysNothingWhenItFails) {
+    server->route(kDescriptorPath, {500, "Server Error"});
+    main().show();
+    ASSERT_TRUE(waitFor([this] { return server->requested.size() == 1 && !client().running(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_FALSE(info().isVisible());
+}
+
+TEST_F(UpgradeTest, CheckForUpdatesIsTheFirstHelpItemAndSaysWhenACheckRuns) {
     const QList<QAction*> items = main().helpMenu->actions();
     ASSERT_GE(items.size(), 2);
     EXPECT_EQ(items[0], main().checkForUpdatesAction);
@@ -264,16 +281,19 @@ TEST_F(UpgradeTest, CheckForUpdatesIsTheFirstHelpItemAndDoesNothingWhileACheckRu
 
     server->route(kDescriptorPath,
                   {200, "#version_Begin1.5.9#version_End", TestServer::Pace::Hold});
-    dialogs->answers = {Button::Ok};
+    dialogs->answers = {Button::Ok, Button::Ok};
     main().checkForUpdatesAction->trigger();
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 1; }));
     main().checkForUpdatesAction->trigger();
-    main().checkForUpgrade();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].text, "A check for updates is already running.");
+    EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_FALSE(app->upgradeCheck().start());
     server->release();
-    ASSERT_TRUE(waitFor([this] { return !dialogs->shown.empty(); }));
+    ASSERT_TRUE(waitFor([this] { return dialogs->shown.size() == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(server->requested.size(), 1);
-    EXPECT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[1].text, "You are using the newest version");
 }
 
 TEST_F(UpgradeTest, OnlyACertifiedHttpsServerIsAsked) {
@@ -282,7 +302,7 @@ TEST_F(UpgradeTest, OnlyACertifiedHttpsServerIsAsked) {
     client().setSslConfiguration(QSslConfiguration::defaultConfiguration());
     check();
     EXPECT_FALSE(info().isVisible());
-    EXPECT_FALSE(main().isNewestVersion);
+    EXPECT_FALSE(app->upgradeCheck().isNewestVersion);
 
     // Plain http is never asked at all.
     ListeningCounter plain;
@@ -299,7 +319,7 @@ TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
     EXPECT_EQ(update.windowTitle(), "Update");
     EXPECT_EQ(update.size(), QSize(398, 161));
     EXPECT_EQ(update.minimumSize(), update.maximumSize());
-    EXPECT_EQ(update.parentWidget(), app->mainWindow);
+    EXPECT_EQ(update.parentWidget(), app->mainWindow());
     EXPECT_EQ(update.pictureLabel->size(), QSize(33, 33));
     EXPECT_EQ(update.headlineLabel->text(), "A newer version of Ferrowind  was released.");
     EXPECT_EQ(update.questionLabel->text(),
@@ -317,7 +337,7 @@ TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
     EXPECT_EQ(down.windowTitle(), "Download");
     EXPECT_EQ(down.size(), QSize(525, 116));
     EXPECT_EQ(down.minimumSize(), down.maximumSize());
-    EXPECT_EQ(down.parentWidget(), app->mainWindow);
+    EXPECT_EQ(down.parentWidget(), app->mainWindow());
     EXPECT_EQ(down.pictureLabel->size(), QSize(81, 80));
     EXPECT_EQ(down.sizeLabel->text(), "Total Size:");
     EXPECT_EQ(down.cancelButton->text(), "Cancel");
@@ -349,7 +369,7 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     offer(program);
     app->state.options.compareMode = CompareMode::Size;
     int closed = 0;
-    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     struct stat before {};
     stat(executable().c_str(), &before);
     dialogs->answers = {Button::Ok};
@@ -469,6 +489,63 @@ TEST_F(UpgradeTest, AStalledTransferEnds) {
     EXPECT_TRUE(download().isVisible()); // a failed transfer leaves the window to the user
 }
 
+TEST_F(UpgradeTest, ADescriptorOverItsLimitIsRefusedWithAMessage) {
+    const QByteArray offer = "#version_Begin2.0.0#version_End";
+    const QString refused = "Could not check for updates: the update information from the "
+                            "server is larger than 64 KB and was not read.";
+    // Just over the limit; and a megabyte of which only the first half comes: the check
+    // does not wait for the rest.
+    const std::pair<qsizetype, TestServer::Pace> answers[] = {{64 * 1024, TestServer::Pace::Whole},
+                                                              {1 << 20, TestServer::Pace::Hold}};
+    for (const auto& [size, pace] : answers) {
+        server->route(kDescriptorPath, {200, offer + QByteArray(size, ' '), pace});
+        dialogs->answers = {Button::Ok};
+        const size_t boxes = dialogs->shown.size();
+        main().checkForUpdatesAction->trigger();
+        ASSERT_TRUE(waitFor([&] { return dialogs->shown.size() > boxes; }));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        EXPECT_EQ(dialogs->shown.back().text, refused);
+        EXPECT_EQ(dialogs->shown.size(), boxes + 1);
+        EXPECT_FALSE(info().isVisible());
+        EXPECT_FALSE(client().running());
+        server->release();
+    }
+    // At the limit it is read.
+    server->route(kDescriptorPath, {200, offer + QByteArray(64 * 1024 - offer.size(), ' ')});
+    check();
+    EXPECT_TRUE(info().isVisible());
+}
+
+TEST_F(UpgradeTest, AnEndlessSlowAnswerEndsAtTheDeadlineAndLaterRequestsGoOn) {
+    client().setStallTimeout(std::chrono::milliseconds(1000));
+    client().setDeadlines(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
+    // The bytes keep coming, so the stall never ends the check.
+    server->route(kDescriptorPath, {200, {}, TestServer::Pace::Drip});
+    QElapsedTimer took;
+    took.start();
+    check();
+    EXPECT_GE(took.elapsed(), 1400);
+    EXPECT_FALSE(info().isVisible());
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    // The download too.
+    offer(recordingProgram(root / "started"), TestServer::Pace::Drip);
+    acceptAndWait();
+    expectProgramUntouched();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_FALSE(client().running());
+    server->route(kDescriptorPath, {200, "#version_Begin1.5.9#version_End"});
+    check();
+    EXPECT_TRUE(app->upgradeCheck().isNewestVersion);
+}
+
+TEST_F(UpgradeTest, TheShownMessageIsCut) {
+    server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End#message_Begin" +
+                                             QByteArray(5000, 'm') + "#message_End"});
+    check();
+    EXPECT_EQ(info().messageLabel->text(), QString(1024, 'm'));
+}
+
 TEST_F(UpgradeTest, AnUnwritableProgramFolderIsToldAndNothingIsFetched) {
     offer(recordingProgram(root / "started"));
     client().setExecutablePath("/sys/ferrowind"); // nobody may create files there
@@ -520,6 +597,7 @@ TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
     offer(recordingProgram(root / "started"));
     {
         BusyGuard scan(*app);
+        EXPECT_FALSE(info().yesButton->isEnabled());
         info().yesButton->click();
         EXPECT_TRUE(info().isVisible());
         EXPECT_FALSE(download().isVisible());
@@ -531,12 +609,24 @@ TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
     server->route(kProgramPath, {200, recordingProgram(root / "started"), TestServer::Pace::Hold});
     info().yesButton->click();
     EXPECT_TRUE(app->busy());
-    main().checkForUpgrade();
+    EXPECT_FALSE(app->upgradeCheck().start());
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 2; }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
     download().cancelButton->click();
     ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+}
+
+TEST_F(UpgradeTest, ADownloadDisablesTheOtherWindowsCommandsWhileItRuns) {
+    offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
+    const std::string disabledBefore = commandsInState(*app, false);
+    info().yesButton->click();
+    ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
+    EXPECT_TRUE(app->busy());
+    EXPECT_EQ(commandsInState(*app, true), "");
+    download().cancelButton->click();
+    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    EXPECT_EQ(commandsInState(*app, false), disabledBefore);
 }
 
 TEST_F(UpgradeTest, ExitDuringADownloadBreaksItOffAndNothingIsInstalled) {
@@ -545,7 +635,7 @@ TEST_F(UpgradeTest, ExitDuringADownloadBreaksItOffAndNothingIsInstalled) {
     info().yesButton->click();
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     int closed = 0;
-    QObject::connect(app->mainWindow, &MainWindow::closed, [&closed] { ++closed; });
+    QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     dialogs->answers = {Button::Yes};
     main().close();
     ASSERT_TRUE(waitFor([&closed] { return closed == 1; }));

@@ -1,0 +1,272 @@
+#include "core/platform/Trash.h"
+
+#include "core/platform/PathText.h"
+#include "core/platform/UserFolders.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view kInfoExtension = ".trashinfo";
+constexpr int kNameTries = 100;
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+std::string errorText(int error) {
+    return std::generic_category().message(error);
+}
+
+// Bytes outside the unreserved characters of a URL path become %XX, so that a newline, a "%"
+// or a byte that is not UTF-8 reads back as it was.
+std::string percentEncoded(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~' || byte == '/';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string infoText(std::string_view path, const LocalDateTime& now) {
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second);
+    return "[Trash Info]\nPath=" + percentEncoded(path) + "\nDeletionDate=" + date + "\n";
+}
+
+// The path the kernel knows an open folder by; empty when it cannot tell.
+std::string pathOfFolder(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.c_str(), path.data(), path.size());
+    if (length <= 0 || static_cast<size_t>(length) >= path.size() || path[0] != '/') {
+        return {};
+    }
+    path.resize(static_cast<size_t>(length));
+    return path;
+}
+
+std::string pathIn(const std::string& folder, std::string_view name) {
+    return (folder == "/" ? "" : folder) + "/" + std::string(name);
+}
+
+// An open trash: its two folders, and the folder that "Path=" is relative to (empty: absolute).
+struct TrashFolder {
+    UniqueFd files;
+    UniqueFd info;
+    std::string base;
+};
+
+// Opens `name` in an open folder as a level of a trash: a real folder, made 0700 when missing,
+// and, where others could have made it, one of this user. Empty, or why it cannot be used.
+std::string openLevel(int parent, const std::string& name, const std::string& shown,
+                      bool mustBeOurs, UniqueFd& out) {
+    bool made = false;
+    out.reset(openOrMakeSubfolder(parent, name, 0700, made));
+    if (!out.valid()) {
+        return errno == ENOTDIR || errno == ELOOP
+                   ? "the trash folder " + shown + " is not a real folder"
+                   : "the trash folder " + shown + " cannot be made: " + errorText(errno);
+    }
+    struct stat st {};
+    if (mustBeOurs && (::fstat(out.get(), &st) != 0 || st.st_uid != ::geteuid())) {
+        out.reset();
+        return "the trash folder " + shown + " belongs to another user";
+    }
+    return {};
+}
+
+std::string openFilesAndInfo(int trash, const std::string& shown, TrashFolder& folder) {
+    std::string problem = openLevel(trash, "files", shown + "/files", false, folder.files);
+    return problem.empty() ? openLevel(trash, "info", shown + "/info", false, folder.info)
+                           : problem;
+}
+
+// The home trash, when the data home lies on `device`; `onDevice` tells whether it does.
+std::string openHomeTrash(dev_t device, TrashFolder& trash, bool& onDevice) {
+    const std::string home = dataHome();
+    if (const int error = createFolderWithParents(home, 0700)) {
+        return "the data folder " + home + " cannot be made: " + errorText(error);
+    }
+    UniqueFd homeFd(::open(home.c_str(), kFolderFlags));
+    struct stat st {};
+    if (!homeFd.valid() || ::fstat(homeFd.get(), &st) != 0) {
+        return "the data folder " + home + " cannot be opened: " + errorText(errno);
+    }
+    onDevice = st.st_dev == device;
+    if (!onDevice) {
+        return {};
+    }
+    const std::string shown = home + "/Trash";
+    UniqueFd folder;
+    std::string problem = openLevel(homeFd.get(), "Trash", shown, false, folder);
+    return problem.empty() ? openFilesAndInfo(folder.get(), shown, trash) : problem;
+}
+
+// The top folder of the mount that holds an open folder: the last one on the way up that
+// lies on the same device.
+UniqueFd topFolderOf(int folderFd) {
+    UniqueFd top(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    struct stat here {};
+    if (!top.valid() || ::fstat(top.get(), &here) != 0) {
+        return {};
+    }
+    for (;;) {
+        UniqueFd up(::openat(top.get(), "..", kFolderFlags));
+        struct stat above {};
+        if (!up.valid() || ::fstat(up.get(), &above) != 0 || above.st_dev != here.st_dev ||
+            above.st_ino == here.st_ino) {
+            return top;
+        }
+        top = std::move(up);
+        here = above;
+    }
+}
+
+// The trash of the top folder of the file's mount: an administrator's .Trash (a real folder
+// with the sticky bit) holding one of ours, else .Trash-$uid.
+std::string openTopTrash(int folderFd, TrashFolder& trash) {
+    const UniqueFd top = topFolderOf(folderFd);
+    const std::string topPath = top.valid() ? pathOfFolder(top.get()) : std::string();
+    if (topPath.empty()) {
+        return "the top folder of its file system cannot be found";
+    }
+    const std::string uid = std::to_string(::geteuid());
+    UniqueFd own;
+    std::string shown;
+    struct stat st {};
+    if (::fstatat(top.get(), ".Trash", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & S_ISVTX)) {
+        const UniqueFd shared(::openat(top.get(), ".Trash", kFolderFlags | O_NOFOLLOW));
+        shown = pathIn(topPath, ".Trash/" + uid);
+        if (shared.valid() && !openLevel(shared.get(), uid, shown, true, own).empty()) {
+            own.reset();
+        }
+    }
+    if (!own.valid()) {
+        shown = pathIn(topPath, ".Trash-" + uid);
+        if (std::string problem = openLevel(top.get(), ".Trash-" + uid, shown, true, own);
+            !problem.empty()) {
+            return problem;
+        }
+    }
+    trash.base = topPath;
+    return openFilesAndInfo(own.get(), shown, trash);
+}
+
+// "Path=": relative to the top folder for a top folder's trash, else absolute.
+std::string recordedPath(const std::string& full, const std::string& base) {
+    if (base.empty()) {
+        return full;
+    }
+    if (base == "/") {
+        return full.substr(1);
+    }
+    return full.starts_with(base + "/") ? full.substr(base.size() + 1) : full;
+}
+
+// The n-th name tried for the file in the trash: its own name when it fits, then the name
+// shortened to fit with a counter before the extension ("a.2.txt"), cut between characters.
+std::string trashName(const std::string& name, int n, size_t limit) {
+    if (n == 0 && name.size() <= limit) {
+        return name;
+    }
+    const size_t dot = name.rfind('.');
+    const bool extension = dot != std::string::npos && dot > 0 && name.size() - dot <= 16;
+    const std::string tail = "." + std::to_string(n + 1) + (extension ? name.substr(dot) : "");
+    const std::string_view stem = std::string_view(name).substr(0, extension ? dot : name.size());
+    return std::string(utf8Prefix(stem, limit - tail.size())) + tail;
+}
+
+int writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno != EINTR) {
+            return errno;
+        }
+        text.remove_prefix(static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    }
+    return 0;
+}
+
+FileOpResult putInTrash(const CheckedEntry& entry, const TrashFolder& trash,
+                        const std::string& text) {
+    const long longest = ::fpathconf(trash.info.get(), _PC_NAME_MAX);
+    const size_t limit =
+        (longest > 0 ? static_cast<size_t>(longest) : NAME_MAX) - kInfoExtension.size();
+    for (int n = 0; n < kNameTries; ++n) {
+        const std::string name = trashName(entry.name, n, limit);
+        const std::string info = name + std::string(kInfoExtension);
+        UniqueFd fd(::openat(trash.info.get(), info.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.valid() && errno == EEXIST) {
+            continue;
+        }
+        const std::string cannotWrite = "its restore information cannot be written: ";
+        if (!fd.valid()) {
+            return FileOpResult::failed(cannotWrite + errorText(errno));
+        }
+        int error = writeAll(fd.get(), text);
+        if (error == 0) {
+            error = fd.close();
+        }
+        if (error != 0) {
+            ::unlinkat(trash.info.get(), info.c_str(), 0);
+            return FileOpResult::failed(cannotWrite + errorText(error));
+        }
+        error = renameNoReplace(entry.folder.get(), entry.name, trash.files.get(), name);
+        if (error == 0) {
+            return {};
+        }
+        ::unlinkat(trash.info.get(), info.c_str(), 0);
+        if (error != EEXIST) {
+            return FileOpResult::failed("it cannot be moved into the trash: " + errorText(error));
+        }
+    }
+    return FileOpResult::failed("the trash has no free name for it");
+}
+
+} // namespace
+
+FileOpResult trashEntry(const CheckedEntry& entry, const LocalDateTime& now) {
+    const std::string folder = pathOfFolder(entry.folder.get());
+    if (folder.empty()) {
+        return FileOpResult::failed("where it lies cannot be told, so it could not be restored");
+    }
+    TrashFolder trash;
+    bool onHomeDevice = false;
+    std::string problem = openHomeTrash(entry.seen.st_dev, trash, onHomeDevice);
+    if (problem.empty() && !onHomeDevice) {
+        problem = openTopTrash(entry.folder.get(), trash);
+    }
+    if (!problem.empty()) {
+        return FileOpResult::failed(std::move(problem));
+    }
+    return putInTrash(entry, trash,
+                      infoText(recordedPath(pathIn(folder, entry.name), trash.base), now));
+}
+
+FileOpResult trashListedFile(const FileRecord& record, const LocalDateTime& now) {
+    CheckedEntry entry;
+    FileOpResult found = findListedFile(record, entry);
+    return found.done() ? trashEntry(entry, now) : found;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/platform/DosDateTime.h"
+#include "core/platform/FileOps.h"
+
+// The trash of the freedesktop.org Trash specification. A file on the device of the data home
+// goes to the home trash, $XDG_DATA_HOME/Trash (the data home of UserFolders); a file on
+// another device goes to the trash of its mount's top folder: $topdir/.Trash/$uid when .Trash
+// is a real folder with the sticky bit, else $topdir/.Trash-$uid. The trash folders must be
+// real folders, and are made 0700 when missing. The information file info/NAME.trashinfo is
+// made first, then the file is renamed to files/NAME relative to its checked folder; a taken
+// or too long NAME gets another. Never a copy across devices and never a delete: a file with
+// no trash to be had stays where it is, and the result says why. `now` is the local time
+// recorded as the deletion date.
+
+FileOpResult trashEntry(const CheckedEntry& entry, const LocalDateTime& now);
+
+// Finds the record's file as findListedFile does, then trashes it.
+FileOpResult trashListedFile(const FileRecord& record, const LocalDateTime& now);

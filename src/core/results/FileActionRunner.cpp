@@ -1,0 +1,149 @@
+#include "core/results/FileActionRunner.h"
+
+#include "core/platform/PathText.h"
+#include "core/results/ActionLogWriter.h"
+
+#include <system_error>
+
+namespace {
+
+// How often a batch that no longer asks lets the windows repaint.
+constexpr std::chrono::milliseconds kPumpInterval{100};
+
+ActionLogEntry singleEntry(const FileActionRequest& r, const std::string& time) {
+    const std::string& full = r.file.path;
+    switch (r.action) {
+    case FileAction::Delete:
+        return deleteFileLogEntry(full, time);
+    case FileAction::Trash:
+        return recycleFileLogEntry(full, time);
+    case FileAction::Move:
+        return moveFileLogEntry(full, r.target, time);
+    case FileAction::Rename:
+        return renameFileLogEntry(full, namePart(r.target), time);
+    }
+    return {};
+}
+
+std::string batchHeader(FileAction action, const LocalDateTime& start, const std::string& time) {
+    switch (action) {
+    case FileAction::Delete:
+        return batchDeleteLogHeader(dateStamp(start));
+    case FileAction::Trash:
+        return batchRecycleLogHeader(dateStamp(start));
+    case FileAction::Move:
+        return batchMoveLogHeader(time);
+    case FileAction::Rename:
+        return batchRenameLogHeader(dateStamp(start));
+    }
+    return {};
+}
+
+// The detail line of a batch file: of the file acted on, or of a failed move to the trash.
+std::optional<std::string> batchDetail(BatchNumbering numbering, int64_t k,
+                                       const FileActionRequest& r, bool done) {
+    const std::string& full = r.file.path;
+    if (!done) {
+        return r.action == FileAction::Trash ? std::optional(batchRecycleFailedLogDetail(k, full))
+                                             : std::nullopt;
+    }
+    switch (r.action) {
+    case FileAction::Delete:
+        return numbering == BatchNumbering::ListPlace ? largestBatchDeleteLogDetail(k, full)
+                                                      : batchDeleteLogDetail(k, full);
+    case FileAction::Trash:
+        return batchRecycleLogDetail(k, full);
+    case FileAction::Move:
+        return batchMoveLogDetail(k, full, r.target);
+    case FileAction::Rename:
+        return batchRenameLogDetail(k, full, r.target);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FileActionRunner::FileActionRunner(FileActionHost& host, ActStep act)
+    : host(host), act(std::move(act)) {}
+
+bool FileActionRunner::runOne(const FileActionRequest& request,
+                              const std::function<void()>& showDone) {
+    const FileOpResult result = act(request);
+    if (!result.done()) {
+        const auto kind = result.outcome == FileOpResult::Outcome::Changed
+                              ? FileActionNotice::Kind::LeftAlone
+                              : FileActionNotice::Kind::Failed;
+        host.tell({kind, request, result.reason});
+        return false;
+    }
+    showDone();
+    if (host.logsActions()) {
+        const LocalDateTime now = host.now();
+        try {
+            appendActionLogEntry(singleEntry(request, host.timeText(now)), now);
+        } catch (const std::system_error& e) {
+            host.tell({FileActionNotice::Kind::NotLogged, request, e.what()});
+        }
+    }
+    return true;
+}
+
+void FileActionRunner::runBatch(const FileBatch& batch) {
+    const LocalDateTime start = host.now();
+    std::optional<ActionLogBatch> log;
+    if (host.logsActions()) {
+        try {
+            log.emplace(start, batchHeader(batch.action, start, host.timeText(start)));
+        } catch (const std::system_error& e) {
+            host.tell({FileActionNotice::Kind::NotStarted, {}, e.what()});
+            return;
+        }
+    }
+    lastPump = std::chrono::steady_clock::now();
+    bool askEach = static_cast<bool>(batch.ask);
+    for (size_t item = 0; item < batch.count; ++item) {
+        if (askEach) {
+            const BatchAnswer answer = batch.ask(item);
+            if (answer == BatchAnswer::NoToAll) {
+                break;
+            }
+            if (answer == BatchAnswer::Skip) {
+                continue;
+            }
+            askEach = answer != BatchAnswer::YesToAll;
+        }
+        const std::optional<BatchFile> file = batch.prepare(item);
+        if (!file) {
+            continue;
+        }
+        const bool done = act(file->request).done();
+        if (done) {
+            batch.done(item, file->request);
+        }
+        if (log) {
+            const int64_t k =
+                batch.numbering == BatchNumbering::ListPlace ? file->listPlace : log->count() + 1;
+            if (std::optional<std::string> detail =
+                    batchDetail(batch.numbering, k, file->request, done)) {
+                log->add(std::move(*detail));
+            }
+        }
+        pumpWhenDue();
+    }
+    if (log) {
+        try {
+            log->save();
+        } catch (const std::system_error& e) {
+            host.tell({FileActionNotice::Kind::NotLogged, {}, e.what()});
+        }
+    }
+}
+
+// Commands that could change the list are refused meanwhile.
+void FileActionRunner::pumpWhenDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump >= kPumpInterval) {
+        host.processMessages();
+        lastPump = now;
+    }
+}

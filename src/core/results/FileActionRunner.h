@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/platform/DosDateTime.h"
+#include "core/platform/FileOps.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// The file actions of both lists, on one row and on the checked rows: the file is re-checked
+// and acted on through one call, then its row shows the new state, the action log gets the
+// entry and the user hears of what went wrong. What is asked first, and how a row shows what
+// was done, stays with each list.
+
+enum class FileAction { Delete, Trash, Move, Rename };
+
+// What a list holds of one of its files.
+struct RecordedFile {
+    std::string path;      // folder and name: the file system's bytes
+    ExpectedFile expected; // what the walk saw of it, for the re-check
+};
+
+// One action on one listed file.
+struct FileActionRequest {
+    FileAction action = FileAction::Delete;
+    RecordedFile file;
+    std::string target; // the new full path of a move or a rename
+};
+
+// Re-checks the listed file and acts on it: the one call that touches a user's file.
+using ActStep = std::function<FileOpResult(const FileActionRequest&)>;
+
+// What the user is told; the list puts it in words.
+struct FileActionNotice {
+    enum class Kind {
+        LeftAlone,  // the file is gone or no longer the one listed
+        Failed,     // the action failed
+        NotLogged,  // the action was done, its log entry could not be written
+        NotStarted, // a batch whose log cannot be written touched nothing
+    };
+    Kind kind = Kind::Failed;
+    FileActionRequest request; // what was tried, for LeftAlone and Failed
+    std::string reason;
+};
+
+// The answer to a batch's question about one file.
+enum class BatchAnswer { Yes, Skip, NoToAll, YesToAll };
+
+// How a list numbers the detail lines of a batch's log entry.
+enum class BatchNumbering {
+    Running,   // 1, 2, 3 ... as the lines are written
+    ListPlace, // the row's place in the list when the batch began; "Delete:" follows the number
+};
+
+// What the runner needs of the list it serves.
+class FileActionHost {
+public:
+    virtual ~FileActionHost() = default;
+    virtual bool logsActions() const = 0;
+    virtual LocalDateTime now() const = 0;
+    // The locale's long time text that stamps single entries and move batches.
+    virtual std::string timeText(const LocalDateTime& time) const = 0;
+    virtual void tell(const FileActionNotice& notice) = 0;
+    virtual void processMessages() = 0;
+};
+
+// One file of a batch, worked out just before it is acted on.
+struct BatchFile {
+    FileActionRequest request;
+    int64_t listPlace = 0; // for BatchNumbering::ListPlace
+};
+
+// A batch as a list describes it; its items are visited in order.
+struct FileBatch {
+    FileAction action = FileAction::Delete;
+    BatchNumbering numbering = BatchNumbering::Running;
+    size_t count = 0;
+    // Asked about each item until the answer is Yes to All; empty: nothing is asked.
+    std::function<BatchAnswer(size_t item)> ask;
+    // The item's file; nothing skips the item without a word.
+    std::function<std::optional<BatchFile>(size_t item)> prepare;
+    // The item's file was acted on: its row shows it.
+    std::function<void(size_t item, const FileActionRequest& request)> done;
+};
+
+class FileActionRunner {
+public:
+    FileActionRunner(FileActionHost& host, ActStep act);
+
+    // Acts on one row's file; when done, `showDone` shows it in the row and the entry is
+    // logged, else the user is told why not. True when the file was acted on.
+    bool runOne(const FileActionRequest& request, const std::function<void()>& showDone);
+
+    // Acts on a batch's files. The log entry is opened before the first file is touched, so
+    // that a log that cannot be written stops the batch while nothing is done yet; it is saved
+    // once at the end. A file that fails keeps its row as it was and is not told: a batch
+    // may take hundreds of files. A failed move to the trash is logged, as the result list's
+    // batch has it.
+    void runBatch(const FileBatch& batch);
+
+private:
+    void pumpWhenDue();
+
+    FileActionHost& host;
+    ActStep act;
+    std::chrono::steady_clock::time_point lastPump;
+};

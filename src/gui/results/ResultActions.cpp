@@ -1,0 +1,265 @@
+#include "gui/results/ResultActions.h"
+
+#include "core/platform/FileOps.h"
+#include "core/platform/PathText.h"
+#include "core/results/FileActionRules.h"
+#include "gui/main/Application.h"
+#include "gui/platform/FileNameText.h"
+#include "gui/platform/PathChoice.h"
+#include "gui/results/ResultList.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Ferrowind");
+const QString kConfirm = QStringLiteral("Confirm");
+const QString kFolderTitle = QStringLiteral("Please specify a directory");
+
+std::string fileBytes(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+QString takenNamePrompt(std::string_view name) {
+    return " '" + fileNameText(name) + "' already exits in folder, please input a new file name";
+}
+
+// The question before a row's file is deleted or moved to the trash, alone or in a batch.
+QString removeQuestion(FileAction action, const DuplicateRow& rec) {
+    const QString path = fileNameText(rec.fullPath());
+    return action == FileAction::Delete ? "Are you sure to delete " + path + "(Permanently Remove)?"
+                                        : "Are you sure to move " + path + " to Recycle Bin?";
+}
+
+BatchAnswer batchAnswer(Dialogs::Button button) {
+    switch (button) {
+    case Dialogs::Button::Yes:
+        return BatchAnswer::Yes;
+    case Dialogs::Button::YesToAll:
+        return BatchAnswer::YesToAll;
+    case Dialogs::Button::NoToAll:
+        return BatchAnswer::NoToAll;
+    default:
+        return BatchAnswer::Skip;
+    }
+}
+
+} // namespace
+
+ResultActions::ResultActions(Application& app, QWidget* dialogParent)
+    : app(app), parent(dialogParent), host(app, dialogParent, FileList::Results),
+      runner(host, actOnListedFile) {}
+
+bool ResultActions::confirm(const QString& text) {
+    return app.dialogs().message(parent, kConfirm, text, Dialogs::Buttons::YesCancel,
+                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
+}
+
+void ResultActions::tell(const QString& text) {
+    app.dialogs().message(parent, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+std::optional<std::string> ResultActions::askFileName(const QString& caption, const QString& prompt,
+                                                      const std::string& value) {
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(value));
+    QString entry = shown;
+    for (;;) {
+        const std::optional<QString> typed = app.dialogs().inputBox(parent, caption, prompt, entry);
+        if (!typed) {
+            return std::nullopt;
+        }
+        // Left as shown, the value keeps its bytes, also those that are no valid text.
+        const std::string name = *typed == shown ? value : fileBytes(*typed);
+        if (isUsableFileName(name)) {
+            return name;
+        }
+        tell(QStringLiteral("Please enter a file name: it must not be empty, \".\" or \"..\", "
+                            "and must not contain \"/\"."));
+        entry = *typed;
+    }
+}
+
+std::optional<std::string> ResultActions::askFreeName(const std::string& folder,
+                                                      const QString& prompt, std::string value) {
+    while (entryExists(folder + value)) {
+        std::optional<std::string> typed = askFileName(QString(), prompt, value);
+        if (!typed) {
+            return std::nullopt;
+        }
+        value = std::move(*typed);
+    }
+    return value;
+}
+
+void ResultActions::markDone(DuplicateRow& rec, const FileActionRequest& request) {
+    DuplicateList& list = app.state.scan.duplicates;
+    switch (request.action) {
+    case FileAction::Delete:
+        rec.state = RowState::Deleted;
+        break;
+    case FileAction::Trash:
+        rec.state = RowState::MovedToTrash;
+        break;
+    case FileAction::Move:
+        list.setPath(rec, folderPart(request.target));
+        list.setName(rec, namePart(request.target));
+        rec.state = RowState::MovedToFolder;
+        break;
+    case FileAction::Rename:
+        list.setName(rec, namePart(request.target));
+        rec.state = RowState::Renamed;
+        break;
+    }
+    app.resultList().recordChanged(rec);
+}
+
+void ResultActions::deleteRow(DuplicateRow* rec) {
+    removeRow(rec, FileAction::Delete);
+}
+
+void ResultActions::trashRow(DuplicateRow* rec) {
+    removeRow(rec, FileAction::Trash);
+}
+
+void ResultActions::removeRow(DuplicateRow* rec, FileAction action) {
+    if (app.busy() || !rec) {
+        return;
+    }
+    BusyGuard operation(app);
+    if (!confirm(removeQuestion(action, *rec))) {
+        return;
+    }
+    const FileActionRequest request{action, fileRecordOf(*rec), {}};
+    runner.runOne(request, [&] { markDone(*rec, request); });
+}
+
+void ResultActions::renameRow(DuplicateRow* rec) {
+    if (app.busy() || !rec) {
+        return;
+    }
+    BusyGuard operation(app);
+    const std::string name(rec->name());
+    std::optional<std::string> newName = askFileName("Rename file" + fileNameText(name),
+                                                     QStringLiteral("Please input new name"), name);
+    if (!newName) {
+        return;
+    }
+    newName = askFreeName(rec->path(), takenNamePrompt(name), *newName);
+    if (!newName || *newName == name) {
+        return;
+    }
+    const FileActionRequest request{FileAction::Rename, fileRecordOf(*rec), rec->path() + *newName};
+    runner.runOne(request, [&] { markDone(*rec, request); });
+}
+
+void ResultActions::moveRow(DuplicateRow* rec, bool withStructure) {
+    if (app.busy() || !rec) {
+        return;
+    }
+    BusyGuard operation(app);
+    app.state.flags.moveWithFolderStructure = withStructure;
+    const std::optional<std::string> chosen = chooseFolder(app.dialogs(), parent, kFolderTitle);
+    if (!chosen) {
+        return;
+    }
+    const std::string name(rec->name());
+    const std::string folder = targetFolder(*chosen, rec->path(), withStructure);
+    if (!confirm("Are you sure to move " + fileNameText(rec->fullPath()) + " to " +
+                 fileNameText(folder + name) + " ?")) {
+        return;
+    }
+    const std::optional<std::string> newName = askFreeName(
+        folder,
+        "File " + fileNameText(name) + " already exists in '" + fileNameText(folder) + "'.\r\n" +
+            " Enter a new file name to continue, Click Cancel to cancel moving",
+        name);
+    if (!newName) {
+        return;
+    }
+    const FileActionRequest request{FileAction::Move, fileRecordOf(*rec), folder + *newName};
+    runner.runOne(request, [&] { markDone(*rec, request); });
+}
+
+// The rows shown when the batch starts: a filter typed while it runs changes nothing.
+void ResultActions::runBatch(FileAction action,
+                             const std::function<QString(const DuplicateRow&)>& question,
+                             const Prepare& prepare) {
+    if (app.busy()) {
+        return;
+    }
+    BusyGuard operation(app);
+    std::vector<DuplicateRow*> rows;
+    for (DuplicateRow& rec : app.state.scan.duplicates) {
+        if (takesPartInBatch(rec)) {
+            rows.push_back(&rec);
+        }
+    }
+    FileBatch batch;
+    batch.action = action;
+    batch.count = rows.size();
+    batch.ask = [&](size_t i) {
+        return batchAnswer(app.dialogs().message(parent, kConfirm, question(*rows[i]),
+                                                 Dialogs::Buttons::YesCancelNoToAllYesToAll,
+                                                 Dialogs::Icon::Question));
+    };
+    batch.prepare = [&](size_t i) { return prepare(*rows[i]); };
+    batch.done = [&](size_t i, const FileActionRequest& request) { markDone(*rows[i], request); };
+    runner.runBatch(batch);
+}
+
+void ResultActions::deleteChecked() {
+    runBatch(
+        FileAction::Delete,
+        [](const DuplicateRow& rec) { return removeQuestion(FileAction::Delete, rec); },
+        [](DuplicateRow& rec) {
+            return BatchFile{{FileAction::Delete, fileRecordOf(rec), {}}};
+        });
+}
+
+void ResultActions::moveCheckedToTrash() {
+    runBatch(
+        FileAction::Trash,
+        [](const DuplicateRow& rec) { return removeQuestion(FileAction::Trash, rec); },
+        [](DuplicateRow& rec) -> std::optional<BatchFile> {
+            // A network share has no trash.
+            if (isOnRemoteFileSystem(rec.path())) {
+                return std::nullopt;
+            }
+            return BatchFile{{FileAction::Trash, fileRecordOf(rec), {}}};
+        });
+}
+
+void ResultActions::moveCheckedToFolder(const std::string& dir) {
+    const auto folderOf = [this, dir](const DuplicateRow& rec) {
+        return targetFolder(dir, rec.path(), app.state.flags.moveWithFolderStructure);
+    };
+    runBatch(
+        FileAction::Move,
+        [folderOf](const DuplicateRow& rec) {
+            return "Are you sure to move " + fileNameText(rec.fullPath()) + " to " +
+                   fileNameText(folderOf(rec) + std::string(rec.name())) + " ?";
+        },
+        [folderOf](DuplicateRow& rec) {
+            // A name taken in the target folder gets a number before it.
+            return BatchFile{
+                {FileAction::Move, fileRecordOf(rec), freeTarget(folderOf(rec), rec.name())}};
+        });
+}
+
+void ResultActions::renameChecked(const QString& prefix) {
+    const std::string prefixBytes = fileBytes(prefix);
+    runBatch(
+        FileAction::Rename,
+        [prefixBytes](const DuplicateRow& rec) {
+            return "Are you sure to rename " + fileNameText(rec.fullPath()) + " to " +
+                   fileNameText(prefixBytes + std::string(rec.name())) + " ?";
+        },
+        [this, prefixBytes](DuplicateRow& rec) -> std::optional<BatchFile> {
+            const std::optional<std::string> newName = askFreeName(
+                rec.path(), takenNamePrompt(rec.name()), prefixBytes + std::string(rec.name()));
+            if (!newName) {
+                return std::nullopt;
+            }
+            return BatchFile{{FileAction::Rename, fileRecordOf(rec), rec.path() + *newName}};
+        });
+}

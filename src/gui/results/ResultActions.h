@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/results/FileActionRunner.h"
+#include "core/scan/ScanState.h"
+#include "gui/results/FileActionDialogs.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Application;
+class QWidget;
+
+// The file actions on the result list: on one row (its menu) and on the checked rows that
+// the name filter shows (the batch menu). Each asks first, then runs as one long operation
+// through the file-action runner.
+class ResultActions {
+public:
+    ResultActions(Application& app, QWidget* dialogParent);
+
+    // On a row no action has touched yet; nothing for null.
+    void deleteRow(DuplicateRow* rec);
+    void trashRow(DuplicateRow* rec);
+    void renameRow(DuplicateRow* rec);
+    void moveRow(DuplicateRow* rec, bool withStructure);
+
+    void deleteChecked();
+    void moveCheckedToTrash();
+    // Into `dir`, below it the row's folder when the settings say so.
+    void moveCheckedToFolder(const std::string& dir);
+    void renameChecked(const QString& prefix);
+
+private:
+    using Prepare = std::function<std::optional<BatchFile>(DuplicateRow&)>;
+
+    // Deletes the row's file or moves it to the trash, once the user says Yes.
+    void removeRow(DuplicateRow* rec, FileAction action);
+    bool confirm(const QString& text);
+    void tell(const QString& text);
+    std::optional<std::string> askFileName(const QString& caption, const QString& prompt,
+                                           const std::string& value);
+    std::optional<std::string> askFreeName(const std::string& folder, const QString& prompt,
+                                           std::string value);
+    // The row shows what was done to its file.
+    void markDone(DuplicateRow& rec, const FileActionRequest& request);
+    void runBatch(FileAction action, const std::function<QString(const DuplicateRow&)>& question,
+                  const Prepare& prepare);
+
+    Application& app;
+    QWidget* parent;
+    FileActionDialogs host;
+    FileActionRunner runner;
+};

@@ -1,0 +1,253 @@
+#include "core/results/FileActionRunner.h"
+
+#include "core/results/ActionLogFolder.h"
+#include "support/TestFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = FileActionNotice::Kind;
+
+const LocalDateTime kDay{2025, 6, 15, 9, 30, 4};
+
+// Records what the runner tells and lets a test switch the log.
+class RecordingHost : public FileActionHost {
+public:
+    bool logging = true;
+    std::vector<FileActionNotice> told;
+
+    bool logsActions() const override { return logging; }
+    LocalDateTime now() const override { return kDay; }
+    std::string timeText(const LocalDateTime&) const override { return "09:30:04"; }
+    void tell(const FileActionNotice& notice) override { told.push_back(notice); }
+    void processMessages() override {}
+};
+
+// An act step that touches nothing: each path ends as the test says, done by default.
+class FakeAct {
+public:
+    std::map<std::string, FileOpResult> results;
+    std::vector<FileActionRequest> acted;
+
+    ActStep step() {
+        return [this](const FileActionRequest& r) {
+            acted.push_back(r);
+            const auto it = results.find(r.file.path);
+            return it == results.end() ? FileOpResult{} : it->second;
+        };
+    }
+};
+
+const FileOpResult kGone{FileOpResult::Outcome::Changed, "it no longer exists"};
+const FileOpResult kRefused{FileOpResult::Outcome::Failed, "Permission denied"};
+
+FileActionRequest request(FileAction action, const std::string& path,
+                          const std::string& target = {}) {
+    return {action, {path, {3, 1234}}, target};
+}
+
+class FileActionRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directory(actionLogFolder()); }
+
+    std::string log() const {
+        const std::string path = actionLogFolder() + "/25-06-15.txt";
+        return fs::exists(path) ? readWholeFile(path) : std::string("(none)");
+    }
+
+    // A batch of one action over `paths`, the i-th at list place 10 * i, each renamed or moved
+    // to its path + ".new".
+    FileBatch batch(FileAction action, const std::vector<std::string>& paths,
+                    std::vector<size_t>& done, BatchNumbering numbering = BatchNumbering::Running) {
+        FileBatch b;
+        b.action = action;
+        b.numbering = numbering;
+        b.count = paths.size();
+        b.prepare = [paths, action](size_t i) -> std::optional<BatchFile> {
+            return BatchFile{request(action, paths[i], paths[i] + ".new"), int64_t(10 * i)};
+        };
+        b.done = [&done](size_t i, const FileActionRequest&) { done.push_back(i); };
+        return b;
+    }
+
+    const TempFolder folder{"ferrowind-runner"};
+    const ScopedEnv dataHome{"XDG_DATA_HOME", folder.path()};
+    RecordingHost host;
+    FakeAct fake;
+    FileActionRunner runner{host, fake.step()};
+};
+
+TEST_F(FileActionRunnerTest, ADoneRowIsShownThenLoggedWithItsEntry) {
+    const struct {
+        FileActionRequest request;
+        std::string entry;
+    } cases[] = {
+        {request(FileAction::Delete, "/d/a"),
+         "Sorrelwick Action:Delete File :  /d/a(09:30:04)\r\n1 Delete File: /d/a\r\n"},
+        {request(FileAction::Trash, "/d/b"),
+         "Sorrelwick Action: Move to Recycle Bin :  /d/b(09:30:04)\r\n"
+         " Move to Recycle Bin: /d/b\r\n"},
+        {request(FileAction::Move, "/d/c", "/k/c"),
+         "Sorrelwick Action:Change file directory  Source Directory: /d/c  Object Directory: "
+         "/k/c(09:30:04)\r\n1 Change file directory:   Source Directory:  /d/c Object "
+         "Directory:  /k/c\r\n"},
+        {request(FileAction::Rename, "/d/e", "/d/f"),
+         "Sorrelwick Action:Rename File /d/eNew Name: f(09:30:04)\r\n1 Rename File: /d/e   "
+         "New Name: f\r\n"},
+    };
+    std::string expected;
+    for (const auto& c : cases) {
+        const size_t before = fake.acted.size();
+        int shown = 0;
+        EXPECT_TRUE(runner.runOne(c.request, [&] {
+            ++shown;
+            EXPECT_EQ(fake.acted.size(), before + 1); // acted on first
+        }));
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(fake.acted.back().target, c.request.target);
+        expected += c.entry;
+        EXPECT_EQ(log(), expected);
+    }
+    EXPECT_TRUE(host.told.empty());
+
+    host.logging = false;
+    EXPECT_TRUE(runner.runOne(request(FileAction::Delete, "/d/g"), [] {}));
+    EXPECT_EQ(log(), expected);
+}
+
+TEST_F(FileActionRunnerTest, ARowThatFailsIsToldAndNeitherShownNorLogged) {
+    fake.results = {{"/d/gone", kGone}, {"/d/locked", kRefused}};
+    const std::pair<std::string, Kind> cases[] = {{"/d/gone", Kind::LeftAlone},
+                                                  {"/d/locked", Kind::Failed}};
+    for (const auto& [path, kind] : cases) {
+        host.told.clear();
+        bool shown = false;
+        EXPECT_FALSE(runner.runOne(request(FileAction::Trash, path), [&] { shown = true; }));
+        EXPECT_FALSE(shown);
+        ASSERT_EQ(host.told.size(), 1u);
+        EXPECT_EQ(host.told[0].kind, kind);
+        EXPECT_EQ(host.told[0].request.file.path, path);
+        EXPECT_EQ(host.told[0].request.action, FileAction::Trash);
+        EXPECT_EQ(host.told[0].reason, fake.results[path].reason);
+    }
+    EXPECT_EQ(log(), "(none)");
+}
+
+TEST_F(FileActionRunnerTest, ARowDoneWhoseLogCannotBeWrittenStandsAndIsToldOnce) {
+    fs::remove(actionLogFolder());
+    std::ofstream(actionLogFolder()) << "not a folder";
+    bool shown = false;
+    EXPECT_TRUE(runner.runOne(request(FileAction::Delete, "/d/a"), [&] { shown = true; }));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(host.told.size(), 1u);
+    EXPECT_EQ(host.told[0].kind, Kind::NotLogged);
+    EXPECT_EQ(host.told[0].reason, actionLogFolder() + "/25-06-15.txt: Not a directory");
+}
+
+TEST_F(FileActionRunnerTest, BatchAnswersSkipStopAndStopAsking) {
+    const std::vector<std::string> paths = {"/d/0", "/d/1", "/d/2", "/d/3", "/d/4"};
+    const struct {
+        std::vector<BatchAnswer> answers;
+        std::vector<size_t> acted;
+        size_t asked;
+    } cases[] = {
+        {{BatchAnswer::Yes, BatchAnswer::Skip, BatchAnswer::Yes, BatchAnswer::Skip,
+          BatchAnswer::Yes},
+         {0, 2, 4},
+         5},
+        {{BatchAnswer::Skip, BatchAnswer::YesToAll}, {1, 2, 3, 4}, 2},
+        {{BatchAnswer::Yes, BatchAnswer::NoToAll}, {0}, 2},
+        {{BatchAnswer::NoToAll}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<size_t> done;
+        FileBatch b = batch(FileAction::Delete, paths, done);
+        size_t asked = 0;
+        b.ask = [&](size_t i) {
+            EXPECT_EQ(i, asked);
+            return c.answers[asked++];
+        };
+        runner.runBatch(b);
+        EXPECT_EQ(done, c.acted);
+        EXPECT_EQ(asked, c.asked);
+    }
+    // Unasked, every item is acted on.
+    std::vector<size_t> done;
+    runner.runBatch(batch(FileAction::Delete, paths, done));
+    EXPECT_EQ(done.size(), paths.size());
+}
+
+TEST_F(FileActionRunnerTest, BatchLogsNumberTheLinesAsTheListDoes) {
+    const std::vector<std::string> paths = {"/d/a", "/d/b", "/d/c"};
+    fake.results = {{"/d/b", kRefused}};
+    std::vector<size_t> done;
+    runner.runBatch(batch(FileAction::Trash, paths, done));
+    runner.runBatch(batch(FileAction::Trash, paths, done, BatchNumbering::ListPlace));
+    runner.runBatch(batch(FileAction::Delete, paths, done));
+    runner.runBatch(batch(FileAction::Delete, paths, done, BatchNumbering::ListPlace));
+    runner.runBatch(batch(FileAction::Move, {"/d/a"}, done, BatchNumbering::ListPlace));
+    runner.runBatch(batch(FileAction::Rename, {"/d/a"}, done));
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n"
+                     "1 Move to Recycle Bin: /d/a\r\n"
+                     "2 Faile to move to Recycle Bin: /d/b\r\n"
+                     "3 Move to Recycle Bin: /d/c\r\n"
+                     "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n"
+                     "0 Move to Recycle Bin: /d/a\r\n"
+                     "10 Faile to move to Recycle Bin: /d/b\r\n"
+                     "20 Move to Recycle Bin: /d/c\r\n"
+                     "Sorrelwick Action:Batch Delete (25-06-15)\r\n"
+                     "1 Delete: /d/a\r\n"
+                     "2 Delete: /d/c\r\n"
+                     "Sorrelwick Action:Batch Delete (25-06-15)\r\n"
+                     "0Delete: /d/a\r\n"
+                     "20Delete: /d/c\r\n"
+                     "Sorrelwick Action:Batch change files directory (09:30:04)\r\n"
+                     "0 Source directory: /d/a       Object directory:  /d/a.new\r\n"
+                     "Sorrelwick Action:Batch Rename File (25-06-15)\r\n"
+                     "1  Old Name: /d/a  New Name: /d/a.new\r\n");
+    // Only the files acted on show it; a failure is told to nobody.
+    EXPECT_EQ(done, (std::vector<size_t>{0, 2, 0, 2, 0, 2, 0, 2, 0, 0}));
+    EXPECT_TRUE(host.told.empty());
+}
+
+TEST_F(FileActionRunnerTest, AnItemWithoutAFileIsSkippedWithoutALine) {
+    std::vector<size_t> done;
+    FileBatch b = batch(FileAction::Trash, {"/net/a", "/d/b"}, done);
+    const auto prepare = b.prepare;
+    b.prepare = [prepare](size_t i) { return i == 0 ? std::nullopt : prepare(i); };
+    runner.runBatch(b);
+    ASSERT_EQ(fake.acted.size(), 1u);
+    EXPECT_EQ(fake.acted[0].file.path, "/d/b");
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n"
+                     "1 Move to Recycle Bin: /d/b\r\n");
+}
+
+TEST_F(FileActionRunnerTest, ABatchWhoseLogCannotBeOpenedTouchesNothing) {
+    fs::remove(actionLogFolder());
+    std::ofstream(actionLogFolder()) << "not a folder";
+    std::vector<size_t> done;
+    FileBatch b = batch(FileAction::Delete, {"/d/a"}, done);
+    b.ask = [](size_t) {
+        ADD_FAILURE() << "asked";
+        return BatchAnswer::Yes;
+    };
+    runner.runBatch(b);
+    EXPECT_TRUE(fake.acted.empty());
+    ASSERT_EQ(host.told.size(), 1u);
+    EXPECT_EQ(host.told[0].kind, Kind::NotStarted);
+
+    // Without the log nothing stops it.
+    host.told.clear();
+    host.logging = false;
+    b.ask = {};
+    runner.runBatch(b);
+    EXPECT_EQ(done, std::vector<size_t>{0});
+    EXPECT_TRUE(host.told.empty());
+}
+
+} // namespace

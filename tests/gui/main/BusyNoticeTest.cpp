@@ -1,0 +1,172 @@
+#include "gui/platform/PathEdit.h"
+#include "gui/results/ResultActions.h"
+#include "gui/results/ResultList.h"
+#include "gui/support/BusyCommands.h"
+#include "gui/support/ToolsFixture.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+using Button = Dialogs::Button;
+
+// Every window's commands that could start a long operation or change the result list, all
+// enabled to begin with: a folder is listed, a scan and a largest-files walk are done, a
+// result row is selected. Each test runs one long operation and looks at them meanwhile.
+class BusyNoticeTest : public ToolsFixture {
+protected:
+    void SetUp() override {
+        ToolsFixture::SetUp();
+        startTools();
+        app->mainWindow()->upgradeCheckTimer->stop(); // no check of its own meanwhile
+        // Duplicates in the default mode, "Name+CRC(Exact)".
+        write("a/one.txt", "same content");
+        write("a/sub/one.txt", "same content");
+        write("b/big.dat", std::string(1000, 'x'));
+        openFolderPage();
+        boxes->folders.push_back(QString::fromStdString(dir("")));
+        page().addButton->click();
+        page().scanButton->click();
+        app->mainWindow()->largestFilesAction->trigger();
+        boxes->folders.push_back(QString::fromStdString(dir("")));
+        largest().scanButton->click();
+        ASSERT_EQ(largest().fileView->topLevelItemCount(), 3);
+        largest().fileView->setCurrentItem(largest().fileView->topLevelItem(0));
+        selectFirstResultRow();
+        ASSERT_EQ(commandsThatAre(false), "");
+    }
+
+    // The row menu's items are set for the selected row as the menu opens.
+    void selectFirstResultRow() {
+        result().resultView->selectRow(0);
+        result().rowMenu->popup(QPoint(0, 0));
+        result().rowMenu->hide();
+    }
+
+    FolderPage& page() { return find<FolderPage>("folderPage"); }
+    ResultWindow& result() { return find<ResultWindow>("resultWindow"); }
+    LargestFilesWindow& largest() { return find<LargestFilesWindow>("largestFilesWindow"); }
+    CopySearchWindow& copySearch() { return find<CopySearchWindow>("copySearchWindow"); }
+    CrcCompareWindow& crcCompare() { return find<CrcCompareWindow>("crcCompareWindow"); }
+
+    std::string commandsThatAre(bool enabled) { return commandsInState(*app, enabled); }
+
+    // What a probe found while the operation ran.
+    struct Seen {
+        bool probed = false;
+        bool busy = false;
+        std::string enabled;
+    };
+    void look(Seen& seen) {
+        seen.probed = true;
+        seen.busy = app->busy();
+        seen.enabled = commandsThatAre(true);
+    }
+    // Every command was disabled while the operation ran, and is back once it ended.
+    void expectLockedThenBack(const Seen& seen) {
+        ASSERT_TRUE(seen.probed);
+        EXPECT_TRUE(seen.busy);
+        EXPECT_EQ(seen.enabled, "");
+        EXPECT_FALSE(app->busy());
+        EXPECT_EQ(commandsThatAre(false), "");
+    }
+};
+
+TEST_F(BusyNoticeTest, ADuplicateScan) {
+    openFolderPage();
+    Seen seen;
+    whileRunning(&page(), [&] {
+        look(seen);
+        return true;
+    });
+    page().scanButton->click();
+    selectFirstResultRow(); // the new rows come unselected
+    expectLockedThenBack(seen);
+}
+
+TEST_F(BusyNoticeTest, ACopySearchAndNothingLooksReadyThatIsNot) {
+    showAndActivate(&MainWindow::onCopySearchTriggered, &copySearch());
+    files->files.push_back(QString::fromStdString(dir("a/one.txt")));
+    copySearch().fileBrowseButton->click();
+    boxes->folders.push_back(QString::fromStdString(dir("")));
+    copySearch().addFolderButton->click();
+    Seen seen;
+    bool scanLooksEnabled = true;
+    bool batchLooksEnabled = true;
+    whileRunning(&copySearch(), [&] {
+        look(seen);
+        scanLooksEnabled = page().scanButton->isEnabled();
+        batchLooksEnabled = app->mainWindow()->batchSelectButton->isEnabled() ||
+                            app->mainWindow()->batchResolveButton->isEnabled();
+        return true;
+    });
+    copySearch().startButton->click();
+    expectLockedThenBack(seen);
+    EXPECT_FALSE(scanLooksEnabled);
+    EXPECT_FALSE(batchLooksEnabled);
+}
+
+TEST_F(BusyNoticeTest, ACrcCompare) {
+    sparse("big1", int64_t(64) << 20);
+    sparse("big2", int64_t(64) << 20);
+    showAndActivate(&MainWindow::onCrcCompareTriggered, &crcCompare());
+    crcCompare().firstFileEdit->setPath(dir("big1"));
+    crcCompare().secondFileEdit->setPath(dir("big2"));
+    Seen seen;
+    whileRunning(&crcCompare(), [&] {
+        if (crcCompare().statusPanel->text() != "Scanning File1") {
+            return false;
+        }
+        look(seen);
+        return true;
+    });
+    files->answers = {Button::Ok}; // the result
+    crcCompare().compareButton->click();
+    expectLockedThenBack(seen);
+}
+
+TEST_F(BusyNoticeTest, ALargestFilesWalk) {
+    Seen seen;
+    whileRunning(&largest(), [&] {
+        look(seen);
+        return true;
+    });
+    boxes->folders.push_back(QString::fromStdString(dir("")));
+    largest().scanButton->click();
+    expectLockedThenBack(seen);
+}
+
+TEST_F(BusyNoticeTest, AFileActionOnAResultRow) {
+    Seen seen;
+    boxes->whileShown = [&] { look(seen); };
+    boxes->answers = {Button::Cancel};
+    result().deleteAction->trigger();
+    boxes->whileShown = {};
+    expectLockedThenBack(seen);
+}
+
+TEST_F(BusyNoticeTest, AFileActionOnTheCheckedResultRows) {
+    app->resultList().checkAll();
+    Seen seen;
+    boxes->whileShown = [&] { look(seen); };
+    boxes->answers = {Button::NoToAll};
+    app->resultActions().deleteChecked();
+    boxes->whileShown = {};
+    expectLockedThenBack(seen);
+    EXPECT_TRUE(std::filesystem::exists(dir("a/one.txt")));
+}
+
+TEST_F(BusyNoticeTest, AFileActionOnALargestFilesRow) {
+    Seen seen;
+    boxes->whileShown = [&] { look(seen); };
+    boxes->answers = {Button::No};
+    largest().deleteRowAction->trigger();
+    boxes->whileShown = {};
+    expectLockedThenBack(seen);
+}
+
+} // namespace

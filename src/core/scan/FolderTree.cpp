@@ -97,24 +97,15 @@ FolderTree::Handle FolderTree::open(uint32_t folder) {
 }
 
 void FolderTree::release(uint32_t folder) {
-    std::vector<int> toClose;
-    {
-        std::lock_guard lock(mutex);
-        releaseLocked(folder, toClose);
-    }
-    closeAll(toClose);
+    std::lock_guard lock(mutex);
+    releaseLocked(folder);
 }
 
 std::unique_ptr<ReadOnlyFile> FolderTree::openFile(const Handle& folder, const char* name,
                                                    const ListedFile& listed) {
     auto file = std::make_unique<ReadOnlyFile>(folder.fd(), name, listed);
     if (file->error() == EMFILE || file->error() == ENFILE) {
-        std::vector<int> toClose;
-        {
-            std::lock_guard lock(mutex);
-            closeUnused(false, toClose);
-        }
-        closeAll(toClose);
+        freeDescriptors();
         file = std::make_unique<ReadOnlyFile>(folder.fd(), name, listed);
     }
     return file;
@@ -135,7 +126,7 @@ int FolderTree::acquire(uint32_t folder, Lock& lock, std::vector<int>& toClose) 
             const std::string& path = node.name;
             opened = openUnlocked(lock, [&] { return openTopFolder(path); });
         } else {
-            opened = node.opened ? reopen(folder, lock, toClose) : openFirst(folder, lock, toClose);
+            opened = node.opened ? reopen(folder, lock) : openFirst(folder, lock, toClose);
         }
         if (!adopt(folder, opened, toClose)) {
             return -1;
@@ -143,7 +134,7 @@ int FolderTree::acquire(uint32_t folder, Lock& lock, std::vector<int>& toClose) 
     }
     ++node.users;
     const int fd = node.fd;
-    sweepWhenDue(toClose);
+    sweepWhenDue();
     return fd;
 }
 
@@ -155,7 +146,7 @@ FolderTree::Opened FolderTree::openFirst(uint32_t folder, Lock& lock, std::vecto
     Opened opened;
     if (parentFd >= 0) {
         opened = openUnlocked(lock, [&] { return openSubfolder(parentFd, node.name); });
-        releaseLocked(node.parent, toClose);
+        releaseLocked(node.parent);
     }
     if (node.holdsParent) {
         node.holdsParent = false;
@@ -165,7 +156,7 @@ FolderTree::Opened FolderTree::openFirst(uint32_t folder, Lock& lock, std::vecto
 }
 
 // From the nearest open ancestor, which stays in use meanwhile; a top folder is never closed.
-FolderTree::Opened FolderTree::reopen(uint32_t folder, Lock& lock, std::vector<int>& toClose) {
+FolderTree::Opened FolderTree::reopen(uint32_t folder, Lock& lock) {
     std::vector<const std::string*> names;
     uint32_t above = folder;
     for (; nodes[above].fd < 0; above = nodes[above].parent) {
@@ -178,7 +169,7 @@ FolderTree::Opened FolderTree::reopen(uint32_t folder, Lock& lock, std::vector<i
     const int aboveFd = nodes[above].fd;
     ++nodes[above].users;
     const Opened opened = openUnlocked(lock, [&] { return openBelow(aboveFd, names); });
-    releaseLocked(above, toClose);
+    releaseLocked(above);
     return opened;
 }
 
@@ -188,11 +179,7 @@ template <typename Open> FolderTree::Opened FolderTree::openUnlocked(Lock& lock,
     lock.unlock();
     Opened opened{open(), {}};
     if (opened.fd < 0 && (errno == EMFILE || errno == ENFILE)) {
-        std::vector<int> unused;
-        lock.lock();
-        closeUnused(false, unused);
-        lock.unlock();
-        closeAll(unused);
+        freeDescriptors();
         opened.fd = open();
     }
     if (opened.fd >= 0 && !identityOf(opened.fd, opened.id)) {
@@ -221,20 +208,25 @@ bool FolderTree::adopt(uint32_t folder, Opened opened, std::vector<int>& toClose
     return true;
 }
 
-void FolderTree::releaseLocked(uint32_t folder, std::vector<int>& toClose) {
-    --nodes[folder].users;
-    sweepWhenDue(toClose);
+void FolderTree::freeDescriptors() {
+    std::lock_guard lock(mutex);
+    closeUnused(false);
 }
 
-void FolderTree::sweepWhenDue(std::vector<int>& toClose) {
+void FolderTree::releaseLocked(uint32_t folder) {
+    --nodes[folder].users;
+    sweepWhenDue();
+}
+
+void FolderTree::sweepWhenDue() {
     if (openNodes.size() > sweepAbove) {
-        closeUnused(true, toClose);
+        closeUnused(true);
     }
 }
 
-void FolderTree::closeNode(uint32_t folder, std::vector<int>& toClose) {
+void FolderTree::closeNode(uint32_t folder) {
     Node& node = nodes[folder];
-    toClose.push_back(node.fd);
+    close(node.fd);
     node.fd = -1;
     const uint32_t moved = openNodes.back();
     openNodes[node.openSlot] = moved;
@@ -244,11 +236,14 @@ void FolderTree::closeNode(uint32_t folder, std::vector<int>& toClose) {
 
 // Closes the descriptors of folders below the tops that nobody uses; with `keepHeld`, not those
 // that subfolders are still to be opened from. The next sweep comes when twice as many are open.
-void FolderTree::closeUnused(bool keepHeld, std::vector<int>& toClose) {
+// They are closed before the lock is let go: a thread that ran out of descriptors meanwhile
+// finds none left to close and must find them closed when it tries again, and the process
+// never holds much more than the tree counts.
+void FolderTree::closeUnused(bool keepHeld) {
     for (size_t i = openNodes.size(); i-- > 0;) {
         const Node& node = nodes[openNodes[i]];
         if (node.users == 0 && node.parent != kNoFolder && !(keepHeld && node.heldFor > 0)) {
-            closeNode(openNodes[i], toClose);
+            closeNode(openNodes[i]);
         }
     }
     sweepAbove = std::max(kKeptOpen, 2 * openNodes.size());

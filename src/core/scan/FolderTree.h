@@ -15,7 +15,8 @@
 // parent's open descriptor, never following a symbolic link, so that no path is resolved again
 // from the root: a folder swapped for a link after it was listed leads nowhere, and a path may
 // be as long as the tree is deep. The walk, the threads that read ahead and those that read
-// files all open folders here, and no lock is held while the system is called.
+// files all open folders here, and no lock is held while the system is called, but to close
+// descriptors.
 //
 // Invariant: once a node has been opened, it only ever opens that same folder again (device
 // and inode); anything else found under its name counts as not opened.
@@ -106,14 +107,15 @@ private:
 
     int acquire(uint32_t folder, Lock& lock, std::vector<int>& toClose);
     Opened openFirst(uint32_t folder, Lock& lock, std::vector<int>& toClose);
-    Opened reopen(uint32_t folder, Lock& lock, std::vector<int>& toClose);
+    Opened reopen(uint32_t folder, Lock& lock);
     template <typename Open> Opened openUnlocked(Lock& lock, Open open);
     bool adopt(uint32_t folder, Opened opened, std::vector<int>& toClose);
-    void releaseLocked(uint32_t folder, std::vector<int>& toClose);
-    void sweepWhenDue(std::vector<int>& toClose);
-    void closeNode(uint32_t folder, std::vector<int>& toClose);
-    void closeUnused(bool keepHeld, std::vector<int>& toClose);
+    void releaseLocked(uint32_t folder);
+    void sweepWhenDue();
+    void closeNode(uint32_t folder);
+    void closeUnused(bool keepHeld);
     void release(uint32_t folder);
+    void freeDescriptors();
 
     mutable std::mutex mutex;
     std::deque<Node> nodes; // its references stay valid while nodes are added

@@ -84,8 +84,9 @@ std::vector<std::string> makeFiles(const std::string& root) {
     return paths;
 }
 
-// Lists the files as a scan would and checks every row.
-void listChecked(Application& app, const std::vector<std::string>& paths) {
+// Lists the files as a scan of `root` would and checks every row.
+void listChecked(Application& app, const std::string& root,
+                 const std::vector<std::string>& paths) {
     DuplicateList& list = app.state.scan.duplicates;
     app.resultList().clear();
     list.clear();
@@ -93,8 +94,9 @@ void listChecked(Application& app, const std::vector<std::string>& paths) {
         const size_t slash = paths[i].rfind('/');
         struct stat st {};
         ::lstat(paths[i].c_str(), &st);
-        DuplicateRow& rec =
-            list.push_back(paths[i].substr(0, slash + 1), paths[i].substr(slash + 1));
+        DuplicateRow& rec = list.push_back(paths[i].substr(0, slash + 1),
+                                           paths[i].substr(slash + 1), root.size() + 1);
+        list.setIdentity(rec, {st.st_dev, st.st_ino});
         rec.groupId = static_cast<int64_t>(i / 2);
         rec.size = st.st_size;
         rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
@@ -112,7 +114,7 @@ size_t leftOf(const std::vector<std::string>& paths) {
 
 double timeBatch(Application& app, const std::string& root, void (ResultActions::*batch)()) {
     const std::vector<std::string> paths = makeFiles(root);
-    listChecked(app, paths);
+    listChecked(app, root, paths);
     const auto start = std::chrono::steady_clock::now();
     (app.resultActions().*batch)();
     const double seconds = secondsSince(start);
@@ -231,7 +233,7 @@ DuplicateList makeList(size_t rows) {
         --left;
         const std::string name = "IMG_" + std::to_string(20000000 + random() % 9999999) + "_" +
                                  std::to_string(i) + kTypes[random() % std::size(kTypes)];
-        DuplicateRow& rec = list.push_back(folder, name);
+        DuplicateRow& rec = list.push_back(folder, name, 1);
         rec.groupId = group;
         rec.modified = static_cast<int32_t>(random()); // years 1980 to 2107, some negative
         rec.state = random() % 10 == 0 ? RowState::Deleted : RowState::Unchecked;

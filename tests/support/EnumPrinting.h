@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ostream>
 
-enum class RowState : int16_t;
+enum class RowState : uint8_t;
 enum class CompareMode : int32_t;
 enum class ScanSpeed : int32_t;
 enum class CopySearchMode : int32_t;

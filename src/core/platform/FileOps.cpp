@@ -25,18 +25,19 @@ FileIdentity identityOf(const struct stat& st) {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
-// `id` is null where the caller does not know the file's identity.
-FileOpResult compare(const struct stat& st, const ExpectedFile& expected, const FileIdentity* id) {
+// The entry is the regular file `id` of `size` bytes; with `dosModified`, of that time too.
+FileOpResult compare(const struct stat& st, const FileIdentity& id, int64_t size,
+                     std::optional<int32_t> dosModified) {
     if (!S_ISREG(st.st_mode)) {
         return FileOpResult::changed("it is no longer a regular file");
     }
-    if (id && identityOf(st) != *id) {
+    if (identityOf(st) != id) {
         return FileOpResult::changed("another file has taken its place since it was listed");
     }
-    if (st.st_size != expected.size) {
+    if (st.st_size != size) {
         return FileOpResult::changed("its size has changed since it was listed");
     }
-    if (expected.dosModified && dosDateTimeOfFileTime(st.st_mtim.tv_sec) != *expected.dosModified) {
+    if (dosModified && dosDateTimeOfFileTime(st.st_mtim.tv_sec) != *dosModified) {
         return FileOpResult::changed("its modification time has changed since it was listed");
     }
     return {};
@@ -80,16 +81,17 @@ bool leadsUp(const std::vector<std::string>& names) {
     return false;
 }
 
-// Looks at the entry `name` of an open folder; Done with both in `entry` while it is what the
-// caller expects.
-FileOpResult checkEntry(UniqueFd folder, std::string name, const ExpectedFile& expected,
-                        const FileIdentity* id, CheckedEntry& entry) {
+// Looks at the entry `name` of an open folder; Done with both in `entry` while it is the
+// recorded file.
+FileOpResult checkEntry(UniqueFd folder, std::string name, const FileRecord& record,
+                        CheckedEntry& entry) {
     struct stat st {};
     if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? FileOpResult::changed("it no longer exists")
                                : FileOpResult::failedWith(errno);
     }
-    if (FileOpResult same = compare(st, expected, id); !same.done()) {
+    if (FileOpResult same = compare(st, record.id, record.size, record.dosModified);
+        !same.done()) {
         return same;
     }
     entry.folder = std::move(folder);
@@ -237,8 +239,7 @@ MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const Mov
         return moveResult(FileOpResult::failedWith(errno));
     }
     // The file opened is the one checked, whatever happened to its name meanwhile.
-    const FileIdentity checked = identityOf(entry.seen);
-    if (FileOpResult same = compare(st, {entry.seen.st_size, std::nullopt}, &checked);
+    if (FileOpResult same = compare(st, identityOf(entry.seen), entry.seen.st_size, std::nullopt);
         !same.done()) {
         return moveResult(std::move(same));
     }
@@ -279,6 +280,15 @@ MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const Mov
 
 } // namespace
 
+std::string listedPath(const FileRecord& record) {
+    return withTrailingSlash(record.listedFolder) + record.below;
+}
+
+std::string targetFolderPath(const MoveTarget& target) {
+    std::string folder = withTrailingSlash(target.folder) + target.below;
+    return target.below.empty() ? folder : withTrailingSlash(std::move(folder));
+}
+
 FileOpResult FileOpResult::failedWith(int error) {
     return failed(std::generic_category().message(error));
 }
@@ -299,18 +309,7 @@ FileOpResult findListedFile(const FileRecord& record, CheckedEntry& entry) {
         }
         folder = std::move(next);
     }
-    return checkEntry(std::move(folder), std::move(names.back()), {record.size, record.dosModified},
-                      &record.id, entry);
-}
-
-FileOpResult findFileAtPath(const std::string& path, const ExpectedFile& expected,
-                            CheckedEntry& entry) {
-    const std::string folderPath(folderPart(path));
-    UniqueFd folder(::open(folderPath.empty() ? "." : folderPath.c_str(), kFolderFlags));
-    if (!folder.valid()) {
-        return folderLost(errno);
-    }
-    return checkEntry(std::move(folder), std::string(namePart(path)), expected, nullptr, entry);
+    return checkEntry(std::move(folder), std::move(names.back()), record, entry);
 }
 
 FileOpResult deleteEntry(const CheckedEntry& entry) {
@@ -375,29 +374,6 @@ MoveResult moveListedFile(const FileRecord& record, const MoveTarget& target) {
     return found.done() ? moveEntry(entry, target) : moveResult(std::move(found));
 }
 
-FileOpResult deleteFilePermanently(const std::string& path, const ExpectedFile& expected) {
-    CheckedEntry entry;
-    FileOpResult found = findFileAtPath(path, expected, entry);
-    return found.done() ? deleteEntry(entry) : found;
-}
-
-FileOpResult renameFileNoReplace(const std::string& from, const std::string& to) {
-    if (const int error = renameNoReplace(AT_FDCWD, from, AT_FDCWD, to)) {
-        return FileOpResult::failedWith(error);
-    }
-    return {};
-}
-
-FileOpResult moveFileNoReplace(const std::string& from, const std::string& to,
-                               const ExpectedFile& expected) {
-    CheckedEntry entry;
-    FileOpResult found = findFileAtPath(from, expected, entry);
-    if (!found.done()) {
-        return found;
-    }
-    return moveEntry(entry, {std::string(folderPart(to)), "", std::string(namePart(to))});
-}
-
 int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
     if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
@@ -433,14 +409,6 @@ int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, bool
 bool entryExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string freeTarget(const std::string& folder, std::string_view name) {
-    std::string candidate = folder + std::string(name);
-    for (uint64_t n = 1; entryExists(candidate); ++n) {
-        candidate = folder + std::to_string(n) + std::string(name);
-    }
-    return candidate;
 }
 
 bool isOnRemoteFileSystem(const std::string& path) {

@@ -23,11 +23,9 @@ struct FileRecord {
     int32_t dosModified = 0; // MS-DOS date-time of the modification time
 };
 
-// What the caller last saw of a file, for the path-based operations below.
-struct ExpectedFile {
-    int64_t size = 0;
-    std::optional<int32_t> dosModified; // MS-DOS date-time, when the caller has one
-};
+// The record's path as the lists show it: the listed folder, a "/" unless it ends with one, the
+// path below it.
+std::string listedPath(const FileRecord& record);
 
 // How an operation ended; `reason` says in plain words why it was not done.
 struct FileOpResult {
@@ -57,10 +55,6 @@ struct CheckedEntry {
 // is another entry now.
 FileOpResult findListedFile(const FileRecord& record, CheckedEntry& entry);
 
-// The same for a path whose folders are opened as given, links followed.
-FileOpResult findFileAtPath(const std::string& path, const ExpectedFile& expected,
-                            CheckedEntry& entry);
-
 // Where a move puts a file.
 struct MoveTarget {
     std::string folder;           // the chosen folder, as given; made with its parents if missing
@@ -68,6 +62,10 @@ struct MoveTarget {
     std::string name;             // the file's name there
     bool numberWhenTaken = false; // a taken name becomes "1" + name, "2" + name, ...
 };
+
+// The folder a move puts the file in, as the lists show it: the chosen folder, a "/" unless it
+// ends with one, the folders below it. Ends with "/".
+std::string targetFolderPath(const MoveTarget& target);
 
 // A move's end: the name the file got and what it is now (a copy across file systems is
 // another inode).
@@ -91,13 +89,6 @@ FileOpResult deleteEntry(const CheckedEntry& entry);
 FileOpResult renameEntry(const CheckedEntry& entry, const std::string& newName);
 MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target);
 
-// The path-based forms the windows use until they hold records: the file's folder is opened
-// by its path, links followed.
-FileOpResult deleteFilePermanently(const std::string& path, const ExpectedFile& expected);
-FileOpResult renameFileNoReplace(const std::string& from, const std::string& to);
-FileOpResult moveFileNoReplace(const std::string& from, const std::string& to,
-                               const ExpectedFile& expected);
-
 // Renames without replacing: renameat2 with RENAME_NOREPLACE, or where the file system does not
 // offer it a hard link and an unlink, which cannot replace either. 0 or the errno.
 int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to);
@@ -108,10 +99,6 @@ int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, bool
 
 // Any entry at all is at the path: a file, a folder, a link, a dangling link.
 bool entryExists(const std::string& path);
-
-// The first path of folder + name, folder + "1" + name, folder + "2" + name, ... at which no
-// entry exists; the folder ends with "/".
-std::string freeTarget(const std::string& folder, std::string_view name);
 
 // The path lies on a network file system (NFS, SMB/CIFS and the like), which has no trash.
 bool isOnRemoteFileSystem(const std::string& path);

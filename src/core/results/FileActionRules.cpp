@@ -1,15 +1,13 @@
 #include "core/results/FileActionRules.h"
 
-std::string targetFolder(std::string_view chosen, std::string_view rowPath, bool withStructure) {
-    std::string folder(chosen);
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
-    }
+MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool withStructure) {
+    MoveTarget target;
+    target.folder = chosen;
     if (withStructure) {
         const size_t first = rowPath.find('/');
-        folder += first == std::string_view::npos ? rowPath : rowPath.substr(first + 1);
+        target.below = first == std::string_view::npos ? rowPath : rowPath.substr(first + 1);
     }
-    return folder;
+    return target;
 }
 
 bool isUsableFileName(std::string_view name) {
@@ -25,6 +23,7 @@ bool takesPartInBatch(const DuplicateRow& rec) {
     return rec.state == RowState::Checked && rec.listRow != -1;
 }
 
-RecordedFile fileRecordOf(const DuplicateRow& rec) {
-    return {rec.fullPath(), {rec.size, static_cast<int32_t>(static_cast<uint32_t>(rec.modified))}};
+FileRecord fileRecordOf(const DuplicateList& list, const DuplicateRow& rec) {
+    return {std::string(rec.listedFolder()), rec.below(), list.identity(rec), rec.size,
+            rec.modified};
 }

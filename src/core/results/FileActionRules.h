@@ -8,10 +8,10 @@
 
 // Rules of the file actions on result rows that need no window.
 
-// The folder a row's file is moved to: the chosen folder exactly as chosen, with a "/" after
-// it unless it ends with one; with the folder structure, the row's folder below it (the part
-// of the row's path after its first "/"). Ends with "/".
-std::string targetFolder(std::string_view chosen, std::string_view rowPath, bool withStructure);
+// Where a row's file is moved, its name left to the caller: the chosen folder exactly as chosen;
+// with the folder structure, the row's folder below it (the part of the row's path after its
+// first "/").
+MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool withStructure);
 
 // A name the user typed for a file in its folder: not empty, not "." or "..", no "/" or NUL.
 bool isUsableFileName(std::string_view name);
@@ -23,4 +23,4 @@ bool isUsablePrefix(std::string_view prefix);
 bool takesPartInBatch(const DuplicateRow& rec);
 
 // What the list holds of a row's file, for the re-check before acting on it.
-RecordedFile fileRecordOf(const DuplicateRow& rec);
+FileRecord fileRecordOf(const DuplicateList& list, const DuplicateRow& rec);

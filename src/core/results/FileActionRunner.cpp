@@ -10,17 +10,18 @@ namespace {
 // How often a batch that no longer asks lets the windows repaint.
 constexpr std::chrono::milliseconds kPumpInterval{100};
 
-ActionLogEntry singleEntry(const FileActionRequest& r, const std::string& time) {
-    const std::string& full = r.file.path;
+ActionLogEntry singleEntry(const FileActionRequest& r, const MoveResult& result,
+                           const std::string& time) {
+    const std::string full = sourcePath(r);
     switch (r.action) {
     case FileAction::Delete:
         return deleteFileLogEntry(full, time);
     case FileAction::Trash:
         return recycleFileLogEntry(full, time);
     case FileAction::Move:
-        return moveFileLogEntry(full, r.target, time);
+        return moveFileLogEntry(full, targetPath(r, result.name), time);
     case FileAction::Rename:
-        return renameFileLogEntry(full, namePart(r.target), time);
+        return renameFileLogEntry(full, result.name, time);
     }
     return {};
 }
@@ -41,9 +42,9 @@ std::string batchHeader(FileAction action, const LocalDateTime& start, const std
 
 // The detail line of a batch file: of the file acted on, or of a failed move to the trash.
 std::optional<std::string> batchDetail(BatchNumbering numbering, int64_t k,
-                                       const FileActionRequest& r, bool done) {
-    const std::string& full = r.file.path;
-    if (!done) {
+                                       const FileActionRequest& r, const MoveResult& result) {
+    const std::string full = sourcePath(r);
+    if (!result.done()) {
         return r.action == FileAction::Trash ? std::optional(batchRecycleFailedLogDetail(k, full))
                                              : std::nullopt;
     }
@@ -54,21 +55,32 @@ std::optional<std::string> batchDetail(BatchNumbering numbering, int64_t k,
     case FileAction::Trash:
         return batchRecycleLogDetail(k, full);
     case FileAction::Move:
-        return batchMoveLogDetail(k, full, r.target);
+        return batchMoveLogDetail(k, full, targetPath(r, result.name));
     case FileAction::Rename:
-        return batchRenameLogDetail(k, full, r.target);
+        return batchRenameLogDetail(k, full, targetPath(r, result.name));
     }
     return std::nullopt;
 }
 
 } // namespace
 
+std::string sourcePath(const FileActionRequest& request) {
+    return listedPath(request.file);
+}
+
+std::string targetPath(const FileActionRequest& request, std::string_view name) {
+    const std::string folder = request.action == FileAction::Rename
+                                   ? std::string(folderPart(sourcePath(request)))
+                                   : targetFolderPath(request.target);
+    return folder + std::string(name);
+}
+
 FileActionRunner::FileActionRunner(FileActionHost& host, ActStep act)
     : host(host), act(std::move(act)) {}
 
 bool FileActionRunner::runOne(const FileActionRequest& request,
-                              const std::function<void()>& showDone) {
-    const FileOpResult result = act(request);
+                              const std::function<void(const MoveResult&)>& showDone) {
+    const MoveResult result = act(request);
     if (!result.done()) {
         const auto kind = result.outcome == FileOpResult::Outcome::Changed
                               ? FileActionNotice::Kind::LeftAlone
@@ -76,11 +88,11 @@ bool FileActionRunner::runOne(const FileActionRequest& request,
         host.tell({kind, request, result.reason});
         return false;
     }
-    showDone();
+    showDone(result);
     if (host.logsActions()) {
         const LocalDateTime now = host.now();
         try {
-            appendActionLogEntry(singleEntry(request, host.timeText(now)), now);
+            appendActionLogEntry(singleEntry(request, result, host.timeText(now)), now);
         } catch (const std::system_error& e) {
             host.tell({FileActionNotice::Kind::NotLogged, request, e.what()});
         }
@@ -116,15 +128,15 @@ void FileActionRunner::runBatch(const FileBatch& batch) {
         if (!file) {
             continue;
         }
-        const bool done = act(file->request).done();
-        if (done) {
-            batch.done(item, file->request);
+        const MoveResult result = act(file->request);
+        if (result.done()) {
+            batch.done(item, file->request, result);
         }
         if (log) {
             const int64_t k =
                 batch.numbering == BatchNumbering::ListPlace ? file->listPlace : log->count() + 1;
             if (std::optional<std::string> detail =
-                    batchDetail(batch.numbering, k, file->request, done)) {
+                    batchDetail(batch.numbering, k, file->request, result)) {
                 log->add(std::move(*detail));
             }
         }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The file actions of both lists, on one row and on the checked rows: the file is re-checked
 // and acted on through one call, then its row shows the new state, the action log gets the
@@ -16,21 +17,20 @@
 
 enum class FileAction { Delete, Trash, Move, Rename };
 
-// What a list holds of one of its files.
-struct RecordedFile {
-    std::string path;      // folder and name: the file system's bytes
-    ExpectedFile expected; // what the walk saw of it, for the re-check
-};
-
 // One action on one listed file.
 struct FileActionRequest {
     FileAction action = FileAction::Delete;
-    RecordedFile file;
-    std::string target; // the new full path of a move or a rename
+    FileRecord file;
+    MoveTarget target; // where a move puts the file; a rename's new name is its name
 };
 
-// Re-checks the listed file and acts on it: the one call that touches a user's file.
-using ActStep = std::function<FileOpResult(const FileActionRequest&)>;
+// The file's path as the list shows it, and its path after a move or a rename to `name`.
+std::string sourcePath(const FileActionRequest& request);
+std::string targetPath(const FileActionRequest& request, std::string_view name);
+
+// Re-checks the listed file and acts on it: the one call that touches a user's file. A move's
+// or a rename's result names the file's new name and what the file is now.
+using ActStep = std::function<MoveResult(const FileActionRequest&)>;
 
 // What the user is told; the list puts it in words.
 struct FileActionNotice {
@@ -82,7 +82,8 @@ struct FileBatch {
     // The item's file; nothing skips the item without a word.
     std::function<std::optional<BatchFile>(size_t item)> prepare;
     // The item's file was acted on: its row shows it.
-    std::function<void(size_t item, const FileActionRequest& request)> done;
+    std::function<void(size_t item, const FileActionRequest& request, const MoveResult& result)>
+        done;
 };
 
 class FileActionRunner {
@@ -91,7 +92,8 @@ public:
 
     // Acts on one row's file; when done, `showDone` shows it in the row and the entry is
     // logged, else the user is told why not. True when the file was acted on.
-    bool runOne(const FileActionRequest& request, const std::function<void()>& showDone);
+    bool runOne(const FileActionRequest& request,
+                const std::function<void(const MoveResult& result)>& showDone);
 
     // Acts on a batch's files. The log entry is opened before the first file is touched, so
     // that a log that cannot be written stops the batch while nothing is done yet; it is saved

@@ -59,6 +59,14 @@ uint32_t FolderTree::parentOf(uint32_t folder) const {
     return nodes[folder].parent;
 }
 
+size_t FolderTree::topPathLength(uint32_t folder) const {
+    std::lock_guard lock(mutex);
+    while (nodes[folder].parent != kNoFolder) {
+        folder = nodes[folder].parent;
+    }
+    return nodes[folder].name.size();
+}
+
 std::string FolderTree::name(uint32_t folder) const {
     std::lock_guard lock(mutex);
     return nodes[folder].name;

@@ -65,6 +65,8 @@ public:
                          bool holdParent);
 
     uint32_t parentOf(uint32_t folder) const;
+    // How much of the folder's path is the path of the top folder it lies in.
+    size_t topPathLength(uint32_t folder) const;
     // The folder's name in its parent; a top folder's path as named.
     std::string name(uint32_t folder) const;
     // The folder's path, ending with "/".

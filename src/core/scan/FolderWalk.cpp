@@ -107,7 +107,7 @@ struct FolderWalk::Impl : FolderWalker::Visitor {
         file.folder = folder;
         file.mtime = compactTime(entry.mtime);
         file.probesOrTags = tags;
-        file.device = files.deviceIndex(entry.device);
+        file.device = files.devices.indexOf(entry.device);
         comparer.add(file);
         pendingCount += comparesContent(mode) ? 1 : 0;
     }

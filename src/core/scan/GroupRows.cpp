@@ -32,13 +32,16 @@ DuplicateRow& GroupRows::fill(DuplicateRow& g, const KeptFile& f, int32_t groupN
     }
     g.modified = dosDateTimeOfFileTime(fullTime(f.mtime));
     g.groupId = groupNum;
+    results.duplicates.setIdentity(g, files.listed(f).id);
     return g;
 }
 
-const std::string* GroupRows::rowFolder(uint32_t folder) {
-    const std::string*& path = rowFolders[folder];
-    if (!path) {
-        path = results.duplicates.folder(files.folders.path(folder));
+// The listed folder is the top folder the walk started from.
+const ListFolder* GroupRows::rowFolder(uint32_t folder) {
+    const ListFolder*& entry = rowFolders[folder];
+    if (!entry) {
+        const FolderTree& tree = files.folders;
+        entry = results.duplicates.folder(tree.path(folder), tree.topPathLength(folder));
     }
-    return path;
+    return entry;
 }

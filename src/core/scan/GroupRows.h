@@ -20,11 +20,11 @@ public:
 
 private:
     DuplicateRow& fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc);
-    const std::string* rowFolder(uint32_t folder);
+    const ListFolder* rowFolder(uint32_t folder);
 
     const CompareMode mode;
     ScanResults& results;
     const KeptFiles& files;
     std::vector<DuplicateRow*> groupHeads;                       // the first row of each group
-    std::unordered_map<uint32_t, const std::string*> rowFolders; // the list's text of each folder
+    std::unordered_map<uint32_t, const ListFolder*> rowFolders; // the list's entry of each folder
 };

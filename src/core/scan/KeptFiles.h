@@ -2,6 +2,7 @@
 
 #include "core/platform/FileRead.h"
 #include "core/scan/ContentHash.h"
+#include "core/scan/DeviceTable.h"
 #include "core/scan/FolderTree.h"
 #include "core/scan/NameArena.h"
 #include "core/scan/ScanState.h"
@@ -70,7 +71,7 @@ struct KeptFiles {
     FolderTree& folders;
     std::deque<KeptFile> records;
     NameArena names;
-    std::vector<uint64_t> devices;
+    DeviceTable devices;
     std::deque<std::shared_ptr<const Mp3Tags>> tagSets;
     std::deque<ProbeSet> probeSets;
     std::vector<uint32_t> newProbeOwners; // the file of each probe set planned in this batch
@@ -84,23 +85,7 @@ struct KeptFiles {
     std::string fullPath(const KeptFile& r) const { return folders.path(r.folder) + name(r); }
 
     // What the folder's listing saw of the file.
-    ListedFile listed(const KeptFile& r) const {
-        return {{r.device < devices.size() ? devices[r.device] : ~uint64_t(0), r.inode}, r.size};
-    }
-
-    uint16_t deviceIndex(uint64_t device) {
-        for (size_t i = devices.size(); i-- > 0;) {
-            if (devices[i] == device) {
-                return static_cast<uint16_t>(i);
-            }
-        }
-        // Beyond the table's reach a file's device is unknown, and the file is never opened.
-        if (devices.size() == UINT16_MAX) {
-            return UINT16_MAX;
-        }
-        devices.push_back(device);
-        return static_cast<uint16_t>(devices.size() - 1);
-    }
+    ListedFile listed(const KeptFile& r) const { return {{devices.at(r.device), r.inode}, r.size}; }
 
     // Content modes only: the MP3 tag mode keeps the index of the file's tags in the same place.
     const ProbeSet* probesOf(const KeptFile& r) const {

@@ -5,7 +5,7 @@
 // What the user did with a result row. Every state but Unchecked counts as checked: a row
 // keeps its check mark once a file action has touched it. The numbers are those of the
 // state images (see stateImageIndex); 5 pictures no state.
-enum class RowState : int16_t {
+enum class RowState : uint8_t {
     Unchecked = 0,
     Checked = 1,
     MovedToTrash = 2,

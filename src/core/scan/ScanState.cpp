@@ -9,6 +9,7 @@ DuplicateList& DuplicateList::operator=(DuplicateList&& other) noexcept {
     tail = std::exchange(other.tail, kEnd);
     names = std::move(other.names);
     folders = std::move(other.folders);
+    devices = std::move(other.devices);
     tagSets = std::move(other.tagSets);
     other.clear();
     return *this;
@@ -20,18 +21,20 @@ void DuplicateList::clear() {
     head = tail = kEnd;
     names.clear();
     folders.clear();
+    devices.clear();
     tagSets.clear();
 }
 
 // Rows are added folder by folder: a folder like the last one shares its text.
-const std::string* DuplicateList::folder(std::string_view path) {
-    if (folders.empty() || folders.back() != path) {
-        folders.emplace_back(path);
+const ListFolder* DuplicateList::folder(std::string_view path, size_t listedLength) {
+    if (folders.empty() || folders.back().path != path ||
+        folders.back().listedLength != listedLength) {
+        folders.push_back({std::string(path), static_cast<uint32_t>(listedLength)});
     }
     return &folders.back();
 }
 
-DuplicateRow& DuplicateList::add(const std::string* folder, std::string_view name) {
+DuplicateRow& DuplicateList::add(const ListFolder* folder, std::string_view name) {
     if (count == UINT32_MAX - 1) {
         throw std::length_error("too many duplicate rows");
     }
@@ -40,7 +43,7 @@ DuplicateRow& DuplicateList::add(const std::string* folder, std::string_view nam
     }
     DuplicateRow& rec = at(count++);
     storeName(rec, name, nullptr);
-    rec.path_ = folder;
+    rec.folder_ = folder;
     return rec;
 }
 
@@ -56,7 +59,7 @@ void DuplicateList::storeName(DuplicateRow& rec, std::string_view name, const Mp
     rec.name_ = names.at(names.store(entry)) + sizeof tags;
 }
 
-DuplicateRow& DuplicateList::push_front(const std::string* folder, std::string_view name) {
+DuplicateRow& DuplicateList::push_front(const ListFolder* folder, std::string_view name) {
     DuplicateRow& rec = add(folder, name);
     rec.next_ = head;
     head = count - 1;
@@ -66,7 +69,7 @@ DuplicateRow& DuplicateList::push_front(const std::string* folder, std::string_v
     return rec;
 }
 
-DuplicateRow& DuplicateList::insert_after(DuplicateRow& pos, const std::string* folder,
+DuplicateRow& DuplicateList::insert_after(DuplicateRow& pos, const ListFolder* folder,
                                           std::string_view name) {
     DuplicateRow& rec = add(folder, name);
     rec.next_ = pos.next_;
@@ -77,8 +80,9 @@ DuplicateRow& DuplicateList::insert_after(DuplicateRow& pos, const std::string* 
     return rec;
 }
 
-DuplicateRow& DuplicateList::push_back(std::string_view folder, std::string_view name) {
-    DuplicateRow& rec = add(this->folder(folder), name);
+DuplicateRow& DuplicateList::push_back(std::string_view folder, std::string_view name,
+                                       size_t listedLength) {
+    DuplicateRow& rec = add(this->folder(folder, listedLength), name);
     rec.next_ = kEnd;
     if (tail == kEnd) {
         head = count - 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/FolderListing.h"
+#include "core/scan/DeviceTable.h"
 #include "core/scan/NameArena.h"
 #include "core/scan/RowState.h"
 #include "core/scan/ScanOptions.h"
@@ -21,9 +23,16 @@ struct Mp3Tags {
     std::string album;
 };
 
-// One listed duplicate: a row of the result list. Name, folder and tags are kept by the
-// list that holds the row; a file action changes them through that list. Kept small: a scan
-// of many files makes one row per duplicate.
+// A folder of the result list: its path, ending with "/", and how much of it is the folder the
+// user listed, from which the folder's files are found again one folder at a time.
+struct ListFolder {
+    std::string path;
+    uint32_t listedLength = 0;
+};
+
+// One listed duplicate: a row of the result list. Name, folder, identity and tags are kept by
+// the list that holds the row; a file action changes them through that list. Kept small: a
+// scan of many files makes one row per duplicate.
 struct DuplicateRow {
     int64_t size = 0;
     int64_t crc = -1;     // -1: the row shows "-"
@@ -35,8 +44,13 @@ struct DuplicateRow {
 
     bool checked() const { return state != RowState::Unchecked; }
     std::string_view name() const { return name_; }
-    const std::string& path() const { return *path_; } // ends with "/"
-    std::string fullPath() const { return *path_ + name_; }
+    const std::string& path() const { return folder_->path; } // ends with "/"
+    std::string fullPath() const { return folder_->path + name_; }
+    // The folder the user listed, and the file's path below it.
+    std::string_view listedFolder() const {
+        return std::string_view(folder_->path).substr(0, folder_->listedLength);
+    }
+    std::string below() const { return folder_->path.substr(folder_->listedLength) + name_; }
     std::string_view mp3Title() const { return hasTags_ ? tags()->title : std::string_view(); }
     std::string_view mp3Artist() const { return hasTags_ ? tags()->artist : std::string_view(); }
     std::string_view mp3Album() const { return hasTags_ ? tags()->album : std::string_view(); }
@@ -53,11 +67,13 @@ private:
     }
 
     bool hasTags_ = false;
-    uint32_t next_ = 0;                 // the next row in list order
-    const char* name_ = "";             // in the list's names
-    const std::string* path_ = nullptr; // in the list's folders
+    uint16_t device_ = DeviceTable::kUnknown; // in the list's table of devices
+    uint32_t next_ = 0;                       // the next row in list order
+    uint64_t inode_ = 0;
+    const char* name_ = "";                // in the list's names
+    const ListFolder* folder_ = nullptr; // in the list's folders
 };
-static_assert(sizeof(DuplicateRow) <= 56);
+static_assert(sizeof(DuplicateRow) <= 64);
 
 // The duplicate list: groups are contiguous, newest group first; see GroupRows for the
 // insertion rule. Rows live in large blocks and are linked in list order by their number;
@@ -117,19 +133,31 @@ public:
     const DuplicateRow& back() const { return at(tail); }
     void clear();
 
-    // The text of a folder (ending with "/") for the rows of that folder to share.
-    const std::string* folder(std::string_view path);
+    // A folder (its path ending with "/", the first `listedLength` bytes the listed folder)
+    // for the rows of that folder to share.
+    const ListFolder* folder(std::string_view path, size_t listedLength);
 
     // Adds a row at the head, directly behind `pos`, or at the end.
-    DuplicateRow& push_front(const std::string* folder, std::string_view name);
-    DuplicateRow& insert_after(DuplicateRow& pos, const std::string* folder, std::string_view name);
-    DuplicateRow& push_back(std::string_view folder, std::string_view name);
+    DuplicateRow& push_front(const ListFolder* folder, std::string_view name);
+    DuplicateRow& insert_after(DuplicateRow& pos, const ListFolder* folder, std::string_view name);
+    DuplicateRow& push_back(std::string_view folder, std::string_view name, size_t listedLength);
+
+    // The device and inode of the row's file.
+    FileIdentity identity(const DuplicateRow& rec) const {
+        return {devices.at(rec.device_), rec.inode_};
+    }
+    void setIdentity(DuplicateRow& rec, const FileIdentity& id) {
+        rec.device_ = devices.indexOf(id.device);
+        rec.inode_ = id.inode;
+    }
 
     // A file action renamed or moved the row's file.
     void setName(DuplicateRow& rec, std::string_view name) {
         storeName(rec, name, rec.hasTags_ ? rec.tags() : nullptr);
     }
-    void setPath(DuplicateRow& rec, std::string_view folder) { rec.path_ = this->folder(folder); }
+    void setPath(DuplicateRow& rec, std::string_view folder, size_t listedLength) {
+        rec.folder_ = this->folder(folder, listedLength);
+    }
     void setTags(DuplicateRow& rec, std::shared_ptr<const Mp3Tags> tags);
 
 private:
@@ -141,7 +169,7 @@ private:
         return blocks[row >> kBlockBits][row & (kBlockRows - 1)];
     }
     // A new row, not yet linked; its number is count - 1.
-    DuplicateRow& add(const std::string* folder, std::string_view name);
+    DuplicateRow& add(const ListFolder* folder, std::string_view name);
     void storeName(DuplicateRow& rec, std::string_view name, const Mp3Tags* tags);
 
     std::vector<std::unique_ptr<DuplicateRow[]>> blocks;
@@ -149,7 +177,8 @@ private:
     uint32_t head = kEnd;
     uint32_t tail = kEnd;
     NameArena names;
-    std::deque<std::string> folders;
+    std::deque<ListFolder> folders;
+    DeviceTable devices;
     std::vector<std::shared_ptr<const Mp3Tags>> tagSets;
 };
 

@@ -1,5 +1,6 @@
 #include "core/tools/LargestScan.h"
 
+#include "core/platform/DosDateTime.h"
 #include "core/scan/FolderWalker.h"
 #include "core/settings/SizeText.h"
 
@@ -19,6 +20,10 @@ std::string text(int64_t n) {
 }
 
 } // namespace
+
+FileRecord LargestFileEntry::record() const {
+    return {path.substr(0, listedLength), path.substr(listedLength), id, size, dosModified};
+}
 
 void LargestScan::reset() {
     filesScanned = 0;
@@ -55,7 +60,7 @@ void LargestScan::scanFolder(const std::string& dir, ScanHost& host, const std::
             }
             scan.totalSize += entry.size;
             if (scan.hasWantedType(entry.name) && scan.takes(entry.size)) {
-                scan.offerFile(folders.path(folder), entry.name, entry.size);
+                scan.offerFile(folders.path(folder), folders.topPathLength(folder), entry);
             }
         }
     };
@@ -75,14 +80,17 @@ bool LargestScan::hasWantedType(std::string_view name) const {
                        [ext](const std::string& listed) { return equalIgnoringCase(ext, listed); });
 }
 
-void LargestScan::offerFile(std::string_view folder, std::string_view name, int64_t fileSize) {
-    if (!takes(fileSize)) {
+void LargestScan::offerFile(std::string_view folder, size_t listedLength, const FolderEntry& file) {
+    if (!takes(file.size)) {
         return;
     }
     LargestFileEntry& slot = table[smallest];
-    slot.size = fileSize;
+    slot.size = file.size;
     slot.path.assign(folder);
-    slot.path.append(name);
+    slot.path.append(file.name);
+    slot.listedLength = listedLength;
+    slot.id = {file.device, file.inode};
+    slot.dosModified = dosDateTimeOfFileTime(file.mtime);
     findSmallest();
 }
 

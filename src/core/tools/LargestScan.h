@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/FileOps.h"
+#include "core/platform/FolderListing.h"
 #include "core/results/ChartData.h"
 #include "core/scan/ScanHost.h"
 
@@ -11,10 +13,16 @@
 #include <string_view>
 #include <vector>
 
-// One entry of the table of largest files; empty while its name is empty.
+// One entry of the table of largest files; empty while its path is empty.
 struct LargestFileEntry {
     int64_t size = 0;
-    std::string path; // the full path, folder and name
+    std::string path;        // the full path, folder and name
+    size_t listedLength = 0; // how much of the path is the folder the walk started from
+    FileIdentity id;
+    int32_t dosModified = 0; // MS-DOS date-time of the modification time
+
+    // What the list holds of the file, for the re-check before acting on it.
+    FileRecord record() const;
 };
 
 // The table sizes the window offers, by item of its size box.
@@ -43,9 +51,11 @@ public:
     void scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
                     std::function<void(const std::string& folder)> afterListing = {});
 
-    // Offers a file: it takes the slot of the smallest entry (the lowest such slot) when it is
-    // strictly larger, so that among equal sizes the file met first keeps its place.
-    void offerFile(std::string_view folder, std::string_view name, int64_t fileSize);
+    // Offers a file met in `folder` (ending with "/"; its first `listedLength` bytes are the
+    // folder the walk started from): it takes the slot of the smallest entry (the lowest such
+    // slot) when it is strictly larger, so that among equal sizes the file met first keeps its
+    // place.
+    void offerFile(std::string_view folder, size_t listedLength, const FolderEntry& file);
 
     // The filled slots from slot 0, largest first, equal sizes in slot order; sets
     // filesListed and adds their sizes to listedSize.

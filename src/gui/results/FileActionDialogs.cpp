@@ -1,10 +1,10 @@
 #include "gui/results/FileActionDialogs.h"
 
 #include "core/platform/PathText.h"
+#include "core/platform/Trash.h"
 #include "gui/main/Application.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
-#include "gui/platform/Trash.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +16,8 @@ QString withReason(const QString& text, const FileActionNotice& notice) {
 
 QString failedText(const FileActionNotice& notice, FileList list) {
     const FileActionRequest& r = notice.request;
-    const QString path = fileNameText(r.file.path);
+    const QString path = fileNameText(sourcePath(r));
+    const std::string target = targetPath(r, r.target.name);
     switch (r.action) {
     case FileAction::Delete:
         return list == FileList::LargestFiles ? "Can not delete file " + path
@@ -26,9 +27,9 @@ QString failedText(const FileActionNotice& notice, FileList list) {
                    ? "Can not move " + path + " to recycle bin"
                    : withReason("Could not move " + path + " to the Recycle Bin", notice);
     case FileAction::Move:
-        return withReason("Could not move " + path + " to " + fileNameText(r.target), notice);
+        return withReason("Could not move " + path + " to " + fileNameText(target), notice);
     case FileAction::Rename:
-        return withReason("Could not rename " + path + " to " + fileNameText(namePart(r.target)),
+        return withReason("Could not rename " + path + " to " + fileNameText(r.target.name),
                           notice);
     }
     return {};
@@ -40,7 +41,8 @@ QString fileActionNoticeText(const FileActionNotice& notice, FileList list) {
     const QString reason = QString::fromUtf8(notice.reason);
     switch (notice.kind) {
     case FileActionNotice::Kind::LeftAlone:
-        return withReason("Nothing was done to " + fileNameText(notice.request.file.path), notice);
+        return withReason("Nothing was done to " + fileNameText(sourcePath(notice.request)),
+                          notice);
     case FileActionNotice::Kind::Failed:
         return failedText(notice, list);
     case FileActionNotice::Kind::NotLogged:
@@ -51,28 +53,29 @@ QString fileActionNoticeText(const FileActionNotice& notice, FileList list) {
     return {};
 }
 
-FileOpResult actOnListedFile(const FileActionRequest& r) {
-    const RecordedFile& file = r.file;
+MoveResult actOnListedFile(const FileActionRequest& r, const LocalDateTime& now) {
     switch (r.action) {
     case FileAction::Delete:
-        return deleteFilePermanently(file.path, file.expected);
+        return {deleteListedFile(r.file), {}, {}};
     case FileAction::Trash:
-        return moveToTrash(file.path, file.expected);
+        return {trashListedFile(r.file, now), {}, {}};
     case FileAction::Move:
-        return moveFileNoReplace(file.path, r.target, file.expected);
-    case FileAction::Rename: {
-        CheckedEntry entry;
-        if (FileOpResult found = findFileAtPath(file.path, file.expected, entry); !found.done()) {
-            return found;
-        }
-        return renameFileNoReplace(file.path, r.target);
+        return moveListedFile(r.file, r.target);
+    case FileAction::Rename:
+        // A rename keeps the file, and with it its identity.
+        return {renameListedFile(r.file, r.target.name), r.target.name, r.file.id};
     }
-    }
-    return {FileOpResult::Outcome::Failed, "no such action"};
+    return {FileOpResult::failed("no such action"), {}, {}};
 }
 
 FileActionDialogs::FileActionDialogs(Application& app, QWidget* parent, FileList list)
     : app(app), parent(parent), list(list) {}
+
+ActStep FileActionDialogs::actStep() const {
+    return [&app = app](const FileActionRequest& request) {
+        return actOnListedFile(request, app.now());
+    };
+}
 
 bool FileActionDialogs::logsActions() const {
     return app.state.flags.logFileResolve;

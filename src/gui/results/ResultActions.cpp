@@ -48,7 +48,7 @@ BatchAnswer batchAnswer(Dialogs::Button button) {
 
 ResultActions::ResultActions(Application& app, QWidget* dialogParent)
     : app(app), parent(dialogParent), host(app, dialogParent, FileList::Results),
-      runner(host, actOnListedFile) {}
+      runner(host, host.actStep()) {}
 
 bool ResultActions::confirm(const QString& text) {
     return app.dialogs().message(parent, kConfirm, text, Dialogs::Buttons::YesCancel,
@@ -91,7 +91,8 @@ std::optional<std::string> ResultActions::askFreeName(const std::string& folder,
     return value;
 }
 
-void ResultActions::markDone(DuplicateRow& rec, const FileActionRequest& request) {
+void ResultActions::markDone(DuplicateRow& rec, const FileActionRequest& request,
+                             const MoveResult& result) {
     DuplicateList& list = app.state.scan.duplicates;
     switch (request.action) {
     case FileAction::Delete:
@@ -101,16 +102,22 @@ void ResultActions::markDone(DuplicateRow& rec, const FileActionRequest& request
         rec.state = RowState::MovedToTrash;
         break;
     case FileAction::Move:
-        list.setPath(rec, folderPart(request.target));
-        list.setName(rec, namePart(request.target));
+        list.setPath(rec, targetFolderPath(request.target),
+                     withTrailingSlash(request.target.folder).size());
+        list.setName(rec, result.name);
+        list.setIdentity(rec, result.id);
         rec.state = RowState::MovedToFolder;
         break;
     case FileAction::Rename:
-        list.setName(rec, namePart(request.target));
+        list.setName(rec, result.name);
         rec.state = RowState::Renamed;
         break;
     }
     app.resultList().recordChanged(rec);
+}
+
+FileRecord ResultActions::recordOf(const DuplicateRow& rec) const {
+    return fileRecordOf(app.state.scan.duplicates, rec);
 }
 
 void ResultActions::deleteRow(DuplicateRow* rec) {
@@ -129,8 +136,8 @@ void ResultActions::removeRow(DuplicateRow* rec, FileAction action) {
     if (!confirm(removeQuestion(action, *rec))) {
         return;
     }
-    const FileActionRequest request{action, fileRecordOf(*rec), {}};
-    runner.runOne(request, [&] { markDone(*rec, request); });
+    const FileActionRequest request{action, recordOf(*rec), {}};
+    runner.runOne(request, [&](const MoveResult& result) { markDone(*rec, request, result); });
 }
 
 void ResultActions::renameRow(DuplicateRow* rec) {
@@ -148,8 +155,8 @@ void ResultActions::renameRow(DuplicateRow* rec) {
     if (!newName || *newName == name) {
         return;
     }
-    const FileActionRequest request{FileAction::Rename, fileRecordOf(*rec), rec->path() + *newName};
-    runner.runOne(request, [&] { markDone(*rec, request); });
+    const FileActionRequest request{FileAction::Rename, recordOf(*rec), {{}, {}, *newName}};
+    runner.runOne(request, [&](const MoveResult& result) { markDone(*rec, request, result); });
 }
 
 void ResultActions::moveRow(DuplicateRow* rec, bool withStructure) {
@@ -163,12 +170,13 @@ void ResultActions::moveRow(DuplicateRow* rec, bool withStructure) {
         return;
     }
     const std::string name(rec->name());
-    const std::string folder = targetFolder(*chosen, rec->path(), withStructure);
+    MoveTarget target = moveTarget(*chosen, rec->path(), withStructure);
+    const std::string folder = targetFolderPath(target);
     if (!confirm("Are you sure to move " + fileNameText(rec->fullPath()) + " to " +
                  fileNameText(folder + name) + " ?")) {
         return;
     }
-    const std::optional<std::string> newName = askFreeName(
+    std::optional<std::string> newName = askFreeName(
         folder,
         "File " + fileNameText(name) + " already exists in '" + fileNameText(folder) + "'.\r\n" +
             " Enter a new file name to continue, Click Cancel to cancel moving",
@@ -176,8 +184,9 @@ void ResultActions::moveRow(DuplicateRow* rec, bool withStructure) {
     if (!newName) {
         return;
     }
-    const FileActionRequest request{FileAction::Move, fileRecordOf(*rec), folder + *newName};
-    runner.runOne(request, [&] { markDone(*rec, request); });
+    target.name = std::move(*newName);
+    const FileActionRequest request{FileAction::Move, recordOf(*rec), std::move(target)};
+    runner.runOne(request, [&](const MoveResult& result) { markDone(*rec, request, result); });
 }
 
 // The rows shown when the batch starts: a filter typed while it runs changes nothing.
@@ -203,7 +212,9 @@ void ResultActions::runBatch(FileAction action,
                                                  Dialogs::Icon::Question));
     };
     batch.prepare = [&](size_t i) { return prepare(*rows[i]); };
-    batch.done = [&](size_t i, const FileActionRequest& request) { markDone(*rows[i], request); };
+    batch.done = [&](size_t i, const FileActionRequest& request, const MoveResult& result) {
+        markDone(*rows[i], request, result);
+    };
     runner.runBatch(batch);
 }
 
@@ -211,8 +222,8 @@ void ResultActions::deleteChecked() {
     runBatch(
         FileAction::Delete,
         [](const DuplicateRow& rec) { return removeQuestion(FileAction::Delete, rec); },
-        [](DuplicateRow& rec) {
-            return BatchFile{{FileAction::Delete, fileRecordOf(rec), {}}};
+        [this](DuplicateRow& rec) {
+            return BatchFile{{FileAction::Delete, recordOf(rec), {}}};
         });
 }
 
@@ -220,29 +231,34 @@ void ResultActions::moveCheckedToTrash() {
     runBatch(
         FileAction::Trash,
         [](const DuplicateRow& rec) { return removeQuestion(FileAction::Trash, rec); },
-        [](DuplicateRow& rec) -> std::optional<BatchFile> {
+        [this](DuplicateRow& rec) -> std::optional<BatchFile> {
             // A network share has no trash.
             if (isOnRemoteFileSystem(rec.path())) {
                 return std::nullopt;
             }
-            return BatchFile{{FileAction::Trash, fileRecordOf(rec), {}}};
+            return BatchFile{{FileAction::Trash, recordOf(rec), {}}};
         });
 }
 
 void ResultActions::moveCheckedToFolder(const std::string& dir) {
-    const auto folderOf = [this, dir](const DuplicateRow& rec) {
-        return targetFolder(dir, rec.path(), app.state.flags.moveWithFolderStructure);
+    const auto targetOf = [this, dir](const DuplicateRow& rec) {
+        MoveTarget target = moveTarget(dir, rec.path(), app.state.flags.moveWithFolderStructure);
+        target.name = rec.name();
+        return target;
     };
     runBatch(
         FileAction::Move,
-        [folderOf](const DuplicateRow& rec) {
+        [targetOf](const DuplicateRow& rec) {
+            const MoveTarget target = targetOf(rec);
             return "Are you sure to move " + fileNameText(rec.fullPath()) + " to " +
-                   fileNameText(folderOf(rec) + std::string(rec.name())) + " ?";
+                   fileNameText(targetFolderPath(target) + target.name) + " ?";
         },
-        [folderOf](DuplicateRow& rec) {
-            // A name taken in the target folder gets a number before it.
-            return BatchFile{
-                {FileAction::Move, fileRecordOf(rec), freeTarget(folderOf(rec), rec.name())}};
+        [this, targetOf](DuplicateRow& rec) {
+            // A name taken in the target folder gets a number before it; a file already at
+            // its target stays as it is.
+            MoveTarget target = targetOf(rec);
+            target.numberWhenTaken = true;
+            return BatchFile{{FileAction::Move, recordOf(rec), std::move(target)}};
         });
 }
 
@@ -260,6 +276,6 @@ void ResultActions::renameChecked(const QString& prefix) {
             if (!newName) {
                 return std::nullopt;
             }
-            return BatchFile{{FileAction::Rename, fileRecordOf(rec), rec.path() + *newName}};
+            return BatchFile{{FileAction::Rename, recordOf(rec), {{}, {}, *newName}}};
         });
 }

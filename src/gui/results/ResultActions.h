@@ -44,7 +44,8 @@ private:
     std::optional<std::string> askFreeName(const std::string& folder, const QString& prompt,
                                            std::string value);
     // The row shows what was done to its file.
-    void markDone(DuplicateRow& rec, const FileActionRequest& request);
+    void markDone(DuplicateRow& rec, const FileActionRequest& request, const MoveResult& result);
+    FileRecord recordOf(const DuplicateRow& rec) const;
     void runBatch(FileAction action, const std::function<QString(const DuplicateRow&)>& question,
                   const Prepare& prepare);
 

@@ -51,17 +51,17 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items,
     return box;
 }
 
-// The name and path columns of a row, and the path's bytes behind them.
-void setRowPath(QTreeWidgetItem* row, const std::string& path) {
+// A row's file: the record an action re-checks, and the name and path columns that show it.
+void setRowFile(QTreeWidgetItem* row, const FileRecord& file) {
+    const std::string path = listedPath(file);
     row->setText(1, fileNameText(namePart(path)));
     row->setText(kPathColumn, fileNameText(path));
-    row->setData(kPathColumn, Qt::UserRole, QByteArray::fromStdString(path));
+    row->setData(0, Qt::UserRole, QVariant::fromValue(file));
 }
 
 QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
     auto* row = new QTreeWidgetItem({localeSizeText(entry.size)});
-    row->setData(0, Qt::UserRole, static_cast<qint64>(entry.size));
-    setRowPath(row, entry.path);
+    setRowFile(row, entry.record());
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(0, Qt::Unchecked);
     return row;
@@ -71,7 +71,7 @@ QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
 
 LargestFilesWindow::LargestFilesWindow(Application& app, QWidget* parent)
     : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app),
-      host(app, this, FileList::LargestFiles), runner(host, actOnListedFile) {
+      host(app, this, FileList::LargestFiles), runner(host, host.actStep()) {
     setObjectName("largestFilesWindow");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
     centerOnScreenAtFirstShow(this);
@@ -224,11 +224,11 @@ void LargestFilesWindow::buildLayout() {
 }
 
 std::string LargestFilesWindow::rowPath(const QTreeWidgetItem* row) {
-    return row->data(kPathColumn, Qt::UserRole).toByteArray().toStdString();
+    return listedPath(fileRecord(row));
 }
 
-RecordedFile LargestFilesWindow::fileRecord(const QTreeWidgetItem* row) {
-    return {rowPath(row), {row->data(0, Qt::UserRole).toLongLong(), std::nullopt}};
+FileRecord LargestFilesWindow::fileRecord(const QTreeWidgetItem* row) {
+    return row->data(0, Qt::UserRole).value<FileRecord>();
 }
 
 QTreeWidgetItem* LargestFilesWindow::selectedRow() const {
@@ -411,12 +411,23 @@ std::optional<std::string> LargestFilesWindow::chooseFolder() {
     return ::chooseFolder(app.dialogs(), this, kFolderTitle);
 }
 
-void LargestFilesWindow::showDone(QTreeWidgetItem* row, const FileActionRequest& request) {
-    if (request.action == FileAction::Move) {
-        setRowPath(row, request.target);
-    } else {
+// A name already taken there gets a number in front: a move never replaces a file. A file
+// already in that folder stays as it is.
+MoveTarget LargestFilesWindow::moveTarget(const std::string& folder, const std::string& path) {
+    return {folder, {}, std::string(namePart(path)), true};
+}
+
+void LargestFilesWindow::showDone(QTreeWidgetItem* row, const FileActionRequest& request,
+                                  const MoveResult& result) {
+    if (request.action != FileAction::Move) {
         delete row;
+        return;
     }
+    FileRecord moved = request.file;
+    moved.listedFolder = request.target.folder;
+    moved.below = result.name;
+    moved.id = result.id;
+    setRowFile(row, moved);
 }
 
 void LargestFilesWindow::onDeleteRowTriggered() {
@@ -440,7 +451,7 @@ void LargestFilesWindow::removeRow(FileAction action) {
         return;
     }
     const FileActionRequest request{action, fileRecord(row), {}};
-    runner.runOne(request, [&] { showDone(row, request); });
+    runner.runOne(request, [&](const MoveResult& result) { showDone(row, request, result); });
 }
 
 void LargestFilesWindow::onMoveRowTriggered() {
@@ -458,15 +469,12 @@ void LargestFilesWindow::onMoveRowTriggered() {
                  fileNameText(*folder) + "? ")) {
         return;
     }
-    // A name already taken there gets a number in front: the move never replaces a file.
-    const FileActionRequest request{FileAction::Move, fileRecord(row),
-                                    freeTarget(withTrailingSlash(*folder), namePart(path))};
-    runner.runOne(request, [&] { showDone(row, request); });
+    const FileActionRequest request{FileAction::Move, fileRecord(row), moveTarget(*folder, path)};
+    runner.runOne(request, [&](const MoveResult& result) { showDone(row, request, result); });
 }
 
-void LargestFilesWindow::actOnCheckedRows(
-    FileAction action, const std::vector<CheckedRow>& rows,
-    const std::function<std::string(const std::string&)>& targetOf) {
+void LargestFilesWindow::actOnCheckedRows(FileAction action, const std::vector<CheckedRow>& rows,
+                                          const std::optional<std::string>& folder) {
     const auto rowOf = [&rows](size_t item) { return rows[rows.size() - 1 - item]; };
     FileBatch batch;
     batch.action = action;
@@ -474,12 +482,12 @@ void LargestFilesWindow::actOnCheckedRows(
     batch.count = rows.size();
     batch.prepare = [&](size_t item) -> std::optional<BatchFile> {
         const CheckedRow row = rowOf(item);
-        const RecordedFile file = fileRecord(row.item);
-        const std::string target = targetOf ? targetOf(file.path) : std::string();
-        return BatchFile{{action, file, target}, row.index};
+        const FileRecord file = fileRecord(row.item);
+        MoveTarget target = folder ? moveTarget(*folder, listedPath(file)) : MoveTarget{};
+        return BatchFile{{action, file, std::move(target)}, row.index};
     };
-    batch.done = [&](size_t item, const FileActionRequest& request) {
-        showDone(rowOf(item).item, request);
+    batch.done = [&](size_t item, const FileActionRequest& request, const MoveResult& result) {
+        showDone(rowOf(item).item, request, result);
     };
     runner.runBatch(batch);
 }
@@ -526,11 +534,7 @@ void LargestFilesWindow::onMoveCheckedClicked() {
                      rows)) {
         return;
     }
-    // A name already taken there gets a number in front.
-    const std::string folder = withTrailingSlash(*chosen);
-    actOnCheckedRows(FileAction::Move, rows, [&folder](const std::string& path) {
-        return freeTarget(folder, namePart(path));
-    });
+    actOnCheckedRows(FileAction::Move, rows, *chosen);
 }
 
 void LargestFilesWindow::showEvent(QShowEvent* event) {

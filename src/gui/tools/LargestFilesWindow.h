@@ -80,7 +80,7 @@ public:
     // The full path of a row: the file system's bytes.
     static std::string rowPath(const QTreeWidgetItem* row);
     // What the list holds of a row's file, for the re-check before acting on it.
-    static RecordedFile fileRecord(const QTreeWidgetItem* row);
+    static FileRecord fileRecord(const QTreeWidgetItem* row);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,12 +107,14 @@ private:
     bool confirm(const QString& text);
     bool confirmRows(const QString& text, const std::vector<CheckedRow>& rows);
     std::optional<std::string> chooseFolder();
+    static MoveTarget moveTarget(const std::string& folder, const std::string& path);
     // Acts on the checked rows from the last up, so that a removed row moves none still to be
-    // done; `targetOf` gives a move's target.
+    // done; a move goes into `folder`.
     void actOnCheckedRows(FileAction action, const std::vector<CheckedRow>& rows,
-                          const std::function<std::string(const std::string&)>& targetOf = {});
+                          const std::optional<std::string>& folder = std::nullopt);
     // The row shows what was done to its file: gone, or at its new path.
-    static void showDone(QTreeWidgetItem* row, const FileActionRequest& request);
+    static void showDone(QTreeWidgetItem* row, const FileActionRequest& request,
+                         const MoveResult& result);
 
     Application& app;
     FileActionDialogs host;

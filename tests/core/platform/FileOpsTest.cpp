@@ -1,7 +1,8 @@
 #include "core/platform/FileOps.h"
 
-#include "core/platform/DosDateTime.h"
 #include "core/platform/FileCopy.h"
+#include "core/platform/PathText.h"
+#include "support/FileRecords.h"
 #include "support/TestFiles.h"
 #include "support/TestMounts.h"
 
@@ -30,67 +31,17 @@ protected:
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
-    // What a scan would have recorded of the file.
-    static ExpectedFile seen(const std::string& path) {
-        struct stat st {};
-        EXPECT_EQ(lstat(path.c_str(), &st), 0);
-        return {st.st_size, dosDateTimeOfFileTime(st.st_mtim.tv_sec)};
+    // What a scan of the temporary folder would have recorded of the file.
+    FileRecord listed(const std::string& path) const {
+        return recordOf(dir, path.substr(dir.size() + 1));
+    }
+    // A move to exactly this path.
+    static MoveTarget to(const std::string& path) {
+        return {std::string(folderPart(path)), "", std::string(namePart(path))};
     }
     const TempFolder folder{"ferrowind-fileops"};
     const std::string dir = folder.path();
 };
-
-TEST_F(FileOps, FindingByPathTellsAChangedFileFromTheListedOne) {
-    const std::string file = write("a.txt", "0123456789");
-    const ExpectedFile listed = seen(file);
-    ASSERT_EQ(symlink(file.c_str(), (dir + "/link").c_str()), 0);
-    fs::create_directory(dir + "/folder");
-    struct Case {
-        std::string path;
-        ExpectedFile expected;
-        Outcome outcome;
-        std::string reason;
-    };
-    const Case cases[] = {
-        {file, listed, Outcome::Done, ""},
-        {file, {10, std::nullopt}, Outcome::Done, ""},
-        {dir + "/missing", listed, Outcome::Changed, "it no longer exists"},
-        {dir + "/missing/below", listed, Outcome::Changed, "it no longer exists"},
-        {dir + "/link", listed, Outcome::Changed, "it is no longer a regular file"},
-        {dir + "/folder", listed, Outcome::Changed, "it is no longer a regular file"},
-        {file,
-         {11, listed.dosModified},
-         Outcome::Changed,
-         "its size has changed since it was listed"},
-        {file,
-         {10, *listed.dosModified + 1},
-         Outcome::Changed,
-         "its modification time has changed since it was listed"},
-    };
-    for (const Case& c : cases) {
-        CheckedEntry entry;
-        const FileOpResult result = findFileAtPath(c.path, c.expected, entry);
-        EXPECT_EQ(result.outcome, c.outcome) << c.path;
-        EXPECT_EQ(result.reason, c.reason) << c.path;
-        EXPECT_EQ(entry.folder.valid(), result.done()) << c.path;
-    }
-}
-
-TEST_F(FileOps, DeleteRemovesOnlyTheListedFile) {
-    const std::string file = write("a.txt", "content");
-    const ExpectedFile listed = seen(file);
-    EXPECT_TRUE(deleteFilePermanently(file, listed).done());
-    EXPECT_FALSE(entryExists(file));
-    // Gone already: nothing to do, and said so.
-    EXPECT_EQ(deleteFilePermanently(file, listed).outcome, Outcome::Changed);
-
-    // Written to since the scan: stays.
-    const std::string other = write("b.txt", "content");
-    const ExpectedFile before = seen(other);
-    write("b.txt", "longer content");
-    EXPECT_EQ(deleteFilePermanently(other, before).outcome, Outcome::Changed);
-    EXPECT_EQ(readWholeFile(other), "longer content");
-}
 
 TEST_F(FileOps, RenameNeverReplacesAnyKindOfEntry) {
     const std::string file = write("a.txt", "mine");
@@ -99,7 +50,7 @@ TEST_F(FileOps, RenameNeverReplacesAnyKindOfEntry) {
     ASSERT_EQ(symlink("a.txt", (dir + "/link").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", (dir + "/dangling").c_str()), 0);
     for (const char* taken : {"file", "folder", "link", "dangling"}) {
-        const FileOpResult result = renameFileNoReplace(file, dir + "/" + taken);
+        const FileOpResult result = renameListedFile(listed(file), taken);
         EXPECT_EQ(result.outcome, Outcome::Failed) << taken;
         EXPECT_EQ(result.reason, "File exists") << taken;
         EXPECT_EQ(readWholeFile(file), "mine");
@@ -107,7 +58,7 @@ TEST_F(FileOps, RenameNeverReplacesAnyKindOfEntry) {
     EXPECT_EQ(readWholeFile(dir + "/file"), "theirs");
     EXPECT_TRUE(fs::is_symlink(dir + "/dangling"));
 
-    EXPECT_TRUE(renameFileNoReplace(file, dir + "/b.txt").done());
+    EXPECT_TRUE(renameListedFile(listed(file), "b.txt").done());
     EXPECT_FALSE(entryExists(file));
     EXPECT_EQ(readWholeFile(dir + "/b.txt"), "mine");
 }
@@ -115,37 +66,29 @@ TEST_F(FileOps, RenameNeverReplacesAnyKindOfEntry) {
 TEST_F(FileOps, MoveMakesMissingFoldersAndNeverReplaces) {
     const std::string file = write("src/a.mp3", "song");
     const std::string target = dir + "/keep/deep/er/a.mp3";
-    EXPECT_TRUE(moveFileNoReplace(file, target, seen(file)).done());
+    EXPECT_TRUE(moveListedFile(listed(file), to(target)).done());
     EXPECT_FALSE(entryExists(file));
     EXPECT_EQ(readWholeFile(target), "song");
 
-    // A target that appeared after the free name was chosen is a failure, not an overwrite.
+    // A taken target is a failure, not an overwrite.
     const std::string second = write("src2/a.mp3", "other song");
-    const std::string chosen = freeTarget(dir + "/keep/deep/er/", "a.mp3");
-    EXPECT_EQ(chosen, dir + "/keep/deep/er/1a.mp3");
-    write("keep/deep/er/1a.mp3", "made at the last moment");
-    const FileOpResult result = moveFileNoReplace(second, chosen, seen(second));
+    const FileOpResult result = moveListedFile(listed(second), to(target));
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(readWholeFile(chosen), "made at the last moment");
+    EXPECT_EQ(readWholeFile(target), "song");
     EXPECT_EQ(readWholeFile(second), "other song");
 }
 
-TEST_F(FileOps, MoveLeavesAChangedFileAlone) {
-    const std::string file = write("a.mp3", "song");
-    const ExpectedFile listed = seen(file);
-    write("a.mp3", "a longer song");
-    EXPECT_EQ(moveFileNoReplace(file, dir + "/keep/a.mp3", listed).outcome, Outcome::Changed);
-    EXPECT_EQ(readWholeFile(file), "a longer song");
-    EXPECT_FALSE(entryExists(dir + "/keep/a.mp3"));
-}
-
-TEST_F(FileOps, FreeTargetCountsUpPastEveryTakenName) {
+TEST_F(FileOps, ANumberedMoveCountsUpPastEveryTakenName) {
     write("t/a.mp3", "");
     write("t/1a.mp3", "");
     fs::create_directory(dir + "/t/2a.mp3");
     ASSERT_EQ(symlink("nowhere", (dir + "/t/3a.mp3").c_str()), 0);
-    EXPECT_EQ(freeTarget(dir + "/t/", "a.mp3"), dir + "/t/4a.mp3");
-    EXPECT_EQ(freeTarget(dir + "/t/", "b.mp3"), dir + "/t/b.mp3");
+    const std::string file = write("src/a.mp3", "song");
+    const MoveResult moved = moveListedFile(listed(file), {dir + "/t", "", "a.mp3", true});
+    ASSERT_TRUE(moved.done()) << moved.reason;
+    EXPECT_EQ(moved.name, "4a.mp3");
+    EXPECT_EQ(readWholeFile(dir + "/t/4a.mp3"), "song");
+    EXPECT_TRUE(fs::is_symlink(dir + "/t/3a.mp3"));
 }
 
 TEST_F(FileOps, LocalFoldersAreNotRemote) {
@@ -178,7 +121,7 @@ TEST_F(FileOpsAcross, MoveCopiesContentModeAndTimesThenRemovesTheSource) {
     ASSERT_EQ(utimes(file.c_str(), times), 0);
     const std::string target = *other + "/keep/a.bin";
 
-    EXPECT_TRUE(moveFileNoReplace(file, target, seen(file)).done());
+    EXPECT_TRUE(moveListedFile(listed(file), to(target)).done());
     EXPECT_FALSE(entryExists(file));
     EXPECT_EQ(readWholeFile(target), content);
     struct stat st {};
@@ -193,13 +136,13 @@ TEST_F(FileOpsAcross, MoveThatFailsKeepsTheSourceAndLeavesNoCopy) {
     fs::create_directory(*other + "/keep");
     // Taken target.
     std::ofstream(*other + "/keep/a.bin") << "theirs";
-    EXPECT_EQ(moveFileNoReplace(file, *other + "/keep/a.bin", seen(file)).outcome, Outcome::Failed);
+    EXPECT_EQ(moveListedFile(listed(file), to(*other + "/keep/a.bin")).outcome, Outcome::Failed);
     EXPECT_EQ(readWholeFile(*other + "/keep/a.bin"), "theirs");
     // A copy that cannot be written whole, into folders the move makes: they go again.
     {
         const FileSizeLimit limit(64 << 10);
         const FileOpResult result =
-            moveFileNoReplace(file, *other + "/keep/new/deeper/b.bin", seen(file));
+            moveListedFile(listed(file), to(*other + "/keep/new/deeper/b.bin"));
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_EQ(result.reason, "File too large");
     }
@@ -291,7 +234,7 @@ TEST_F(FileOpsAcross, MoveKeepsExtendedAttributesAclsAndHoles) {
     ASSERT_EQ(stat(file.c_str(), &source), 0);
 
     const std::string target = *other + "/keep/a.bin";
-    ASSERT_TRUE(moveFileNoReplace(file, target, seen(file)).done());
+    ASSERT_TRUE(moveListedFile(listed(file), to(target)).done());
     EXPECT_FALSE(entryExists(file));
     EXPECT_EQ(readWholeFile(target), content);
     EXPECT_EQ(attributesOf(target), before);
@@ -311,7 +254,7 @@ TEST_F(FileOpsAcross, AsAUserWhatTheProcessMayNotSetIsLeftOut) {
     setAttributes(file, {{"security.capability", capabilityValue()},
                          {"trusted.origin", "root's"},
                          {"user.note", "the user's"}});
-    const ExpectedFile listed = seen(file);
+    const FileRecord record = listed(file);
     const std::string target = *other + "/keep/a.bin";
 
     const pid_t child = fork();
@@ -319,7 +262,7 @@ TEST_F(FileOpsAcross, AsAUserWhatTheProcessMayNotSetIsLeftOut) {
         if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
             _exit(2);
         }
-        _exit(moveFileNoReplace(file, target, listed).done() ? 0 : 1);
+        _exit(moveListedFile(record, to(target)).done() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -179,6 +179,18 @@ TEST_F(Trash, TrashFoldersMustBeRealFolders) {
     }
 }
 
+TEST_F(Trash, WithoutADataFolderTheFileStaysAndNothingIsDeleted) {
+    // The data folder cannot be made: a file is in its place.
+    std::ofstream(dir + "/blocked") << "";
+    const ScopedEnv blockedHome("XDG_DATA_HOME", dir + "/blocked/data");
+    write("a.txt", "content");
+    const FileOpResult result = trash("a.txt");
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.reason,
+              "the data folder " + dir + "/blocked/data cannot be made: Not a directory");
+    EXPECT_EQ(readWholeFile(dir + "/files/a.txt"), "content");
+}
+
 TEST_F(Trash, WithoutXdgDataHomeTheTrashIsTheDataHomeOfTheOtherFolders) {
     unsetenv("XDG_DATA_HOME");
     const ScopedEnv userHome("HOME", dir + "/home");

@@ -12,7 +12,7 @@ namespace {
 DuplicateList listOf(const std::vector<std::string>& names) {
     DuplicateList list;
     for (const std::string& name : names) {
-        list.push_back("/d/", name);
+        list.push_back("/d/", name, 1);
     }
     return list;
 }

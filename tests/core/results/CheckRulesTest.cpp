@@ -27,7 +27,7 @@ DuplicateList listOf(const std::vector<Row>& rows) {
     DuplicateList list;
     int n = 0;
     for (const Row& row : rows) {
-        DuplicateRow& rec = list.push_back("/d/", "f" + std::to_string(n++));
+        DuplicateRow& rec = list.push_back("/d/", "f" + std::to_string(n++), 1);
         rec.groupId = row.group;
         rec.state = row.state;
         rec.modified = row.modified;

@@ -10,22 +10,40 @@ TEST(FileActionRules, TargetFolderUsesTheChosenFolderExactly) {
     struct Case {
         const char* chosen;
         bool withStructure;
+        const char* below;
         const char* folder;
     };
     const Case cases[] = {
-        {"/keep", false, "/keep/"},
-        {"/keep/", false, "/keep/"},
-        {"/keep ", false, "/keep /"},
-        {" /keep", false, " /keep/"},
-        {"/", false, "/"},
-        {"/keep", true, "/keep/home/u/Music/Old/"},
-        {"/keep/", true, "/keep/home/u/Music/Old/"},
-        {"/", true, "/home/u/Music/Old/"},
+        {"/keep", false, "", "/keep/"},
+        {"/keep/", false, "", "/keep/"},
+        {"/keep ", false, "", "/keep /"},
+        {" /keep", false, "", " /keep/"},
+        {"/", false, "", "/"},
+        {"/keep", true, "home/u/Music/Old/", "/keep/home/u/Music/Old/"},
+        {"/keep/", true, "home/u/Music/Old/", "/keep/home/u/Music/Old/"},
+        {"/", true, "home/u/Music/Old/", "/home/u/Music/Old/"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(targetFolder(c.chosen, "/home/u/Music/Old/", c.withStructure), c.folder)
-            << c.chosen << " " << c.withStructure;
+        const MoveTarget target = moveTarget(c.chosen, "/home/u/Music/Old/", c.withStructure);
+        EXPECT_EQ(target.folder, c.chosen);
+        EXPECT_EQ(target.below, c.below) << c.chosen << " " << c.withStructure;
+        EXPECT_EQ(targetFolderPath(target), c.folder) << c.chosen << " " << c.withStructure;
     }
+}
+
+TEST(FileActionRules, ARowsRecordFindsItsFileFromTheListedFolder) {
+    DuplicateList list;
+    DuplicateRow& rec = list.push_back("/home/u/tree/d/", "v.txt", 13);
+    rec.size = 42;
+    rec.modified = -5;
+    list.setIdentity(rec, {2049, 77});
+    const FileRecord record = fileRecordOf(list, rec);
+    EXPECT_EQ(record.listedFolder, "/home/u/tree/");
+    EXPECT_EQ(record.below, "d/v.txt");
+    EXPECT_EQ(record.id, (FileIdentity{2049, 77}));
+    EXPECT_EQ(record.size, 42);
+    EXPECT_EQ(record.dosModified, -5);
+    EXPECT_EQ(listedPath(record), rec.fullPath());
 }
 
 TEST(FileActionRules, TypedNamesAndPrefixes) {
@@ -46,7 +64,7 @@ TEST(FileActionRules, TypedNamesAndPrefixes) {
 
 TEST(FileActionRules, BatchesTakeCheckedUntouchedShownRows) {
     DuplicateList list;
-    DuplicateRow& rec = list.push_back("/d/", "a");
+    DuplicateRow& rec = list.push_back("/d/", "a", 1);
     const std::tuple<RowState, int32_t, bool> cases[] = {
         {RowState::Checked, 0, true},        {RowState::Unchecked, 0, false},
         {RowState::MovedToTrash, 0, false},  {RowState::Renamed, 0, false},

@@ -1,5 +1,6 @@
 #include "core/results/FileActionRunner.h"
 
+#include "core/platform/PathText.h"
 #include "core/results/ActionLogFolder.h"
 #include "support/TestFiles.h"
 
@@ -28,17 +29,23 @@ public:
     void processMessages() override {}
 };
 
-// An act step that touches nothing: each path ends as the test says, done by default.
+// An act step that touches nothing: each path ends as the test says, done by default under
+// the name asked for.
 class FakeAct {
 public:
     std::map<std::string, FileOpResult> results;
+    std::map<std::string, std::string> names; // a move's name when it is not the one asked for
     std::vector<FileActionRequest> acted;
 
     ActStep step() {
         return [this](const FileActionRequest& r) {
             acted.push_back(r);
-            const auto it = results.find(r.file.path);
-            return it == results.end() ? FileOpResult{} : it->second;
+            const std::string path = sourcePath(r);
+            const auto result = results.find(path);
+            const auto name = names.find(path);
+            return MoveResult{result == results.end() ? FileOpResult{} : result->second,
+                              name == names.end() ? r.target.name : name->second,
+                              {}};
         };
     }
 };
@@ -46,9 +53,13 @@ public:
 const FileOpResult kGone{FileOpResult::Outcome::Changed, "it no longer exists"};
 const FileOpResult kRefused{FileOpResult::Outcome::Failed, "Permission denied"};
 
+// The request for the file at `path` (listed by its folder), moved or renamed to `target`.
 FileActionRequest request(FileAction action, const std::string& path,
                           const std::string& target = {}) {
-    return {action, {path, {3, 1234}}, target};
+    const std::string folder = action == FileAction::Move ? std::string(folderPart(target)) : "";
+    return {action,
+            {std::string(folderPart(path)), std::string(namePart(path)), {1, 2}, 3, 1234},
+            {folder, "", std::string(namePart(target))}};
 }
 
 class FileActionRunnerTest : public ::testing::Test {
@@ -71,7 +82,9 @@ protected:
         b.prepare = [paths, action](size_t i) -> std::optional<BatchFile> {
             return BatchFile{request(action, paths[i], paths[i] + ".new"), int64_t(10 * i)};
         };
-        b.done = [&done](size_t i, const FileActionRequest&) { done.push_back(i); };
+        b.done = [&done](size_t i, const FileActionRequest&, const MoveResult&) {
+            done.push_back(i);
+        };
         return b;
     }
 
@@ -104,20 +117,42 @@ TEST_F(FileActionRunnerTest, ADoneRowIsShownThenLoggedWithItsEntry) {
     for (const auto& c : cases) {
         const size_t before = fake.acted.size();
         int shown = 0;
-        EXPECT_TRUE(runner.runOne(c.request, [&] {
+        EXPECT_TRUE(runner.runOne(c.request, [&](const MoveResult&) {
             ++shown;
             EXPECT_EQ(fake.acted.size(), before + 1); // acted on first
         }));
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(fake.acted.back().target, c.request.target);
+        EXPECT_EQ(fake.acted.back().target.name, c.request.target.name);
         expected += c.entry;
         EXPECT_EQ(log(), expected);
     }
     EXPECT_TRUE(host.told.empty());
 
     host.logging = false;
-    EXPECT_TRUE(runner.runOne(request(FileAction::Delete, "/d/g"), [] {}));
+    EXPECT_TRUE(runner.runOne(request(FileAction::Delete, "/d/g"), [](const MoveResult&) {}));
     EXPECT_EQ(log(), expected);
+}
+
+// A batch move numbers a taken name: the row and the log name the file where it went.
+TEST_F(FileActionRunnerTest, AMoveIsShownAndLoggedUnderTheNameItGot) {
+    fake.names = {{"/d/a", "1a"}};
+    std::string shownName;
+    EXPECT_TRUE(runner.runOne(request(FileAction::Move, "/d/a", "/k/a"),
+                              [&](const MoveResult& result) { shownName = result.name; }));
+    EXPECT_EQ(shownName, "1a");
+    std::vector<size_t> done;
+    FileBatch b = batch(FileAction::Move, {"/d/a"}, done);
+    std::vector<std::string> names;
+    b.done = [&names](size_t, const FileActionRequest&, const MoveResult& result) {
+        names.push_back(result.name);
+    };
+    runner.runBatch(b);
+    EXPECT_EQ(names, std::vector<std::string>{"1a"});
+    EXPECT_EQ(log(), "Sorrelwick Action:Change file directory  Source Directory: /d/a  Object "
+                     "Directory: /k/1a(09:30:04)\r\n1 Change file directory:   Source Directory:  "
+                     "/d/a Object Directory:  /k/1a\r\n"
+                     "Sorrelwick Action:Batch change files directory (09:30:04)\r\n"
+                     "1 Source directory: /d/a       Object directory:  /d/1a\r\n");
 }
 
 TEST_F(FileActionRunnerTest, ARowThatFailsIsToldAndNeitherShownNorLogged) {
@@ -127,11 +162,12 @@ TEST_F(FileActionRunnerTest, ARowThatFailsIsToldAndNeitherShownNorLogged) {
     for (const auto& [path, kind] : cases) {
         host.told.clear();
         bool shown = false;
-        EXPECT_FALSE(runner.runOne(request(FileAction::Trash, path), [&] { shown = true; }));
+        EXPECT_FALSE(runner.runOne(request(FileAction::Trash, path),
+                                   [&](const MoveResult&) { shown = true; }));
         EXPECT_FALSE(shown);
         ASSERT_EQ(host.told.size(), 1u);
         EXPECT_EQ(host.told[0].kind, kind);
-        EXPECT_EQ(host.told[0].request.file.path, path);
+        EXPECT_EQ(sourcePath(host.told[0].request), path);
         EXPECT_EQ(host.told[0].request.action, FileAction::Trash);
         EXPECT_EQ(host.told[0].reason, fake.results[path].reason);
     }
@@ -142,7 +178,8 @@ TEST_F(FileActionRunnerTest, ARowDoneWhoseLogCannotBeWrittenStandsAndIsToldOnce)
     fs::remove(actionLogFolder());
     std::ofstream(actionLogFolder()) << "not a folder";
     bool shown = false;
-    EXPECT_TRUE(runner.runOne(request(FileAction::Delete, "/d/a"), [&] { shown = true; }));
+    EXPECT_TRUE(
+        runner.runOne(request(FileAction::Delete, "/d/a"), [&](const MoveResult&) { shown = true; }));
     EXPECT_TRUE(shown);
     ASSERT_EQ(host.told.size(), 1u);
     EXPECT_EQ(host.told[0].kind, Kind::NotLogged);
@@ -222,7 +259,7 @@ TEST_F(FileActionRunnerTest, AnItemWithoutAFileIsSkippedWithoutALine) {
     b.prepare = [prepare](size_t i) { return i == 0 ? std::nullopt : prepare(i); };
     runner.runBatch(b);
     ASSERT_EQ(fake.acted.size(), 1u);
-    EXPECT_EQ(fake.acted[0].file.path, "/d/b");
+    EXPECT_EQ(sourcePath(fake.acted[0]), "/d/b");
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n"
                      "1 Move to Recycle Bin: /d/b\r\n");
 }

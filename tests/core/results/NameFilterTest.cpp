@@ -10,7 +10,7 @@ namespace {
 // Whether a row of that name stays shown under the typed filter text.
 bool shows(const std::string& name, const std::string& typed) {
     DuplicateList list;
-    list.push_back("/d/", name);
+    list.push_back("/d/", name, 1);
     std::vector<DuplicateRow*> shown;
     filterRows(list, filterPattern(typed), shown);
     return shown.size() == 1;
@@ -142,7 +142,7 @@ TEST(NameFilter, AgreesWithBacktrackingOnEveryShortNameAndMask) {
 TEST(NameFilter, ShownRowsNumberedAndGroupedAfresh) {
     DuplicateList list;
     const auto add = [&list](const char* name, int64_t groupNum) {
-        DuplicateRow& rec = list.push_back("/d/", name);
+        DuplicateRow& rec = list.push_back("/d/", name, 1);
         rec.groupId = groupNum;
         rec.listRow = 99;
         rec.shownGroup = 42;

@@ -1,5 +1,6 @@
 #include "core/tools/LargestScan.h"
 
+#include "core/platform/DosDateTime.h"
 #include "support/TestFiles.h"
 
 #include <filesystem>
@@ -61,6 +62,14 @@ protected:
         scan.reset();
     }
 
+    // A file of the root folder "/".
+    void offer(const char* name, int64_t size) {
+        FolderEntry file;
+        file.name = name;
+        file.size = size;
+        scan.offerFile("/", 1, file);
+    }
+
     std::vector<Row> listed() {
         std::vector<Row> rows;
         for (const LargestFileEntry& e : scan.fillTopList()) {
@@ -72,14 +81,14 @@ protected:
 
 TEST_F(LargestScanTest, TableKeepsTheLargestAndTheFileMetFirstAmongEqualSizes) {
     start(3, true);
-    scan.offerFile("/", "a", 5);
-    scan.offerFile("/", "zero", 0);
-    scan.offerFile("/", "b", 7);
-    scan.offerFile("/", "c", 5);
+    offer("a", 5);
+    offer("zero", 0);
+    offer("b", 7);
+    offer("c", 5);
     // The table is full: 5, 7, 5. An equal size does not displace the first smallest.
-    scan.offerFile("/", "d", 5);
-    scan.offerFile("/", "e", 6); // replaces "a" (slot 0, the lowest of the two fives)
-    scan.offerFile("/", "f", 5);
+    offer("d", 5);
+    offer("e", 6); // replaces "a" (slot 0, the lowest of the two fives)
+    offer("f", 5);
     std::vector<LargestFileEntry> rows = scan.fillTopList();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].path, "/b");
@@ -89,12 +98,35 @@ TEST_F(LargestScanTest, TableKeepsTheLargestAndTheFileMetFirstAmongEqualSizes) {
     EXPECT_EQ(scan.listedSize, 18);
 }
 
+// What finds a row's file again: the folder walked, the path below it, and what the walk saw.
+TEST_F(LargestScanTest, AListedFileKeepsWhatFindsItAgain) {
+    write("sub/d/a.txt", 30);
+    write("b.txt", 20);
+    start(5, true);
+    scan.scanFolder(folder.path(), host, stop);
+    const std::vector<LargestFileEntry> rows = scan.fillTopList();
+    ASSERT_EQ(rows.size(), 2u);
+    const std::pair<std::string, std::string> files[] = {{"sub/d/a.txt", root + "sub/d/a.txt"},
+                                                         {"b.txt", root + "b.txt"}};
+    for (size_t i = 0; i < 2; ++i) {
+        struct stat st {};
+        ASSERT_EQ(lstat(files[i].second.c_str(), &st), 0);
+        const FileRecord record = rows[i].record();
+        EXPECT_EQ(record.listedFolder, root);
+        EXPECT_EQ(record.below, files[i].first);
+        EXPECT_EQ(record.id, (FileIdentity{st.st_dev, st.st_ino}));
+        EXPECT_EQ(record.size, st.st_size);
+        EXPECT_EQ(record.dosModified, dosDateTimeOfFileTime(st.st_mtim.tv_sec));
+        EXPECT_EQ(listedPath(record), rows[i].path);
+    }
+}
+
 TEST_F(LargestScanTest, EqualSizesAreListedInSlotOrder) {
     start(4, true);
     for (const char* name : {"p", "q", "r"}) {
-        scan.offerFile("/", name, 9);
+        offer(name, 9);
     }
-    scan.offerFile("/", "big", 10);
+    offer("big", 10);
     const std::vector<LargestFileEntry> rows = scan.fillTopList();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].path, "/big");
@@ -227,7 +259,7 @@ TEST_F(LargestScanTest, ChartsSetTheListedFilesAgainstAllOthers) {
     scan.filesScanned = 1000;
     scan.totalSize = 3 * 1048576;
     for (int i = 0; i < 50; ++i) {
-        scan.offerFile("/", std::to_string(i), 20000 + i);
+        offer(std::to_string(i).c_str(), 20000 + i);
     }
     scan.fillTopList();
     const LargestCharts charts = largestChartSlices(scan, ',');

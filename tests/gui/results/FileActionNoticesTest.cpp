@@ -10,8 +10,8 @@
 namespace {
 
 FileActionNotice notice(FileActionNotice::Kind kind, FileAction action,
-                        const std::string& target = {}) {
-    return {kind, {action, {"/d/a\nb.txt", {}}, target}, "Permission denied"};
+                        const MoveTarget& target = {}) {
+    return {kind, {action, {"/d", "a\nb.txt", {}, 0, 0}, target}, "Permission denied"};
 }
 
 // The same failure reads the same in both lists, except where a list's own texts name it.
@@ -28,10 +28,10 @@ TEST(FileActionNoticeTexts, BothListsSayTheSameWhereTheirOwnTextsSayNothing) {
         {notice(Kind::Failed, FileAction::Trash),
          "Could not move /d/a<U+000A>b.txt to the Recycle Bin: Permission denied.",
          "Can not move /d/a<U+000A>b.txt to recycle bin"},
-        {notice(Kind::Failed, FileAction::Move, "/k/1a.txt"),
+        {notice(Kind::Failed, FileAction::Move, {"/k", "", "1a.txt"}),
          "Could not move /d/a<U+000A>b.txt to /k/1a.txt: Permission denied.",
          "Could not move /d/a<U+000A>b.txt to /k/1a.txt: Permission denied."},
-        {notice(Kind::Failed, FileAction::Rename, "/d/c.txt"),
+        {notice(Kind::Failed, FileAction::Rename, {"", "", "c.txt"}),
          "Could not rename /d/a<U+000A>b.txt to c.txt: Permission denied.",
          "Could not rename /d/a<U+000A>b.txt to c.txt: Permission denied."},
         {notice(Kind::LeftAlone, FileAction::Trash),

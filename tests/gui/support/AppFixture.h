@@ -76,9 +76,9 @@ protected:
         ini.updateFile();
     }
 
-    // Appends a duplicate row; the caller sets any further fields.
+    // Appends a duplicate row, listed by its own folder; the caller sets any further fields.
     DuplicateRow& addRow(const std::string& name, const std::string& folder, int64_t groupNum = 0) {
-        DuplicateRow& rec = app->state.scan.duplicates.push_back(folder, name);
+        DuplicateRow& rec = app->state.scan.duplicates.push_back(folder, name, folder.size());
         rec.groupId = groupNum;
         return rec;
     }

@@ -32,15 +32,22 @@ protected:
         WindowsFixture::TearDown();
     }
 
-    // Writes a file of the tree and lists it as a scan would.
+    // Writes a file of the tree and lists it as a scan of the tree would.
     DuplicateRow& addFile(const std::string& relative, const std::string& content,
                           int64_t group = 0) {
         write(relative, content);
+        return addListed(relative, group);
+    }
+    DuplicateRow& addListed(const std::string& relative, int64_t group = 0) {
         const std::string path = dir(relative);
         struct stat st {};
         EXPECT_EQ(lstat(path.c_str(), &st), 0);
         const size_t slash = path.rfind('/');
-        DuplicateRow& rec = addRow(path.substr(slash + 1), path.substr(0, slash + 1), group);
+        DuplicateList& list = app->state.scan.duplicates;
+        DuplicateRow& rec =
+            list.push_back(path.substr(0, slash + 1), path.substr(slash + 1), dir("").size());
+        rec.groupId = group;
+        list.setIdentity(rec, {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)});
         rec.size = st.st_size;
         rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
         return rec;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test: a plain
 # build, then the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# checksum worker's tests under ThreadSanitizer.
+# tests of the checksum worker and of the folder walk under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,7 +22,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERROWIND_SANITIZE=
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== thread sanitizer: checksum worker"
+echo "== thread sanitizer: checksum worker and folder walk"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERROWIND_SANITIZE=thread \
     -DFERROWIND_GUI=OFF -DFERROWIND_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_core_scan

@@ -2,6 +2,7 @@
 #include "gui/results/ScanChartWindow.h"
 #include "gui/scan/ProgressWindow.h"
 #include "gui/support/AppFixture.h"
+#include "gui/support/ChartLegend.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,14 +29,6 @@ std::vector<Slice> slicesOf(const QPieSeries* series) {
         slices.push_back({s->label(), s->value()});
     }
     return slices;
-}
-
-QStringList legendOf(QPieSeries* series) {
-    QStringList labels;
-    for (const QLegendMarker* marker : series->chart()->legend()->markers(series)) {
-        labels << marker->label();
-    }
-    return labels;
 }
 
 class ChartTest : public AppFixture {

@@ -3,6 +3,7 @@
 #include "gui/results/PieChartView.h"
 #include "gui/results/ScanChartWindow.h"
 #include "gui/scan/ProgressWindow.h"
+#include "gui/support/ChartLegend.h"
 #include "gui/support/WindowsFixture.h"
 #include "gui/tools/FileTypesDialog.h"
 #include "gui/tools/LargestFilesChartWindow.h"
@@ -56,14 +57,6 @@ std::vector<Slice> slicesOf(const QPieSeries* series) {
         slices.push_back({s->label(), s->value(), s->color()});
     }
     return slices;
-}
-
-QStringList legendOf(QPieSeries* series) {
-    QStringList labels;
-    for (const QLegendMarker* marker : series->chart()->legend()->markers(series)) {
-        labels << marker->label();
-    }
-    return labels;
 }
 
 const QColor kOther(192, 220, 192);

@@ -237,7 +237,7 @@ TEST_F(LargestActionsTest, AFolderSwappedForALinkWhileAskedLeadsNoActionOutOfThe
                           ": a folder on its path has been replaced since it was listed.");
         }
         expectBothUntouched(c.folder, "v.dat", std::string(files[row].second, 'x'));
-        EXPECT_EQ(rowCount(), static_cast<int>(std::size(cases)));
+        ASSERT_EQ(rowCount(), static_cast<int>(std::size(cases)));
         EXPECT_EQ(path(row), listed);
         EXPECT_EQ(log(), c.logged);
     }
@@ -258,6 +258,7 @@ TEST_F(LargestActionsTest, AFileRewrittenWithTheSameSizeAndTimeIsNotRemoved) {
         EXPECT_EQ(lastBox().text.toStdString(),
                   "Nothing was done to " + dir("a.dat") +
                       ": another file has taken its place since it was listed.");
+        ASSERT_EQ(rowCount(), 2);
     }
     check(1);
     boxes->answers = {Button::Yes};

@@ -28,6 +28,15 @@ protected:
     std::string deleteQuestion(const std::string& relative) const {
         return "Are you sure to delete " + dir(relative) + "(Permanently Remove)?";
     }
+    // A batch rename's log entry for the files renamed, from and to below the tree.
+    std::string renameLog(const std::vector<std::pair<std::string, std::string>>& renamed) const {
+        std::string entry = "Sorrelwick Action:Batch Rename File (25-06-15)\r\n";
+        for (size_t i = 0; i < renamed.size(); ++i) {
+            entry += std::to_string(i + 1) + "  Old Name: " + dir(renamed[i].first) +
+                     "  New Name: " + dir(renamed[i].second) + "\r\n";
+        }
+        return entry;
+    }
     std::vector<std::string> questions() const {
         std::vector<std::string> shown;
         for (const ScriptedDialogs::Box& box : boxes->shown) {
@@ -264,12 +273,9 @@ TEST_F(BatchActionsTest, RenameLeavesAFileReplacedSinceTheScanAlone) {
     EXPECT_EQ(readWholeFile(dir("b/x.txt")), otherBytes("same"));
     EXPECT_EQ(rows[1]->name(), "x.txt");
     EXPECT_EQ(rows[1]->state, RowState::Checked);
-    EXPECT_EQ(log(), "Sorrelwick Action:Batch Rename File (25-06-15)\r\n"
-                     "1  Old Name: " +
-                         dir("a/x.txt") + "  New Name: " + dir("a/Copy_x.txt") +
-                         "\r\n2  Old Name: " + dir("c/x.txt") + "  New Name: " +
-                         dir("c/Copy_x.txt") + "\r\n3  Old Name: " + dir("d/x.txt") +
-                         "  New Name: " + dir("d/Copy_x.txt") + "\r\n");
+    EXPECT_EQ(log(), renameLog({{"a/x.txt", "a/Copy_x.txt"},
+                                {"c/x.txt", "c/Copy_x.txt"},
+                                {"d/x.txt", "d/Copy_x.txt"}}));
 }
 
 TEST_F(BatchActionsTest, MoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRowAsTheyAre) {
@@ -365,12 +371,9 @@ TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
     }
     EXPECT_EQ(readWholeFile(dir("b/Copy_x.txt")), "taken");
     EXPECT_EQ(readWholeFile(dir("b/whole.txt")), "same");
-    EXPECT_EQ(log(), "Sorrelwick Action:Batch Rename File (25-06-15)\r\n"
-                     "1  Old Name: " +
-                         dir("a/x.txt") + "  New Name: " + dir("a/Copy_x.txt") +
-                         "\r\n2  Old Name: " + dir("b/x.txt") + "  New Name: " +
-                         dir("b/whole.txt") + "\r\n3  Old Name: " + dir("d/x.txt") +
-                         "  New Name: " + dir("d/Copy_x.txt") + "\r\n");
+    EXPECT_EQ(log(), renameLog({{"a/x.txt", "a/Copy_x.txt"},
+                                {"b/x.txt", "b/whole.txt"},
+                                {"d/x.txt", "d/Copy_x.txt"}}));
 }
 
 TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -44,11 +45,11 @@ inline std::string crcTwin(std::string content, size_t at) {
     return content;
 }
 
-// A new empty folder under /tmp, removed with all it holds when the object goes.
+// A new empty folder under /tmp (or `base`), removed with all it holds when the object goes.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& prefix) {
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    explicit TempFolder(const std::string& prefix, const std::string& base = "/tmp") {
+        std::string pattern = base + "/" + prefix + "-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
         }
@@ -163,6 +164,58 @@ inline std::string readWholeFile(const std::filesystem::path& path) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+// A scratch folder on another file system than /tmp's (in /dev/shm); none where there is none.
+inline std::unique_ptr<TempFolder> otherFileSystemFolder(const std::string& prefix) {
+    struct stat here {
+    }, there{};
+    if (stat("/tmp", &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev) {
+        return nullptr;
+    }
+    return std::make_unique<TempFolder>(prefix, "/dev/shm");
+}
+
+// Other bytes of the same length.
+inline std::string otherBytes(std::string content) {
+    for (char& c : content) {
+        c = static_cast<char>(c ^ 0x55);
+    }
+    return content;
+}
+
+// Gives `path` the access and modification times of `model`, to the nanosecond.
+inline void copyTimes(const std::string& model, const std::string& path) {
+    struct stat st {};
+    if (stat(model.c_str(), &st) != 0) {
+        throw std::system_error(errno, std::generic_category(), "stat " + model);
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+        throw std::system_error(errno, std::generic_category(), "utimensat " + path);
+    }
+}
+
+// Another file takes the place of `path`: other bytes of the same size and time, a new inode, as
+// a save through a temporary file and a rename leaves it.
+inline void replaceWithLookAlike(const std::string& path) {
+    const std::string temp = path + ".new";
+    std::ofstream(temp, std::ios::binary) << otherBytes(readWholeFile(path));
+    copyTimes(path, temp);
+    std::filesystem::rename(temp, path);
+}
+
+// The folder goes to `folder + ".listed"` and a link to `elsewhere` takes its place, where the
+// file `name` is a look-alike of the one the folder holds.
+inline void swapFolderForLink(const std::string& folder, const std::string& elsewhere,
+                              const std::string& name) {
+    std::filesystem::create_directories(elsewhere);
+    const std::string file = folder + "/" + name;
+    const std::string lookAlike = elsewhere + "/" + name;
+    std::ofstream(lookAlike, std::ios::binary) << otherBytes(readWholeFile(file));
+    copyTimes(file, lookAlike);
+    std::filesystem::rename(folder, folder + ".listed");
+    std::filesystem::create_directory_symlink(elsewhere, folder);
 }
 
 // Makes every write past `bytes` fail with EFBIG, which works for root too.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -26,6 +27,15 @@ protected:
     }
     std::string deleteQuestion(const std::string& relative) const {
         return "Are you sure to delete " + dir(relative) + "(Permanently Remove)?";
+    }
+    // A batch rename's log entry for the files renamed, from and to below the tree.
+    std::string renameLog(const std::vector<std::pair<std::string, std::string>>& renamed) const {
+        std::string entry = "Sorrelwick Action:Batch Rename File (25-06-15)\r\n";
+        for (size_t i = 0; i < renamed.size(); ++i) {
+            entry += std::to_string(i + 1) + "  Old Name: " + dir(renamed[i].first) +
+                     "  New Name: " + dir(renamed[i].second) + "\r\n";
+        }
+        return entry;
     }
     std::vector<std::string> questions() const {
         std::vector<std::string> shown;
@@ -210,6 +220,113 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
                          dir("three/a.mp3") + "       Object directory:  " + keep + "/2a.mp3\r\n");
 }
 
+// tree/<batch>/v.txt is checked; while "Are you sure" is up, its folder is swapped for a link to
+// a folder outside the tree whose v.txt has the same size and time. A batch tells of no single
+// file: the file keeps its row as it was, and only a failed move to the trash is logged.
+TEST_F(BatchActionsTest, AFolderSwappedForALinkWhileAskedLeadsNoBatchOutOfTheTree) {
+    const std::string keep = (root / "keep").string();
+    ResultActions& actions = app->resultActions();
+    const struct {
+        std::string folder;
+        std::function<void()> run;
+        std::string logged;
+    } batches[] = {
+        {"delete", [&] { actions.deleteChecked(); },
+         "Sorrelwick Action:Batch Delete (25-06-15)\r\n"},
+        {"trash", [&] { actions.moveCheckedToTrash(); },
+         "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n1 Faile to move to "
+         "Recycle Bin: " +
+             dir("trash/v.txt") + "\r\n"},
+        {"move", [&] { actions.moveCheckedToFolder(keep); },
+         "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"}};
+    std::vector<DuplicateRow*> rows;
+    for (const auto& batch : batches) {
+        rows.push_back(&addFile(batch.folder + "/v.txt", "listed"));
+    }
+    listed();
+    app->state.flags.moveWithFolderStructure = false;
+    for (size_t i = 0; i < std::size(batches); ++i) {
+        SCOPED_TRACE(batches[i].folder);
+        check(*rows[i]);
+        boxes->shown.clear();
+        fs::remove(dayFile());
+        boxes->answers = {Button::YesToAll};
+        swapFolderWhenAsked(batches[i].folder, "v.txt");
+        batches[i].run();
+        EXPECT_EQ(questions().size(), 1u);
+        expectBothUntouched(batches[i].folder, "v.txt", "listed");
+        EXPECT_EQ(rows[i]->state, RowState::Checked);
+        EXPECT_EQ(rows[i]->fullPath(), dir(batches[i].folder + "/v.txt"));
+        EXPECT_EQ(log(), batches[i].logged);
+        rows[i]->state = RowState::Unchecked; // out of the next batch
+    }
+    EXPECT_FALSE(exists(keep));
+    EXPECT_TRUE(namesIn(root / "data" / "Trash" / "files").empty());
+}
+
+TEST_F(BatchActionsTest, RenameLeavesAFileReplacedSinceTheScanAlone) {
+    std::vector<DuplicateRow*> rows = fourChecked();
+    replaceWithLookAlike(dir("b/x.txt"));
+    boxes->answers = {Button::YesToAll};
+    app->resultActions().renameChecked("Copy_");
+    EXPECT_EQ(namesIn(dir("b")), std::vector<std::string>{"x.txt"});
+    EXPECT_EQ(readWholeFile(dir("b/x.txt")), otherBytes("same"));
+    EXPECT_EQ(rows[1]->name(), "x.txt");
+    EXPECT_EQ(rows[1]->state, RowState::Checked);
+    EXPECT_EQ(log(), renameLog({{"a/x.txt", "a/Copy_x.txt"},
+                                {"c/x.txt", "c/Copy_x.txt"},
+                                {"d/x.txt", "d/Copy_x.txt"}}));
+}
+
+TEST_F(BatchActionsTest, MoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRowAsTheyAre) {
+    DuplicateRow& home = addFile("a/x.txt", "a");
+    DuplicateRow& other = addFile("b/y.txt", "b");
+    listed();
+    check(home);
+    check(other);
+    app->state.flags.moveWithFolderStructure = false;
+    boxes->answers = {Button::YesToAll};
+    app->resultActions().moveCheckedToFolder(dir("a"));
+    EXPECT_EQ(questions().size(), 1u);
+    EXPECT_EQ(namesIn(dir("a")), (std::vector<std::string>{"x.txt", "y.txt"}));
+    EXPECT_EQ(readWholeFile(dir("a/x.txt")), "a");
+    EXPECT_EQ(readWholeFile(dir("a/y.txt")), "b");
+    EXPECT_EQ(home.state, RowState::Checked);
+    EXPECT_EQ(home.fullPath(), dir("a/x.txt"));
+    EXPECT_EQ(shownText(home, 1), "x.txt");
+    EXPECT_EQ(shownText(home, 2), QString::fromStdString(dir("a/")));
+    EXPECT_EQ(other.state, RowState::MovedToFolder);
+    EXPECT_EQ(other.fullPath(), dir("a/y.txt"));
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"
+                     "1 Source directory: " +
+                         dir("b/y.txt") + "       Object directory:  " + dir("a/y.txt") + "\r\n");
+}
+
+// On this file system and on another, where a move copies the file to a new inode.
+TEST_F(BatchActionsTest, AMovedRowShowsItsNumberedNameAndItsRecordLeadsToTheFileThere) {
+    app->state.flags.moveWithFolderStructure = false;
+    for (const std::string& keep : moveTargets()) {
+        SCOPED_TRACE(keep);
+        DuplicateRow& rec = addFile("a/x.txt", "mine");
+        listed();
+        check(rec);
+        fs::create_directories(keep);
+        std::ofstream(keep + "/x.txt") << "theirs";
+        boxes->answers = {Button::YesToAll};
+        app->resultActions().moveCheckedToFolder(keep);
+        EXPECT_EQ(shownText(rec, 1), "1x.txt");
+        EXPECT_EQ(shownText(rec, 2), QString::fromStdString(keep + "/"));
+
+        // The window acts on a row only once; what the row keeps still finds the file.
+        boxes->answers = {Button::Yes};
+        app->resultActions().deleteRow(&rec);
+        EXPECT_EQ(rec.state, RowState::Deleted);
+        EXPECT_EQ(namesIn(keep), std::vector<std::string>{"x.txt"});
+        EXPECT_EQ(readWholeFile(keep + "/x.txt"), "theirs");
+        boxes->shown.clear();
+    }
+}
+
 TEST_F(BatchActionsTest, MoveWithTheStructureRebuildsEachRowsFolder) {
     DuplicateRow& rec = addFile("Music/Old/a.mp3", "song");
     listed();
@@ -254,12 +371,9 @@ TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
     }
     EXPECT_EQ(readWholeFile(dir("b/Copy_x.txt")), "taken");
     EXPECT_EQ(readWholeFile(dir("b/whole.txt")), "same");
-    EXPECT_EQ(log(), "Sorrelwick Action:Batch Rename File (25-06-15)\r\n"
-                     "1  Old Name: " +
-                         dir("a/x.txt") + "  New Name: " + dir("a/Copy_x.txt") +
-                         "\r\n2  Old Name: " + dir("b/x.txt") + "  New Name: " +
-                         dir("b/whole.txt") + "\r\n3  Old Name: " + dir("d/x.txt") +
-                         "  New Name: " + dir("d/Copy_x.txt") + "\r\n");
+    EXPECT_EQ(log(), renameLog({{"a/x.txt", "a/Copy_x.txt"},
+                                {"b/x.txt", "b/whole.txt"},
+                                {"d/x.txt", "d/Copy_x.txt"}}));
 }
 
 TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {

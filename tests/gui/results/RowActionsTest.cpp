@@ -306,25 +306,100 @@ TEST_F(RowActionsTest, CancelledFolderBrowserMovesNothingButSetsTheStructureFlag
 }
 
 TEST_F(RowActionsTest, MoveToAnotherFileSystem) {
-    struct stat here {
-    }, there{};
-    if (stat(root.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
-        here.st_dev == there.st_dev) {
+    const std::unique_ptr<TempFolder> other = otherFileSystemFolder("ferrowind-rows");
+    if (!other) {
         GTEST_SKIP() << "no second file system at hand (/dev/shm)";
     }
-    char pattern[] = "/dev/shm/ferrowind-rows-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string other = pattern;
     DuplicateRow& rec = addFile("a.mp3", randomBytes(100000, 1));
     listed();
     select(rec);
-    boxes->folders = {QString::fromStdString(other)};
+    boxes->folders = {QString::fromStdString(other->path())};
     boxes->answers = {Button::Yes};
     window().moveToFolderAction->trigger();
-    EXPECT_EQ(readWholeFile(other + "/a.mp3"), randomBytes(100000, 1));
+    EXPECT_EQ(readWholeFile(other->path() + "/a.mp3"), randomBytes(100000, 1));
     EXPECT_FALSE(exists(dir("a.mp3")));
     EXPECT_EQ(rec.state, RowState::MovedToFolder);
-    fs::remove_all(other);
+}
+
+// tree/<action>/v.txt is listed; while "Are you sure" is up, its folder is swapped for a link to
+// a folder outside the tree whose v.txt has the same size and time.
+TEST_F(RowActionsTest, AFolderSwappedForALinkWhileAskedLeadsNoActionOutOfTheTree) {
+    const std::string keep = (root / "keep").string();
+    const std::pair<std::string, QAction*> actions[] = {{"delete", window().deleteAction},
+                                                        {"trash", window().moveToTrashAction},
+                                                        {"move", window().moveToFolderAction}};
+    std::vector<DuplicateRow*> rows;
+    for (const auto& [folder, action] : actions) {
+        rows.push_back(&addFile(folder + "/v.txt", "listed"));
+    }
+    listed();
+    for (size_t i = 0; i < std::size(actions); ++i) {
+        const auto& [folder, action] = actions[i];
+        SCOPED_TRACE(folder);
+        boxes->shown.clear();
+        boxes->folders = {QString::fromStdString(keep)}; // the move's
+        boxes->answers = {Button::Yes, Button::Ok};
+        swapFolderWhenAsked(folder, "v.txt");
+        select(*rows[i]);
+        action->trigger();
+        const std::string path = dir(folder + "/v.txt");
+        ASSERT_EQ(boxes->shown.size(), 2u);
+        EXPECT_EQ(boxes->shown[1].text.toStdString(),
+                  "Nothing was done to " + path +
+                      ": a folder on its path has been replaced since it was listed.");
+        expectBothUntouched(folder, "v.txt", "listed");
+        EXPECT_EQ(rows[i]->state, RowState::Unchecked);
+        EXPECT_EQ(rows[i]->fullPath(), path);
+    }
+    EXPECT_FALSE(exists(keep));
+    EXPECT_TRUE(namesIn(root / "data" / "Trash" / "files").empty());
+    EXPECT_FALSE(exists(dayFile()));
+}
+
+TEST_F(RowActionsTest, RenameLeavesAFileReplacedSinceTheScanAlone) {
+    DuplicateRow& rec = addFile("a.txt", "mine");
+    listed();
+    replaceWithLookAlike(dir("a.txt"));
+    select(rec);
+    boxes->inputs = {QString("b.txt")};
+    boxes->answers = {Button::Ok};
+    window().renameAction->trigger();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text.toStdString(),
+              "Nothing was done to " + dir("a.txt") +
+                  ": another file has taken its place since it was listed.");
+    EXPECT_EQ(readWholeFile(dir("a.txt")), otherBytes("mine"));
+    EXPECT_FALSE(exists(dir("b.txt")));
+    EXPECT_EQ(rec.name(), "a.txt");
+    EXPECT_EQ(rec.state, RowState::Unchecked);
+    EXPECT_FALSE(exists(dayFile()));
+}
+
+// On this file system and on another, where a move copies the file to a new inode.
+TEST_F(RowActionsTest, AMovedRowShowsItsNewPlaceAndItsRecordLeadsToTheFileThere) {
+    for (const std::string& keep : moveTargets()) {
+        SCOPED_TRACE(keep);
+        DuplicateRow& rec = addFile("a.mp3", "mine");
+        listed();
+        fs::create_directories(keep);
+        std::ofstream(keep + "/a.mp3") << "theirs";
+        select(rec);
+        boxes->folders = {QString::fromStdString(keep)};
+        boxes->answers = {Button::Yes};
+        boxes->inputs = {QString("b.mp3")}; // the name is taken there
+        window().moveToFolderAction->trigger();
+        EXPECT_EQ(shownText(rec, 1), "b.mp3");
+        EXPECT_EQ(shownText(rec, 2), QString::fromStdString(keep + "/"));
+
+        // The window acts on a row only once; what the row keeps still finds the file.
+        boxes->inputs = {QString("c.mp3")};
+        app->resultActions().renameRow(&rec);
+        EXPECT_EQ(boxes->shown.size(), 1u);
+        EXPECT_EQ(namesIn(keep), (std::vector<std::string>{"a.mp3", "c.mp3"}));
+        EXPECT_EQ(readWholeFile(keep + "/c.mp3"), "mine");
+        EXPECT_EQ(shownText(rec, 1), "c.mp3");
+        boxes->shown.clear();
+    }
 }
 
 TEST_F(RowActionsTest, ALogThatCannotBeWrittenIsToldOnceAndTheActionStands) {

@@ -64,6 +64,12 @@ protected:
     }
 
     ResultWindow& window() { return find<ResultWindow>("resultWindow"); }
+    // What the result view shows of the row: column 1 its name, 2 its folder.
+    QString shownText(const DuplicateRow& rec, int column) {
+        const QModelIndex cell =
+            window().resultView->model()->index(static_cast<int>(rec.listRow), column);
+        return cell.data().toString();
+    }
     std::string dayFile() const { return actionLogFolder() + "/25-06-15.txt"; }
     std::string log() const { return readWholeFile(dayFile()); }
     bool exists(const std::string& path) const { return std::filesystem::exists(path); }

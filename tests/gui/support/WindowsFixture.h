@@ -5,6 +5,7 @@
 #include "gui/scan/FolderPage.h"
 #include "gui/scan/ScanFoldersDialog.h"
 #include "gui/support/AppFixture.h"
+#include "support/TestFiles.h"
 
 #include <QKeyEvent>
 #include <QTreeWidget>
@@ -106,6 +107,39 @@ protected:
         std::ofstream(file, std::ios::binary) << content;
     }
 
+    // At the first box shown, the tree's folder `relative` goes to relative + ".listed" and a
+    // link to a folder outside the tree takes its place, where a look-alike of its file `name`
+    // has the same size and time.
+    void swapFolderWhenAsked(const std::string& relative, const std::string& name) {
+        boxes->whileShown = [this, relative, name, swapped = false]() mutable {
+            if (!swapped) {
+                swapped = true;
+                swapFolderForLink(dir(relative), lookAlikeFolder(relative), name);
+            }
+        };
+    }
+    std::string lookAlikeFolder(const std::string& relative) const {
+        return (root / "outside" / relative).string();
+    }
+    // Neither the look-alike nor the listed file with its `content` was touched.
+    void expectBothUntouched(const std::string& relative, const std::string& name,
+                             const std::string& content) const {
+        EXPECT_EQ(readWholeFile(lookAlikeFolder(relative) + "/" + name), otherBytes(content));
+        EXPECT_EQ(namesIn(lookAlikeFolder(relative)), std::vector<std::string>{name});
+        EXPECT_EQ(readWholeFile(dir(relative) + ".listed/" + name), content);
+    }
+
+    // Folders to move files to: one on the tree's file system and, where there is one, one on
+    // another.
+    std::vector<std::string> moveTargets() {
+        otherFileSystem = otherFileSystemFolder("ferrowind-gui");
+        std::vector<std::string> folders = {(root / "keep").string()};
+        if (otherFileSystem) {
+            folders.push_back(otherFileSystem->path());
+        }
+        return folders;
+    }
+
     QStringList rowTexts() const {
         QStringList texts;
         const QTreeWidget* list = find<FolderPage>("folderPage").folderList;
@@ -126,4 +160,5 @@ protected:
     }
 
     ScriptedBrowsing* boxes = nullptr;
+    std::unique_ptr<TempFolder> otherFileSystem;
 };

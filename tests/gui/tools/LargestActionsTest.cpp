@@ -182,6 +182,154 @@ TEST_F(LargestActionsTest, RowMoveNeverReplacesAFileOfTheSameName) {
     EXPECT_EQ(path(1), outside("1mid.dat"));
 }
 
+// tree/<case>/v.dat is listed; while "Are you sure" is up, its folder is swapped for a link to a
+// folder outside the tree whose v.dat has the same size and time. A row's action tells why
+// nothing was done; the checked rows' tell of no single file and log only a failed move to the
+// trash.
+TEST_F(LargestActionsTest, AFolderSwappedForALinkWhileAskedLeadsNoActionOutOfTheTree) {
+    const std::string keep = outside("keep");
+    const struct {
+        std::string folder;
+        bool checkedRows;
+        void (LargestFilesWindow::*action)();
+        std::string logged;
+    } cases[] = {
+        {"row-delete", false, &LargestFilesWindow::onDeleteRowTriggered, ""},
+        {"row-trash", false, &LargestFilesWindow::onTrashRowTriggered, ""},
+        {"row-move", false, &LargestFilesWindow::onMoveRowTriggered, ""},
+        {"checked-delete", true, &LargestFilesWindow::onDeleteCheckedTriggered,
+         "Sorrelwick Action:Batch Delete (25-06-15)\r\n"},
+        {"checked-trash", true, &LargestFilesWindow::onTrashCheckedTriggered,
+         "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n4 Faile to move to "
+         "Recycle Bin: " +
+             dir("checked-trash/v.dat") + "\r\n"},
+        {"checked-move", true, &LargestFilesWindow::onMoveCheckedClicked,
+         "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"}};
+    std::vector<std::pair<std::string, size_t>> files;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        files.emplace_back(cases[i].folder + "/v.dat", 100 * (std::size(cases) - i));
+    }
+    listFiles(files);
+    for (int row = 0; row < rowCount(); ++row) {
+        const auto& c = cases[row];
+        SCOPED_TRACE(c.folder);
+        boxes->shown.clear();
+        fs::remove(dayFile());
+        boxes->folders = {QString::fromStdString(keep)}; // the moves'
+        if (c.checkedRows) {
+            check(row);
+            boxes->answers = {Button::Yes};
+        } else {
+            select(row);
+            boxes->answers = {Button::Yes, Button::Ok};
+        }
+        swapFolderWhenAsked(c.folder, "v.dat");
+        (window().*c.action)();
+        const std::string listed = dir(c.folder + "/v.dat");
+        if (c.checkedRows) {
+            EXPECT_EQ(boxes->shown.size(), 1u);
+            EXPECT_TRUE(checked(row));
+            item(row)->setCheckState(0, Qt::Unchecked); // out of the next case
+        } else {
+            ASSERT_EQ(boxes->shown.size(), 2u);
+            EXPECT_EQ(lastBox().text.toStdString(),
+                      "Nothing was done to " + listed +
+                          ": a folder on its path has been replaced since it was listed.");
+        }
+        expectBothUntouched(c.folder, "v.dat", std::string(files[row].second, 'x'));
+        ASSERT_EQ(rowCount(), static_cast<int>(std::size(cases)));
+        EXPECT_EQ(path(row), listed);
+        EXPECT_EQ(log(), c.logged);
+    }
+    EXPECT_FALSE(fs::exists(keep));
+    EXPECT_TRUE(namesIn(root / "data" / "Trash" / "files").empty());
+}
+
+// Rewritten after the walk: other bytes of the same size and time, through a new inode.
+TEST_F(LargestActionsTest, AFileRewrittenWithTheSameSizeAndTimeIsNotRemoved) {
+    listFiles({{"a.dat", 300}, {"b.dat", 200}});
+    replaceWithLookAlike(dir("a.dat"));
+    replaceWithLookAlike(dir("b.dat"));
+    for (void (LargestFilesWindow::*action)() :
+         {&LargestFilesWindow::onDeleteRowTriggered, &LargestFilesWindow::onTrashRowTriggered}) {
+        select(0);
+        boxes->answers = {Button::Yes, Button::Ok};
+        (window().*action)();
+        EXPECT_EQ(lastBox().text.toStdString(),
+                  "Nothing was done to " + dir("a.dat") +
+                      ": another file has taken its place since it was listed.");
+        ASSERT_EQ(rowCount(), 2);
+    }
+    check(1);
+    boxes->answers = {Button::Yes};
+    window().onDeleteCheckedTriggered();
+    EXPECT_EQ(readWholeFile(dir("a.dat")), otherBytes(std::string(300, 'x')));
+    EXPECT_EQ(readWholeFile(dir("b.dat")), otherBytes(std::string(200, 'x')));
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_TRUE(checked(1));
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n");
+}
+
+TEST_F(LargestActionsTest, AMoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRow) {
+    listFiles({{"a/x.dat", 300}, {"b/y.dat", 200}});
+    const std::string folder = dir("a");
+    select(0);
+    boxes->folders = {QString::fromStdString(folder)};
+    boxes->answers = {Button::Yes, Button::Ok};
+    window().onMoveRowTriggered();
+    EXPECT_EQ(lastBox().text.toStdString(), "Could not move " + dir("a/x.dat") + " to " +
+                                                dir("a/x.dat") + ": it is in that folder already.");
+
+    check(0);
+    check(1);
+    boxes->folders = {QString::fromStdString(folder)};
+    boxes->answers = {Button::Yes};
+    window().onMoveCheckedClicked();
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"x.dat", "y.dat"}));
+    EXPECT_EQ(fs::file_size(dir("a/x.dat")), 300u);
+    EXPECT_EQ(fs::file_size(dir("a/y.dat")), 200u);
+    EXPECT_EQ(path(0), dir("a/x.dat"));
+    EXPECT_EQ(item(0)->text(1), "x.dat");
+    EXPECT_TRUE(checked(0));
+    EXPECT_EQ(path(1), dir("a/y.dat"));
+    EXPECT_EQ(log(), "Sorrelwick Action:Batch change files directory (09:30:05)\r\n1 Source "
+                     "directory: " +
+                         dir("b/y.dat") + "       Object directory:  " + dir("a/y.dat") + "\r\n");
+}
+
+// On this file system and on another, where a move copies the file to a new inode.
+TEST_F(LargestActionsTest, AMovedRowShowsItsNumberedNameAndActsOnTheFileThere) {
+    for (const std::string& target : moveTargets()) {
+        SCOPED_TRACE(target);
+        fs::create_directories(target);
+        std::ofstream(target + "/x.dat") << "keep";
+        listFiles({{"one/x.dat", 300}, {"two/x.dat", 200}});
+        select(0);
+        boxes->folders = {QString::fromStdString(target)};
+        boxes->answers = {Button::Yes};
+        window().onMoveRowTriggered();
+        check(1);
+        boxes->folders = {QString::fromStdString(target)};
+        boxes->answers = {Button::Yes};
+        window().onMoveCheckedClicked();
+        const char* names[] = {"1x.dat", "2x.dat"};
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(item(row)->text(1), names[row]);
+            EXPECT_EQ(item(row)->text(2).toStdString(), target + "/" + names[row]);
+        }
+
+        // A later action finds each file at its new place.
+        for (int row = 1; row >= 0; --row) {
+            select(row);
+            boxes->answers = {Button::Yes};
+            window().onDeleteRowTriggered();
+        }
+        EXPECT_EQ(rowCount(), 0);
+        EXPECT_EQ(namesIn(target), std::vector<std::string>{"x.dat"});
+        EXPECT_EQ(readWholeFile(target + "/x.dat"), "keep");
+    }
+}
+
 TEST_F(LargestActionsTest, CheckedDeleteGoesFromTheLastRowAndLeavesAFailedOneChecked) {
     listFiles({{"f0.dat", 600},
                {"f1.dat", 500},

@@ -85,8 +85,7 @@ std::vector<std::string> makeFiles(const std::string& root) {
 }
 
 // Lists the files as a scan of `root` would and checks every row.
-void listChecked(Application& app, const std::string& root,
-                 const std::vector<std::string>& paths) {
+void listChecked(Application& app, const std::string& root, const std::vector<std::string>& paths) {
     DuplicateList& list = app.state.scan.duplicates;
     app.resultList().clear();
     list.clear();

@@ -90,8 +90,7 @@ FileOpResult checkEntry(UniqueFd folder, std::string name, const FileRecord& rec
         return errno == ENOENT ? FileOpResult::changed("it no longer exists")
                                : FileOpResult::failedWith(errno);
     }
-    if (FileOpResult same = compare(st, record.id, record.size, record.dosModified);
-        !same.done()) {
+    if (FileOpResult same = compare(st, record.id, record.size, record.dosModified); !same.done()) {
         return same;
     }
     entry.folder = std::move(folder);

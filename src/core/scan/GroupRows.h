@@ -25,6 +25,6 @@ private:
     const CompareMode mode;
     ScanResults& results;
     const KeptFiles& files;
-    std::vector<DuplicateRow*> groupHeads;                       // the first row of each group
+    std::vector<DuplicateRow*> groupHeads;                      // the first row of each group
     std::unordered_map<uint32_t, const ListFolder*> rowFolders; // the list's entry of each folder
 };

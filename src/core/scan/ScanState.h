@@ -70,7 +70,7 @@ private:
     uint16_t device_ = DeviceTable::kUnknown; // in the list's table of devices
     uint32_t next_ = 0;                       // the next row in list order
     uint64_t inode_ = 0;
-    const char* name_ = "";                // in the list's names
+    const char* name_ = "";              // in the list's names
     const ListFolder* folder_ = nullptr; // in the list's folders
 };
 static_assert(sizeof(DuplicateRow) <= 64);

@@ -178,8 +178,8 @@ TEST_F(FileActionRunnerTest, ARowDoneWhoseLogCannotBeWrittenStandsAndIsToldOnce)
     fs::remove(actionLogFolder());
     std::ofstream(actionLogFolder()) << "not a folder";
     bool shown = false;
-    EXPECT_TRUE(
-        runner.runOne(request(FileAction::Delete, "/d/a"), [&](const MoveResult&) { shown = true; }));
+    EXPECT_TRUE(runner.runOne(request(FileAction::Delete, "/d/a"),
+                              [&](const MoveResult&) { shown = true; }));
     EXPECT_TRUE(shown);
     ASSERT_EQ(host.told.size(), 1u);
     EXPECT_EQ(host.told[0].kind, Kind::NotLogged);

@@ -3,7 +3,7 @@
 #include "core/platform/DosDateTime.h"
 #include "core/platform/FileOps.h"
 
-// The trash of the freedesktop.org Trash specification. A file on the device of the data home
+// The desktop's trash, shared with the file managers. A file on the device of the data home
 // goes to the home trash, $XDG_DATA_HOME/Trash (the data home of UserFolders); a file on
 // another device goes to the trash of its mount's top folder: $topdir/.Trash/$uid when .Trash
 // is a real folder with the sticky bit, else $topdir/.Trash-$uid. The trash folders must be

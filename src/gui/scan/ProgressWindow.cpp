@@ -88,7 +88,7 @@ ProgressWindow::ProgressWindow(Application& app, QWidget* parent)
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(30, 8, 566, 22);
     statusPanel = new ElidingLabel(statusBar);
-    statusPanel->setObjectName("StatusPanel");
+    statusPanel->setObjectName("statusPanel");
     statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusPanel->setTextFormat(Qt::PlainText);
     statusBar->addWidget(statusPanel, 1);

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 const LocalDateTime kNow{2026, 3, 4, 5, 6, 7};
 
-// An information file read as the Trash specification defines it: a "[Trash Info]" group of
-// key=value lines, Path percent-decoded into the original bytes.
+// An information file read as a file manager reads it to restore the file: a "[Trash Info]" group
+// of key=value lines, Path percent-decoded into the original bytes.
 struct TrashInfo {
     std::string path;
     std::string deletionDate;

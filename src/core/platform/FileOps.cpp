@@ -21,10 +21,6 @@ namespace {
 // Folders are opened only to act inside them; O_PATH needs no permission to read them.
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-FileIdentity identityOf(const struct stat& st) {
-    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
-
 // The entry is the regular file `id` of `size` bytes; with `dosModified`, of that time too.
 FileOpResult compare(const struct stat& st, const FileIdentity& id, int64_t size,
                      std::optional<int32_t> dosModified) {
@@ -52,10 +48,6 @@ FileOpResult folderLost(int error) {
         return FileOpResult::changed("a folder on its path has been replaced since it was listed");
     }
     return FileOpResult::failedWith(error);
-}
-
-bool isUsableName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 // The names of a "/"-separated path, without empty ones and ".".
@@ -279,6 +271,11 @@ MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const Mov
 
 } // namespace
 
+bool isUsableFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 std::string listedPath(const FileRecord& record) {
     return withTrailingSlash(record.listedFolder) + record.below;
 }
@@ -311,6 +308,8 @@ FileOpResult findListedFile(const FileRecord& record, CheckedEntry& entry) {
     return checkEntry(std::move(folder), std::move(names.back()), record, entry);
 }
 
+namespace {
+
 FileOpResult deleteEntry(const CheckedEntry& entry) {
     if (::unlinkat(entry.folder.get(), entry.name.c_str(), 0) != 0) {
         return FileOpResult::failedWith(errno);
@@ -319,7 +318,7 @@ FileOpResult deleteEntry(const CheckedEntry& entry) {
 }
 
 FileOpResult renameEntry(const CheckedEntry& entry, const std::string& newName) {
-    if (!isUsableName(newName)) {
+    if (!isUsableFileName(newName)) {
         return FileOpResult::failed("the new name is no usable file name");
     }
     if (const int error =
@@ -330,7 +329,7 @@ FileOpResult renameEntry(const CheckedEntry& entry, const std::string& newName) 
 }
 
 MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target) {
-    if (!isUsableName(target.name)) {
+    if (!isUsableFileName(target.name)) {
         return moveResult(FileOpResult::failed("the new name is no usable file name"));
     }
     TargetFolder folder;
@@ -354,6 +353,8 @@ MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target) {
     folder.keep();
     return {{}, name, identityOf(entry.seen)};
 }
+
+} // namespace
 
 FileOpResult deleteListedFile(const FileRecord& record) {
     CheckedEntry entry;

@@ -84,10 +84,8 @@ FileOpResult renameListedFile(const FileRecord& record, const std::string& newNa
 // on any failure the source stays, no copy is left, and the folders the move made go again.
 MoveResult moveListedFile(const FileRecord& record, const MoveTarget& target);
 
-// The same actions on a checked entry.
-FileOpResult deleteEntry(const CheckedEntry& entry);
-FileOpResult renameEntry(const CheckedEntry& entry, const std::string& newName);
-MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target);
+// A name for a file in its folder: not empty, not "." or "..", no "/" or NUL.
+bool isUsableFileName(std::string_view name);
 
 // Renames without replacing: renameat2 with RENAME_NOREPLACE, or where the file system does not
 // offer it a hard link and an unlink, which cannot replace either. 0 or the errno.

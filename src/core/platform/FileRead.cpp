@@ -22,7 +22,7 @@ int regularFileError(int fd, const ListedFile* listed, int64_t& size) {
     if (!S_ISREG(st.st_mode)) {
         return EINVAL;
     }
-    const FileIdentity id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    const FileIdentity id = identityOf(st);
     if (listed && (id != listed->id || st.st_size != listed->size)) {
         return ESTALE;
     }

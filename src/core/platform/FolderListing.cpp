@@ -131,8 +131,12 @@ bool identityOf(int fd, FileIdentity& id) {
     if (fstat(fd, &st) != 0) {
         return false;
     }
-    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    id = identityOf(st);
     return true;
+}
+
+FileIdentity identityOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 bool listFolder(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers) {
@@ -171,7 +175,7 @@ std::optional<FileIdentity> identityOfPath(const std::string& path) {
     if (stat(path.c_str(), &st) != 0) {
         return std::nullopt;
     }
-    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return identityOf(st);
 }
 
 bool readFolder(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries) {

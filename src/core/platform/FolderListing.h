@@ -49,6 +49,7 @@ int openBelow(int folderFd, const std::vector<const std::string*>& names);
 
 // The identity of an open file or folder; false when it cannot be examined.
 bool identityOf(int fd, FileIdentity& id);
+FileIdentity identityOf(const struct stat& st);
 
 // Reads the entries of a folder opened for this, in enumeration order. An entry that vanishes
 // or cannot be examined is left out; the rest of the folder is still read. False when the

@@ -73,8 +73,7 @@ MountFacts readMounts() {
     for (const std::string& point : table.points) {
         struct stat st {};
         if (stat(point.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            facts.mountedFiles.insert(
-                {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)});
+            facts.mountedFiles.insert(identityOf(st));
         }
     }
     return facts;

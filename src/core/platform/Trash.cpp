@@ -65,10 +65,6 @@ std::string pathOfFolder(int fd) {
     return path;
 }
 
-std::string pathIn(const std::string& folder, std::string_view name) {
-    return (folder == "/" ? "" : folder) + "/" + std::string(name);
-}
-
 // An open trash: its two folders, and the folder that "Path=" is relative to (empty: absolute).
 struct TrashFolder {
     UniqueFd files;
@@ -157,13 +153,13 @@ std::string openTopTrash(int folderFd, TrashFolder& trash) {
     if (::fstatat(top.get(), ".Trash", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
         (st.st_mode & S_ISVTX)) {
         const UniqueFd shared(::openat(top.get(), ".Trash", kFolderFlags | O_NOFOLLOW));
-        shown = pathIn(topPath, ".Trash/" + uid);
+        shown = withTrailingSlash(topPath) + ".Trash/" + uid;
         if (shared.valid() && !openLevel(shared.get(), uid, shown, true, own).empty()) {
             own.reset();
         }
     }
     if (!own.valid()) {
-        shown = pathIn(topPath, ".Trash-" + uid);
+        shown = withTrailingSlash(topPath) + ".Trash-" + uid;
         if (std::string problem = openLevel(top.get(), ".Trash-" + uid, shown, true, own);
             !problem.empty()) {
             return problem;
@@ -245,8 +241,6 @@ FileOpResult putInTrash(const CheckedEntry& entry, const TrashFolder& trash,
     return FileOpResult::failed("the trash has no free name for it");
 }
 
-} // namespace
-
 FileOpResult trashEntry(const CheckedEntry& entry, const LocalDateTime& now) {
     const std::string folder = pathOfFolder(entry.folder.get());
     if (folder.empty()) {
@@ -261,9 +255,12 @@ FileOpResult trashEntry(const CheckedEntry& entry, const LocalDateTime& now) {
     if (!problem.empty()) {
         return FileOpResult::failed(std::move(problem));
     }
-    return putInTrash(entry, trash,
-                      infoText(recordedPath(pathIn(folder, entry.name), trash.base), now));
+    return putInTrash(
+        entry, trash,
+        infoText(recordedPath(withTrailingSlash(folder) + entry.name, trash.base), now));
 }
+
+} // namespace
 
 FileOpResult trashListedFile(const FileRecord& record, const LocalDateTime& now) {
     CheckedEntry entry;

@@ -12,8 +12,6 @@
 // or too long NAME gets another. Never a copy across devices and never a delete: a file with
 // no trash to be had stays where it is, and the result says why. `now` is the local time
 // recorded as the deletion date.
-
-FileOpResult trashEntry(const CheckedEntry& entry, const LocalDateTime& now);
-
+//
 // Finds the record's file as findListedFile does, then trashes it.
 FileOpResult trashListedFile(const FileRecord& record, const LocalDateTime& now);

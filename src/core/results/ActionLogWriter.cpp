@@ -126,14 +126,15 @@ void appendToDayFile(const std::string& path, const std::vector<std::string_view
     }
 }
 
+// The day file of a date in the log folder.
+std::string dayFileOf(const LocalDateTime& day) {
+    return dayFilePath(actionLogFolder(), dateStamp(day));
+}
+
 } // namespace
 
 std::string dateStamp(const LocalDateTime& day) {
     return two(day.year) + "-" + two(day.month) + "-" + two(day.day);
-}
-
-std::string dayFilePath(const LocalDateTime& day) {
-    return dayFilePath(actionLogFolder(), dateStamp(day));
 }
 
 std::string logText(std::string_view bytes) {
@@ -192,7 +193,7 @@ ActionLogEntry moveFileLogEntry(std::string_view source, std::string_view target
 }
 
 void appendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
-    appendToDayFile(dayFilePath(day), linesOf(entry.header, entry.details));
+    appendToDayFile(dayFileOf(day), linesOf(entry.header, entry.details));
 }
 
 std::string batchDeleteLogHeader(std::string_view date) {
@@ -237,7 +238,7 @@ std::string batchRenameLogDetail(int64_t k, std::string_view oldFull, std::strin
 }
 
 ActionLogBatch::ActionLogBatch(const LocalDateTime& day, std::string header)
-    : path(dayFilePath(day)), header(std::move(header)) {
+    : path(dayFileOf(day)), header(std::move(header)) {
     // Fails before the batch touches a file when the day cannot be written; the file is opened
     // again to save, as the viewer may delete the day meanwhile.
     ::close(openDayFile(path));

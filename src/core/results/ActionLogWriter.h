@@ -16,9 +16,6 @@
 // "yy-mm-dd": the day file's name and the stamp of the date-stamped batch headers.
 std::string dateStamp(const LocalDateTime& day);
 
-// The day file of a date in the log folder.
-std::string dayFilePath(const LocalDateTime& day);
-
 // File-system bytes as the log shows them. A name must not end an entry or forge a header, and
 // the file must stay UTF-8, so control characters (below 32) and bytes that are not UTF-8 are
 // written as "\x" and two upper-case hex digits, and a backslash as "\\"; all else is kept.

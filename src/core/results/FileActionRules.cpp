@@ -10,10 +10,6 @@ MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool wi
     return target;
 }
 
-bool isUsableFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && isUsablePrefix(name);
-}
-
 bool isUsablePrefix(std::string_view prefix) {
     return prefix.find('/') == std::string_view::npos &&
            prefix.find('\0') == std::string_view::npos;

@@ -13,9 +13,6 @@
 // first "/").
 MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool withStructure);
 
-// A name the user typed for a file in its folder: not empty, not "." or "..", no "/" or NUL.
-bool isUsableFileName(std::string_view name);
-
 // A prefix typed for the batch rename: no "/" or NUL, so that prefix and name stay one name.
 bool isUsablePrefix(std::string_view prefix);
 

@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kPumpInterval{100};
 
 ActionLogEntry singleEntry(const FileActionRequest& r, const MoveResult& result,
                            const std::string& time) {
-    const std::string full = sourcePath(r);
+    const std::string full = listedPath(r.file);
     switch (r.action) {
     case FileAction::Delete:
         return deleteFileLogEntry(full, time);
@@ -43,7 +43,7 @@ std::string batchHeader(FileAction action, const LocalDateTime& start, const std
 // The detail line of a batch file: of the file acted on, or of a failed move to the trash.
 std::optional<std::string> batchDetail(BatchNumbering numbering, int64_t k,
                                        const FileActionRequest& r, const MoveResult& result) {
-    const std::string full = sourcePath(r);
+    const std::string full = listedPath(r.file);
     if (!result.done()) {
         return r.action == FileAction::Trash ? std::optional(batchRecycleFailedLogDetail(k, full))
                                              : std::nullopt;
@@ -64,13 +64,9 @@ std::optional<std::string> batchDetail(BatchNumbering numbering, int64_t k,
 
 } // namespace
 
-std::string sourcePath(const FileActionRequest& request) {
-    return listedPath(request.file);
-}
-
 std::string targetPath(const FileActionRequest& request, std::string_view name) {
     const std::string folder = request.action == FileAction::Rename
-                                   ? std::string(folderPart(sourcePath(request)))
+                                   ? std::string(folderPart(listedPath(request.file)))
                                    : targetFolderPath(request.target);
     return folder + std::string(name);
 }

@@ -24,8 +24,7 @@ struct FileActionRequest {
     MoveTarget target; // where a move puts the file; a rename's new name is its name
 };
 
-// The file's path as the list shows it, and its path after a move or a rename to `name`.
-std::string sourcePath(const FileActionRequest& request);
+// The file's path after a move or a rename to `name`, as the list shows it.
 std::string targetPath(const FileActionRequest& request, std::string_view name);
 
 // Re-checks the listed file and acts on it: the one call that touches a user's file. A move's

@@ -15,6 +15,6 @@ std::string filterPattern(std::string_view text);
 bool matchWildcard(std::string_view name, std::string_view mask);
 
 // Shows the rows whose upper-cased name matches the pattern: they are numbered from 0 and
-// their groups get display numbers from 1; every other row is hidden (`No` -1) and keeps
+// their groups get display numbers from 1; every other row is hidden (`listRow` -1) and keeps
 // its display number. `shown` receives the shown rows in list order.
 void filterRows(DuplicateList& list, std::string_view pattern, std::vector<DuplicateRow*>& shown);

@@ -8,7 +8,7 @@ std::optional<ChosenFile> statChosenFile(const std::string& path) {
     if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
-    return ChosenFile{st.st_size, {uint64_t(st.st_dev), uint64_t(st.st_ino)}};
+    return ChosenFile{st.st_size, identityOf(st)};
 }
 
 int crcProgress(int64_t bytesDone, int64_t size) {

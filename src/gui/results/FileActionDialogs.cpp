@@ -16,7 +16,7 @@ QString withReason(const QString& text, const FileActionNotice& notice) {
 
 QString failedText(const FileActionNotice& notice, FileList list) {
     const FileActionRequest& r = notice.request;
-    const QString path = fileNameText(sourcePath(r));
+    const QString path = fileNameText(listedPath(r.file));
     const std::string target = targetPath(r, r.target.name);
     switch (r.action) {
     case FileAction::Delete:
@@ -41,7 +41,7 @@ QString fileActionNoticeText(const FileActionNotice& notice, FileList list) {
     const QString reason = QString::fromUtf8(notice.reason);
     switch (notice.kind) {
     case FileActionNotice::Kind::LeftAlone:
-        return withReason("Nothing was done to " + fileNameText(sourcePath(notice.request)),
+        return withReason("Nothing was done to " + fileNameText(listedPath(notice.request.file)),
                           notice);
     case FileActionNotice::Kind::Failed:
         return failedText(notice, list);

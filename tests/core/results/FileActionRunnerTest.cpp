@@ -40,7 +40,7 @@ public:
     ActStep step() {
         return [this](const FileActionRequest& r) {
             acted.push_back(r);
-            const std::string path = sourcePath(r);
+            const std::string path = listedPath(r.file);
             const auto result = results.find(path);
             const auto name = names.find(path);
             return MoveResult{result == results.end() ? FileOpResult{} : result->second,
@@ -167,7 +167,7 @@ TEST_F(FileActionRunnerTest, ARowThatFailsIsToldAndNeitherShownNorLogged) {
         EXPECT_FALSE(shown);
         ASSERT_EQ(host.told.size(), 1u);
         EXPECT_EQ(host.told[0].kind, kind);
-        EXPECT_EQ(sourcePath(host.told[0].request), path);
+        EXPECT_EQ(listedPath(host.told[0].request.file), path);
         EXPECT_EQ(host.told[0].request.action, FileAction::Trash);
         EXPECT_EQ(host.told[0].reason, fake.results[path].reason);
     }
@@ -259,7 +259,7 @@ TEST_F(FileActionRunnerTest, AnItemWithoutAFileIsSkippedWithoutALine) {
     b.prepare = [prepare](size_t i) { return i == 0 ? std::nullopt : prepare(i); };
     runner.runBatch(b);
     ASSERT_EQ(fake.acted.size(), 1u);
-    EXPECT_EQ(sourcePath(fake.acted[0]), "/d/b");
+    EXPECT_EQ(listedPath(fake.acted[0].file), "/d/b");
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n"
                      "1 Move to Recycle Bin: /d/b\r\n");
 }

@@ -1,6 +1,7 @@
 #include "core/tools/LargestScan.h"
 
 #include "core/platform/DosDateTime.h"
+#include "core/platform/PathText.h"
 #include "core/scan/FolderWalker.h"
 #include "core/settings/SizeText.h"
 
@@ -43,9 +44,11 @@ void LargestScan::scanFolder(const std::string& dir, ScanHost& host, const std::
         ScanHost& host;
         const std::atomic<bool>& stop;
         FolderTree& folders;
+        const size_t listedLength; // the walk's one top folder, as the paths begin with it
 
-        Visitor(LargestScan& s, ScanHost& h, const std::atomic<bool>& f, FolderTree& t)
-            : scan(s), host(h), stop(f), folders(t) {}
+        Visitor(LargestScan& s, ScanHost& h, const std::atomic<bool>& f, FolderTree& t,
+                size_t topLength)
+            : scan(s), host(h), stop(f), folders(t), listedLength(topLength) {}
 
         bool enterFolder() override {
             host.processMessages();
@@ -60,13 +63,13 @@ void LargestScan::scanFolder(const std::string& dir, ScanHost& host, const std::
             }
             scan.totalSize += entry.size;
             if (scan.hasWantedType(entry.name) && scan.takes(entry.size)) {
-                scan.offerFile(folders.path(folder), folders.topPathLength(folder), entry);
+                scan.offerFile(folders.path(folder), listedLength, entry);
             }
         }
     };
     const auto dotName = [](const std::string& name) { return name.empty() || name[0] == '.'; };
     FolderWalker walker({dotName, false, std::move(afterListing)}, stop);
-    Visitor visitor(*this, host, stop, walker.folders());
+    Visitor visitor(*this, host, stop, walker.folders(), withTrailingSlash(dir).size());
     walker.walk(dir, visitor);
 }
 

@@ -61,8 +61,6 @@ public:
     // filesListed and adds their sizes to listedSize.
     std::vector<LargestFileEntry> fillTopList();
 
-    const std::array<LargestFileEntry, kTopFilesSlots>& tableSlots() const { return table; }
-
 private:
     bool hasWantedType(std::string_view name) const;
     bool takes(int64_t fileSize) const { return tableSize > 0 && fileSize > table[smallest].size; }

@@ -212,7 +212,7 @@ void ResultWindow::fillRowItem(ResultRowItem& item) const {
     item.otherColumns = {
         fileNameText(rec->name()),
         fileNameText(rec->path()),
-        sizeColumnText(rec->size),
+        localeSizeText(rec->size),
         dosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
         rec->crc == -1 ? QStringLiteral("-") : QString::number(rec->crc),
         fileNameText(rec->mp3Title()),
@@ -317,10 +317,6 @@ void ResultWindow::onOpenFolderTriggered() {
 void ResultWindow::onResultViewResized() {
     const int rule = static_cast<int>(std::trunc((resultView->width() - 550) * 0.6));
     resultView->setColumnWidth(kPathColumn, std::max(kMinPathWidth, rule));
-}
-
-QString ResultWindow::sizeColumnText(int64_t bytes) {
-    return localeSizeText(bytes);
 }
 
 bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -93,8 +93,6 @@ public:
     void onScanStarted();
     void onScanFinished(const QString& summaryLine);
 
-    static QString sizeColumnText(int64_t bytes);
-
     DuplicateRow* selectedRecord() const;
     // The state image's area of a row, in viewport coordinates; empty for no such row.
     QRect stateImageRect(int row) const;

@@ -413,8 +413,8 @@ std::optional<std::string> LargestFilesWindow::chooseFolder() {
 
 // A name already taken there gets a number in front: a move never replaces a file. A file
 // already in that folder stays as it is.
-MoveTarget LargestFilesWindow::moveTarget(const std::string& folder, const std::string& path) {
-    return {folder, {}, std::string(namePart(path)), true};
+MoveTarget LargestFilesWindow::moveTarget(const std::string& folder, const FileRecord& file) {
+    return {folder, {}, std::string(namePart(file.below)), true};
 }
 
 void LargestFilesWindow::showDone(QTreeWidgetItem* row, const FileActionRequest& request,
@@ -469,7 +469,8 @@ void LargestFilesWindow::onMoveRowTriggered() {
                  fileNameText(*folder) + "? ")) {
         return;
     }
-    const FileActionRequest request{FileAction::Move, fileRecord(row), moveTarget(*folder, path)};
+    const FileRecord file = fileRecord(row);
+    const FileActionRequest request{FileAction::Move, file, moveTarget(*folder, file)};
     runner.runOne(request, [&](const MoveResult& result) { showDone(row, request, result); });
 }
 
@@ -483,7 +484,7 @@ void LargestFilesWindow::actOnCheckedRows(FileAction action, const std::vector<C
     batch.prepare = [&](size_t item) -> std::optional<BatchFile> {
         const CheckedRow row = rowOf(item);
         const FileRecord file = fileRecord(row.item);
-        MoveTarget target = folder ? moveTarget(*folder, listedPath(file)) : MoveTarget{};
+        MoveTarget target = folder ? moveTarget(*folder, file) : MoveTarget{};
         return BatchFile{{action, file, std::move(target)}, row.index};
     };
     batch.done = [&](size_t item, const FileActionRequest& request, const MoveResult& result) {
@@ -493,30 +494,27 @@ void LargestFilesWindow::actOnCheckedRows(FileAction action, const std::vector<C
 }
 
 void LargestFilesWindow::onDeleteCheckedTriggered() {
-    if (app.busy()) {
-        return;
-    }
-    BusyGuard operation(app);
-    const std::vector<CheckedRow> rows = checkedRows();
-    if (rows.empty() ||
-        !confirmRows(QStringLiteral("Are you sure to delete the files below ?"), rows)) {
-        return;
-    }
-    actOnCheckedRows(FileAction::Delete, rows);
+    removeChecked(FileAction::Delete);
 }
 
 void LargestFilesWindow::onTrashCheckedTriggered() {
+    removeChecked(FileAction::Trash);
+}
+
+void LargestFilesWindow::removeChecked(FileAction action) {
     if (app.busy()) {
         return;
     }
     BusyGuard operation(app);
     const std::vector<CheckedRow> rows = checkedRows();
     if (rows.empty() ||
-        !confirmRows(QStringLiteral("Are you sure to move the files below to Recycle Bin ?"),
+        !confirmRows(action == FileAction::Delete
+                         ? QStringLiteral("Are you sure to delete the files below ?")
+                         : QStringLiteral("Are you sure to move the files below to Recycle Bin ?"),
                      rows)) {
         return;
     }
-    actOnCheckedRows(FileAction::Trash, rows);
+    actOnCheckedRows(action, rows);
 }
 
 void LargestFilesWindow::onMoveCheckedClicked() {

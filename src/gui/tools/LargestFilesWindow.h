@@ -104,10 +104,11 @@ private:
     std::vector<CheckedRow> checkedRows() const;
     // Deletes the selected row's file or moves it to the trash, once the user says Yes.
     void removeRow(FileAction action);
+    void removeChecked(FileAction action);
     bool confirm(const QString& text);
     bool confirmRows(const QString& text, const std::vector<CheckedRow>& rows);
     std::optional<std::string> chooseFolder();
-    static MoveTarget moveTarget(const std::string& folder, const std::string& path);
+    static MoveTarget moveTarget(const std::string& folder, const FileRecord& file);
     // Acts on the checked rows from the last up, so that a removed row moves none still to be
     // done; a move goes into `folder`.
     void actOnCheckedRows(FileAction action, const std::vector<CheckedRow>& rows,

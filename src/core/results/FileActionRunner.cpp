@@ -1,6 +1,7 @@
 #include "core/results/FileActionRunner.h"
 
 #include "core/platform/PathText.h"
+#include "core/platform/Trash.h"
 #include "core/results/ActionLogWriter.h"
 
 #include <system_error>
@@ -71,8 +72,25 @@ std::string targetPath(const FileActionRequest& request, std::string_view name) 
     return folder + std::string(name);
 }
 
+MoveResult actOnListedFile(const FileActionRequest& r, const LocalDateTime& now) {
+    switch (r.action) {
+    case FileAction::Delete:
+        return {deleteListedFile(r.file), {}, {}};
+    case FileAction::Trash:
+        return {trashListedFile(r.file, now), {}, {}};
+    case FileAction::Move:
+        return moveListedFile(r.file, r.target);
+    case FileAction::Rename:
+        // A rename keeps the file, and with it its identity.
+        return {renameListedFile(r.file, r.target.name), r.target.name, r.file.id};
+    }
+    return {FileOpResult::failed("no such action"), {}, {}};
+}
+
 FileActionRunner::FileActionRunner(FileActionHost& host, ActStep act)
-    : host(host), act(std::move(act)) {}
+    : host(host), act(act ? std::move(act) : [&host](const FileActionRequest& request) {
+          return actOnListedFile(request, host.now());
+      }) {}
 
 bool FileActionRunner::runOne(const FileActionRequest& request,
                               const std::function<void(const MoveResult&)>& showDone) {

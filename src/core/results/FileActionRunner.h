@@ -85,9 +85,14 @@ struct FileBatch {
         done;
 };
 
+// Re-checks the listed file and acts on it with the platform's file operations and trash;
+// `now` is the local time a move to the trash records.
+MoveResult actOnListedFile(const FileActionRequest& request, const LocalDateTime& now);
+
 class FileActionRunner {
 public:
-    FileActionRunner(FileActionHost& host, ActStep act);
+    // Without `act`, files are acted on by actOnListedFile at the host's time.
+    explicit FileActionRunner(FileActionHost& host, ActStep act = {});
 
     // Acts on one row's file; when done, `showDone` shows it in the row and the entry is
     // logged, else the user is told why not. True when the file was acted on.

@@ -1,7 +1,6 @@
 #include "gui/results/FileActionDialogs.h"
 
 #include "core/platform/PathText.h"
-#include "core/platform/Trash.h"
 #include "gui/main/Application.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
@@ -53,29 +52,8 @@ QString fileActionNoticeText(const FileActionNotice& notice, FileList list) {
     return {};
 }
 
-MoveResult actOnListedFile(const FileActionRequest& r, const LocalDateTime& now) {
-    switch (r.action) {
-    case FileAction::Delete:
-        return {deleteListedFile(r.file), {}, {}};
-    case FileAction::Trash:
-        return {trashListedFile(r.file, now), {}, {}};
-    case FileAction::Move:
-        return moveListedFile(r.file, r.target);
-    case FileAction::Rename:
-        // A rename keeps the file, and with it its identity.
-        return {renameListedFile(r.file, r.target.name), r.target.name, r.file.id};
-    }
-    return {FileOpResult::failed("no such action"), {}, {}};
-}
-
 FileActionDialogs::FileActionDialogs(Application& app, QWidget* parent, FileList list)
     : app(app), parent(parent), list(list) {}
-
-ActStep FileActionDialogs::actStep() const {
-    return [&app = app](const FileActionRequest& request) {
-        return actOnListedFile(request, app.now());
-    };
-}
 
 bool FileActionDialogs::logsActions() const {
     return app.state.flags.logFileResolve;

@@ -13,18 +13,11 @@ enum class FileList { Results, LargestFiles };
 
 QString fileActionNoticeText(const FileActionNotice& notice, FileList list);
 
-// Re-checks the listed file and acts on it with the platform's file operations and trash;
-// `now` is the local time a move to the trash records.
-MoveResult actOnListedFile(const FileActionRequest& request, const LocalDateTime& now);
-
 // The file-action runner's host in a window: the application's clock and logging switch, the
 // window's message boxes, the event pump.
 class FileActionDialogs : public FileActionHost {
 public:
     FileActionDialogs(Application& app, QWidget* parent, FileList list);
-
-    // Acts on a request through actOnListedFile at the application's time.
-    ActStep actStep() const;
 
     bool logsActions() const override;
     LocalDateTime now() const override;

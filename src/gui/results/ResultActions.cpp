@@ -48,7 +48,7 @@ BatchAnswer batchAnswer(Dialogs::Button button) {
 
 ResultActions::ResultActions(Application& app, QWidget* dialogParent)
     : app(app), parent(dialogParent), host(app, dialogParent, FileList::Results),
-      runner(host, host.actStep()) {}
+      runner(host) {}
 
 bool ResultActions::confirm(const QString& text) {
     return app.dialogs().message(parent, kConfirm, text, Dialogs::Buttons::YesCancel,

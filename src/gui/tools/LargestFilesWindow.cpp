@@ -71,7 +71,7 @@ QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
 
 LargestFilesWindow::LargestFilesWindow(Application& app, QWidget* parent)
     : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app),
-      host(app, this, FileList::LargestFiles), runner(host, host.actStep()) {
+      host(app, this, FileList::LargestFiles), runner(host) {
     setObjectName("largestFilesWindow");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
     centerOnScreenAtFirstShow(this);

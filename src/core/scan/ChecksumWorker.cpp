@@ -393,3 +393,7 @@ CrcReply requestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait)
 CrcReply requestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait) {
     return request(slot, {}, std::move(file), wait);
 }
+
+int crcProgress(int64_t bytesDone, int64_t size) {
+    return static_cast<int>(std::clamp<int64_t>(bytesDone * 100 / size, 0, 100));
+}

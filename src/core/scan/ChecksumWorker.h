@@ -67,6 +67,10 @@ struct CrcWait {
 // the path, raises requestRaised and waits until the worker has finished its job or `stopped`
 // returns true, in which case it lowers requestRaised and returns Aborted.
 CrcReply requestCrc(CrcSlot& slot, const std::string& path, const CrcWait& wait);
+
+// A checksum's progress in percent of the file's size (> 0), kept within 0..100: until a job
+// has read its first block, the worker's count is still the previous job's.
+int crcProgress(int64_t bytesDone, int64_t size);
 // The same for a file the requester opened (the scan opens the files it listed, as listed).
 CrcReply requestCrc(CrcSlot& slot, std::shared_ptr<const ReadOnlyFile> file, const CrcWait& wait);
 

@@ -150,7 +150,7 @@ const CrcReply& FileComparer::workerChecksum(const KeptFile& r) {
         reply->second = requestCrc(
             crc, std::move(file),
             CrcWait{[this] { host.processMessages(); },
-                    [this, size](int64_t bytes) { host.setProgress(int(bytes * 100 / size)); },
+                    [this, size](int64_t bytes) { host.setProgress(crcProgress(bytes, size)); },
                     [this] { return results.scanStopped.load(std::memory_order_relaxed); }});
     }
     return reply->second;

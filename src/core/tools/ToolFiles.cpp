@@ -1,6 +1,5 @@
 #include "core/tools/ToolFiles.h"
 
-#include <algorithm>
 #include <sys/stat.h>
 
 std::optional<ChosenFile> statChosenFile(const std::string& path) {
@@ -9,8 +8,4 @@ std::optional<ChosenFile> statChosenFile(const std::string& path) {
         return std::nullopt;
     }
     return ChosenFile{st.st_size, identityOf(st)};
-}
-
-int crcProgress(int64_t bytesDone, int64_t size) {
-    return static_cast<int>(std::clamp<int64_t>(bytesDone * 100 / size, 0, 100));
 }

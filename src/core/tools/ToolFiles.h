@@ -17,7 +17,3 @@ struct ChosenFile {
 
 // None when no regular file is at the path.
 std::optional<ChosenFile> statChosenFile(const std::string& path);
-
-// A checksum's progress in percent of the file's size (> 0), kept within 0..100: until a job
-// has read its first block, the worker's count is still the previous job's.
-int crcProgress(int64_t bytesDone, int64_t size);

@@ -1,5 +1,6 @@
 #include "core/tools/CrcCompareText.h"
 
+#include "core/scan/ChecksumWorker.h"
 #include "core/tools/ToolFiles.h"
 
 #include <cerrno>

@@ -14,6 +14,10 @@ QString fileNameText(std::string_view bytes) {
     return fileNameText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
+std::string fileNameTextUtf8(std::string_view bytes) {
+    return fileNameText(bytes).toStdString();
+}
+
 QString fileNameText(const QString& text) {
     QString shown;
     shown.reserve(text.size());

@@ -47,11 +47,6 @@ ScanSpeed speedAtSliderPosition(int position) {
     return static_cast<ScanSpeed>(position);
 }
 
-// A path as a question shows it, in UTF-8.
-std::string shown(const std::string& path) {
-    return fileNameText(path).toStdString();
-}
-
 } // namespace
 
 FolderPage::FolderPage(Application& app, QWidget* parent) : QWidget(parent), app(app) {
@@ -194,13 +189,15 @@ void FolderPage::addBrowsedFolder() {
         return;
     }
     if (plan.containingRow) {
-        if (!ask(insideFolderQuestion(shown(n), shown(rows[*plan.containingRow])))) {
+        if (!ask(insideFolderQuestion(fileNameTextUtf8(n),
+                                      fileNameTextUtf8(rows[*plan.containingRow])))) {
             return;
         }
         removeRow(folderList->topLevelItem(static_cast<int>(*plan.containingRow)));
     }
     if (!plan.coveredRows.empty()) {
-        if (!ask(coversFoldersQuestion(shown(joinRows(rows, plan.coveredRows)), shown(n)))) {
+        if (!ask(coversFoldersQuestion(fileNameTextUtf8(joinRows(rows, plan.coveredRows)),
+                                       fileNameTextUtf8(n)))) {
             return;
         }
         // Highest row first, so that the lower indexes stay valid.

@@ -305,13 +305,15 @@ void CopySearchWindow::addSearchFolder() {
         return;
     }
     if (plan.containingRow) {
-        if (!ask(copySearchInsideFolderQuestion(n, rows[*plan.containingRow]))) {
+        if (!ask(copySearchInsideFolderQuestion(fileNameTextUtf8(n),
+                                                fileNameTextUtf8(rows[*plan.containingRow])))) {
             return;
         }
         delete folderView->topLevelItem(static_cast<int>(*plan.containingRow));
     }
     if (!plan.coveredRows.empty()) {
-        if (!ask(coversFoldersQuestion(joinRows(rows, plan.coveredRows), n))) {
+        if (!ask(coversFoldersQuestion(fileNameTextUtf8(joinRows(rows, plan.coveredRows)),
+                                       fileNameTextUtf8(n)))) {
             return;
         }
         // Highest row first, so that the lower indexes stay valid.

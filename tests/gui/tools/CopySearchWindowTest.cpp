@@ -349,6 +349,23 @@ TEST_F(CopySearchWindowTest, CancelledDialogsChangeNothing) {
     EXPECT_TRUE(hits().empty());
 }
 
+// A folder's name in a question hides nothing: a line break shows as its code, as in the list.
+TEST_F(CopySearchWindowTest, ControlCharactersInFolderNamesShowVisiblyInQuestions) {
+    std::filesystem::create_directories(dir("new\nline/sub/deeper"));
+    const std::string shown = dir("new") + "<U+000A>line/";
+    files->answers = {Button::No, Button::No};
+    listFolders({dir("new\nline/sub"), dir("new\nline"), dir("new\nline/sub/deeper")});
+    EXPECT_EQ(
+        boxTexts(),
+        (QStringList{QString::fromStdString("Folder \"" + shown + "sub/\" exists  in \"" + shown +
+                                            "\"\r\n ,Are you sure to select Folder \"" + shown +
+                                            "\" instead of the  \"" + shown + "sub/\" ?"),
+                     QString::fromStdString("Folder \"" + shown + "sub/deeper/\" exists  in \"" +
+                                            shown + "sub/\"\r\n ,Are you sure to select Folder \"" +
+                                            shown + "sub/deeper/\" instead of the entine \"" +
+                                            shown + "sub/\" ?")}));
+}
+
 TEST_F(CopySearchWindowTest, BrowsedFoldersFollowTheNestingRules) {
     listFolders({"/a", "/a"});
     EXPECT_EQ(app->mainWindow()->statusText(), "This folder is already selected!");

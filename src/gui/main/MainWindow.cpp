@@ -6,6 +6,7 @@
 #include "core/upgrade/ProgramInfo.h"
 #include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/Controls.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/Skins.h"
 #include "gui/platform/WindowPlacement.h"
@@ -138,13 +139,6 @@ void MainWindow::buildPanels() {
 }
 
 void MainWindow::buildMenus() {
-    const auto item = [this](QMenu* menu, const char* name, const char* caption,
-                             void (MainWindow::*handler)()) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
 
     fileMenu = menuBar()->addMenu(QStringLiteral("File"));
     fileMenu->setObjectName("fileMenu");
@@ -152,9 +146,11 @@ void MainWindow::buildMenus() {
     findDuplicatesAction->setObjectName("findDuplicatesAction");
     connect(findDuplicatesAction, &QAction::triggered, findDuplicatesButton, &QToolButton::click);
     fileMenu->addSeparator();
-    chartsAction = item(fileMenu, "chartsAction", "Charts", &MainWindow::onChartsClicked);
+    chartsAction =
+        namedAction(fileMenu, "chartsAction", "Charts", this, &MainWindow::onChartsClicked);
     chartsAction->setVisible(false);
-    logAction = item(fileMenu, "logAction", "Application Log", &MainWindow::onLogClicked);
+    logAction =
+        namedAction(fileMenu, "logAction", "Application Log", this, &MainWindow::onLogClicked);
     fileMenu->addSeparator();
     skinMenu = fileMenu->addMenu(QStringLiteral("Skins"));
     skinMenu->setObjectName("skinMenu");
@@ -178,34 +174,36 @@ void MainWindow::buildMenus() {
         connect(*action, &QAction::triggered, this, [this, skin] { chooseSkin(skin); });
         ++index;
     }
-    settingsAction = item(fileMenu, "settingsAction", "Settings", &MainWindow::onSettingsClicked);
+    settingsAction =
+        namedAction(fileMenu, "settingsAction", "Settings", this, &MainWindow::onSettingsClicked);
     exitAction = fileMenu->addAction(QStringLiteral("Exit"));
     exitAction->setObjectName("exitAction");
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
     toolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
     toolsMenu->setObjectName("toolsMenu");
-    crcCompareAction = item(toolsMenu, "crcCompareAction", "File CRC Compare Tool",
-                            &MainWindow::onCrcCompareTriggered);
+    crcCompareAction = namedAction(toolsMenu, "crcCompareAction", "File CRC Compare Tool", this,
+                                   &MainWindow::onCrcCompareTriggered);
     toolsMenu->addSeparator();
-    copySearchAction = item(toolsMenu, "copySearchAction", "Duplicate File Search Tool",
-                            &MainWindow::onCopySearchTriggered);
+    copySearchAction = namedAction(toolsMenu, "copySearchAction", "Duplicate File Search Tool",
+                                   this, &MainWindow::onCopySearchTriggered);
     toolsMenu->addSeparator();
-    largestFilesAction = item(toolsMenu, "largestFilesAction", "Largest Files Remover",
-                              &MainWindow::onLargestFilesTriggered);
+    largestFilesAction = namedAction(toolsMenu, "largestFilesAction", "Largest Files Remover", this,
+                                     &MainWindow::onLargestFilesTriggered);
 
     helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
     helpMenu->setObjectName("helpMenu");
-    checkForUpdatesAction = item(helpMenu, "checkForUpdatesAction", "Check for Updates",
-                                 &MainWindow::onCheckForUpdatesTriggered);
+    checkForUpdatesAction = namedAction(helpMenu, "checkForUpdatesAction", "Check for Updates",
+                                        this, &MainWindow::onCheckForUpdatesTriggered);
     helpMenu->addSeparator();
-    onlineManualAction =
-        item(helpMenu, "onlineManualAction", "Online Manual", &MainWindow::onOnlineManualTriggered);
-    contactUsAction =
-        item(helpMenu, "contactUsAction", "Contact Us", &MainWindow::onContactUsTriggered);
-    homePageAction =
-        item(helpMenu, "homePageAction", "Home Page", &MainWindow::onHomePageTriggered);
-    aboutAction = item(helpMenu, "aboutAction", "About", &MainWindow::onAboutTriggered);
+    onlineManualAction = namedAction(helpMenu, "onlineManualAction", "Online Manual", this,
+                                     &MainWindow::onOnlineManualTriggered);
+    contactUsAction = namedAction(helpMenu, "contactUsAction", "Contact Us", this,
+                                  &MainWindow::onContactUsTriggered);
+    homePageAction = namedAction(helpMenu, "homePageAction", "Home Page", this,
+                                 &MainWindow::onHomePageTriggered);
+    aboutAction =
+        namedAction(helpMenu, "aboutAction", "About", this, &MainWindow::onAboutTriggered);
 }
 
 void MainWindow::initialize() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
 #include <QWidget>
 
 class QLabel;
@@ -13,6 +16,16 @@ class QStatusBar;
 // `minimumWidth` wide and never narrower than its caption needs.
 QPushButton* namedButton(const char* name, const char* caption, QWidget* parent,
                          int minimumWidth = 0);
+
+// A menu item whose triggering calls `handler` of `receiver`.
+template <typename Receiver>
+QAction* namedAction(QMenu* menu, const char* name, const char* caption, Receiver* receiver,
+                     void (Receiver::*handler)(), const QIcon& icon = {}) {
+    QAction* action = menu->addAction(icon, QString::fromLatin1(caption));
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, receiver, handler);
+    return action;
+}
 
 // A label, bold where the window's design has it.
 QLabel* namedLabel(const char* name, const char* caption, QWidget* parent, bool bold = false);

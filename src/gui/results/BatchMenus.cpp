@@ -2,6 +2,7 @@
 
 #include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/Controls.h"
 #include "gui/platform/PathChoice.h"
 #include "gui/results/ResultActions.h"
 #include "gui/results/ResultList.h"
@@ -21,45 +22,39 @@ BatchMenus::BatchMenus(Application& app, QWidget* parent) : QDialog(parent), app
     setObjectName("batchMenus");
     setWindowTitle(QStringLiteral("Resolve Duplicates"));
 
-    const auto item = [this](QMenu* menu, const char* name, const char* caption,
-                             void (BatchMenus::*handler)(), int icon = -1) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
-        action->setObjectName(name);
-        if (icon >= 0) {
-            action->setIcon(QIcon(stateImage(icon)));
-        }
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-
     checkMenu = new QMenu(this);
     checkMenu->setObjectName("checkMenu");
     checkAllButFirstAction =
-        item(checkMenu, "checkAllButFirstAction", "All,Except First One of Each Group",
-             &BatchMenus::onCheckAllButFirstTriggered);
-    checkOldestAction = item(checkMenu, "checkOldestAction", "Oldest One of Each Group",
-                             &BatchMenus::onCheckOldestTriggered);
-    checkNewestAction = item(checkMenu, "checkNewestAction", "Newest One of Each Group",
-                             &BatchMenus::onCheckNewestTriggered);
-    invertChecksAction =
-        item(checkMenu, "invertChecksAction", "Inverse", &BatchMenus::onInvertChecksTriggered);
-    checkAllAction = item(checkMenu, "checkAllAction", "All", &BatchMenus::onCheckAllTriggered);
-    uncheckAllAction =
-        item(checkMenu, "uncheckAllAction", "Unselect All", &BatchMenus::onUncheckAllTriggered);
+        namedAction(checkMenu, "checkAllButFirstAction", "All,Except First One of Each Group", this,
+                    &BatchMenus::onCheckAllButFirstTriggered);
+    checkOldestAction = namedAction(checkMenu, "checkOldestAction", "Oldest One of Each Group",
+                                    this, &BatchMenus::onCheckOldestTriggered);
+    checkNewestAction = namedAction(checkMenu, "checkNewestAction", "Newest One of Each Group",
+                                    this, &BatchMenus::onCheckNewestTriggered);
+    invertChecksAction = namedAction(checkMenu, "invertChecksAction", "Inverse", this,
+                                     &BatchMenus::onInvertChecksTriggered);
+    checkAllAction =
+        namedAction(checkMenu, "checkAllAction", "All", this, &BatchMenus::onCheckAllTriggered);
+    uncheckAllAction = namedAction(checkMenu, "uncheckAllAction", "Unselect All", this,
+                                   &BatchMenus::onUncheckAllTriggered);
 
     resolveMenu = new QMenu(this);
     resolveMenu->setObjectName("resolveMenu");
-    moveToTrashAction =
-        item(resolveMenu, "moveToTrashAction", "Move to Recycle Bin",
-             &BatchMenus::onMoveToTrashTriggered, stateImageIndex(RowState::MovedToTrash));
-    deleteAction = item(resolveMenu, "deleteAction", "Delete(Permanently Remove)",
-                        &BatchMenus::onDeleteTriggered, stateImageIndex(RowState::Deleted));
-    moveToFolderAction = item(resolveMenu, "moveToFolderAction", kMoveToFolder,
-                              &BatchMenus::onMoveToFolderTriggered, kClosedFolderImage);
-    moveWithStructureAction = item(resolveMenu, "moveWithStructureAction", kMoveWithStructure,
-                                   &BatchMenus::onMoveWithStructureTriggered, kClosedFolderImage);
-    renameAction = item(resolveMenu, "renameAction", kRename, &BatchMenus::onRenameTriggered,
-                        stateImageIndex(RowState::Renamed));
+    moveToTrashAction = namedAction(resolveMenu, "moveToTrashAction", "Move to Recycle Bin", this,
+                                    &BatchMenus::onMoveToTrashTriggered,
+                                    QIcon(stateImage(stateImageIndex(RowState::MovedToTrash))));
+    deleteAction = namedAction(resolveMenu, "deleteAction", "Delete(Permanently Remove)", this,
+                               &BatchMenus::onDeleteTriggered,
+                               QIcon(stateImage(stateImageIndex(RowState::Deleted))));
+    moveToFolderAction =
+        namedAction(resolveMenu, "moveToFolderAction", kMoveToFolder, this,
+                    &BatchMenus::onMoveToFolderTriggered, QIcon(stateImage(kClosedFolderImage)));
+    moveWithStructureAction = namedAction(
+        resolveMenu, "moveWithStructureAction", kMoveWithStructure, this,
+        &BatchMenus::onMoveWithStructureTriggered, QIcon(stateImage(kClosedFolderImage)));
+    renameAction =
+        namedAction(resolveMenu, "renameAction", kRename, this, &BatchMenus::onRenameTriggered,
+                    QIcon(stateImage(stateImageIndex(RowState::Renamed))));
     connect(resolveMenu, &QMenu::aboutToShow, this, &BatchMenus::onResolveMenuAboutToShow);
 }
 

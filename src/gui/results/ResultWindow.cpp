@@ -4,6 +4,7 @@
 #include "core/platform/FileOps.h"
 #include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/Controls.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/results/ResultActions.h"
@@ -116,24 +117,21 @@ void ResultWindow::buildMenus() {
         rowMenu->addAction(stateIcon(kOpenFolderImage), QStringLiteral("Open Folder"));
     showInFolderAction->setObjectName("showInFolderAction");
     connect(showInFolderAction, &QAction::triggered, this, &ResultWindow::onShowInFolderTriggered);
-    const auto item = [this](const char* name, int icon, const char* caption,
-                             void (ResultWindow::*handler)()) {
-        QAction* action = rowMenu->addAction(stateIcon(icon), QString::fromLatin1(caption));
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    deleteAction = item("deleteAction", stateImageIndex(RowState::Deleted),
-                        "Delete(Permanently Remove)", &ResultWindow::onDeleteTriggered);
-    moveToTrashAction = item("moveToTrashAction", stateImageIndex(RowState::MovedToTrash),
-                             "Move to Recycle Bin", &ResultWindow::onMoveToTrashTriggered);
-    renameAction = item("renameAction", stateImageIndex(RowState::Renamed), "Rename ",
-                        &ResultWindow::onRenameTriggered);
-    moveToFolderAction = item("moveToFolderAction", kClosedFolderImage, "Move to Folder ",
-                              &ResultWindow::onMoveToFolderTriggered);
-    moveWithStructureAction = item("moveWithStructureAction", kClosedFolderImage,
-                                   "Move to Folder(With File Directory Structure)",
-                                   &ResultWindow::onMoveWithStructureTriggered);
+    deleteAction = namedAction(rowMenu, "deleteAction", "Delete(Permanently Remove)", this,
+                               &ResultWindow::onDeleteTriggered,
+                               stateIcon(stateImageIndex(RowState::Deleted)));
+    moveToTrashAction = namedAction(rowMenu, "moveToTrashAction", "Move to Recycle Bin", this,
+                                    &ResultWindow::onMoveToTrashTriggered,
+                                    stateIcon(stateImageIndex(RowState::MovedToTrash)));
+    renameAction =
+        namedAction(rowMenu, "renameAction", "Rename ", this, &ResultWindow::onRenameTriggered,
+                    stateIcon(stateImageIndex(RowState::Renamed)));
+    moveToFolderAction =
+        namedAction(rowMenu, "moveToFolderAction", "Move to Folder ", this,
+                    &ResultWindow::onMoveToFolderTriggered, stateIcon(kClosedFolderImage));
+    moveWithStructureAction = namedAction(
+        rowMenu, "moveWithStructureAction", "Move to Folder(With File Directory Structure)", this,
+        &ResultWindow::onMoveWithStructureTriggered, stateIcon(kClosedFolderImage));
     connect(rowMenu, &QMenu::aboutToShow, this, &ResultWindow::onRowMenuAboutToShow);
     doneRowMenu = new QMenu(this);
     doneRowMenu->setObjectName("doneRowMenu");

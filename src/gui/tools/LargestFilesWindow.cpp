@@ -163,31 +163,24 @@ void LargestFilesWindow::buildFileView() {
 }
 
 void LargestFilesWindow::buildMenus() {
-    const auto item = [this](QMenu* menu, const char* name, const char* caption,
-                             void (LargestFilesWindow::*handler)()) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
     rowMenu = new QMenu(this);
     rowMenu->setObjectName("rowMenu");
-    openFolderAction = item(rowMenu, "openFolderAction", "Open Folder",
-                            &LargestFilesWindow::onOpenFolderTriggered);
-    deleteRowAction =
-        item(rowMenu, "deleteRowAction", "Delete", &LargestFilesWindow::onDeleteRowTriggered);
-    trashRowAction = item(rowMenu, "trashRowAction", "Move to Recycle Bin",
-                          &LargestFilesWindow::onTrashRowTriggered);
-    moveRowAction =
-        item(rowMenu, "moveRowAction", "Move to Folder", &LargestFilesWindow::onMoveRowTriggered);
+    openFolderAction = namedAction(rowMenu, "openFolderAction", "Open Folder", this,
+                                   &LargestFilesWindow::onOpenFolderTriggered);
+    deleteRowAction = namedAction(rowMenu, "deleteRowAction", "Delete", this,
+                                  &LargestFilesWindow::onDeleteRowTriggered);
+    trashRowAction = namedAction(rowMenu, "trashRowAction", "Move to Recycle Bin", this,
+                                 &LargestFilesWindow::onTrashRowTriggered);
+    moveRowAction = namedAction(rowMenu, "moveRowAction", "Move to Folder", this,
+                                &LargestFilesWindow::onMoveRowTriggered);
 
     removeCheckedMenu = new QMenu(this);
     removeCheckedMenu->setObjectName("removeCheckedMenu");
     deleteCheckedAction =
-        item(removeCheckedMenu, "deleteCheckedAction", "Delete(Permanently Remove)",
-             &LargestFilesWindow::onDeleteCheckedTriggered);
-    trashCheckedAction = item(removeCheckedMenu, "trashCheckedAction", "Move to Recycle Bin",
-                              &LargestFilesWindow::onTrashCheckedTriggered);
+        namedAction(removeCheckedMenu, "deleteCheckedAction", "Delete(Permanently Remove)", this,
+                    &LargestFilesWindow::onDeleteCheckedTriggered);
+    trashCheckedAction = namedAction(removeCheckedMenu, "trashCheckedAction", "Move to Recycle Bin",
+                                     this, &LargestFilesWindow::onTrashCheckedTriggered);
 }
 
 void LargestFilesWindow::buildLayout() {

@@ -99,6 +99,7 @@ void listChecked(Application& app, const std::string& root, const std::vector<st
         rec.groupId = static_cast<int64_t>(i / 2);
         rec.size = st.st_size;
         rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
+        rec.changed = changeTimeOf(st);
     }
     app.state.scan.counters.duplicateCount = static_cast<int64_t>(list.size());
     app.resultList().showNewScanResult();

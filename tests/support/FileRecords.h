@@ -17,5 +17,6 @@ inline FileRecord recordOf(const std::string& listed, const std::string& below) 
             below,
             {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)},
             st.st_size,
-            dosDateTimeOfFileTime(st.st_mtim.tv_sec)};
+            dosDateTimeOfFileTime(st.st_mtim.tv_sec),
+            changeTimeOf(st)};
 }

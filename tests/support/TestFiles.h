@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -203,6 +204,41 @@ inline void replaceWithLookAlike(const std::string& path) {
     std::ofstream(temp, std::ios::binary) << otherBytes(readWholeFile(path));
     copyTimes(path, temp);
     std::filesystem::rename(temp, path);
+}
+
+// Makes `change` to the file at `path` until it shows in the file's status-change time: a
+// change made within the same tick of the system's clock as the last one leaves that time as it
+// was.
+inline void changeUntilSeen(const std::string& path, const std::function<void()>& change) {
+    struct stat before {};
+    struct stat after {};
+    if (lstat(path.c_str(), &before) != 0) {
+        throw std::system_error(errno, std::generic_category(), "lstat " + path);
+    }
+    do {
+        change();
+        if (lstat(path.c_str(), &after) != 0) {
+            throw std::system_error(errno, std::generic_category(), "lstat " + path);
+        }
+    } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+             after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+}
+
+// The file itself (same inode) gets other bytes of the same size and its times back, as an
+// editor that keeps the modification time leaves it.
+inline void rewriteInPlace(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        throw std::system_error(errno, std::generic_category(), "lstat " + path);
+    }
+    const std::string other = otherBytes(readWholeFile(path));
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    changeUntilSeen(path, [&] {
+        std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << other;
+        if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+            throw std::system_error(errno, std::generic_category(), "utimensat " + path);
+        }
+    });
 }
 
 // The folder goes to `folder + ".listed"` and a link to `elsewhere` takes its place, where the

@@ -21,8 +21,9 @@ namespace {
 // Folders are opened only to act inside them; O_PATH needs no permission to read them.
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-// The entry is the regular file `id` of `size` bytes; with `dosModified`, of that time too.
-FileOpResult compare(const struct stat& st, const FileIdentity& id, int64_t size,
+// The entry is the regular file `id` of `size` bytes, untouched since its status-change time
+// was `changed`; with `dosModified`, of that modification time too.
+FileOpResult compare(const struct stat& st, const FileIdentity& id, int64_t size, int64_t changed,
                      std::optional<int32_t> dosModified) {
     if (!S_ISREG(st.st_mode)) {
         return FileOpResult::changed("it is no longer a regular file");
@@ -35,6 +36,9 @@ FileOpResult compare(const struct stat& st, const FileIdentity& id, int64_t size
     }
     if (dosModified && dosDateTimeOfFileTime(st.st_mtim.tv_sec) != *dosModified) {
         return FileOpResult::changed("its modification time has changed since it was listed");
+    }
+    if (changeTimeOf(st) != changed) {
+        return FileOpResult::changed("it has been changed since it was listed");
     }
     return {};
 }
@@ -82,7 +86,8 @@ FileOpResult checkEntry(UniqueFd folder, std::string name, const FileRecord& rec
         return errno == ENOENT ? FileOpResult::changed("it no longer exists")
                                : FileOpResult::failedWith(errno);
     }
-    if (FileOpResult same = compare(st, record.id, record.size, record.dosModified); !same.done()) {
+    if (FileOpResult same = compare(st, record.id, record.size, record.changed, record.dosModified);
+        !same.done()) {
         return same;
     }
     entry.folder = std::move(folder);
@@ -218,6 +223,18 @@ MoveResult moveResult(FileOpResult result) {
     return {std::move(result), {}, {}};
 }
 
+// A move done: `file` now has `name` in the folder. A rename moves its status-change time on,
+// so the record of its new place takes what is there now.
+MoveResult arrived(int folder, std::string name, const FileIdentity& file) {
+    MoveResult result{{}, std::move(name), file};
+    struct stat st {};
+    if (::fstatat(folder, result.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        identityOf(st) == file) {
+        result.changed = changeTimeOf(st);
+    }
+    return result;
+}
+
 MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const MoveTarget& target) {
     UniqueFd source(::openat(entry.folder.get(), entry.name.c_str(),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -230,7 +247,8 @@ MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const Mov
         return moveResult(FileOpResult::failedWith(errno));
     }
     // The file opened is the one checked, whatever happened to its name meanwhile.
-    if (FileOpResult same = compare(st, identityOf(entry.seen), entry.seen.st_size, std::nullopt);
+    if (FileOpResult same = compare(st, identityOf(entry.seen), entry.seen.st_size,
+                                    changeTimeOf(entry.seen), std::nullopt);
         !same.done()) {
         return moveResult(std::move(same));
     }
@@ -266,7 +284,7 @@ MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const Mov
         return moveResult(FileOpResult::failedWith(error));
     }
     folder.keep();
-    return {{}, name, identityOf(copy)};
+    return arrived(folder.get(), std::move(name), identityOf(copy));
 }
 
 } // namespace
@@ -351,7 +369,7 @@ MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target) {
         return moveResult(FileOpResult::failedWith(error));
     }
     folder.keep();
-    return {{}, name, identityOf(entry.seen)};
+    return arrived(folder.get(), std::move(name), identityOf(entry.seen));
 }
 
 } // namespace

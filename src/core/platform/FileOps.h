@@ -12,6 +12,9 @@
 // Operations on the user's files. None of them ever replaces an existing entry, and none acts
 // on a file that is no longer what the caller last saw. Paths are the file system's bytes.
 
+// A status-change time that matches no file's: a record that carries it is acted on no more.
+inline constexpr int64_t kChangeUnknown = INT64_MIN;
+
 // A file as a listing recorded it. Its folder is opened from the listed folder one folder at a
 // time, never through a symbolic link: a folder swapped for a link after the listing cannot
 // lead an action out of the listed tree. Only the listed folder itself is opened as given.
@@ -21,6 +24,7 @@ struct FileRecord {
     FileIdentity id;          // device and inode
     int64_t size = 0;
     int32_t dosModified = 0; // MS-DOS date-time of the modification time
+    int64_t changed = 0;     // status-change time (changeTimeOf): any write since moves it on
 };
 
 // The record's path as the lists show it: the listed folder, a "/" unless it ends with one, the
@@ -51,8 +55,8 @@ struct CheckedEntry {
 };
 
 // Finds a record's file: Done, with `entry` filled, while it is the regular file the listing
-// saw (device and inode, size and time); Changed when it, or a folder on its way, is gone or
-// is another entry now.
+// saw (device and inode, size, modification and status-change time); Changed when it, or a folder
+// on its way, is gone or is another entry now.
 FileOpResult findListedFile(const FileRecord& record, CheckedEntry& entry);
 
 // Where a move puts a file.
@@ -68,10 +72,11 @@ struct MoveTarget {
 std::string targetFolderPath(const MoveTarget& target);
 
 // A move's end: the name the file got and what it is now (a copy across file systems is
-// another inode).
+// another inode, and a move changes the status-change time).
 struct MoveResult : FileOpResult {
     std::string name;
     FileIdentity id;
+    int64_t changed = kChangeUnknown;
 };
 
 // The actions on a listed file, each after finding it with findListedFile.

@@ -37,6 +37,7 @@ bool examine(int dirFd, FolderEntry& entry) {
     entry.singleLink = !entry.isFolder && st.st_nlink == 1;
     entry.size = entry.isFolder ? 0 : st.st_size;
     entry.mtime = st.st_mtim.tv_sec;
+    entry.changed = changeTimeOf(st);
     entry.device = st.st_dev;
     entry.inode = st.st_ino;
     return true;
@@ -137,6 +138,10 @@ bool identityOf(int fd, FileIdentity& id) {
 
 FileIdentity identityOf(const struct stat& st) {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+int64_t changeTimeOf(const struct stat& st) {
+    return int64_t{st.st_ctim.tv_sec} * 1'000'000'000 + st.st_ctim.tv_nsec;
 }
 
 bool listFolder(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers) {

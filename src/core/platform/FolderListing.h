@@ -27,7 +27,8 @@ struct FolderEntry {
     bool isFolder = false;
     bool singleLink = false; // a regular file with one hard link
     int64_t size = 0;
-    int64_t mtime = 0; // seconds since the epoch
+    int64_t mtime = 0;   // seconds since the epoch
+    int64_t changed = 0; // status-change time: see changeTimeOf
     uint64_t device = 0;
     uint64_t inode = 0;
 };
@@ -50,6 +51,11 @@ int openBelow(int folderFd, const std::vector<const std::string*>& names);
 // The identity of an open file or folder; false when it cannot be examined.
 bool identityOf(int fd, FileIdentity& id);
 FileIdentity identityOf(const struct stat& st);
+
+// The status-change time in nanoseconds since the epoch. No program can set it, and every
+// write, change of mode or times, and rename moves it on: a file whose change time is what a
+// listing saw has not been touched since, whatever its modification time says.
+int64_t changeTimeOf(const struct stat& st);
 
 // Reads the entries of a folder opened for this, in enumeration order. An entry that vanishes
 // or cannot be examined is left out; the rest of the folder is still read. False when the

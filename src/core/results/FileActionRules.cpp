@@ -21,5 +21,5 @@ bool takesPartInBatch(const DuplicateRow& rec) {
 
 FileRecord fileRecordOf(const DuplicateList& list, const DuplicateRow& rec) {
     return {std::string(rec.listedFolder()), rec.below(), list.identity(rec), rec.size,
-            rec.modified};
+            rec.modified, rec.changed};
 }

@@ -25,7 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kCompareEvery = std::chrono::seconds(1);
-constexpr size_t kBatchFiles = 256 * 1024;
+constexpr size_t kBatchFiles = 64 * 1024;
 
 FolderWalker::Rules walkRules(const ScanOptions& options,
                               std::function<void(const std::string&)> afterListing) {
@@ -103,6 +103,7 @@ struct FolderWalk::Impl : FolderWalker::Visitor {
         KeptFile file;
         file.inode = entry.inode;
         file.size = entry.size;
+        file.changed = entry.changed;
         file.name = files.names.store(entry.name);
         file.folder = folder;
         file.mtime = compactTime(entry.mtime);

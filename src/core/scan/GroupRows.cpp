@@ -12,21 +12,24 @@ void GroupRows::group(const KeptFile& x, KeptFile& r, int64_t fileCrc) {
     if (r.groupId == -1) {
         ++counters.groupCount;
         r.groupId = static_cast<int32_t>(counters.groupCount);
-        fill(list.push_front(rowFolder(r.folder), files.name(r)), r, r.groupId, fileCrc);
+        fill(list.push_front(rowFolder(r.folder), files.name(r)), r, r.groupId);
         groupHeads.push_back(
-            &fill(list.push_front(rowFolder(x.folder), files.name(x)), x, r.groupId, fileCrc));
+            &fill(list.push_front(rowFolder(x.folder), files.name(x)), x, r.groupId));
         counters.duplicateCount += 2;
     } else {
         DuplicateRow& head = *groupHeads[static_cast<size_t>(r.groupId - 1)];
-        fill(list.insert_after(head, rowFolder(x.folder), files.name(x)), x, r.groupId, fileCrc);
+        fill(list.insert_after(head, rowFolder(x.folder), files.name(x)), x, r.groupId);
         ++counters.duplicateCount;
+    }
+    // The files of a group have one content in the modes that show a checksum.
+    if (fileCrc != -1) {
+        list.setGroupCrc(r.groupId, static_cast<uint32_t>(fileCrc));
     }
 }
 
-DuplicateRow& GroupRows::fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum,
-                              int64_t fileCrc) {
+DuplicateRow& GroupRows::fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum) {
     g.size = f.size;
-    g.crc = fileCrc;
+    g.changed = f.changed;
     if (mode == CompareMode::Mp3Tag) {
         results.duplicates.setTags(g, files.tagSets[f.probesOrTags]);
     }

@@ -15,11 +15,12 @@ class GroupRows {
 public:
     GroupRows(CompareMode mode, ScanResults& results, const KeptFiles& files);
 
-    // File x matched the distinct file r; fileCrc is what x's row shows as its checksum.
+    // File x matched the distinct file r; fileCrc is what the group shows as its checksum, -1
+    // for "-".
     void group(const KeptFile& x, KeptFile& r, int64_t fileCrc);
 
 private:
-    DuplicateRow& fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum, int64_t fileCrc);
+    DuplicateRow& fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum);
     const ListFolder* rowFolder(uint32_t folder);
 
     const CompareMode mode;

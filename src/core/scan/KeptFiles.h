@@ -39,6 +39,7 @@ inline int64_t fullTime(uint32_t t) {
 struct KeptFile {
     uint64_t inode = 0;
     int64_t size = 0;
+    int64_t changed = 0; // the status-change time the listing saw, for the row
     NameArena::Ref name = 0;
     uint32_t folder = 0;
     uint32_t mtime = 0;            // compactTime of the modification time
@@ -51,7 +52,7 @@ struct KeptFile {
     bool distinct = false;
     bool relinked = false; // its probes go deeper: it moves to another index chain afterwards
 };
-static_assert(sizeof(KeptFile) == 48);
+static_assert(sizeof(KeptFile) == 56);
 
 // What the probes of a file read so far, folded into one value: two files agree in all
 // their probes exactly when their fingerprints are equal.

@@ -11,6 +11,8 @@ DuplicateList& DuplicateList::operator=(DuplicateList&& other) noexcept {
     folders = std::move(other.folders);
     devices = std::move(other.devices);
     tagSets = std::move(other.tagSets);
+    groupCrcs = std::move(other.groupCrcs);
+    groupHasCrc = std::move(other.groupHasCrc);
     other.clear();
     return *this;
 }
@@ -23,6 +25,26 @@ void DuplicateList::clear() {
     folders.clear();
     devices.clear();
     tagSets.clear();
+    groupCrcs.clear();
+    groupHasCrc.clear();
+}
+
+std::optional<uint32_t> DuplicateList::crcOf(const DuplicateRow& rec) const {
+    const auto group = static_cast<size_t>(rec.groupId);
+    if (group < groupHasCrc.size() && groupHasCrc[group]) {
+        return groupCrcs[group];
+    }
+    return std::nullopt;
+}
+
+void DuplicateList::setGroupCrc(int32_t groupId, uint32_t crc) {
+    const auto group = static_cast<size_t>(groupId);
+    if (group >= groupCrcs.size()) {
+        groupCrcs.resize(group + 1);
+        groupHasCrc.resize(group + 1);
+    }
+    groupCrcs[group] = crc;
+    groupHasCrc[group] = true;
 }
 
 // Rows are added folder by folder: a folder like the last one shares its text.

@@ -12,6 +12,7 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,7 @@ struct ListFolder {
 // scan of many files makes one row per duplicate.
 struct DuplicateRow {
     int64_t size = 0;
-    int64_t crc = -1;     // -1: the row shows "-"
+    int64_t changed = 0;  // the status-change time the listing saw (changeTimeOf)
     int32_t modified = 0; // MS-DOS date-time
     int32_t groupId = 0;
     int32_t shownGroup = 0;
@@ -160,6 +161,11 @@ public:
     }
     void setTags(DuplicateRow& rec, std::shared_ptr<const Mp3Tags> tags);
 
+    // The checksum the rows of a group show; nothing: they show "-". The files of a group
+    // that shows one have the same content, so one value serves the whole group.
+    std::optional<uint32_t> crcOf(const DuplicateRow& rec) const;
+    void setGroupCrc(int32_t groupId, uint32_t crc);
+
 private:
     static constexpr unsigned kBlockBits = 12;
     static constexpr uint32_t kBlockRows = 1u << kBlockBits;
@@ -180,6 +186,8 @@ private:
     std::deque<ListFolder> folders;
     DeviceTable devices;
     std::vector<std::shared_ptr<const Mp3Tags>> tagSets;
+    std::vector<uint32_t> groupCrcs; // by groupId
+    std::vector<bool> groupHasCrc;
 };
 
 struct ScanCounters {

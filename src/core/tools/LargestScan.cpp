@@ -23,7 +23,8 @@ std::string text(int64_t n) {
 } // namespace
 
 FileRecord LargestFileEntry::record() const {
-    return {path.substr(0, listedLength), path.substr(listedLength), id, size, dosModified};
+    return {path.substr(0, listedLength), path.substr(listedLength), id, size, dosModified,
+            changed};
 }
 
 void LargestScan::reset() {
@@ -94,6 +95,7 @@ void LargestScan::offerFile(std::string_view folder, size_t listedLength, const 
     slot.listedLength = listedLength;
     slot.id = {file.device, file.inode};
     slot.dosModified = dosDateTimeOfFileTime(file.mtime);
+    slot.changed = file.changed;
     findSmallest();
 }
 

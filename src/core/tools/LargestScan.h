@@ -20,6 +20,7 @@ struct LargestFileEntry {
     size_t listedLength = 0; // how much of the path is the folder the walk started from
     FileIdentity id;
     int32_t dosModified = 0; // MS-DOS date-time of the modification time
+    int64_t changed = 0;     // status-change time (changeTimeOf)
 
     // What the list holds of the file, for the re-check before acting on it.
     FileRecord record() const;

@@ -106,6 +106,7 @@ void ResultActions::markDone(DuplicateRow& rec, const FileActionRequest& request
                      withTrailingSlash(request.target.folder).size());
         list.setName(rec, result.name);
         list.setIdentity(rec, result.id);
+        rec.changed = result.changed;
         rec.state = RowState::MovedToFolder;
         break;
     case FileAction::Rename:

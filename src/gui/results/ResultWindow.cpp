@@ -207,12 +207,13 @@ void ResultWindow::fillRowItem(ResultRowItem& item) const {
     }
     item.groupText = QString::number(rec->shownGroup);
     item.stateIndex = stateImageIndex(rec->state);
+    const std::optional<uint32_t> crc = app.state.scan.duplicates.crcOf(*rec);
     item.otherColumns = {
         fileNameText(rec->name()),
         fileNameText(rec->path()),
         localeSizeText(rec->size),
         dosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
-        rec->crc == -1 ? QStringLiteral("-") : QString::number(rec->crc),
+        crc ? QString::number(*crc) : QStringLiteral("-"),
         fileNameText(rec->mp3Title()),
         fileNameText(rec->mp3Artist()),
         fileNameText(rec->mp3Album()),

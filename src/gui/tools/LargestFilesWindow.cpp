@@ -420,6 +420,7 @@ void LargestFilesWindow::showDone(QTreeWidgetItem* row, const FileActionRequest&
     moved.listedFolder = request.target.folder;
     moved.below = result.name;
     moved.id = result.id;
+    moved.changed = result.changed;
     setRowFile(row, moved);
 }
 

@@ -164,6 +164,17 @@ TEST_F(ListedFile, AFileThatChangedOrWentIsLeftAlone) {
              fs::create_directory(dir + "/tree/d/v.txt");
          },
          "it is no longer a regular file"},
+        // Size and time as listed, but written since.
+        {[this] { rewriteInPlace(dir + "/tree/d/v.txt"); },
+         "it has been changed since it was listed"},
+        {[this] {
+             const std::string path = dir + "/tree/d/v.txt";
+             changeUntilSeen(path, [&] {
+                 chmod(path.c_str(), 0600);
+                 chmod(path.c_str(), 0644);
+             });
+         },
+         "it has been changed since it was listed"},
     };
     for (const Case& c : cases) {
         for (const auto& [name, act] : kActions) {
@@ -213,6 +224,7 @@ TEST_F(ListedFile, MoveMakesTheFoldersBelowTheChosenOneAndNumbersATakenName) {
     ASSERT_TRUE(moved.done()) << moved.reason;
     EXPECT_EQ(moved.name, "2v.txt");
     EXPECT_EQ(moved.id, record.id); // the same file system: the same inode
+    EXPECT_EQ(moved.changed, recordOf(dir + "/chosen", "tree/d/2v.txt").changed);
     EXPECT_EQ(readWholeFile(dir + "/chosen/tree/d/2v.txt"), "listed");
     EXPECT_EQ(readWholeFile(dir + "/chosen/tree/d/v.txt"), "theirs");
 

@@ -36,6 +36,7 @@ TEST(FileActionRules, ARowsRecordFindsItsFileFromTheListedFolder) {
     DuplicateRow& rec = list.push_back("/home/u/tree/d/", "v.txt", 13);
     rec.size = 42;
     rec.modified = -5;
+    rec.changed = 1'700'000'000'123'456'789;
     list.setIdentity(rec, {2049, 77});
     const FileRecord record = fileRecordOf(list, rec);
     EXPECT_EQ(record.listedFolder, "/home/u/tree/");
@@ -43,6 +44,7 @@ TEST(FileActionRules, ARowsRecordFindsItsFileFromTheListedFolder) {
     EXPECT_EQ(record.id, (FileIdentity{2049, 77}));
     EXPECT_EQ(record.size, 42);
     EXPECT_EQ(record.dosModified, -5);
+    EXPECT_EQ(record.changed, 1'700'000'000'123'456'789);
     EXPECT_EQ(listedPath(record), rec.fullPath());
 }
 

@@ -241,7 +241,9 @@ TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
         ASSERT_EQ(results.duplicates.size(), 6u) << mode;
         for (const DuplicateRow& r : results.duplicates) {
             const bool shown = mode != CompareMode::CrcSampling && r.size <= 1000000;
-            EXPECT_EQ(r.crc, shown ? crc : -1) << mode << " " << r.size;
+            EXPECT_EQ(results.duplicates.crcOf(r), shown ? std::optional<uint32_t>(crc)
+                                                          : std::nullopt)
+                << mode << " " << r.size;
         }
     }
 }
@@ -628,6 +630,25 @@ TEST_F(FolderWalkTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
 
 // Two names of one file are two directory entries: removing one loses nothing, so each is a
 // file of its own, whichever folder is walked first.
+// What the file actions re-check later: the row of each file, the first of its group too, carries
+// what the listing saw of it.
+TEST_F(FolderWalkTest, EachRowKeepsTheIdentityAndTimesTheListingSaw) {
+    write("a/n.txt", "one");
+    write("b/n.txt", "two");
+    changeUntilSeen((root / "b/n.txt").string(), [&] { write("b/n.txt", "two"); });
+    for (CompareMode mode : {CompareMode::Name, CompareMode::Size}) {
+        scan(mode);
+        ASSERT_EQ(results.duplicates.size(), 2u) << mode;
+        for (const DuplicateRow& r : results.duplicates) {
+            struct stat st {};
+            ASSERT_EQ(lstat(r.fullPath().c_str(), &st), 0);
+            EXPECT_EQ(results.duplicates.identity(r), identityOf(st)) << r.fullPath();
+            EXPECT_EQ(r.changed, changeTimeOf(st)) << r.fullPath();
+            EXPECT_EQ(r.modified, dosDateTimeOfFileTime(st.st_mtim.tv_sec)) << r.fullPath();
+        }
+    }
+}
+
 TEST_F(FolderWalkTest, HardLinksAreFilesOfTheirOwn) {
     write("x/report.txt", "report");
     write("y/report.txt", "other report");

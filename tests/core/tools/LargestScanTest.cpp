@@ -117,6 +117,7 @@ TEST_F(LargestScanTest, AListedFileKeepsWhatFindsItAgain) {
         EXPECT_EQ(record.id, (FileIdentity{st.st_dev, st.st_ino}));
         EXPECT_EQ(record.size, st.st_size);
         EXPECT_EQ(record.dosModified, dosDateTimeOfFileTime(st.st_mtim.tv_sec));
+        EXPECT_EQ(record.changed, changeTimeOf(st));
         EXPECT_EQ(listedPath(record), rows[i].path);
     }
 }

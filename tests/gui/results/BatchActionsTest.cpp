@@ -143,13 +143,15 @@ TEST_F(BatchActionsTest, WithoutEligibleRowsNothingIsAskedAndOnlyTheHeaderLogged
 TEST_F(BatchActionsTest, AFileChangedSinceTheScanIsNotDeleted) {
     std::vector<DuplicateRow*> rows = fourChecked();
     write("b/x.txt", "changed since");
+    rewriteInPlace(dir("c/x.txt")); // same size and time
     boxes->answers = {Button::YesToAll};
     app->resultActions().deleteChecked();
     EXPECT_EQ(rows[1]->state, RowState::Checked);
+    EXPECT_EQ(rows[2]->state, RowState::Checked);
     EXPECT_EQ(readWholeFile(dir("b/x.txt")), "changed since");
+    EXPECT_EQ(readWholeFile(dir("c/x.txt")), otherBytes("same"));
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n1 Delete: " + dir("a/x.txt") +
-                         "\r\n2 Delete: " + dir("c/x.txt") + "\r\n3 Delete: " + dir("d/x.txt") +
-                         "\r\n");
+                         "\r\n2 Delete: " + dir("d/x.txt") + "\r\n");
 }
 
 TEST_F(BatchActionsTest, RecycleTrashesAndNumbersFailuresWithTheRest) {

@@ -24,7 +24,8 @@ protected:
         std::vector<DuplicateRow*> rows;
         const int hours[] = {10, 9, 11};
         for (int i = 0; i < 3; ++i) {
-            DuplicateRow& rec = addFile(std::to_string(i) + "/x.mp3", "same", 1);
+            const std::string file = std::to_string(i) + "/x.mp3";
+            write(file, "same");
             std::tm tm{};
             tm.tm_year = 124;
             tm.tm_mon = 4;
@@ -32,9 +33,8 @@ protected:
             tm.tm_hour = hours[i];
             tm.tm_isdst = -1;
             const timeval times[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
-            EXPECT_EQ(utimes(rec.fullPath().c_str(), times), 0);
-            rec.modified = dosDateTimeOfFileTime(times[1].tv_sec);
-            rows.push_back(&rec);
+            EXPECT_EQ(utimes(dir(file).c_str(), times), 0);
+            rows.push_back(&addListed(file, 1));
         }
         listed();
         return rows;

@@ -34,22 +34,23 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Two groups of two, as a scan leaves them: group numbers as the walk gave them.
+    // Two groups of two, as a scan leaves them: group numbers as the walk gave them; the second
+    // group shows a checksum, the first none.
     void fillTwoGroups() {
         const std::string folder = "/data/music/";
         const std::string other = "/data/\xff old/";
         const auto add = [this](const std::string& name, const std::string& path, int64_t size,
-                                int64_t crc, int32_t modified, int64_t groupNum) {
+                                int32_t modified, int64_t groupNum) {
             DuplicateRow& rec = addRow(name, path, groupNum);
             rec.size = size;
-            rec.crc = crc;
             rec.modified = modified;
             return &rec;
         };
-        add("a.txt", folder, 1536, -1, dos(2023, 6, 15, 9, 30, 0), 7)->state = RowState::Checked;
-        add("<b>a\xff.txt", other, 1536, 0, dos(2023, 6, 15, 0, 0, 0), 7);
-        add("b.doc", folder, 10, 4294967295, (13 << 21) | (1 << 16), 2);
-        add("c.doc", other, 10, 17, dos(2020, 2, 29, 23, 59, 58), 2);
+        add("a.txt", folder, 1536, dos(2023, 6, 15, 9, 30, 0), 7)->state = RowState::Checked;
+        add("<b>a\xff.txt", other, 1536, dos(2023, 6, 15, 0, 0, 0), 7);
+        add("b.doc", folder, 10, (13 << 21) | (1 << 16), 2);
+        add("c.doc", other, 10, dos(2020, 2, 29, 23, 59, 58), 2);
+        app->state.scan.duplicates.setGroupCrc(2, 4294967295);
         app->state.scan.counters.duplicateCount = 4;
         app->resultList().showNewScanResult();
     }
@@ -134,6 +135,7 @@ TEST_F(ResultListTest, RowTexts) {
     EXPECT_EQ(text(0, 3), "1.50 KB ");
     EXPECT_EQ(text(0, 4), "15/06/2023 09:30:00");
     EXPECT_EQ(text(0, 5), "-");
+    EXPECT_EQ(text(1, 5), "-");
     // Names are bytes: invalid UTF-8 shows as replacement characters, markup as typed.
     EXPECT_EQ(text(1, 1), QString::fromUtf8("<b>a\xEF\xBF\xBD.txt"));
     EXPECT_EQ(text(1, 2), QString::fromUtf8("/data/\xEF\xBF\xBD old/"));
@@ -141,10 +143,12 @@ TEST_F(ResultListTest, RowTexts) {
     // A line break in a name shows instead of cutting the name short.
     app->state.scan.duplicates.setName(record(2), "new\nname.doc");
     EXPECT_EQ(window().model->index(2, 1).data().toString(), "new<U+000A>name.doc");
-    EXPECT_EQ(text(1, 5), "0");
     EXPECT_EQ(text(2, 3), "10 Byte ");
     EXPECT_EQ(text(2, 4), "") << "no valid DOS date-time";
     EXPECT_EQ(text(2, 5), "4294967295");
+    EXPECT_EQ(text(3, 5), "4294967295");
+    app->state.scan.duplicates.setGroupCrc(7, 0);
+    EXPECT_EQ(text(0, 5), "0") << "a checksum of 0 is shown, not taken for none";
     EXPECT_EQ(text(3, 4), "29/02/2020 23:59:58");
     EXPECT_EQ(text(0, 6), "");
     EXPECT_EQ(list().model()->headerData(4, Qt::Horizontal).toString(), "Modified");

@@ -82,12 +82,15 @@ TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
 TEST_F(RowActionsTest, AFileChangedOrGoneSinceTheScanIsLeftAlone) {
     DuplicateRow& changed = addFile("a.txt", "short");
     DuplicateRow& gone = addFile("b.txt", "short");
+    DuplicateRow& rewritten = addFile("c.txt", "short");
     listed();
     write("a.txt", "grown longer");
     fs::remove(dir("b.txt"));
+    rewriteInPlace(dir("c.txt"));
     const std::pair<DuplicateRow*, std::string> cases[] = {
         {&changed, dir("a.txt") + ": its size has changed since it was listed."},
-        {&gone, dir("b.txt") + ": it no longer exists."}};
+        {&gone, dir("b.txt") + ": it no longer exists."},
+        {&rewritten, dir("c.txt") + ": it has been changed since it was listed."}};
     for (const auto& [rec, reason] : cases) {
         for (QAction* action : {window().deleteAction, window().moveToTrashAction}) {
             boxes->shown.clear();
@@ -102,6 +105,7 @@ TEST_F(RowActionsTest, AFileChangedOrGoneSinceTheScanIsLeftAlone) {
         }
     }
     EXPECT_EQ(readWholeFile(dir("a.txt")), "grown longer");
+    EXPECT_EQ(readWholeFile(dir("c.txt")), otherBytes("short"));
     EXPECT_FALSE(exists(dayFile()));
 }
 

@@ -50,6 +50,7 @@ protected:
         list.setIdentity(rec, {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)});
         rec.size = st.st_size;
         rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
+        rec.changed = changeTimeOf(st);
         return rec;
     }
     // Numbers the rows as the end of a scan does.

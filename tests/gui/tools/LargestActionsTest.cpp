@@ -86,11 +86,12 @@ TEST_F(LargestActionsTest, RowDeleteAsksRemovesTheFileAndItsRowAndLogs) {
 }
 
 TEST_F(LargestActionsTest, AFileThatChangedSinceTheWalkIsLeftWithItsRow) {
-    listFiles({{"grown.dat", 300}, {"gone.dat", 200}, {"link.dat", 100}});
+    listFiles({{"grown.dat", 300}, {"gone.dat", 200}, {"link.dat", 100}, {"rewritten.dat", 50}});
     write("grown.dat", std::string(301, 'x'));
     fs::remove(dir("gone.dat"));
     fs::remove(dir("link.dat"));
     fs::create_symlink(dir("grown.dat"), dir("link.dat"));
+    rewriteInPlace(dir("rewritten.dat"));
 
     const struct {
         int row;
@@ -99,7 +100,8 @@ TEST_F(LargestActionsTest, AFileThatChangedSinceTheWalkIsLeftWithItsRow) {
     } cases[] = {
         {0, &LargestFilesWindow::onDeleteRowTriggered, "its size has changed since it was listed"},
         {1, &LargestFilesWindow::onTrashRowTriggered, "it no longer exists"},
-        {2, &LargestFilesWindow::onDeleteRowTriggered, "it is no longer a regular file"}};
+        {2, &LargestFilesWindow::onDeleteRowTriggered, "it is no longer a regular file"},
+        {3, &LargestFilesWindow::onTrashRowTriggered, "it has been changed since it was listed"}};
     for (const auto& c : cases) {
         select(c.row);
         boxes->answers = {Button::Yes, Button::Ok};
@@ -107,9 +109,10 @@ TEST_F(LargestActionsTest, AFileThatChangedSinceTheWalkIsLeftWithItsRow) {
         EXPECT_EQ(lastBox().text.toStdString(),
                   "Nothing was done to " + path(c.row) + ": " + c.reason + ".");
     }
-    EXPECT_EQ(rowCount(), 3);
+    EXPECT_EQ(rowCount(), 4);
     EXPECT_EQ(fs::file_size(dir("grown.dat")), 301u);
     EXPECT_TRUE(fs::is_symlink(dir("link.dat")));
+    EXPECT_EQ(readWholeFile(dir("rewritten.dat")), otherBytes(std::string(50, 'x')));
     EXPECT_FALSE(fs::exists(dayFile()));
 }
 

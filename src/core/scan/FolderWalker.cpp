@@ -2,6 +2,13 @@
 
 #include "core/platform/PathText.h"
 #include "core/platform/UserFolders.h"
+#include "core/scan/OperationFailure.h"
+
+void FolderWalker::Visitor::folderFailed(uint32_t /*folder*/, const std::exception& error) {
+    if (endsTheOperation(error)) {
+        throw;
+    }
+}
 
 FolderWalker::FolderWalker(Rules rules, const std::atomic<bool>& stop)
     : userTrash(rules.skipUserTrash ? identityOfPath(dataHome() + "/Trash") : std::nullopt),

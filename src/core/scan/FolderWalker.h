@@ -41,8 +41,9 @@ public:
         virtual bool enterFolder() = 0;
         virtual void file(uint32_t folder, const FolderEntry& entry) = 0;
         // Something thrown while a folder was read or its entries handled ends that folder; the
-        // walk goes on in the folder above it. Unless a visitor says otherwise, it ends the walk.
-        virtual void folderFailed(uint32_t /*folder*/, const std::exception& /*error*/) { throw; }
+        // walk goes on in the folder above it. Unless a visitor says otherwise, that is silent,
+        // and out of memory or a limit of the program (see endsTheOperation) ends the walk.
+        virtual void folderFailed(uint32_t folder, const std::exception& error);
     };
 
     // `stop` also keeps the threads from reading further ahead.

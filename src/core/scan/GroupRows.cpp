@@ -5,26 +5,38 @@
 GroupRows::GroupRows(CompareMode m, ScanResults& r, const KeptFiles& f)
     : mode(m), results(r), files(f) {}
 
+// A failure half-way (out of memory, say) leaves the list and the counters as they were, so
+// that a scan that ends on it shows no group of one file.
 void GroupRows::group(const KeptFile& x, KeptFile& r, int64_t fileCrc) {
     ScanCounters& counters = results.counters;
-    counters.duplicateSize += x.size;
     DuplicateList& list = results.duplicates;
-    if (r.groupId == -1) {
-        ++counters.groupCount;
-        r.groupId = static_cast<int32_t>(counters.groupCount);
-        fill(list.push_front(rowFolder(r.folder), files.name(r)), r, r.groupId);
-        groupHeads.push_back(
-            &fill(list.push_front(rowFolder(x.folder), files.name(x)), x, r.groupId));
-        counters.duplicateCount += 2;
-    } else {
-        DuplicateRow& head = *groupHeads[static_cast<size_t>(r.groupId - 1)];
-        fill(list.insert_after(head, rowFolder(x.folder), files.name(x)), x, r.groupId);
-        ++counters.duplicateCount;
+    const bool newGroup = r.groupId == -1;
+    const auto groupId = newGroup ? static_cast<int32_t>(counters.groupCount + 1) : r.groupId;
+    const size_t rowsBefore = list.size();
+    try {
+        if (newGroup) {
+            fill(list.push_front(rowFolder(r.folder), files.name(r)), r, groupId);
+            groupHeads.push_back(
+                &fill(list.push_front(rowFolder(x.folder), files.name(x)), x, groupId));
+        } else {
+            DuplicateRow& head = *groupHeads[static_cast<size_t>(groupId - 1)];
+            fill(list.insert_after(head, rowFolder(x.folder), files.name(x)), x, groupId);
+        }
+        // The files of a group have one content in the modes that show a checksum.
+        if (fileCrc != -1) {
+            list.setGroupCrc(groupId, static_cast<uint32_t>(fileCrc));
+        }
+    } catch (...) {
+        list.dropRowsAddedAfter(rowsBefore);
+        if (newGroup && groupHeads.size() == static_cast<size_t>(groupId)) {
+            groupHeads.pop_back();
+        }
+        throw;
     }
-    // The files of a group have one content in the modes that show a checksum.
-    if (fileCrc != -1) {
-        list.setGroupCrc(r.groupId, static_cast<uint32_t>(fileCrc));
-    }
+    r.groupId = groupId;
+    counters.groupCount += newGroup ? 1 : 0;
+    counters.duplicateCount += newGroup ? 2 : 1;
+    counters.duplicateSize += x.size;
 }
 
 DuplicateRow& GroupRows::fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum) {

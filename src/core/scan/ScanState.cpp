@@ -115,6 +115,21 @@ DuplicateRow& DuplicateList::push_back(std::string_view folder, std::string_view
     return rec;
 }
 
+void DuplicateList::dropRowsAddedAfter(size_t rows) {
+    uint32_t* link = &head;
+    uint32_t last = kEnd;
+    while (*link != kEnd) {
+        if (*link >= rows) {
+            *link = at(*link).next_;
+        } else {
+            last = *link;
+            link = &at(*link).next_;
+        }
+    }
+    tail = last;
+    count = static_cast<uint32_t>(rows);
+}
+
 void DuplicateList::setTags(DuplicateRow& rec, std::shared_ptr<const Mp3Tags> tags) {
     storeName(rec, rec.name_, tags.get());
     if (tags) {

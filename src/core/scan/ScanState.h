@@ -142,6 +142,9 @@ public:
     DuplicateRow& push_front(const ListFolder* folder, std::string_view name);
     DuplicateRow& insert_after(DuplicateRow& pos, const ListFolder* folder, std::string_view name);
     DuplicateRow& push_back(std::string_view folder, std::string_view name, size_t listedLength);
+    // Takes out every row added after the list held `rows` rows, wherever it was linked: the
+    // clean-up of a change that failed half-way. Walks the whole list.
+    void dropRowsAddedAfter(size_t rows);
 
     // The device and inode of the row's file.
     FileIdentity identity(const DuplicateRow& rec) const {

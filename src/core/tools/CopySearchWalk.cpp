@@ -2,6 +2,7 @@
 
 #include "core/platform/PathText.h"
 #include "core/scan/FolderListRules.h"
+#include "core/scan/OperationFailure.h"
 #include "core/scan/ScanFilters.h"
 #include "core/tools/ToolFiles.h"
 
@@ -89,6 +90,9 @@ bool CopySearchWalk::enterFolder() {
 
 // A listed folder is named by its row, any other by its name.
 void CopySearchWalk::folderFailed(uint32_t folder, const std::exception& error) {
+    if (endsTheOperation(error)) {
+        throw;
+    }
     host.folderError(error.what(), folders.parentOf(folder) == FolderTree::kNoFolder
                                        ? *row
                                        : folders.name(folder));

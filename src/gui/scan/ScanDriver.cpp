@@ -3,7 +3,9 @@
 #include "core/platform/Memory.h"
 #include "core/scan/FolderListRules.h"
 #include "core/scan/FolderWalk.h"
+#include "core/scan/OperationFailure.h"
 #include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/results/ResultList.h"
 #include "gui/scan/SearchProgress.h"
@@ -13,6 +15,7 @@
 #include <QTime>
 #include <QTimer>
 #include <cstdlib>
+#include <optional>
 
 ScanDriver::ScanDriver(Application& app) : app(app) {
     elapsedTimer = new QTimer(this);
@@ -34,16 +37,22 @@ void ScanDriver::run(const std::vector<std::string>& folders) {
     const ScanOptions taken = app.state.options;
     SearchProgress& progress = app.searchProgress();
     progress.showSearch(QString::fromStdString(modeLine(taken.compareMode, taken.scanSpeed)));
-    {
-        FolderWalk walk(taken, app.state.scan, app.state.crc, progress);
+    const std::optional<std::string> failure = runCatching([&] {
+        FolderWalk walk(taken, app.state.scan, app.state.crc, progress, afterListing);
         for (const size_t row : rowsToScan(folders)) {
             walk.scanTopFolder(folders[row]);
         }
-    } // the distinct files go with the walk
+    }); // the distinct files go with the walk
     const ScanCounters& counters = app.state.scan.counters;
     finish(QString::fromStdString(summaryLine(taken.compareMode, counters.scannedCount,
                                               counters.duplicateCount, counters.groupCount)));
     progress.hideSearch();
+    if (failure) {
+        app.dialogs().message(app.mainWindow(), QStringLiteral("Ferrowind"),
+                              QString::fromStdString("The scan could not go on: " + *failure +
+                                                     ". The duplicates found so far are listed."),
+                              Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    }
 }
 
 void ScanDriver::start() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     ~ScanDriver() override;
 
     QTimer* elapsedTimer; // counts the scan's seconds
+    // For tests, as FolderWalk's.
+    std::function<void(const std::string& folder)> afterListing;
 
     // Scans the folders with the options' compare mode and speed. Nothing while another long
     // operation runs.

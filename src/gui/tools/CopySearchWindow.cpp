@@ -5,6 +5,7 @@
 #include "core/platform/PathText.h"
 #include "core/platform/ScopeExit.h"
 #include "core/scan/FolderListRules.h"
+#include "core/scan/OperationFailure.h"
 #include "core/tools/ToolFiles.h"
 #include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
@@ -277,14 +278,21 @@ void CopySearchWindow::runSearch(const std::string& target) {
     statusPanel->clear();
     progress.setModeText("Compare Mode : " + QString::fromStdString(searchModeName(mode)));
     progress.setCountsText({});
+    std::optional<std::string> failure;
     if (readable) {
-        CopySearchWalk walk(mode, copyTarget, app.state.crc, app.state.scan.scanStopped, *this,
-                            afterListing);
-        walk.searchFolders(folderRows());
+        failure = runCatching([&] {
+            CopySearchWalk walk(mode, copyTarget, app.state.crc, app.state.scan.scanStopped, *this,
+                                afterListing);
+            walk.searchFolders(folderRows());
+        });
     }
     progress.hideSearch();
     statusPanel->setText(
         QString::fromStdString(copySearchFinishedText(copyView->topLevelItemCount())));
+    if (failure) {
+        say(QString::fromStdString("The search could not go on: " + *failure +
+                                   ". The copies found so far are listed."));
+    }
 }
 
 void CopySearchWindow::onAddFolderClicked() {

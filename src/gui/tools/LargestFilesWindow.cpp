@@ -2,6 +2,7 @@
 
 #include "core/platform/FileOps.h"
 #include "core/platform/PathText.h"
+#include "core/scan/OperationFailure.h"
 #include "core/tools/TypeLists.h"
 #include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
@@ -291,11 +292,18 @@ void LargestFilesWindow::onScanClicked() {
     chartsButton->setEnabled(false);
     SearchProgress& progress = app.searchProgress();
     progress.showSearch(QString());
-    scanFolder(*chosen);
+    const std::optional<std::string> failure = runCatching([&] { scanFolder(*chosen); });
     progress.hideSearch();
     listReady = true;
     fillRows();
     scanButton->setText(QStringLiteral("Start"));
+    if (failure) {
+        app.dialogs().message(
+            this, kTitle,
+            QString::fromStdString("The scan could not go on: " + *failure +
+                                   ". The largest files found so far are listed."),
+            Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    }
     // Closed during the walk: the rows wait for the next showing; nothing else is shown.
     if (!isVisible()) {
         return;
@@ -306,7 +314,7 @@ void LargestFilesWindow::onScanClicked() {
 }
 
 void LargestFilesWindow::scanFolder(const std::string& dir) {
-    scan.scanFolder(dir, app.searchProgress(), app.state.largestScanStopRequested);
+    scan.scanFolder(dir, app.searchProgress(), app.state.largestScanStopRequested, afterListing);
 }
 
 void LargestFilesWindow::fillRows() {

@@ -52,6 +52,8 @@ public:
     QAction* trashCheckedAction;
 
     LargestScan scan; // the table, the type chosen and the counters of the last scan
+    // For tests: runs after each folder is listed; what it throws is thrown in the walk.
+    std::function<void(const std::string& folder)> afterListing;
 
     void onScanClicked();
     void scanFolder(const std::string& dir);

@@ -34,6 +34,31 @@ TEST(DuplicateList, RowsKeepTheOrderTheyWereLinkedIn) {
     EXPECT_EQ(list.front().fullPath(), "/f/B");
 }
 
+// A change that failed half-way is taken back wherever its rows were linked: at the head, behind
+// another row, at the end.
+TEST(DuplicateList, RowsAddedAfterAPointAreTakenOutWhereverTheyWere) {
+    DuplicateList list;
+    const ListFolder* folder = list.folder("/f/", 1);
+    DuplicateRow& a = list.push_front(folder, "A");
+    DuplicateRow& b = list.push_front(folder, "B");
+    list.push_front(folder, "C");
+    list.insert_after(b, folder, "D");
+    list.insert_after(a, folder, "E");
+    ASSERT_EQ(names(list), (Names{"C", "B", "D", "A", "E"}));
+    list.dropRowsAddedAfter(3);
+    EXPECT_EQ(names(list), (Names{"C", "B", "A"}));
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.back().name(), "A");
+    list.push_back("/g/", "F", 1);
+    list.push_front(folder, "G");
+    EXPECT_EQ(names(list), (Names{"G", "C", "B", "A", "F"}));
+    list.dropRowsAddedAfter(0);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.begin(), list.end());
+    list.push_back("/g/", "H", 1);
+    EXPECT_EQ(names(list), (Names{"H"}));
+}
+
 TEST(DuplicateList, RowsStayWhereTheyAreWhileTheListGrows) {
     DuplicateList list;
     std::vector<DuplicateRow*> rows;

@@ -241,8 +241,8 @@ TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
         ASSERT_EQ(results.duplicates.size(), 6u) << mode;
         for (const DuplicateRow& r : results.duplicates) {
             const bool shown = mode != CompareMode::CrcSampling && r.size <= 1000000;
-            EXPECT_EQ(results.duplicates.crcOf(r), shown ? std::optional<uint32_t>(crc)
-                                                          : std::nullopt)
+            EXPECT_EQ(results.duplicates.crcOf(r),
+                      shown ? std::optional<uint32_t>(crc) : std::nullopt)
                 << mode << " " << r.size;
         }
     }

@@ -50,7 +50,8 @@ public:
     }
     void folderFailed(uint32_t folder, const std::exception& error) override {
         if (!catchErrors) {
-            throw;
+            FolderWalker::Visitor::folderFailed(folder, error);
+            return;
         }
         failed.push_back(folders.path(folder).substr(root.size()) + ": " + error.what());
     }
@@ -104,8 +105,8 @@ TEST_F(FolderWalkerTest, PseudoFileSystemsBelowANamedFolderAreLeftOut) {
     }
 }
 
-// What is thrown while a folder is listed or a file handled ends that folder alone; a visitor
-// that does not take it ends the walk with it.
+// What is thrown while a folder is listed or a file handled ends that folder alone, unless the
+// visitor says otherwise: by default silently, and out of memory ends the walk.
 TEST_F(FolderWalkerTest, AFailureEndsItsFolderAndTheWalkGoesOnAbove) {
     write("t/a/bad/deeper/lost");
     write("t/a/good/kept");
@@ -120,21 +121,34 @@ TEST_F(FolderWalkerTest, AFailureEndsItsFolderAndTheWalkGoesOnAbove) {
     EXPECT_EQ(walk({"t"}, rules), (Paths{"t/a/good/kept", "t/b/file", "t/z"}));
     EXPECT_EQ(failed, Paths{"t/a/bad/: " + std::generic_category().message(EIO)});
 
-    for (const bool catchErrors : {true, false}) {
+    const struct {
+        bool catchErrors;
+        bool outOfMemory;
+        Paths failed;
+    } cases[] = {
+        {true, false, {"t/b/: refused"}},
+        {false, false, {}},
+        {false, true, {}},
+    };
+    for (const auto& c : cases) {
         FolderWalker walker(enterAll(), stop);
         RecordingVisitor visitor(walker.folders(), root);
-        visitor.catchErrors = catchErrors;
+        visitor.catchErrors = c.catchErrors;
         visitor.onFile = [&] {
-            if (visitor.files.back() == "t/b/file") {
-                throw std::runtime_error("refused");
+            if (visitor.files.back() != "t/b/file") {
+                return;
             }
+            if (c.outOfMemory) {
+                throw std::bad_alloc();
+            }
+            throw std::runtime_error("refused");
         };
-        if (!catchErrors) {
-            EXPECT_THROW(walker.walk(root + "t", visitor), std::runtime_error);
+        if (c.outOfMemory) {
+            EXPECT_THROW(walker.walk(root + "t", visitor), std::bad_alloc);
             continue;
         }
         walker.walk(root + "t", visitor);
-        EXPECT_EQ(visitor.failed, Paths{"t/b/: refused"});
+        EXPECT_EQ(visitor.failed, c.failed);
         std::sort(visitor.files.begin(), visitor.files.end());
         EXPECT_EQ(visitor.files,
                   (Paths{"t/a/bad/deeper/lost", "t/a/good/kept", "t/b/file", "t/z"}));

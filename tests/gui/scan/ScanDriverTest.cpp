@@ -238,6 +238,37 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     EXPECT_TRUE(menusEnabled());
 }
 
+// Out of memory in the second folder: the scan ends there, and what it found is listed.
+TEST_F(ScanDriverTest, AScanThatCannotGoOnListsWhatItFoundAndSaysWhy) {
+    write("A/x/n.txt", "1");
+    write("A/y/n.txt", "2");
+    write("B/n.txt", "3");
+    openFolderPage();
+    list({dir("A"), dir("B")});
+    app->scanDriver().afterListing = [this](const std::string& folder) {
+        if (folder == dir("B") + "/") {
+            throw std::bad_alloc();
+        }
+    };
+    boxes->answers = {Button::Ok};
+    scan(CompareMode::Name);
+    EXPECT_EQ(counters().scannedCount, 2);
+    EXPECT_EQ(result().resultView->model()->rowCount(), 2);
+    for (const DuplicateRow& rec : app->state.scan.duplicates) {
+        EXPECT_TRUE(rec.path().starts_with(dir("A/"))) << rec.path();
+    }
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "The scan could not go on: there is not enough memory. The "
+                                    "duplicates found so far are listed.");
+    EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
+    EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
+    EXPECT_FALSE(app->busy());
+    for (const QWidget* command : scanCommands()) {
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+    }
+}
+
 TEST_F(ScanDriverTest, ListedFoldersAreWalkedOnceByWholeComponents) {
     write("x/a", "1");
     write("x/b", "2");

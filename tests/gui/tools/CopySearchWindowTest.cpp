@@ -321,6 +321,27 @@ TEST_F(CopySearchWindowTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
     expectIdle();
 }
 
+// Out of memory is no error of one folder: the search ends there, and what it found is listed.
+TEST_F(CopySearchWindowTest, ASearchThatCannotGoOnListsWhatItFoundAndSaysWhy) {
+    write("a/target", "1");
+    write("bad/target", "2");
+    write("c/target", "3");
+    tool().afterListing = [this](const std::string& folder) {
+        if (folder == dir("bad/")) {
+            throw std::bad_alloc();
+        }
+    };
+    tool().fileEdit->setText("target");
+    listFolders({dir("a"), dir("bad"), dir("c")});
+    files->answers = {Button::Ok};
+    search(CopySearchMode::Name);
+    EXPECT_EQ(boxTexts(), QStringList{"The search could not go on: there is not enough memory. "
+                                      "The copies found so far are listed."});
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/target"}));
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 1 found");
+    expectIdle();
+}
+
 TEST_F(CopySearchWindowTest, CancelledDialogsChangeNothing) {
     write("a/target", "x");
     write("a/copy", "x");

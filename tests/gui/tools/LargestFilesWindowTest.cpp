@@ -326,6 +326,36 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
     EXPECT_FALSE(progress().isVisible());
 }
 
+// Out of memory in the second folder: the walk ends there, and what it found is listed.
+TEST_F(LargestFilesWindowTest, AWalkThatCannotGoOnListsWhatItFoundAndSaysWhy) {
+    write("a/x.dat", "12345");
+    write("a/y.dat", "123");
+    write("b/z.dat", "1234567");
+    // The walk takes the folders in the order the system lists them.
+    std::vector<std::string> order;
+    for (const auto& entry : std::filesystem::directory_iterator(dir(""))) {
+        order.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(order.size(), 2u);
+    startScripted();
+    openWindow();
+    window().afterListing = [&](const std::string& folder) {
+        if (folder == dir(order[1]) + "/") {
+            throw std::bad_alloc();
+        }
+    };
+    boxes->answers = {Button::Ok};
+    scanTree();
+    const std::vector<Row> foundInA = {row("5 Byte ", "a/x.dat"), row("3 Byte ", "a/y.dat")};
+    EXPECT_EQ(rows(), order[0] == "a" ? foundInA : std::vector<Row>{row("7 Byte ", "b/z.dat")});
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "The scan could not go on: there is not enough memory. The "
+                                    "largest files found so far are listed.");
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_FALSE(app->busy());
+    EXPECT_TRUE(window().scanButton->isEnabled());
+}
+
 TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothingMore) {
     for (const char* folder : {"a", "b"}) {
         write(std::string(folder) + "/x.dat", "12345");

@@ -150,6 +150,30 @@ TEST_F(FileOpsAcross, MoveThatFailsKeepsTheSourceAndLeavesNoCopy) {
     EXPECT_EQ(namesIn(*other + "/keep"), std::vector<std::string>{"a.bin"});
 }
 
+// Whatever the descriptors left, a move that has to make folders is all or nothing: the file
+// in its new place, or in its old one with no folder made.
+TEST_F(FileOpsAcross, AMoveWithFewDescriptorsLeftIsAllOrNothing) {
+    const std::string base = *other + "/t";
+    MoveResult moved;
+    for (int free = 1; free <= 12; ++free) {
+        SCOPED_TRACE("descriptors left: " + std::to_string(free));
+        const std::string file = write("src/a.bin", "content");
+        {
+            const FewDescriptors few(free);
+            moved = moveListedFile(listed(file), {base, "new/deeper", "a.bin"});
+        }
+        if (moved.done()) {
+            EXPECT_FALSE(entryExists(file));
+            EXPECT_EQ(readWholeFile(base + "/new/deeper/a.bin"), "content");
+            fs::remove_all(base);
+        } else {
+            EXPECT_EQ(readWholeFile(file), "content");
+            EXPECT_FALSE(entryExists(base));
+        }
+    }
+    EXPECT_TRUE(moved.done()) << "no move got enough descriptors: " << moved.reason;
+}
+
 // Extended attributes as the tests write them: name and value.
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 

@@ -119,7 +119,8 @@ std::string openHomeTrash(dev_t device, TrashFolder& trash, bool& onDevice) {
 }
 
 // The top folder of the mount that holds an open folder: the last one on the way up that
-// lies on the same device.
+// lies on the same device, or "/". None when a folder on the way cannot be opened: the last
+// one reached may lie inside the tree, and a trash made there would be no top folder's.
 UniqueFd topFolderOf(int folderFd) {
     UniqueFd top(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
     struct stat here {};
@@ -129,8 +130,10 @@ UniqueFd topFolderOf(int folderFd) {
     for (;;) {
         UniqueFd up(::openat(top.get(), "..", kFolderFlags));
         struct stat above {};
-        if (!up.valid() || ::fstat(up.get(), &above) != 0 || above.st_dev != here.st_dev ||
-            above.st_ino == here.st_ino) {
+        if (!up.valid() || ::fstat(up.get(), &above) != 0) {
+            return {};
+        }
+        if (above.st_dev != here.st_dev || above.st_ino == here.st_ino) {
             return top;
         }
         top = std::move(up);

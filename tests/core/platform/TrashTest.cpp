@@ -356,6 +356,13 @@ TEST_F(TrashOnAnotherDevice, AnAdministratorsTrashIsUsedOnlyWhenItIsARealStickyF
              chown((top + "/.Trash/" + uid).c_str(), geteuid() + 1000, 0);
          },
          top + "/.Trash-" + uid},
+        {"with a user folder open to others",
+         [this] {
+             fs::create_directories(top + "/.Trash/" + uid);
+             chmod((top + "/.Trash").c_str(), 01777);
+             chmod((top + "/.Trash/" + uid).c_str(), 0755);
+         },
+         top + "/.Trash-" + uid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -388,6 +395,42 @@ TEST_F(TrashOnAnotherDevice, NoTrashOfOursMeansTheFileStays) {
     EXPECT_EQ(result.reason, "the trash folder " + own + " is not a real folder");
     EXPECT_EQ(readWholeFile(top + "/x/a.txt"), "content");
     EXPECT_TRUE(namesIn(dir + "/elsewhere").empty());
+}
+
+// A trash of ours that another user could reach, or whose files or info another user could
+// have made, is not used.
+TEST_F(TrashOnAnotherDevice, ATopTrashOthersCanReachIsNotUsed) {
+    const std::string own = top + "/.Trash-" + uid;
+    const uid_t another = geteuid() + 1000;
+    struct Case {
+        std::function<void()> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {[&] { chmod(own.c_str(), 0750); }, "the trash folder " + own + " is open to other users"},
+        {[&] { chmod(own.c_str(), 0703); }, "the trash folder " + own + " is open to other users"},
+        {[&] { chown((own + "/files").c_str(), another, 0); },
+         "the trash folder " + own + "/files belongs to another user"},
+        {[&] { chown((own + "/info").c_str(), another, 0); },
+         "the trash folder " + own + "/info belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        fs::remove_all(own);
+        std::ofstream(top + "/x/a.txt") << "content";
+        for (const char* level : {"/files", "/info"}) {
+            fs::create_directories(own + level);
+            chmod((own + level).c_str(), 0700);
+        }
+        chmod(own.c_str(), 0700);
+        c.spoil();
+        const FileOpResult result = trashOnMount();
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(readWholeFile(top + "/x/a.txt"), "content");
+        EXPECT_TRUE(namesIn(own + "/files").empty());
+        EXPECT_TRUE(namesIn(own + "/info").empty());
+    }
 }
 
 // Opening the folder above fails, as a system short of memory or descriptors can make it fail:

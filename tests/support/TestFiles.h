@@ -1,7 +1,8 @@
 #pragma once
 
 // Files and folders for the tests: random contents, a scratch folder, folders deeper than a
-// path can name, whole-file reads, and a limit on the size of the files a test writes.
+// path can name, whole-file reads, and limits on the size of the files a test writes and on the
+// descriptors it may open.
 
 #include <algorithm>
 #include <cerrno>
@@ -274,4 +275,26 @@ public:
 private:
     rlimit old{};
     void (*oldHandler)(int);
+};
+
+// Leaves the process exactly `free` descriptors to open: the limit goes just past the `free`-th
+// unused descriptor number.
+class FewDescriptors {
+public:
+    explicit FewDescriptors(int free) {
+        getrlimit(RLIMIT_NOFILE, &old);
+        int end = 0;
+        for (int unused = 0; unused < free; ++end) {
+            unused += fcntl(end, F_GETFD) == -1 ? 1 : 0;
+        }
+        rlimit limit = old;
+        limit.rlim_cur = static_cast<rlim_t>(end);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~FewDescriptors() { setrlimit(RLIMIT_NOFILE, &old); }
+    FewDescriptors(const FewDescriptors&) = delete;
+    FewDescriptors& operator=(const FewDescriptors&) = delete;
+
+private:
+    rlimit old{};
 };

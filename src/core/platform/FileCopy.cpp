@@ -103,10 +103,23 @@ int copyExtendedAttributes(int from, int to) {
     return 0;
 }
 
+// The copy was made in the target folder and took that folder's default ACL; it is to have
+// the source's permissions only. 0 or the errno.
+int dropInheritedAcl(int to) {
+    if (::fremovexattr(to, "system.posix_acl_access") == 0 || errno == ENODATA ||
+        errno == ENOTSUP) {
+        return 0;
+    }
+    return errno;
+}
+
 // Owner first (a change of owner drops a file capability), then the attributes, then the mode
 // (set-id bits stay only with the owner), then the times. 0 or the errno.
 int copyMetadata(int from, const struct stat& source, int to) {
     const bool sameOwner = ::fchown(to, source.st_uid, source.st_gid) == 0;
+    if (const int error = dropInheritedAcl(to)) {
+        return error;
+    }
     if (const int error = copyExtendedAttributes(from, to)) {
         return error;
     }

@@ -6,7 +6,8 @@
 
 // Copies an open regular file into an open new file, as a move across file systems does: the
 // data with its holes, then the owner (where the process may give it), the extended attributes
-// the target and the process accept (the POSIX ACLs among them), the mode and the times, and
-// flushes the copy. `seen` is what fstat said of the source when it was checked: a source that
-// grew, shrank or was written to meanwhile is Changed, and the copy is then worthless.
+// the target and the process accept (the source's POSIX ACLs among them, never one that the
+// target folder passes on), the mode and the times, and flushes the copy. `seen` is what fstat said
+// of the source when it was checked: a source that grew, shrank or was written to meanwhile is
+// Changed, and the copy is then worthless.
 FileOpResult copyForMove(int from, const struct stat& seen, int to);

@@ -97,7 +97,9 @@ FileOpResult checkEntry(UniqueFd folder, std::string name, const FileRecord& rec
 }
 
 // A move's target folder, open, with the folders made on the way to it. Unless the move is
-// kept, those go again when the object goes, deepest first and only while empty.
+// kept, those go again when the object goes, deepest first and only while empty. A made folder
+// is remembered through its parent's descriptor, kept open rather than duplicated: with no
+// descriptor to spare, what was made could not be found again.
 class TargetFolder {
 public:
     TargetFolder() = default;
@@ -120,7 +122,7 @@ public:
         }
         for (const std::string& name : names) {
             UniqueFd next;
-            if (const int error = step(fd, name, next)) {
+            if (const int error = step(std::move(fd), name, next)) {
                 return error;
             }
             fd = std::move(next);
@@ -147,15 +149,15 @@ private:
         if (const int error = openChosen(std::string(bare.substr(0, slash + 1)), parent)) {
             return error;
         }
-        return step(parent, std::string(bare.substr(slash + 1)), out);
+        return step(std::move(parent), std::string(bare.substr(slash + 1)), out);
     }
 
-    int step(const UniqueFd& parent, const std::string& name, UniqueFd& out) {
+    int step(UniqueFd parent, const std::string& name, UniqueFd& out) {
         bool made = false;
         out.reset(openOrMakeSubfolder(parent.get(), name, 0777, made));
         const int error = out.valid() ? 0 : errno;
         if (made) {
-            madeFolders.emplace_back(UniqueFd(::fcntl(parent.get(), F_DUPFD_CLOEXEC, 0)), name);
+            madeFolders.emplace_back(std::move(parent), name);
         }
         return error;
     }

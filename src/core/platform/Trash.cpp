@@ -72,10 +72,15 @@ struct TrashFolder {
     std::string base;
 };
 
+// Who a level of a trash must belong to. Where others could have made it, this user; the
+// user's own trash in a top folder also reachable by no one else, as another user could
+// otherwise read what it holds or swap its files and info.
+enum class Owner { Anyone, Us, UsAlone };
+
 // Opens `name` in an open folder as a level of a trash: a real folder, made 0700 when missing,
-// and, where others could have made it, one of this user. Empty, or why it cannot be used.
-std::string openLevel(int parent, const std::string& name, const std::string& shown,
-                      bool mustBeOurs, UniqueFd& out) {
+// of the owner asked for. Empty, or why it cannot be used.
+std::string openLevel(int parent, const std::string& name, const std::string& shown, Owner owner,
+                      UniqueFd& out) {
     bool made = false;
     out.reset(openOrMakeSubfolder(parent, name, 0700, made));
     if (!out.valid()) {
@@ -83,17 +88,25 @@ std::string openLevel(int parent, const std::string& name, const std::string& sh
                    ? "the trash folder " + shown + " is not a real folder"
                    : "the trash folder " + shown + " cannot be made: " + errorText(errno);
     }
+    if (owner == Owner::Anyone) {
+        return {};
+    }
     struct stat st {};
-    if (mustBeOurs && (::fstat(out.get(), &st) != 0 || st.st_uid != ::geteuid())) {
+    if (::fstat(out.get(), &st) != 0 || st.st_uid != ::geteuid()) {
         out.reset();
         return "the trash folder " + shown + " belongs to another user";
+    }
+    if (owner == Owner::UsAlone && (st.st_mode & 077) != 0) {
+        out.reset();
+        return "the trash folder " + shown + " is open to other users";
     }
     return {};
 }
 
-std::string openFilesAndInfo(int trash, const std::string& shown, TrashFolder& folder) {
-    std::string problem = openLevel(trash, "files", shown + "/files", false, folder.files);
-    return problem.empty() ? openLevel(trash, "info", shown + "/info", false, folder.info)
+std::string openFilesAndInfo(int trash, const std::string& shown, Owner owner,
+                             TrashFolder& folder) {
+    std::string problem = openLevel(trash, "files", shown + "/files", owner, folder.files);
+    return problem.empty() ? openLevel(trash, "info", shown + "/info", owner, folder.info)
                            : problem;
 }
 
@@ -114,12 +127,13 @@ std::string openHomeTrash(dev_t device, TrashFolder& trash, bool& onDevice) {
     }
     const std::string shown = home + "/Trash";
     UniqueFd folder;
-    std::string problem = openLevel(homeFd.get(), "Trash", shown, false, folder);
-    return problem.empty() ? openFilesAndInfo(folder.get(), shown, trash) : problem;
+    std::string problem = openLevel(homeFd.get(), "Trash", shown, Owner::Anyone, folder);
+    return problem.empty() ? openFilesAndInfo(folder.get(), shown, Owner::Anyone, trash) : problem;
 }
 
 // The top folder of the mount that holds an open folder: the last one on the way up that
-// lies on the same device.
+// lies on the same device, or "/". None when a folder on the way cannot be opened: the last
+// one reached may lie inside the tree, and a trash made there would be no top folder's.
 UniqueFd topFolderOf(int folderFd) {
     UniqueFd top(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
     struct stat here {};
@@ -129,8 +143,10 @@ UniqueFd topFolderOf(int folderFd) {
     for (;;) {
         UniqueFd up(::openat(top.get(), "..", kFolderFlags));
         struct stat above {};
-        if (!up.valid() || ::fstat(up.get(), &above) != 0 || above.st_dev != here.st_dev ||
-            above.st_ino == here.st_ino) {
+        if (!up.valid() || ::fstat(up.get(), &above) != 0) {
+            return {};
+        }
+        if (above.st_dev != here.st_dev || above.st_ino == here.st_ino) {
             return top;
         }
         top = std::move(up);
@@ -139,7 +155,8 @@ UniqueFd topFolderOf(int folderFd) {
 }
 
 // The trash of the top folder of the file's mount: an administrator's .Trash (a real folder
-// with the sticky bit) holding one of ours, else .Trash-$uid.
+// with the sticky bit) holding one of ours, else .Trash-$uid. Ours is used only while no one
+// else can reach it, and its files and info are ours too.
 std::string openTopTrash(int folderFd, TrashFolder& trash) {
     const UniqueFd top = topFolderOf(folderFd);
     const std::string topPath = top.valid() ? pathOfFolder(top.get()) : std::string();
@@ -154,19 +171,19 @@ std::string openTopTrash(int folderFd, TrashFolder& trash) {
         (st.st_mode & S_ISVTX)) {
         const UniqueFd shared(::openat(top.get(), ".Trash", kFolderFlags | O_NOFOLLOW));
         shown = withTrailingSlash(topPath) + ".Trash/" + uid;
-        if (shared.valid() && !openLevel(shared.get(), uid, shown, true, own).empty()) {
+        if (shared.valid() && !openLevel(shared.get(), uid, shown, Owner::UsAlone, own).empty()) {
             own.reset();
         }
     }
     if (!own.valid()) {
         shown = withTrailingSlash(topPath) + ".Trash-" + uid;
-        if (std::string problem = openLevel(top.get(), ".Trash-" + uid, shown, true, own);
+        if (std::string problem = openLevel(top.get(), ".Trash-" + uid, shown, Owner::UsAlone, own);
             !problem.empty()) {
             return problem;
         }
     }
     trash.base = topPath;
-    return openFilesAndInfo(own.get(), shown, trash);
+    return openFilesAndInfo(own.get(), shown, Owner::Us, trash);
 }
 
 // "Path=": relative to the top folder for a top folder's trash, else absolute.

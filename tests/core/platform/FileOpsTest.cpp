@@ -150,6 +150,30 @@ TEST_F(FileOpsAcross, MoveThatFailsKeepsTheSourceAndLeavesNoCopy) {
     EXPECT_EQ(namesIn(*other + "/keep"), std::vector<std::string>{"a.bin"});
 }
 
+// Whatever the descriptors left, a move that has to make folders is all or nothing: the file
+// in its new place, or in its old one with no folder made.
+TEST_F(FileOpsAcross, AMoveWithFewDescriptorsLeftIsAllOrNothing) {
+    const std::string base = *other + "/t";
+    MoveResult moved;
+    for (int free = 1; free <= 12; ++free) {
+        SCOPED_TRACE("descriptors left: " + std::to_string(free));
+        const std::string file = write("src/a.bin", "content");
+        {
+            const FewDescriptors few(free);
+            moved = moveListedFile(listed(file), {base, "new/deeper", "a.bin"});
+        }
+        if (moved.done()) {
+            EXPECT_FALSE(entryExists(file));
+            EXPECT_EQ(readWholeFile(base + "/new/deeper/a.bin"), "content");
+            fs::remove_all(base);
+        } else {
+            EXPECT_EQ(readWholeFile(file), "content");
+            EXPECT_FALSE(entryExists(base));
+        }
+    }
+    EXPECT_TRUE(moved.done()) << "no move got enough descriptors: " << moved.reason;
+}
+
 // Extended attributes as the tests write them: name and value.
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
@@ -204,6 +228,21 @@ std::string aclValue() {
     return acl;
 }
 
+// A default ACL that passes on everything to user 1234 and group 4321.
+std::string defaultAclValue() {
+    std::string acl = littleEndian(2, 4);
+    const auto entry = [&acl](uint16_t tag, uint32_t id) {
+        acl += littleEndian(tag, 2) + littleEndian(7, 2) + littleEndian(id, 4);
+    };
+    entry(0x01, UINT32_MAX);
+    entry(0x02, 1234);
+    entry(0x04, UINT32_MAX);
+    entry(0x08, 4321);
+    entry(0x10, UINT32_MAX);
+    entry(0x20, UINT32_MAX);
+    return acl;
+}
+
 // 8 MiB with two pieces of data; the rest is holes.
 std::string makeSparse(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -242,6 +281,37 @@ TEST_F(FileOpsAcross, MoveKeepsExtendedAttributesAclsAndHoles) {
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode, source.st_mode);
     EXPECT_LE(st.st_blocks * 512, 64 << 10) << "the holes were written out";
+}
+
+// A move across file systems keeps the file's own permissions, as a rename would.
+TEST_F(FileOpsAcross, MoveTakesNoAclThatTheTargetFolderPassesOn) {
+    const std::string keep = *other + "/keep";
+    fs::create_directory(keep);
+    const std::string inherited = defaultAclValue();
+    if (setxattr(keep.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) !=
+        0) {
+        GTEST_SKIP() << "the second file system takes no default ACL: " << std::strerror(errno);
+    }
+    const std::pair<std::string, Attributes> cases[] = {
+        {"without an ACL", {}},
+        {"with an ACL", {{"system.posix_acl_access", aclValue()}}},
+    };
+    for (const auto& [what, attributes] : cases) {
+        SCOPED_TRACE(what);
+        const std::string file = write("a.bin", "content");
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        setAttributes(file, attributes);
+        const Attributes before = attributesOf(file);
+        struct stat source {};
+        ASSERT_EQ(stat(file.c_str(), &source), 0);
+
+        const std::string target = keep + "/" + what;
+        ASSERT_TRUE(moveListedFile(listed(file), to(target)).done());
+        EXPECT_EQ(attributesOf(target), before);
+        struct stat st {};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode, source.st_mode);
+    }
 }
 
 TEST_F(FileOpsAcross, AsAUserWhatTheProcessMayNotSetIsLeftOut) {

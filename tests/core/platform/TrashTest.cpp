@@ -6,12 +6,21 @@
 #include "support/TestMounts.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -220,6 +229,70 @@ TEST_F(Trash, AFullFileSystemLeavesTheFileWhereItIs) {
     EXPECT_TRUE(namesIn(small + "/data/Trash/info").empty());
 }
 
+// Runs `action` in a child process in which every open of a folder's ".." fails with EIO, and
+// hands back what it said; none where the system cannot filter its calls. The filter knows that
+// open by its flags alone: O_PATH without O_NOFOLLOW, relative to an open folder.
+constexpr int kNoFilter = 2;
+std::optional<FileOpResult>
+runWithoutOpeningFoldersAbove(const std::function<FileOpResult()>& action) {
+#if defined(__x86_64__)
+    constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+    return std::nullopt;
+#endif
+    // The low words of the arguments, on these little-endian machines.
+    constexpr uint32_t kFolder = offsetof(seccomp_data, args[0]);
+    constexpr uint32_t kFlags = offsetof(seccomp_data, args[2]);
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 7),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 5),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFolder),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(AT_FDCWD), 3, 0),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlags),
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, O_PATH | O_NOFOLLOW),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, O_PATH, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+    };
+    const sock_fprog filter = {static_cast<unsigned short>(std::size(program)), program};
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
+            _exit(kNoFilter);
+        }
+        const FileOpResult result = action();
+        const std::string said = std::to_string(int(result.outcome)) + result.reason;
+        _exit(write(channel[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, size_t(n));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFilter) {
+        return std::nullopt;
+    }
+    if (status != 0 || said.empty()) {
+        ADD_FAILURE() << "the child ended with status " << status;
+        return FileOpResult::failed({});
+    }
+    return FileOpResult{FileOpResult::Outcome(said[0] - '0'), said.substr(1)};
+}
+
 // A second file system mounted below the test's folder.
 class TrashOnAnotherDevice : public Trash {
 protected:
@@ -283,6 +356,13 @@ TEST_F(TrashOnAnotherDevice, AnAdministratorsTrashIsUsedOnlyWhenItIsARealStickyF
              chown((top + "/.Trash/" + uid).c_str(), geteuid() + 1000, 0);
          },
          top + "/.Trash-" + uid},
+        {"with a user folder open to others",
+         [this] {
+             fs::create_directories(top + "/.Trash/" + uid);
+             chmod((top + "/.Trash").c_str(), 01777);
+             chmod((top + "/.Trash/" + uid).c_str(), 0755);
+         },
+         top + "/.Trash-" + uid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,6 +395,56 @@ TEST_F(TrashOnAnotherDevice, NoTrashOfOursMeansTheFileStays) {
     EXPECT_EQ(result.reason, "the trash folder " + own + " is not a real folder");
     EXPECT_EQ(readWholeFile(top + "/x/a.txt"), "content");
     EXPECT_TRUE(namesIn(dir + "/elsewhere").empty());
+}
+
+// A trash of ours that another user could reach, or whose files or info another user could
+// have made, is not used.
+TEST_F(TrashOnAnotherDevice, ATopTrashOthersCanReachIsNotUsed) {
+    const std::string own = top + "/.Trash-" + uid;
+    const uid_t another = geteuid() + 1000;
+    struct Case {
+        std::function<void()> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {[&] { chmod(own.c_str(), 0750); }, "the trash folder " + own + " is open to other users"},
+        {[&] { chmod(own.c_str(), 0703); }, "the trash folder " + own + " is open to other users"},
+        {[&] { chown((own + "/files").c_str(), another, 0); },
+         "the trash folder " + own + "/files belongs to another user"},
+        {[&] { chown((own + "/info").c_str(), another, 0); },
+         "the trash folder " + own + "/info belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        fs::remove_all(own);
+        std::ofstream(top + "/x/a.txt") << "content";
+        for (const char* level : {"/files", "/info"}) {
+            fs::create_directories(own + level);
+            chmod((own + level).c_str(), 0700);
+        }
+        chmod(own.c_str(), 0700);
+        c.spoil();
+        const FileOpResult result = trashOnMount();
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(readWholeFile(top + "/x/a.txt"), "content");
+        EXPECT_TRUE(namesIn(own + "/files").empty());
+        EXPECT_TRUE(namesIn(own + "/info").empty());
+    }
+}
+
+// Opening the folder above fails, as a system short of memory or descriptors can make it fail:
+// the folder reached so far is no top folder, and no trash is made in it.
+TEST_F(TrashOnAnotherDevice, AFolderAboveThatCannotBeOpenedEndsTheSearchForTheTop) {
+    const std::optional<FileOpResult> result =
+        runWithoutOpeningFoldersAbove([this] { return trashOnMount(); });
+    if (!result) {
+        GTEST_SKIP() << "this system cannot make an open fail for a test (no seccomp filter)";
+    }
+    EXPECT_EQ(result->outcome, Outcome::Failed);
+    EXPECT_EQ(result->reason, "the top folder of its file system cannot be found");
+    EXPECT_EQ(namesIn(top + "/x"), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(namesIn(top), std::vector<std::string>{"x"});
 }
 
 // The home trash's files folder on yet another file system: the rename cannot reach it, and

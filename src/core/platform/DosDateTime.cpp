@@ -18,6 +18,22 @@ LocalDateTime unpackDosDateTime(int32_t dos) {
                          int((u >> 11) & 0x1F),        int((u >> 5) & 0x3F),  int(u & 0x1F) * 2};
 }
 
+namespace {
+
+constexpr uint32_t kTimeOfDayBits = 0xFFFF;
+constexpr uint32_t kLastTimeOfDay = (23u << 11) | (59u << 5) | (58u / 2);
+
+} // namespace
+
+int32_t dosStartOfDay(int32_t dos) {
+    return static_cast<int32_t>(static_cast<uint32_t>(dos) & ~kTimeOfDayBits);
+}
+
+int32_t dosEndOfDay(int32_t dos) {
+    const int32_t start = dosStartOfDay(dos);
+    return start == 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(start) | kLastTimeOfDay);
+}
+
 LocalDateTime localDateTimeOf(std::time_t t) {
     std::tm tm{};
     if (!localtime_r(&t, &tm)) {

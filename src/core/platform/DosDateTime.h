@@ -25,6 +25,12 @@ int32_t packDosDateTime(const LocalDateTime& t);
 // Unpacks without checking that the fields make a valid date.
 LocalDateTime unpackDosDateTime(int32_t dos);
 
+// The first and the last date-time of the day that `dos` falls on: 00:00:00 and 23:59:58, the
+// last 2-second step, which a file changed at 23:59:59 packs to as well. A value without a date
+// (0) stays 0.
+int32_t dosStartOfDay(int32_t dos);
+int32_t dosEndOfDay(int32_t dos);
+
 // The DOS date-time of a file's modification time (seconds since the epoch, read as local
 // time). Times before 1980 or after 2107 do not fit and are clamped to the first and last
 // value the layout holds.

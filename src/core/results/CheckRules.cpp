@@ -27,11 +27,14 @@ bool fileExists(const DuplicateRow& rec) {
     return !isFileGone(rec.state);
 }
 
-// Of equal times the row further down wins.
+// Only a row no action has touched can be chosen; of equal times the row further down wins.
+// `last` when the group has no such row.
 Row oldestOrNewest(Row first, Row last, bool oldest) {
-    Row chosen = first;
-    for (Row it = std::next(first); it != last; ++it) {
-        if (oldest ? it->modified <= chosen->modified : it->modified >= chosen->modified) {
+    Row chosen = last;
+    for (Row it = first; it != last; ++it) {
+        if (isUntouched(it->state) &&
+            (chosen == last ||
+             (oldest ? it->modified <= chosen->modified : it->modified >= chosen->modified))) {
             chosen = it;
         }
     }
@@ -40,7 +43,9 @@ Row oldestOrNewest(Row first, Row last, bool oldest) {
 
 void checkOnly(DuplicateList& list, bool oldest) {
     forEachGroup(list, [oldest](Row first, Row last) {
-        const Row chosen = oldestOrNewest(first, last, oldest);
+        // As with all but the first: the group keeps at least one file that still exists.
+        const bool keepsACopy = std::count_if(first, last, fileExists) >= 2;
+        const Row chosen = keepsACopy ? oldestOrNewest(first, last, oldest) : last;
         for (Row it = first; it != last; ++it) {
             setCheck(*it, it == chosen);
         }

@@ -14,7 +14,7 @@ void invertEveryCheck(DuplicateList& list);
 // and every other row is checked, so no group loses its last copy.
 void checkAllButFirstOfEachGroup(DuplicateList& list);
 
-// In each group only the row with the least (greatest) `modified` is checked; every row
-// takes part in the choice, whatever its state, and of equal times the last one wins.
+// In each group only the untouched row with the least (greatest) `modified` is checked, of
+// equal times the last one; a group with fewer than two files that still exist gets no check.
 void checkOldestOfEachGroup(DuplicateList& list);
 void checkNewestOfEachGroup(DuplicateList& list);

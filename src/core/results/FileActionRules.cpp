@@ -1,5 +1,43 @@
 #include "core/results/FileActionRules.h"
 
+#include "core/platform/FolderListing.h"
+#include "core/platform/PathText.h"
+#include "core/platform/UniqueFd.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The folder that the folders of `below` lead to from `top`: `top` opened as given, as a move
+// opens its folders, never through a link below it.
+std::optional<FileIdentity> folderIdentity(const std::string& top, std::string_view below) {
+    std::vector<std::string> names;
+    while (!below.empty()) {
+        const size_t slash = below.find('/');
+        const std::string_view name = below.substr(0, slash);
+        if (!name.empty() && name != ".") {
+            names.emplace_back(name);
+        }
+        below = slash == std::string_view::npos ? std::string_view() : below.substr(slash + 1);
+    }
+    UniqueFd folder(openTopFolder(top));
+    if (folder.valid() && !names.empty()) {
+        std::vector<const std::string*> levels;
+        for (const std::string& name : names) {
+            levels.push_back(&name);
+        }
+        folder = UniqueFd(openBelow(folder.get(), levels));
+    }
+    FileIdentity id;
+    if (!folder.valid() || !identityOf(folder.get(), id)) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+} // namespace
+
 MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool withStructure) {
     MoveTarget target;
     target.folder = chosen;
@@ -8,6 +46,12 @@ MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool wi
         target.below = first == std::string_view::npos ? rowPath : rowPath.substr(first + 1);
     }
     return target;
+}
+
+bool isInTargetFolder(const FileRecord& file, const MoveTarget& target) {
+    const std::optional<FileIdentity> from =
+        folderIdentity(file.listedFolder, folderPart(file.below));
+    return from && from == folderIdentity(target.folder, target.below);
 }
 
 bool isUsablePrefix(std::string_view prefix) {

@@ -6,12 +6,17 @@
 #include <string>
 #include <string_view>
 
-// Rules of the file actions on result rows that need no window.
+// Rules of the file actions that need no window, most of them for the result rows.
 
 // Where a row's file is moved, its name left to the caller: the chosen folder exactly as chosen;
 // with the folder structure, the row's folder below it (the part of the row's path after its
 // first "/").
 MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool withStructure);
+
+// The file lies in the folder a move would put it in: the two folders are one (device and
+// inode), however their paths are written. A target folder that does not exist yet is another
+// one; nothing is made to find out.
+bool isInTargetFolder(const FileRecord& file, const MoveTarget& target);
 
 // A prefix typed for the batch rename: no "/" or NUL, so that prefix and name stay one name.
 bool isUsablePrefix(std::string_view prefix);

@@ -33,7 +33,7 @@ std::optional<int64_t> bytesPerUnit(int unitIndex);
 // The controls that Save checks.
 struct ScopeInput {
     bool dateScope = false;
-    int32_t fromDate = 0; // MS-DOS date-times of the two pickers
+    int32_t fromDate = 0; // MS-DOS date-times: the start of the "from" day, the end of the "to" day
     int32_t toDate = 0;
     bool sizeScope = false;
     std::string minText;

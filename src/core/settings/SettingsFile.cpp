@@ -1,5 +1,6 @@
 #include "core/settings/SettingsFile.h"
 
+#include "core/platform/DosDateTime.h"
 #include "core/platform/UserFolders.h"
 
 #include <algorithm>
@@ -77,8 +78,9 @@ void readSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
     o.skipHiddenFiles = value(ini, "DoNotSearchHiddenFiles") != "NO";
     o.skipEmptyFiles = value(ini, "doNotSearchZeroFile") == "YES";
     o.filterByDate = value(ini, "FileDateScope") == "YES";
-    o.dateFrom = number<int32_t>(ini, "Date1").value_or(nowDosDateTime);
-    o.dateTo = number<int32_t>(ini, "Date2").value_or(nowDosDateTime);
+    // Whole days, whatever time of day an earlier version stored with them.
+    o.dateFrom = dosStartOfDay(number<int32_t>(ini, "Date1").value_or(nowDosDateTime));
+    o.dateTo = dosEndOfDay(number<int32_t>(ini, "Date2").value_or(nowDosDateTime));
     // A mode the program does not have would compare files by nothing but their size.
     const std::optional<int32_t> mode = number<int32_t>(ini, "cmpMode");
     o.compareMode = (mode ? compareModeOf(*mode) : std::nullopt).value_or(CompareMode::NameCrc);

@@ -12,7 +12,8 @@ std::string settingsFilePath();
 
 // Sets every stored option, flag and dialog field from the file. Every key stands in a section
 // of its own name. A missing, empty or malformed value takes the key's default; "Date1" and "Date2"
-// default to nowDosDateTime. logScanResult is always False; "checkUpgradWhenStart" is not read.
+// default to nowDosDateTime, and the date scope runs from the start of the "Date1" day to the end
+// of the "Date2" day. logScanResult is always False; "checkUpgradWhenStart" is not read.
 void readSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime);
 
 // Writes every key but "SkinIndex", in the file's key order, then stores the file at once. A key

@@ -70,14 +70,19 @@ QDateTime dateTimeOfDos(int32_t dos) {
     return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
 }
 
-int32_t dosOf(const QDateTimeEdit* picker) {
-    const QDateTime at = picker->dateTime();
-    return packDosDateTime({at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
-                            at.time().minute(), at.time().second()});
+// The scope runs from the start of the "from" day to the end of the "to" day; the time of day
+// a picker holds is not shown and plays no part.
+int32_t dayStartOf(const QDateTimeEdit* picker) {
+    const QDate day = picker->date();
+    return packDosDateTime({day.year(), day.month(), day.day(), 0, 0, 0});
+}
+
+int32_t dayEndOf(const QDateTimeEdit* picker) {
+    return dosEndOfDay(dayStartOf(picker));
 }
 
 // The pickers show the date in the locale's short form, with the year in full so that
-// typing it cannot land in another century; the time of day is held and stored with it.
+// typing it cannot land in another century.
 QString dateShown() {
     QString format = QLocale().dateFormat(QLocale::ShortFormat);
     if (!format.contains(QStringLiteral("yyyy"))) {
@@ -352,8 +357,8 @@ void SettingsDialog::storeControls() {
 }
 
 void SettingsDialog::storeDates() {
-    app.state.options.dateFrom = dosOf(fromDateEdit);
-    app.state.options.dateTo = dosOf(toDateEdit);
+    app.state.options.dateFrom = dayStartOf(fromDateEdit);
+    app.state.options.dateTo = dayEndOf(toDateEdit);
 }
 
 void SettingsDialog::storeSizeFields() {
@@ -394,8 +399,8 @@ void SettingsDialog::onSaveClicked() {
     }
     ScopeInput in;
     in.dateScope = dateScopeCheck->isChecked();
-    in.fromDate = dosOf(fromDateEdit);
-    in.toDate = dosOf(toDateEdit);
+    in.fromDate = dayStartOf(fromDateEdit);
+    in.toDate = dayEndOf(toDateEdit);
     in.sizeScope = sizeScopeCheck->isChecked();
     in.minText = minSizeEdit->text().toStdString();
     in.minUnit = unitIndex(minSizeUnitBox);

@@ -47,8 +47,7 @@ BatchAnswer batchAnswer(Dialogs::Button button) {
 } // namespace
 
 ResultActions::ResultActions(Application& app, QWidget* dialogParent)
-    : app(app), parent(dialogParent), host(app, dialogParent, FileList::Results),
-      runner(host) {}
+    : app(app), parent(dialogParent), host(app, dialogParent, FileList::Results), runner(host) {}
 
 bool ResultActions::confirm(const QString& text) {
     return app.dialogs().message(parent, kConfirm, text, Dialogs::Buttons::YesCancel,
@@ -193,14 +192,15 @@ void ResultActions::moveRow(DuplicateRow* rec, bool withStructure) {
 // The rows shown when the batch starts: a filter typed while it runs changes nothing.
 void ResultActions::runBatch(FileAction action,
                              const std::function<QString(const DuplicateRow&)>& question,
-                             const Prepare& prepare) {
+                             const Prepare& prepare,
+                             const std::function<bool(const DuplicateRow&)>& leftAlone) {
     if (app.busy()) {
         return;
     }
     BusyGuard operation(app);
     std::vector<DuplicateRow*> rows;
     for (DuplicateRow& rec : app.state.scan.duplicates) {
-        if (takesPartInBatch(rec)) {
+        if (takesPartInBatch(rec) && !(leftAlone && leftAlone(rec))) {
             rows.push_back(&rec);
         }
     }
@@ -255,11 +255,14 @@ void ResultActions::moveCheckedToFolder(const std::string& dir) {
                    fileNameText(targetFolderPath(target) + target.name) + " ?";
         },
         [this, targetOf](DuplicateRow& rec) {
-            // A name taken in the target folder gets a number before it; a file already at
-            // its target stays as it is.
+            // A name taken in the target folder gets a number before it.
             MoveTarget target = targetOf(rec);
             target.numberWhenTaken = true;
             return BatchFile{{FileAction::Move, recordOf(rec), std::move(target)}};
+        },
+        // Moving a file into the folder it lies in would do nothing: it is not asked about.
+        [this, targetOf](const DuplicateRow& rec) {
+            return isInTargetFolder(recordOf(rec), targetOf(rec));
         });
 }
 

@@ -46,8 +46,10 @@ private:
     // The row shows what was done to its file.
     void markDone(DuplicateRow& rec, const FileActionRequest& request, const MoveResult& result);
     FileRecord recordOf(const DuplicateRow& rec) const;
+    // Rows for which `leftAlone` holds take no part: nothing is asked, done or logged for them.
     void runBatch(FileAction action, const std::function<QString(const DuplicateRow&)>& question,
-                  const Prepare& prepare);
+                  const Prepare& prepare,
+                  const std::function<bool(const DuplicateRow&)>& leftAlone = {});
 
     Application& app;
     QWidget* parent;

@@ -2,6 +2,7 @@
 
 #include "core/platform/FileOps.h"
 #include "core/platform/PathText.h"
+#include "core/results/FileActionRules.h"
 #include "core/scan/OperationFailure.h"
 #include "core/tools/TypeLists.h"
 #include "gui/main/Application.h"
@@ -412,8 +413,7 @@ std::optional<std::string> LargestFilesWindow::chooseFolder() {
     return ::chooseFolder(app.dialogs(), this, kFolderTitle);
 }
 
-// A name already taken there gets a number in front: a move never replaces a file. A file
-// already in that folder stays as it is.
+// A name already taken there gets a number in front: a move never replaces a file.
 MoveTarget LargestFilesWindow::moveTarget(const std::string& folder, const FileRecord& file) {
     return {folder, {}, std::string(namePart(file.below)), true};
 }
@@ -528,7 +528,12 @@ void LargestFilesWindow::onMoveCheckedClicked() {
     if (!chosen) {
         return;
     }
-    const std::vector<CheckedRow> rows = checkedRows();
+    // Moving a file into the folder it lies in would do nothing: it is left out of the question.
+    std::vector<CheckedRow> rows = checkedRows();
+    std::erase_if(rows, [&chosen](const CheckedRow& row) {
+        const FileRecord file = fileRecord(row.item);
+        return isInTargetFolder(file, moveTarget(*chosen, file));
+    });
     if (rows.empty() ||
         !confirmRows("Are you sure to move the files below to " + fileNameText(*chosen) + " ?",
                      rows)) {

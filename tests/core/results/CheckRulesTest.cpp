@@ -118,12 +118,29 @@ TEST(CheckRules, EqualTimesTheLastRowWins) {
     EXPECT_EQ(after(checkNewestOfEachGroup, rows), (States{U, U, U, C, U}));
 }
 
-TEST(CheckRules, ActedOnRowsTakePartInTheChoice) {
-    // The oldest file is already deleted: nothing of its group is checked.
-    EXPECT_EQ(after(checkOldestOfEachGroup, {{1, C, at(10)}, {1, D, at(8)}, {1, C, at(9)}}),
-              (States{U, D, U}));
-    EXPECT_EQ(after(checkNewestOfEachGroup, {{1, U, at(10)}, {1, R, at(12)}, {1, U, at(11)}}),
-              (States{U, R, U}));
+TEST(CheckRules, OldestAndNewestChooseAmongUntouchedRowsAndKeepACopy) {
+    const struct {
+        std::vector<Row> rows;
+        States oldest;
+        States newest;
+    } cases[] = {
+        // A deleted or recycled extreme: the choice falls on the untouched rows.
+        {{{1, C, at(10)}, {1, D, at(8)}, {1, C, at(9)}}, {U, D, C}, {C, D, U}},
+        {{{1, U, at(10)}, {1, T, at(12)}, {1, U, at(11)}}, {C, T, U}, {U, T, C}},
+        // A moved or renamed extreme is acted on already; its file still counts as a copy.
+        {{{1, M, at(8)}, {1, U, at(9)}, {1, U, at(10)}}, {M, C, U}, {M, U, C}},
+        {{{1, U, at(10)}, {1, R, at(12)}, {1, C, at(11)}}, {C, R, U}, {U, R, C}},
+        {{{1, M, at(8)}, {1, C, at(9)}}, {M, C}, {M, C}},
+        // The only file of a group still there is never checked.
+        {{{1, T, at(10)}, {1, C, at(8)}, {1, D, at(11)}}, {T, U, D}, {T, U, D}},
+        {{{1, D, at(9)}, {1, U, at(10)}, {2, U, at(5)}, {2, U, at(6)}}, {D, U, C, U}, {D, U, U, C}},
+        // Every row acted on: nothing changes.
+        {{{1, M, at(8)}, {1, R, at(9)}}, {M, R}, {M, R}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(after(checkOldestOfEachGroup, c.rows), c.oldest);
+        EXPECT_EQ(after(checkNewestOfEachGroup, c.rows), c.newest);
+    }
 }
 
 TEST(CheckRules, TimesFrom2044OnAreNegativeAndOldest) {

@@ -1,7 +1,10 @@
 #include "core/results/FileActionRules.h"
 
 #include "support/EnumPrinting.h"
+#include "support/TestFiles.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +49,45 @@ TEST(FileActionRules, ARowsRecordFindsItsFileFromTheListedFolder) {
     EXPECT_EQ(record.dosModified, -5);
     EXPECT_EQ(record.changed, 1'700'000'000'123'456'789);
     EXPECT_EQ(listedPath(record), rec.fullPath());
+}
+
+// list/a/x.txt listed from list/, beside the folder list/b and a link to list/a.
+TEST(FileActionRules, AFileIsInItsTargetFolderWhenTheFoldersAreOne) {
+    namespace fs = std::filesystem;
+    const TempFolder folder("target-folder");
+    const std::string top = folder.path();
+    fs::create_directories(top + "/list/a");
+    fs::create_directories(top + "/list/b");
+    std::ofstream(top + "/list/a/x.txt") << "x";
+    fs::create_directory_symlink(top + "/list/a", top + "/linkToA");
+    const FileRecord file{top + "/list/", "a/x.txt", {}, 1, 0};
+    const struct {
+        std::string folder;
+        std::string below;
+        bool inIt;
+    } cases[] = {
+        {top + "/list/a", "", true},
+        {top + "/list/a/", "", true},
+        {top + "/list//a", "", true},
+        {top + "/list/./a", "", true},
+        {top + "/list/b/../a", "", true},
+        {top + "/linkToA", "", true}, // a chosen folder is opened as given
+        {top, "list/a/", true},       // with the folder structure
+        {top + "/", "list//a/", true},
+        {top + "/list/b", "", false},
+        {top + "/list", "", false},
+        {top, "linkToA/", false}, // a move never goes through a link below the chosen folder
+        {top + "/list/new/deeper", "", false},
+        {top, "list/new/", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isInTargetFolder(file, {c.folder, c.below, "x.txt"}), c.inIt)
+            << c.folder << " + " << c.below;
+    }
+    EXPECT_FALSE(fs::exists(top + "/list/new")) << "no folder is made to find out";
+    // The file's own folder is found from its listed folder, which may be a link too.
+    EXPECT_TRUE(isInTargetFolder({top + "/linkToA", "x.txt", {}, 1, 0}, {top + "/list/a", "", ""}));
+    EXPECT_FALSE(isInTargetFolder({top + "/list/", "gone/x.txt", {}, 1, 0}, {top, "list/", ""}));
 }
 
 TEST(FileActionRules, TypedNamesAndPrefixes) {

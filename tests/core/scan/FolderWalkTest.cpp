@@ -10,6 +10,7 @@
 #include "support/TestMounts.h"
 
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -379,6 +380,38 @@ TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
     options.dateTo = dosDateTimeOfFileTime(t + 3600);
     scan(CompareMode::Size, {"s"});
     EXPECT_EQ(results.counters.scannedCount, 2);
+}
+
+// A date scope of one day, as the settings hold it: every second of that day is inside, 23:59:59
+// too, which packs to the day's last 2-second step.
+TEST_F(FolderWalkTest, ADayScopeHoldsEverySecondOfItsDay) {
+    const auto mayOf2024 = [](int day, int hour, int minute, int second) {
+        std::tm tm{};
+        tm.tm_year = 124;
+        tm.tm_mon = 4;
+        tm.tm_mday = day;
+        tm.tm_hour = hour;
+        tm.tm_min = minute;
+        tm.tm_sec = second;
+        tm.tm_isdst = -1;
+        return std::mktime(&tm);
+    };
+    const std::pair<const char*, std::time_t> files[] = {
+        {"before", mayOf2024(2, 23, 59, 59)}, {"first", mayOf2024(3, 0, 0, 0)},
+        {"noon", mayOf2024(3, 12, 0, 1)},     {"last", mayOf2024(3, 23, 59, 59)},
+        {"after", mayOf2024(4, 0, 0, 0)},
+    };
+    for (const auto& [name, modified] : files) {
+        const timespec times[2] = {{modified, 0}, {modified, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, write(std::string("d/") + name, "same").c_str(), times, 0),
+                  0);
+    }
+    const int32_t day = packDosDateTime({2024, 5, 3, 9, 30, 0});
+    options.filterByDate = true;
+    options.dateFrom = dosStartOfDay(day);
+    options.dateTo = dosEndOfDay(day);
+    scan(CompareMode::Size, {"d"});
+    EXPECT_EQ(groups(), (std::vector<std::vector<std::string>>{{"first", "last", "noon"}}));
 }
 
 TEST_F(FolderWalkTest, SystemFoldersSkippedByExactName) {

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kNow = 0x58A37C21; // 2024-05-03 15:33:02
+const int32_t kTodayStart = packDosDateTime({2024, 5, 3, 0, 0, 0});
+const int32_t kTodayEnd = packDosDateTime({2024, 5, 3, 23, 59, 58});
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -100,8 +102,8 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
     EXPECT_TRUE(o.skipHiddenFiles);
     EXPECT_FALSE(o.skipEmptyFiles);
     EXPECT_FALSE(o.filterByDate);
-    EXPECT_EQ(o.dateFrom, kNow);
-    EXPECT_EQ(o.dateTo, kNow);
+    EXPECT_EQ(o.dateFrom, kTodayStart);
+    EXPECT_EQ(o.dateTo, kTodayEnd);
     EXPECT_EQ(o.compareMode, CompareMode::NameCrc);
     EXPECT_FALSE(o.filterBySize);
     EXPECT_EQ(o.minSize, 0);
@@ -195,9 +197,9 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
         {"sameMp3Title", "-", title, 1},
         {"sameMp3Album", "12", album, 1},
         {"sameMp3Album", "99999999999999999999", album, 1},
-        {"Date1", "-5", date1, -5},
-        {"Date1", "garbage", date1, kNow},
-        {"Date1", "2147483648", date1, kNow},
+        {"Date1", "-65536", date1, -65536},
+        {"Date1", "garbage", date1, kTodayStart},
+        {"Date1", "2147483648", date1, kTodayStart},
         {"minScopeType", "2", minType, 2},
         {"minScopeType", "4294967296", minType, 0},
         {"maxSize", "3145728000", maxSize, 3145728000},
@@ -215,6 +217,41 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
         readSettings(IniFile(path), state, kNow);
         EXPECT_EQ(c.get(state), c.expected) << c.key << "=" << c.value;
     }
+}
+
+// The date scope runs from the start of the first day to the end of the second, also where the
+// file holds another time of day.
+TEST_F(SettingsFileTest, TheDateScopeReadHoldsWholeDays) {
+    const auto stored = [](const LocalDateTime& from, const LocalDateTime& to) {
+        return "[Date1]\nDate1=" + std::to_string(packDosDateTime(from)) +
+               "\n[Date2]\nDate2=" + std::to_string(packDosDateTime(to)) + "\n";
+    };
+    const struct {
+        std::string file;
+        LocalDateTime from;
+        LocalDateTime to;
+    } cases[] = {
+        {"", {2024, 5, 3, 0, 0, 0}, {2024, 5, 3, 23, 59, 58}},
+        {stored({2024, 2, 29, 13, 14, 16}, {2024, 3, 1, 1, 2, 4}),
+         {2024, 2, 29, 0, 0, 0},
+         {2024, 3, 1, 23, 59, 58}},
+        {stored({2023, 1, 1, 23, 59, 58}, {2023, 1, 1, 0, 0, 0}),
+         {2023, 1, 1, 0, 0, 0},
+         {2023, 1, 1, 23, 59, 58}},
+        {stored({2100, 12, 31, 0, 0, 0}, {2100, 12, 31, 23, 59, 58}),
+         {2100, 12, 31, 0, 0, 0},
+         {2100, 12, 31, 23, 59, 58}},
+    };
+    for (const auto& c : cases) {
+        put(c.file);
+        const auto state = readFresh();
+        EXPECT_EQ(state->options.dateFrom, packDosDateTime(c.from)) << c.file;
+        EXPECT_EQ(state->options.dateTo, packDosDateTime(c.to)) << c.file;
+    }
+    // A date-time that holds no date stays without one.
+    put("[Date1]\nDate1=0\n[Date2]\nDate2=0\n");
+    EXPECT_EQ(readFresh()->options.dateFrom, 0);
+    EXPECT_EQ(readFresh()->options.dateTo, 0);
 }
 
 TEST_F(SettingsFileTest, StoredNumbersOfModeAndSpeed) {
@@ -356,8 +393,8 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     o.skipHiddenFiles = false;
     o.skipEmptyFiles = true;
     o.filterByDate = true;
-    o.dateFrom = packDosDateTime({2024, 2, 29, 23, 59, 58});
-    o.dateTo = packDosDateTime({2100, 12, 31, 0, 0, 0}); // negative as 32 bits
+    o.dateFrom = packDosDateTime({2024, 2, 29, 0, 0, 0});
+    o.dateTo = packDosDateTime({2100, 12, 31, 23, 59, 58}); // negative as 32 bits
     ASSERT_LT(o.dateTo, 0);
     o.compareMode = CompareMode::Mp3Tag;
     o.filterBySize = true;

@@ -191,12 +191,13 @@ TEST_F(SettingsDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
     };
     const QDateTime second = at(2023, 6, 15, 9, 0, 0);
     const QDateTime later = at(2023, 6, 15, 10, 0, 0);
+    const QDateTime nextDay = at(2023, 6, 16, 0, 0, 0);
     const Case cases[] = {
         {"a size that is no whole number comes first", true, later, false, "1.5", 0, "", 0,
          "Minimum size must be a whole number"},
         {"maximum no whole number", false, second, false, "1", 0, "2.", 0,
          "Maximum size must be a whole number"},
-        {"a later time of the same day", true, later, true, "", 0, "", 0,
+        {"a later day", true, nextDay, true, "", 0, "", 0,
          "Old date can not be newer than new date"},
         {"empty maximum counts as 1048576", false, later, true, "2", 2, "", 0,
          "Minimum size can not be bigger than maximum size"},
@@ -234,6 +235,42 @@ TEST_F(SettingsDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
     EXPECT_EQ(app->state.options.skipSystemFolders, before.skipSystemFolders);
 }
 
+// The pickers show dates: the scope runs from the start of the "from" day to the end of the
+// "to" day, whatever time of day the pickers hold.
+TEST_F(SettingsDialogTest, TheDateScopeHoldsWholeDays) {
+    // At the first start, before any Save: today.
+    EXPECT_EQ(app->state.options.dateFrom, dos(2025, 6, 15, 0, 0, 0));
+    EXPECT_EQ(app->state.options.dateTo, dos(2025, 6, 15, 23, 59, 58));
+
+    const struct {
+        const char* what;
+        QDateTime from;
+        QDateTime to;
+        int32_t dateFrom;
+        int32_t dateTo;
+    } cases[] = {
+        {"today to today", at(2025, 6, 15, 9, 30, 0), at(2025, 6, 15, 9, 30, 0),
+         dos(2025, 6, 15, 0, 0, 0), dos(2025, 6, 15, 23, 59, 58)},
+        {"a later time of the same day", at(2023, 6, 15, 23, 59, 59), at(2023, 6, 15, 0, 0, 0),
+         dos(2023, 6, 15, 0, 0, 0), dos(2023, 6, 15, 23, 59, 58)},
+        {"across a leap day", at(2024, 2, 28, 13, 14, 16), at(2024, 2, 29, 1, 2, 4),
+         dos(2024, 2, 28, 0, 0, 0), dos(2024, 2, 29, 23, 59, 58)},
+    };
+    for (const auto& c : cases) {
+        openSettings();
+        window().dateScopeCheck->setChecked(true);
+        window().fromDateEdit->setDateTime(c.from);
+        window().toDateEdit->setDateTime(c.to);
+        window().saveButton->click();
+        EXPECT_TRUE(boxes->shown.empty()) << c.what;
+        EXPECT_FALSE(window().isVisible()) << c.what;
+        EXPECT_TRUE(app->state.options.filterByDate) << c.what;
+        EXPECT_EQ(app->state.options.dateFrom, c.dateFrom) << c.what;
+        EXPECT_EQ(app->state.options.dateTo, c.dateTo) << c.what;
+        activateMainWindow();
+    }
+}
+
 TEST_F(SettingsDialogTest, SaveStoresTheControls) {
     openSettings();
     window().skipSystemFoldersCheck->setChecked(false);
@@ -255,8 +292,8 @@ TEST_F(SettingsDialogTest, SaveStoresTheControls) {
     EXPECT_FALSE(o.skipSystemFolders);
     EXPECT_FALSE(o.skipHiddenFiles);
     EXPECT_FALSE(o.filterByDate);
-    EXPECT_EQ(o.dateFrom, dos(2024, 2, 29, 23, 59, 58));
-    EXPECT_EQ(o.dateTo, dos(2023, 1, 1, 0, 0, 0));
+    EXPECT_EQ(o.dateFrom, dos(2024, 2, 29, 0, 0, 0));
+    EXPECT_EQ(o.dateTo, dos(2023, 1, 1, 23, 59, 58));
     EXPECT_TRUE(o.filterBySize);
     EXPECT_EQ(o.minSize, 1024);
     EXPECT_EQ(o.maxSize, 3145728000);

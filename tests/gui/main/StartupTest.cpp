@@ -1,3 +1,4 @@
+#include "core/platform/DosDateTime.h"
 #include "gui/main/AboutDialog.h"
 #include "gui/main/MainWindow.h"
 #include "gui/platform/Skins.h"
@@ -66,12 +67,13 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
 TEST_F(StartupTest, LoadsTheSettingsAndTakesTheClockForMissingDates) {
     store("cmpMode", "7");
     store("showChart", "NO");
-    store("Date2", "12345");
+    store("Date2", std::to_string(packDosDateTime({2021, 3, 4, 5, 6, 8})));
     start();
     EXPECT_EQ(app->state.options.compareMode, CompareMode::Mp3Tag);
     EXPECT_FALSE(app->state.flags.showChart);
-    EXPECT_EQ(app->state.options.dateTo, 12345);
-    EXPECT_EQ(app->state.options.dateFrom, kNow);
+    // The date scope holds whole days: to the end of the stored day, from the start of today.
+    EXPECT_EQ(app->state.options.dateTo, packDosDateTime({2021, 3, 4, 23, 59, 58}));
+    EXPECT_EQ(app->state.options.dateFrom, packDosDateTime({2025, 6, 15, 0, 0, 0}));
     ASSERT_NE(app->iniFile, nullptr);
 }
 

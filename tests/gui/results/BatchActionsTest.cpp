@@ -1,3 +1,4 @@
+#include "core/platform/PathText.h"
 #include "gui/results/RenamePrefixDialog.h"
 #include "gui/support/FileActionsFixture.h"
 
@@ -280,28 +281,62 @@ TEST_F(BatchActionsTest, RenameLeavesAFileReplacedSinceTheScanAlone) {
                                 {"d/x.txt", "d/Copy_x.txt"}}));
 }
 
+// <case>/a/x.txt and <case>/b/y.txt are checked. A file that lies in the folder its move would
+// put it in, however that folder is named, is left as it is: no question, no log line, its row
+// checked as it was. The other file is moved.
 TEST_F(BatchActionsTest, MoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRowAsTheyAre) {
-    DuplicateRow& home = addFile("a/x.txt", "a");
-    DuplicateRow& other = addFile("b/y.txt", "b");
-    listed();
-    check(home);
-    check(other);
-    app->state.flags.moveWithFolderStructure = false;
-    boxes->answers = {Button::YesToAll};
-    app->resultActions().moveCheckedToFolder(dir("a"));
-    EXPECT_EQ(questions().size(), 1u);
-    EXPECT_EQ(namesIn(dir("a")), (std::vector<std::string>{"x.txt", "y.txt"}));
-    EXPECT_EQ(readWholeFile(dir("a/x.txt")), "a");
-    EXPECT_EQ(readWholeFile(dir("a/y.txt")), "b");
-    EXPECT_EQ(home.state, RowState::Checked);
-    EXPECT_EQ(home.fullPath(), dir("a/x.txt"));
-    EXPECT_EQ(shownText(home, 1), "x.txt");
-    EXPECT_EQ(shownText(home, 2), QString::fromStdString(dir("a/")));
-    EXPECT_EQ(other.state, RowState::MovedToFolder);
-    EXPECT_EQ(other.fullPath(), dir("a/y.txt"));
-    EXPECT_EQ(log(), "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"
-                     "1 Source directory: " +
-                         dir("b/y.txt") + "       Object directory:  " + dir("a/y.txt") + "\r\n");
+    const struct {
+        std::string folder;
+        std::string chosen;
+        bool withStructure;
+        bool movesY;
+    } cases[] = {
+        {"plain", dir("plain/a"), false, true},
+        {"slash", dir("slash/a/"), false, true},
+        {"detour", dir("detour/b/../a"), false, true},
+        {"link", dir("link/toA"), false, true},
+        // "/" with the structure rebuilds each file's own folder.
+        {"structure", "/", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        DuplicateRow& x = addFile(c.folder + "/a/x.txt", "x");
+        DuplicateRow& y = addFile(c.folder + "/b/y.txt", "y");
+        fs::create_directory_symlink(dir(c.folder + "/a"), dir(c.folder + "/toA"));
+        listed();
+        check(x);
+        check(y);
+        app->state.flags.moveWithFolderStructure = c.withStructure;
+        boxes->shown.clear();
+        fs::remove(dayFile());
+        const std::string yMoved = withTrailingSlash(c.chosen) + "y.txt";
+        if (c.movesY) {
+            boxes->answers = {Button::Yes};
+        }
+        app->resultActions().moveCheckedToFolder(c.chosen);
+
+        EXPECT_EQ(questions(), c.movesY ? std::vector<std::string>{"Are you sure to move " +
+                                                                   dir(c.folder + "/b/y.txt") +
+                                                                   " to " + yMoved + " ?"}
+                                        : std::vector<std::string>{});
+        EXPECT_EQ(namesIn(dir(c.folder + "/a")), c.movesY
+                                                     ? (std::vector<std::string>{"x.txt", "y.txt"})
+                                                     : std::vector<std::string>{"x.txt"});
+        EXPECT_EQ(readWholeFile(dir(c.folder + "/a/x.txt")), "x");
+        EXPECT_EQ(x.state, RowState::Checked);
+        EXPECT_EQ(x.fullPath(), dir(c.folder + "/a/x.txt"));
+        EXPECT_EQ(shownText(x, 1), "x.txt");
+        EXPECT_EQ(shownText(x, 2), QString::fromStdString(dir(c.folder + "/a/")));
+        EXPECT_EQ(y.state, c.movesY ? RowState::MovedToFolder : RowState::Checked);
+        EXPECT_EQ(y.fullPath(), c.movesY ? yMoved : dir(c.folder + "/b/y.txt"));
+        EXPECT_EQ(readWholeFile(y.fullPath()), "y");
+        const std::string header = "Sorrelwick Action:Batch change files directory (09:30:05)\r\n";
+        EXPECT_EQ(log(), c.movesY ? header + "1 Source directory: " + dir(c.folder + "/b/y.txt") +
+                                        "       Object directory:  " + yMoved + "\r\n"
+                                  : header);
+        x.state = RowState::Unchecked; // out of the next batch
+        y.state = RowState::Unchecked;
+    }
 }
 
 // On this file system and on another, where a move copies the file to a new inode.

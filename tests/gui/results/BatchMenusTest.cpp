@@ -3,6 +3,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/results/RenamePrefixDialog.h"
 #include "gui/support/FileActionsFixture.h"
+#include "support/EnumPrinting.h"
 
 #include <QAction>
 #include <QCursor>
@@ -117,6 +118,36 @@ TEST_F(BatchMenusTest, SelectionItemsRunTheRules) {
     EXPECT_EQ(checks(rows), (std::vector<bool>{false, false, false}));
     batchMenus().checkAllAction->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{true, true, true}));
+}
+
+// Files modified at 10:00, 09:00, 11:00: once a file is gone, the rules choose among the others,
+// and the last file of the group left is never checked.
+TEST_F(BatchMenusTest, OldestAndNewestChooseAmongTheFilesStillThere) {
+    std::vector<DuplicateRow*> rows = groupOfThree();
+    const auto states = [&rows] {
+        return std::vector<RowState>{rows[0]->state, rows[1]->state, rows[2]->state};
+    };
+    using enum RowState;
+    batchMenus().checkOldestAction->trigger();
+    boxes->answers = {Button::Yes};
+    batchMenus().deleteAction->trigger();
+    ASSERT_EQ(states(), (std::vector<RowState>{Unchecked, Deleted, Unchecked}));
+
+    batchMenus().checkOldestAction->trigger();
+    EXPECT_EQ(states(), (std::vector<RowState>{Checked, Deleted, Unchecked}));
+    batchMenus().checkNewestAction->trigger();
+    EXPECT_EQ(states(), (std::vector<RowState>{Unchecked, Deleted, Checked}));
+
+    batchMenus().checkOldestAction->trigger();
+    boxes->answers = {Button::Yes};
+    batchMenus().moveToTrashAction->trigger();
+    ASSERT_EQ(states(), (std::vector<RowState>{MovedToTrash, Deleted, Unchecked}));
+    for (QAction* rule : {batchMenus().checkOldestAction, batchMenus().checkNewestAction}) {
+        rule->trigger();
+        EXPECT_EQ(states(), (std::vector<RowState>{MovedToTrash, Deleted, Unchecked}))
+            << rule->objectName().toStdString();
+    }
+    EXPECT_EQ(readWholeFile(rows[2]->fullPath()), "same");
 }
 
 TEST_F(BatchMenusTest, ResolveItemsRunTheBatches) {

@@ -283,11 +283,15 @@ TEST_F(LargestActionsTest, AMoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRow)
     EXPECT_EQ(lastBox().text.toStdString(), "Could not move " + dir("a/x.dat") + " to " +
                                                 dir("a/x.dat") + ": it is in that folder already.");
 
+    // The checked files: the one already there is not in the question, and stays as it is.
     check(0);
     check(1);
+    boxes->shown.clear();
     boxes->folders = {QString::fromStdString(folder)};
     boxes->answers = {Button::Yes};
     window().onMoveCheckedClicked();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(lastBox().details.toStdString(), dir("b/y.dat") + "\n");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"x.dat", "y.dat"}));
     EXPECT_EQ(fs::file_size(dir("a/x.dat")), 300u);
     EXPECT_EQ(fs::file_size(dir("a/y.dat")), 200u);
@@ -295,9 +299,23 @@ TEST_F(LargestActionsTest, AMoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRow)
     EXPECT_EQ(item(0)->text(1), "x.dat");
     EXPECT_TRUE(checked(0));
     EXPECT_EQ(path(1), dir("a/y.dat"));
-    EXPECT_EQ(log(), "Sorrelwick Action:Batch change files directory (09:30:05)\r\n1 Source "
-                     "directory: " +
-                         dir("b/y.dat") + "       Object directory:  " + dir("a/y.dat") + "\r\n");
+    const std::string logged =
+        "Sorrelwick Action:Batch change files directory (09:30:05)\r\n1 Source "
+        "directory: " +
+        dir("b/y.dat") + "       Object directory:  " + dir("a/y.dat") + "\r\n";
+    EXPECT_EQ(log(), logged);
+
+    // Every checked file there already, the folder named another way: nothing is asked or done.
+    boxes->shown.clear();
+    boxes->folders = {QString::fromStdString(dir("b/../a/"))};
+    window().onMoveCheckedClicked();
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"x.dat", "y.dat"}));
+    EXPECT_EQ(path(0), dir("a/x.dat"));
+    EXPECT_EQ(path(1), dir("a/y.dat"));
+    EXPECT_TRUE(checked(0));
+    EXPECT_TRUE(checked(1));
+    EXPECT_EQ(log(), logged);
 }
 
 // On this file system and on another, where a move copies the file to a new inode.

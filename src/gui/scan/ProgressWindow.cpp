@@ -3,6 +3,7 @@
 #include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/ElidedLabel.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/SearchAnimation.h"
 
@@ -23,20 +24,6 @@
 Q_LOGGING_CATEGORY(scanTrace, "ferrowind.scan", QtInfoMsg)
 
 namespace {
-
-// A status panel that shortens long paths in the middle rather than cutting off their end.
-class ElidingLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect area = contentsRect();
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
-    }
-};
 
 // The window's own title bar: its caption and nothing to close it with. Dragging it moves
 // the window.
@@ -87,10 +74,8 @@ ProgressWindow::ProgressWindow(Application& app, QWidget* parent)
     statusBar->setObjectName("statusBar");
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(30, 8, 566, 22);
-    statusPanel = new ElidingLabel(statusBar);
+    statusPanel = new ElidedLabel(statusBar);
     statusPanel->setObjectName("statusPanel");
-    statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusPanel->setTextFormat(Qt::PlainText);
     statusBar->addWidget(statusPanel, 1);
 
     modeLabel = new QLabel(QStringLiteral("Label3"), client);

@@ -340,15 +340,15 @@ void MainWindow::onLargestFilesTriggered() {
 }
 
 void MainWindow::onOnlineManualTriggered() {
-    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress) + "/support.asp"));
+    app.openUrl(this, QUrl(QString::fromLatin1(kServerAddress) + "/support.asp"));
 }
 
 void MainWindow::onContactUsTriggered() {
-    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress) + "/ContactUs.asp"));
+    app.openUrl(this, QUrl(QString::fromLatin1(kServerAddress) + "/ContactUs.asp"));
 }
 
 void MainWindow::onHomePageTriggered() {
-    app.openHomePage();
+    app.openHomePage(this);
 }
 
 void MainWindow::chooseSkin(int index) {

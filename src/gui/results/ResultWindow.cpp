@@ -277,7 +277,7 @@ void ResultWindow::onRowDoubleClicked(const QPoint& pos) {
     if (!rec || isFileGone(rec->state)) {
         return;
     }
-    app.desktop().openPath(rec->fullPath());
+    app.openPath(this, rec->fullPath());
 }
 
 void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos,
@@ -302,12 +302,12 @@ void ResultWindow::onShowInFolderTriggered() {
     if (!rec || isFileGone(rec->state)) {
         return;
     }
-    app.desktop().revealFile(rec->fullPath());
+    app.revealFile(this, rec->fullPath());
 }
 
 void ResultWindow::onOpenFolderTriggered() {
     if (const DuplicateRow* rec = selectedRecord()) {
-        app.desktop().openPath(rec->path());
+        app.openPath(this, rec->path());
     }
 }
 

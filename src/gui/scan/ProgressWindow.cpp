@@ -7,6 +7,7 @@
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/SearchAnimation.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -98,6 +99,9 @@ ProgressWindow::ProgressWindow(Application& app, QWidget* parent)
 
     progressBar = namedProgressBar("progressBar", client);
     progressBar->setGeometry(4, 104, 596, 16);
+
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            &ProgressWindow::onFocusWindowChanged);
 }
 
 ProgressWindow::~ProgressWindow() = default;
@@ -105,6 +109,15 @@ ProgressWindow::~ProgressWindow() = default;
 void ProgressWindow::onStopClicked() {
     app.stopSearches();
     hide();
+}
+
+// Not a window that stays on top of all: that would hide the program's questions, and the
+// desktop's other programs, under it.
+void ProgressWindow::onFocusWindowChanged(QWindow* focused) {
+    if (isVisible() && focused && focused != windowHandle() && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget()) {
+        raise();
+    }
 }
 
 // Shown again, it could stay below the main window raised at the end of the last search.

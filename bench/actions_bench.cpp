@@ -59,9 +59,9 @@ public:
 
 class NoDesktop : public DesktopServices {
 public:
-    void openUrl(const QUrl&) override {}
-    void openPath(const std::string&) override {}
-    void revealFile(const std::string&) override {}
+    bool openUrl(const QUrl&) override { return true; }
+    bool openPath(const std::string&) override { return true; }
+    void revealFile(const std::string&, std::function<void()>) override {}
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start) {

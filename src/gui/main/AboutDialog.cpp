@@ -57,7 +57,7 @@ void AboutDialog::initialize() {
 }
 
 void AboutDialog::onHomePageClicked() {
-    app.openHomePage();
+    app.openHomePage(this);
 }
 
 void AboutDialog::onOkClicked() {

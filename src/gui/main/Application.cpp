@@ -1,10 +1,12 @@
 #include "gui/main/Application.h"
 
 #include "core/platform/DosDateTime.h"
+#include "core/platform/PathText.h"
 #include "core/upgrade/ProgramInfo.h"
 #include "gui/main/AboutDialog.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/SettingsDialog.h"
+#include "gui/platform/FileNameText.h"
 #include "gui/results/BatchMenus.h"
 #include "gui/results/LogViewerWindow.h"
 #include "gui/results/MoveToFolderDialog.h"
@@ -28,6 +30,7 @@
 #include "gui/upgrade/UpgradeOfferDialog.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <cassert>
 #include <ctime>
 
@@ -226,8 +229,32 @@ void Application::bringMainWindowToFront() {
     mainWindow_->activateWindow();
 }
 
-void Application::openHomePage() {
-    desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress)));
+void Application::openUrl(QWidget* parent, const QUrl& url) {
+    if (!desktop_->openUrl(url)) {
+        sayNotOpened(parent, url.toString());
+    }
+}
+
+void Application::openPath(QWidget* parent, const std::string& path) {
+    if (!desktop_->openPath(path)) {
+        sayNotOpened(parent, fileNameText(path));
+    }
+}
+
+// The file manager falls back to the file's folder: the box names the folder.
+void Application::revealFile(QWidget* parent, const std::string& path) {
+    desktop_->revealFile(path, [this, window = QPointer<QWidget>(parent), path] {
+        sayNotOpened(window, fileNameText(folderPart(path)));
+    });
+}
+
+void Application::openHomePage(QWidget* parent) {
+    openUrl(parent, QUrl(QString::fromLatin1(kServerAddress)));
+}
+
+void Application::sayNotOpened(QWidget* parent, const QString& what) {
+    dialogs_->message(parent, QStringLiteral("Ferrowind"), "Could not open " + what + ".",
+                      Dialogs::Buttons::Ok, Dialogs::Icon::Information);
 }
 
 BusyGuard::BusyGuard(Application& app) : app(app) {

@@ -66,7 +66,6 @@ public:
     MainWindow* mainWindow() const { return mainWindow_.get(); }
 
     Dialogs& dialogs() { return *dialogs_; }
-    DesktopServices& desktop() { return *desktop_; }
     int32_t nowDosDateTime() const { return nowDosDateTime_(); }
     // The clock of the action log's stamps and day files.
     LocalDateTime now() const { return nowLocal_(); }
@@ -114,7 +113,14 @@ public:
     // After an installed upgrade: the program ends without asking and without saving.
     void closeForUpgrade();
     void bringMainWindowToFront();
-    void openHomePage();
+
+    // Opening with the desktop's own applications; when the desktop cannot, a box over
+    // `parent` says so.
+    void openUrl(QWidget* parent, const QUrl& url);
+    void openPath(QWidget* parent, const std::string& path);
+    // The file manager on the file's folder, with the file selected where it can.
+    void revealFile(QWidget* parent, const std::string& path);
+    void openHomePage(QWidget* parent);
 
     AppState state;
     std::unique_ptr<IniFile> iniFile; // from readIni to the end of writeIni
@@ -134,6 +140,7 @@ private:
     friend class BusyGuard;
 
     void setBusy(bool busy);
+    void sayNotOpened(QWidget* parent, const QString& what);
     template <typename Window> Window* create(QWidget* parent);
 
     std::unique_ptr<Dialogs> dialogs_;

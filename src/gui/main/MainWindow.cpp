@@ -7,6 +7,7 @@
 #include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/ElidedLabel.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/Skins.h"
 #include "gui/platform/WindowPlacement.h"
@@ -131,10 +132,9 @@ void MainWindow::buildPanels() {
     setCentralWidget(client);
 
     statusBar()->setObjectName("statusBar");
-    statusLabel = new QLabel(statusBar());
+    statusLabel = new ElidedLabel(statusBar());
     statusLabel->setObjectName("statusLabel");
     statusLabel->setFixedWidth(400);
-    statusLabel->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(statusLabel);
 }
 
@@ -340,15 +340,15 @@ void MainWindow::onLargestFilesTriggered() {
 }
 
 void MainWindow::onOnlineManualTriggered() {
-    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress) + "/support.asp"));
+    app.openUrl(this, QUrl(QString::fromLatin1(kServerAddress) + "/support.asp"));
 }
 
 void MainWindow::onContactUsTriggered() {
-    app.desktop().openUrl(QUrl(QString::fromLatin1(kServerAddress) + "/ContactUs.asp"));
+    app.openUrl(this, QUrl(QString::fromLatin1(kServerAddress) + "/ContactUs.asp"));
 }
 
 void MainWindow::onHomePageTriggered() {
-    app.openHomePage();
+    app.openHomePage(this);
 }
 
 void MainWindow::chooseSkin(int index) {

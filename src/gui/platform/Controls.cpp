@@ -1,5 +1,7 @@
 #include "gui/platform/Controls.h"
 
+#include "gui/platform/ElidedLabel.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,9 +37,8 @@ QStatusBar* statusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip) {
     auto* bar = new QStatusBar(parent);
     bar->setObjectName("statusBar");
     bar->setSizeGripEnabled(sizeGrip);
-    *panel = new QLabel(bar);
+    *panel = new ElidedLabel(bar);
     (*panel)->setObjectName("statusPanel");
-    (*panel)->setTextFormat(Qt::PlainText);
     bar->addWidget(*panel, 1);
     return bar;
 }

@@ -33,7 +33,7 @@ QLabel* namedLabel(const char* name, const char* caption, QWidget* parent, bool 
 // A bar for work in percent, empty, with no text of its own.
 QProgressBar* namedProgressBar(const char* name, QWidget* parent);
 
-// "statusBar" with one panel, "statusPanel", that fills it and shows plain text.
+// "statusBar" with one panel, "statusPanel", that fills it and shows plain text, elided.
 QStatusBar* statusBarWithPanel(QWidget* parent, QLabel** panel, bool sizeGrip = false);
 
 // Gives the control a bold caption; returns it.

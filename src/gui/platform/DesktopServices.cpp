@@ -20,19 +20,21 @@ std::optional<std::string> localPathOf(const QUrl& url) {
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
-void SystemDesktopServices::openUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool SystemDesktopServices::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
-void SystemDesktopServices::openPath(const std::string& path) {
-    QDesktopServices::openUrl(localFileUrl(path));
+bool SystemDesktopServices::openPath(const std::string& path) {
+    return QDesktopServices::openUrl(localFileUrl(path));
 }
 
-void SystemDesktopServices::revealFile(const std::string& path) {
+void SystemDesktopServices::revealFile(const std::string& path, std::function<void()> failed) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const std::string folder(folderPart(path));
     if (!bus.isConnected()) {
-        openPath(folder);
+        if (!openPath(folder)) {
+            failed();
+        }
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1",
@@ -41,9 +43,9 @@ void SystemDesktopServices::revealFile(const std::string& path) {
     call << QStringList{QString::fromLatin1(localFileUrl(path).toEncoded())} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), &pendingCalls);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &pendingCalls,
-                     [this, folder](QDBusPendingCallWatcher* done) {
-                         if (done->isError()) {
-                             openPath(folder);
+                     [this, folder, failed](QDBusPendingCallWatcher* done) {
+                         if (done->isError() && !openPath(folder)) {
+                             failed();
                          }
                          done->deleteLater();
                      });

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QUrl>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,11 +11,14 @@
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
-    virtual void openUrl(const QUrl& url) = 0;
-    // A file or folder, with the application the desktop uses for it.
-    virtual void openPath(const std::string& path) = 0;
-    // The file manager on the file's folder, with the file selected where it can.
-    virtual void revealFile(const std::string& path) = 0;
+    // False when the desktop could not open it.
+    virtual bool openUrl(const QUrl& url) = 0;
+    // A file or folder, with the application the desktop uses for it; false when the desktop
+    // could not open it.
+    virtual bool openPath(const std::string& path) = 0;
+    // The file manager on the file's folder, with the file selected where it can. `failed`
+    // runs, at once or when the file manager has answered, when not even the folder opened.
+    virtual void revealFile(const std::string& path, std::function<void()> failed) = 0;
 };
 
 // "file://" and the path's bytes, percent-encoded except for "/".
@@ -26,11 +30,11 @@ std::optional<std::string> localPathOf(const QUrl& url);
 
 class SystemDesktopServices : public DesktopServices {
 public:
-    void openUrl(const QUrl& url) override;
-    void openPath(const std::string& path) override;
+    bool openUrl(const QUrl& url) override;
+    bool openPath(const std::string& path) override;
     // Asks the file manager over D-Bus (org.freedesktop.FileManager1.ShowItems); when no file
     // manager answers, opens the folder instead.
-    void revealFile(const std::string& path) override;
+    void revealFile(const std::string& path, std::function<void()> failed) override;
 
 private:
     QObject pendingCalls; // parent of the D-Bus replies still awaited

@@ -5,6 +5,7 @@
 #include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/ElidedLabel.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/results/ResultActions.h"
@@ -63,10 +64,9 @@ ResultWindow::~ResultWindow() = default;
 
 void ResultWindow::buildLabels() {
     auto* grid = static_cast<QGridLayout*>(layout());
-    scanStatusLabel = new QLabel(this);
+    scanStatusLabel = new ElidedLabel(this);
     scanStatusLabel->setObjectName("scanStatusLabel");
     scanStatusLabel->setContentsMargins(4, 2, 4, 2);
-    scanStatusLabel->setTextFormat(Qt::PlainText);
     grid->addWidget(scanStatusLabel, 0, 0);
     nameFilterEdit = new QLineEdit(this);
     nameFilterEdit->setObjectName("nameFilterEdit");
@@ -75,10 +75,9 @@ void ResultWindow::buildLabels() {
     nameFilterEdit->installEventFilter(this);
     connect(nameFilterEdit, &QLineEdit::textChanged, this, &ResultWindow::onNameFilterEdited);
     grid->addWidget(nameFilterEdit, 0, 0); // covers scanStatusLabel while shown
-    scanSummaryLabel = new QLabel(this);
+    scanSummaryLabel = new ElidedLabel(this);
     scanSummaryLabel->setObjectName("scanSummaryLabel");
     scanSummaryLabel->setContentsMargins(4, 2, 4, 2);
-    scanSummaryLabel->setTextFormat(Qt::PlainText);
     grid->addWidget(scanSummaryLabel, 1, 0);
 }
 
@@ -279,7 +278,7 @@ void ResultWindow::onRowDoubleClicked(const QPoint& pos) {
     if (!rec || isFileGone(rec->state)) {
         return;
     }
-    app.desktop().openPath(rec->fullPath());
+    app.openPath(this, rec->fullPath());
 }
 
 void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos,
@@ -304,12 +303,12 @@ void ResultWindow::onShowInFolderTriggered() {
     if (!rec || isFileGone(rec->state)) {
         return;
     }
-    app.desktop().revealFile(rec->fullPath());
+    app.revealFile(this, rec->fullPath());
 }
 
 void ResultWindow::onOpenFolderTriggered() {
     if (const DuplicateRow* rec = selectedRecord()) {
-        app.desktop().openPath(rec->path());
+        app.openPath(this, rec->path());
     }
 }
 

@@ -3,9 +3,11 @@
 #include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/ElidedLabel.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/SearchAnimation.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -23,20 +25,6 @@
 Q_LOGGING_CATEGORY(scanTrace, "ferrowind.scan", QtInfoMsg)
 
 namespace {
-
-// A status panel that shortens long paths in the middle rather than cutting off their end.
-class ElidingLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect area = contentsRect();
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
-    }
-};
 
 // The window's own title bar: its caption and nothing to close it with. Dragging it moves
 // the window.
@@ -87,10 +75,8 @@ ProgressWindow::ProgressWindow(Application& app, QWidget* parent)
     statusBar->setObjectName("statusBar");
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(30, 8, 566, 22);
-    statusPanel = new ElidingLabel(statusBar);
+    statusPanel = new ElidedLabel(statusBar);
     statusPanel->setObjectName("statusPanel");
-    statusPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusPanel->setTextFormat(Qt::PlainText);
     statusBar->addWidget(statusPanel, 1);
 
     modeLabel = new QLabel(QStringLiteral("Label3"), client);
@@ -113,6 +99,9 @@ ProgressWindow::ProgressWindow(Application& app, QWidget* parent)
 
     progressBar = namedProgressBar("progressBar", client);
     progressBar->setGeometry(4, 104, 596, 16);
+
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            &ProgressWindow::onFocusWindowChanged);
 }
 
 ProgressWindow::~ProgressWindow() = default;
@@ -120,6 +109,15 @@ ProgressWindow::~ProgressWindow() = default;
 void ProgressWindow::onStopClicked() {
     app.stopSearches();
     hide();
+}
+
+// Not a window that stays on top of all: that would hide the program's questions, and the
+// desktop's other programs, under it.
+void ProgressWindow::onFocusWindowChanged(QWindow* focused) {
+    if (isVisible() && focused && focused != windowHandle() && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget()) {
+        raise();
+    }
 }
 
 // Shown again, it could stay below the main window raised at the end of the last search.

@@ -9,6 +9,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class QWindow;
 
 // The "Scanning" window, shown while a long search runs: what is being read, the counts and
 // time, the progress of a worker checksum, and the Stop button every search obeys.
@@ -29,6 +30,10 @@ public:
     QProgressBar* progressBar;
 
     void onStopClicked();
+    // While shown, the window comes back above any other window of the program that becomes
+    // the active one, so that Stop stays in sight; a box that asks something, and a menu, stay
+    // in front of it.
+    void onFocusWindowChanged(QWindow* focused);
 
     void showSearch(const QString& modeText) override;
     void setModeText(const QString& text) override;

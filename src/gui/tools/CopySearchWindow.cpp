@@ -381,7 +381,7 @@ void CopySearchWindow::takeDroppedFiles(const QList<QUrl>& urls, const QWidget* 
 void CopySearchWindow::onCopyDoubleClicked() {
     const QList<QTreeWidgetItem*> selected = copyView->selectedItems();
     if (!selected.isEmpty()) {
-        app.desktop().revealFile(pathOfRow(selected.front()));
+        app.revealFile(this, pathOfRow(selected.front()));
     }
 }
 

@@ -351,7 +351,7 @@ void LargestFilesWindow::onRowDoubleClicked() {
 
 void LargestFilesWindow::onOpenFolderTriggered() {
     if (const QTreeWidgetItem* row = selectedRow()) {
-        app.desktop().revealFile(rowPath(row));
+        app.revealFile(this, rowPath(row));
     }
 }
 

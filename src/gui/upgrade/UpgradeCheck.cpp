@@ -11,12 +11,15 @@
 
 namespace {
 
-// The server's own answer when it gave one other than 200 OK, else the network's error.
+// The server's own answer when it gave one other than 200 OK, else what ended the request.
 QString failureReason(const QNetworkReply& reply) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0 && status != 200) {
         return "the server answered " + QString::number(status) + " " +
                reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    }
+    if (UpgradeClient::outOfTime(reply)) {
+        return QStringLiteral("the server did not answer within a minute");
     }
     return reply.errorString();
 }

@@ -11,8 +11,8 @@
 class QNetworkReply;
 
 // The upgrade's requests to the maker's web server, one at a time: HTTPS only with the
-// server's certificate checked, redirects not followed, and a transfer that stalls or outlasts
-// its deadline ends.
+// server's certificate checked, redirects not followed, and a request that outlasts its
+// deadline ends, as does a program transfer that stalls.
 class UpgradeClient {
 public:
     // What is fetched: the small descriptor, or the program.
@@ -41,13 +41,16 @@ public:
 
     // The request went through and the server answered 200 OK.
     static bool succeeded(const QNetworkReply& reply);
+    // The request was ended by its deadline.
+    static bool outOfTime(const QNetworkReply& reply);
 
 private:
     QNetworkAccessManager manager;
     QString serverAddress;
     QSslConfiguration ssl;
     std::chrono::milliseconds stallTimeout{30000};
-    // A whole request ends by then, however slowly its bytes keep coming.
+    // A whole request ends by then, however slowly its bytes keep coming. The descriptor is
+    // small and has this one limit, which the check's failure text names as "a minute".
     std::chrono::milliseconds descriptorDeadline{60000};
     std::chrono::milliseconds programDeadline{1800000};
     std::string executable;

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -25,6 +26,15 @@ const QString kUnverified =
 
 QString errorText(const std::system_error& error) {
     return QString::fromLocal8Bit(error.what());
+}
+
+// The progress bar counts in int: a size of 2 GiB or more is shown in coarser steps.
+int progressShiftFor(int64_t total) {
+    int shift = 0;
+    while ((total >> shift) > std::numeric_limits<int>::max()) {
+        ++shift;
+    }
+    return shift;
 }
 
 } // namespace
@@ -187,7 +197,8 @@ bool UpgradeDownloadDialog::restartProgram() {
 }
 
 void UpgradeDownloadDialog::onDownloadStarted(int64_t total) {
-    progressBar->setMaximum(static_cast<int>(static_cast<uint32_t>(total)));
+    progressShift = progressShiftFor(total);
+    progressBar->setMaximum(static_cast<int>(total >> progressShift));
     sizeLabel->setText(localeSizeText(total));
     downloadTotal = total;
     progressBar->setMinimum(0);
@@ -195,7 +206,7 @@ void UpgradeDownloadDialog::onDownloadStarted(int64_t total) {
 }
 
 void UpgradeDownloadDialog::onDownloadProgress(int64_t count) {
-    progressBar->setValue(static_cast<int>(static_cast<uint32_t>(count)));
+    progressBar->setValue(static_cast<int>(count >> progressShift));
     sizeLabel->setText(QStringLiteral("Total Size: ") + localeSizeText(downloadTotal) +
                        QStringLiteral("\nDownload : ") + localeSizeText(count));
 }

@@ -58,5 +58,6 @@ private:
     std::unique_ptr<BusyGuard> busy;
     QCryptographicHash sha256{QCryptographicHash::Sha256};
     int64_t received = 0;
+    int progressShift = 0; // the bar's steps are 2^progressShift bytes
     QString writeError;
 };

@@ -1,9 +1,12 @@
+#include "gui/platform/Skins.h"
 #include "gui/support/Contrast.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -111,6 +114,45 @@ TEST(ContrastCheck, FindsAControlThatLooksTheSameDisabled) {
         dialog.show();
         EXPECT_EQ(sameLookWhenDisabled(&dialog).empty(), distinct) << distinct;
     }
+}
+
+// An empty check box and radio button in the program's style, with the platform's palette or
+// with one grey throughout, which leaves no outline to see.
+TEST(ContrastCheck, SeesWhetherAnEmptyControlShows) {
+    applySkin(-1);
+    for (const bool grey : {false, true}) {
+        QWidget window;
+        if (grey) {
+            QPalette p;
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                p.setColor(static_cast<QPalette::ColorRole>(role), kGrey);
+            }
+            window.setPalette(p);
+        }
+        auto* layout = new QVBoxLayout(&window);
+        auto* check = new QCheckBox(&window);
+        auto* radio = new QRadioButton(&window);
+        layout->addWidget(check);
+        layout->addWidget(radio);
+        window.show();
+        for (const QWidget* control : std::initializer_list<const QWidget*>{check, radio}) {
+            SCOPED_TRACE(control->metaObject()->className());
+            EXPECT_EQ(strongestContrast(control) >= 3.0, !grey) << grey;
+        }
+    }
+}
+
+// What lies outside the window's picture is not seen, however the control is drawn.
+TEST(ContrastCheck, SeesNothingOutsideTheWindow) {
+    applySkin(-1);
+    QWidget window;
+    auto* check = new QCheckBox(&window);
+    window.resize(60, 60);
+    check->setGeometry(70, 0, 30, 30);
+    window.show();
+    EXPECT_EQ(strongestContrast(check), 1.0);
+    check->move(45, 0); // partly inside: its visible part is seen
+    EXPECT_GE(strongestContrast(check), 3.0);
 }
 
 TEST(ContrastRatio, FollowsTheWcagFormula) {

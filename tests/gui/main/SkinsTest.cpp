@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -104,26 +105,19 @@ TEST_P(SkinsTest, EveryToolbarButtonShowsAtTheDefaultSize) {
     }
 }
 
-// An empty check box or radio button must show where it is: some pixel of its indicator
-// stands at least 3:1 against the window, as a control's outline should.
+// An empty check box or radio button must show where it is: some pixel of it stands at
+// least 3:1 against the window, as a control's outline should.
 TEST_P(SkinsTest, EmptyCheckBoxesAndRadioButtonsShow) {
     QWidget window;
+    auto* layout = new QVBoxLayout(&window);
     auto* check = new QCheckBox(&window);
     auto* radio = new QRadioButton(&window);
-    radio->move(0, 30);
-    window.resize(60, 60);
-    const QImage image = window.grab().toImage();
-    const QColor background = window.palette().color(QPalette::Window);
+    layout->addWidget(check);
+    layout->addWidget(radio);
+    window.show();
     for (const QAbstractButton* button :
-         {static_cast<QAbstractButton*>(check), static_cast<QAbstractButton*>(radio)}) {
-        double best = 1;
-        const QRect area = button->geometry();
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
-            }
-        }
-        EXPECT_GE(best, 3.0) << button->metaObject()->className();
+         std::initializer_list<const QAbstractButton*>{check, radio}) {
+        EXPECT_GE(strongestContrast(button), 3.0) << button->metaObject()->className();
     }
 }
 

@@ -150,6 +150,31 @@ TEST_F(StartupTest, HelpItemsOpenTheMakersPages) {
                                                 QUrl("https://www.ferrowind.example")}));
 }
 
+TEST_F(StartupTest, AWebPageTheDesktopCannotOpenIsTold) {
+    start();
+    desktop->fails = true;
+    MainWindow& main = *app->mainWindow();
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] { main.onlineManualAction->trigger(); }, "https://www.ferrowind.example/support.asp"},
+        {[&] { main.contactUsAction->trigger(); }, "https://www.ferrowind.example/ContactUs.asp"},
+        {[&] { main.homePageAction->trigger(); }, "https://www.ferrowind.example"},
+        {[this] { find<AboutDialog>("aboutDialog").onHomePageClicked(); },
+         "https://www.ferrowind.example"},
+    };
+    for (const auto& [open, page] : cases) {
+        SCOPED_TRACE(page.toStdString());
+        dialogs->answers = {Dialogs::Button::Ok};
+        const size_t boxes = dialogs->shown.size();
+        open();
+        ASSERT_EQ(dialogs->shown.size(), boxes + 1);
+        EXPECT_EQ(dialogs->shown.back().title, "Ferrowind");
+        EXPECT_EQ(dialogs->shown.back().text, "Could not open " + page + ".");
+        EXPECT_EQ(dialogs->shown.back().buttons, Dialogs::Buttons::Ok);
+        EXPECT_EQ(dialogs->shown.back().icon, Dialogs::Icon::Information);
+    }
+    EXPECT_EQ(desktop->urls.size(), 4u);
+}
+
 TEST_F(StartupTest, ChartsCommandShowsTheChartsOnlyOnceAScanFedThem) {
     start();
     dialogs->answers = {Button::Ok};

@@ -5,11 +5,14 @@
 #include "gui/support/ChartLegend.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QPieSeries>
@@ -138,7 +141,23 @@ TEST_F(ChartTest, CloseTakesTheHiddenCheckBoxIntoShowChart) {
     EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
 }
 
-class ProgressTest : public AppFixture {};
+class ProgressTest : public AppFixture {
+protected:
+    // Counts the requests to bring the watched window to the front.
+    struct RaiseCounter : QObject {
+        int raises = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            raises += event->type() == QEvent::ZOrderChange;
+            return false;
+        }
+    };
+
+    static bool activate(QWidget& window) {
+        window.activateWindow();
+        return processUntil(
+            [&window] { return QGuiApplication::focusWindow() == window.windowHandle(); });
+    }
+};
 
 TEST_F(ProgressTest, WindowAndHostTexts) {
     start();
@@ -185,6 +204,43 @@ TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
     EXPECT_FALSE(progress.close());
     progress.reject();
     EXPECT_TRUE(progress.isVisible());
+}
+
+// Stop must stay in sight: while the window is shown, another window of the program that
+// becomes the active one does not cover it. A modal box stays in front of it.
+TEST_F(ProgressTest, ComesBackAboveTheProgramsOtherWindowsWhileShown) {
+    start();
+    ProgressWindow& progress = find<ProgressWindow>("progressWindow");
+    MainWindow& main = *app->mainWindow();
+    QWidget& largest = find<QWidget>("largestFilesWindow");
+    RaiseCounter counter;
+    progress.installEventFilter(&counter);
+    main.show();
+    largest.show();
+    app->searchProgress().showSearch(QStringLiteral("Compare Mode : Size"));
+    ASSERT_TRUE(processUntil([&] { return progress.isActiveWindow(); }));
+    EXPECT_EQ(progress.parentWidget(), &main);
+    EXPECT_EQ(progress.windowHandle()->transientParent(), main.windowHandle());
+    for (QWidget* other : {&largest, static_cast<QWidget*>(&main)}) {
+        SCOPED_TRACE(other->objectName().toStdString());
+        const int before = counter.raises;
+        ASSERT_TRUE(activate(*other));
+        EXPECT_GT(counter.raises, before);
+    }
+
+    QDialog box(&main);
+    box.setModal(true);
+    const int beforeBox = counter.raises;
+    box.show();
+    ASSERT_TRUE(activate(box));
+    EXPECT_EQ(counter.raises, beforeBox);
+    box.hide();
+
+    app->searchProgress().hideSearch();
+    ASSERT_TRUE(activate(largest));
+    const int hidden = counter.raises;
+    ASSERT_TRUE(activate(main));
+    EXPECT_EQ(counter.raises, hidden);
 }
 
 QStringList traced;

@@ -253,6 +253,48 @@ TEST_F(ResultListTest, RowMenusFitTheRowsState) {
     EXPECT_EQ(desktop->revealedFiles.size(), 1u);
 }
 
+// The file, its folder and the file manager's view of it: what the desktop cannot open is
+// told, by the name as the list shows it.
+TEST_F(ResultListTest, WhatTheDesktopCannotOpenIsTold) {
+    startWithRows();
+    desktop->fails = true;
+    record(2).state = RowState::MovedToFolder;
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QString text;
+    } cases[] = {
+        {"double click",
+         [this] {
+             list().selectRow(3);
+             mouse(QEvent::MouseButtonDblClick, onText(3));
+         },
+         QString::fromUtf8("Could not open /data/\xEF\xBF\xBD old/c.doc.")},
+        {"show in folder",
+         [this] {
+             list().selectRow(1);
+             window().showInFolderAction->trigger();
+         },
+         QString::fromUtf8("Could not open /data/\xEF\xBF\xBD old/.")},
+        {"open folder",
+         [this] {
+             list().selectRow(2);
+             window().openFolderAction->trigger();
+         },
+         "Could not open /data/music/."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->answers = {Dialogs::Button::Ok};
+        const size_t boxes = dialogs->shown.size();
+        c.open();
+        ASSERT_EQ(dialogs->shown.size(), boxes + 1);
+        EXPECT_EQ(dialogs->shown.back().text, c.text);
+        EXPECT_EQ(dialogs->shown.back().buttons, Dialogs::Buttons::Ok);
+        EXPECT_EQ(dialogs->shown.back().icon, Dialogs::Icon::Information);
+    }
+}
+
 TEST_F(ResultListTest, PathColumnFollowsTheListWidth) {
     start();
     app->mainWindow()->show();

@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -291,6 +292,22 @@ std::vector<ColourFinding> sameLookWhenDisabled(QWidget* window, int minimumDist
         }
     }
     return findings;
+}
+
+double strongestContrast(const QWidget* control) {
+    QWidget* window = control->window();
+    const QImage image = window->grab().toImage();
+    const QColor background = window->palette().color(QPalette::Window);
+    const qreal scale = image.devicePixelRatio();
+    const QRect drawn(control->mapTo(window, QPoint(0, 0)) * scale, control->size() * scale);
+    const QRect seen = drawn.intersected(image.rect());
+    double best = 1;
+    for (int y = seen.top(); y <= seen.bottom(); ++y) {
+        for (int x = seen.left(); x <= seen.right(); ++x) {
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
+        }
+    }
+    return best;
 }
 
 QString describe(const std::vector<ColourFinding>& findings) {

@@ -30,5 +30,10 @@ std::vector<ColourFinding> lowContrastTexts(QWidget* window, double minimum = 4.
 // background did not change either.
 std::vector<ColourFinding> sameLookWhenDisabled(QWidget* window, int minimumDistance = 40);
 
+// How well a control without text shows where it is: the strongest contrast that any pixel
+// of it, as its window draws it, stands against the window's background. Only what lies
+// inside the window is seen.
+double strongestContrast(const QWidget* control);
+
 // One line per finding, for a test's failure message.
 QString describe(const std::vector<ColourFinding>& findings);

@@ -58,14 +58,26 @@ public:
     }
 };
 
-// Records what the program asked the desktop to open.
+// Records what the program asked the desktop to open; opens it, or fails to when told to.
 class RecordingDesktop : public DesktopServices {
 public:
     std::vector<QUrl> urls;
     std::vector<std::string> openedPaths;
     std::vector<std::string> revealedFiles;
+    bool fails = false;
 
-    void openUrl(const QUrl& url) override { urls.push_back(url); }
-    void openPath(const std::string& path) override { openedPaths.push_back(path); }
-    void revealFile(const std::string& path) override { revealedFiles.push_back(path); }
+    bool openUrl(const QUrl& url) override {
+        urls.push_back(url);
+        return !fails;
+    }
+    bool openPath(const std::string& path) override {
+        openedPaths.push_back(path);
+        return !fails;
+    }
+    void revealFile(const std::string& path, std::function<void()> failed) override {
+        revealedFiles.push_back(path);
+        if (fails) {
+            failed();
+        }
+    }
 };

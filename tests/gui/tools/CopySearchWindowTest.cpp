@@ -232,10 +232,16 @@ TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
     EXPECT_EQ(row->text(3), dosDateTimeText(dosDateTimeOfFileTime(mtime)));
     EXPECT_NE(row->text(3), QLocale().toString(QDate(2021, 3, 4), QLocale::ShortFormat));
 
-    // A double click shows the hit in the file manager.
+    // A double click shows the hit in the file manager, or tells that not even its folder
+    // opened.
     tool().copyView->setCurrentItem(tool().copyView->topLevelItem(0));
     tool().onCopyDoubleClicked();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a/target.bin")}));
+    EXPECT_TRUE(boxTexts().isEmpty());
+    desktop->fails = true;
+    files->answers = {Dialogs::Button::Ok};
+    tool().onCopyDoubleClicked();
+    EXPECT_EQ(boxTexts(), QStringList{"Could not open " + QString::fromStdString(dir("a/")) + "."});
 }
 
 TEST_F(CopySearchWindowTest, AnUnreadableTargetHasNoCopies) {

@@ -419,6 +419,16 @@ TEST_F(LargestFilesWindowTest, RowCommandsOpenTheFolderAndCheckRows) {
     window().onOpenFolderTriggered();
     window().onRowDoubleClicked();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a.doc"), dir("a.doc")}));
+    EXPECT_TRUE(boxes->shown.empty());
+
+    // A folder the desktop cannot open is told.
+    desktop->fails = true;
+    boxes->answers = {Button::Ok};
+    window().onOpenFolderTriggered();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "Could not open " + QString::fromStdString(dir("")) + ".");
+    EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Information);
+    desktop->fails = false;
 
     window().statusPanel->clear();
     window().onSelectAllClicked();

@@ -262,6 +262,34 @@ TEST_F(UpgradeTest, ManualCheckTellsWhatCameOfIt) {
     EXPECT_FALSE(app->upgradeCheck().isNewestVersion);
 }
 
+// Whether the server holds its answer back, sends it too slowly or never takes up the
+// connection at all, the check says it ran out of time.
+TEST_F(UpgradeTest, ACheckThatRunsOutOfTimeSaysSo) {
+    client().setDeadlines(std::chrono::milliseconds(1000), std::chrono::milliseconds(1000));
+    ListeningCounter silent;
+    const struct {
+        const char* name;
+        QString address;
+        TestServer::Pace pace;
+    } cases[] = {{"held", server->address(), TestServer::Pace::Hold},
+                 {"dripping", server->address(), TestServer::Pace::Drip},
+                 {"silent", silent.address("https"), TestServer::Pace::Whole}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        client().setServerAddress(c.address);
+        server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End", c.pace});
+        dialogs->answers = {Button::Ok};
+        const size_t boxes = dialogs->shown.size();
+        main().checkForUpdatesAction->trigger();
+        ASSERT_TRUE(waitFor([&] { return dialogs->shown.size() > boxes; }));
+        EXPECT_EQ(dialogs->shown.back().text,
+                  "Could not check for updates: the server did not answer within a minute.");
+        EXPECT_FALSE(info().isVisible());
+        EXPECT_FALSE(app->upgradeCheck().isNewestVersion);
+        server->release();
+    }
+}
+
 TEST_F(UpgradeTest, TheCheckAfterStartSaysNothingWhenItFails) {
     server->route(kDescriptorPath, {500, "Server Error"});
     main().show();
@@ -361,6 +389,27 @@ TEST_F(UpgradeTest, ProgressLabelForOneAndAHalfMegabytes) {
     down.onDownloadProgress(1048576);
     EXPECT_EQ(down.sizeLabel->text(), "Total Size: 1.50 MB \nDownload : 1.00 MB ");
     EXPECT_EQ(down.progressBar->value(), 1048576);
+}
+
+// The bar counts in int; from 2 GiB on it counts in coarser steps but still runs from empty
+// to full.
+TEST_F(UpgradeTest, TheProgressBarFollowsSizesOfTwoGibibytesAndMore) {
+    UpgradeDownloadDialog& down = download();
+    constexpr int64_t kGiB = int64_t(1) << 30;
+    for (const int64_t total :
+         {2 * kGiB - 1, 2 * kGiB, 3 * kGiB, 4 * kGiB, 5 * kGiB + 7, int64_t(1) << 40}) {
+        SCOPED_TRACE(total);
+        down.onDownloadStarted(total);
+        const int full = down.progressBar->maximum();
+        EXPECT_EQ(down.progressBar->minimum(), 0);
+        EXPECT_GE(full, 1 << 30);
+        EXPECT_EQ(down.progressBar->value(), 0);
+        down.onDownloadProgress(total / 2);
+        EXPECT_NEAR(down.progressBar->value(), full / 2, 1);
+        down.onDownloadProgress(total);
+        EXPECT_EQ(down.progressBar->value(), full);
+        EXPECT_EQ(down.downloadTotal, total);
+    }
 }
 
 TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {

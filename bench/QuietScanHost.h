@@ -6,13 +6,12 @@
 #include <fstream>
 #include <string>
 
-// A scan host for runs without windows: the scan's texts and pumps cost nothing.
+// A scan host for runs without windows: the scan's texts cost nothing.
 class QuietScanHost : public ScanHost {
 public:
     void setStatusText(const std::string&) override {}
     void setCountsText(const std::string&) override {}
     void setProgress(int) override {}
-    void processMessages() override {}
 };
 
 // This process's own peak memory: getrusage would report the launcher's when that was larger.

@@ -262,7 +262,6 @@ void BatchProbeRunner::runProbes(const std::vector<uint32_t>& tasks, int stage) 
 }
 
 void BatchProbeRunner::reportProgress(const std::vector<uint32_t>& tasks, size_t done) {
-    host.processMessages();
     if (done < tasks.size()) {
         host.setStatusText(" Scanning: " + files.fullPath(files[tasks[done]]));
     }

@@ -15,8 +15,8 @@ namespace {
 // Below this, handing chunks to other threads costs more than it saves.
 constexpr int64_t kChunkedMinimum = 4 * kDigestChunk;
 constexpr unsigned kMaxHelpers = 8;
-// How long a waiting requester leaves the windows without processing their events.
-constexpr auto kPumpInterval = std::chrono::milliseconds(5);
+// How often a waiting requester looks at its stop test and reports progress.
+constexpr auto kLookEvery = std::chrono::milliseconds(20);
 
 // A folder opens and fails at its first read, as it always has; anything else that is not a
 // regular file is refused unread (a FIFO without a writer would read as an empty file).
@@ -135,12 +135,6 @@ CrcReply combineChunks(const ChunkJob& job) {
     return result;
 }
 
-void pump(const CrcWait& wait) {
-    if (wait.processMessages) {
-        wait.processMessages();
-    }
-}
-
 bool stopped(const CrcWait& wait) {
     return wait.stopped && wait.stopped();
 }
@@ -159,16 +153,10 @@ bool waitUntilIdle(CrcSlot& slot, std::unique_lock<std::mutex>& lock, const CrcW
         if (idle(slot)) {
             return true;
         }
-        lock.unlock();
-        const bool stop = stopped(wait);
-        if (!stop) {
-            pump(wait);
-        }
-        lock.lock();
-        if (stop) {
+        if (stopped(wait)) {
             return false;
         }
-        slot.changed.wait_for(lock, kPumpInterval, [&] { return slot.terminated || idle(slot); });
+        slot.changed.wait_for(lock, kLookEvery, [&] { return slot.terminated || idle(slot); });
     }
 }
 
@@ -374,12 +362,9 @@ CrcReply request(CrcSlot& slot, const std::string& path, std::shared_ptr<const R
             wait.progress(slot.bytesDone.load());
         }
         stop = stopped(wait);
-        if (!stop) {
-            pump(wait);
-        }
         lock.lock();
         if (!stop) {
-            slot.changed.wait_for(lock, kPumpInterval, settled);
+            slot.changed.wait_for(lock, kLookEvery, settled);
         }
     }
 }

@@ -54,10 +54,8 @@ struct CrcSlot {
     std::condition_variable changed;
 };
 
-// What a requester does while it waits: keep the windows alive, show progress, and give up
-// when its stop test says so.
+// What a requester does while it waits: show progress, and give up when its stop test says so.
 struct CrcWait {
-    std::function<void()> processMessages;
     std::function<void(int64_t bytesDone)> progress;
     std::function<bool()> stopped;
 };

@@ -126,7 +126,6 @@ void FileComparer::refreshBeforeContentTest(const KeptFile& x) {
     if (std::chrono::steady_clock::now() - lastRefresh < kRefreshEvery) {
         return;
     }
-    host.processMessages();
     host.setStatusText(" Scanning: " + files.fullPath(x));
     host.setCountsText(countsText(results.counters, kDuplicatePieceBeforeContent));
     lastRefresh = std::chrono::steady_clock::now();
@@ -149,8 +148,7 @@ const CrcReply& FileComparer::workerChecksum(const KeptFile& r) {
             files.folders.openFile(r.folder, files.name(r), listed);
         reply->second = requestCrc(
             crc, std::move(file),
-            CrcWait{[this] { host.processMessages(); },
-                    [this, size](int64_t bytes) { host.setProgress(crcProgress(bytes, size)); },
+            CrcWait{[this, size](int64_t bytes) { host.setProgress(crcProgress(bytes, size)); },
                     [this] { return results.scanStopped.load(std::memory_order_relaxed); }});
     }
     return reply->second;

@@ -27,12 +27,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kCompareEvery = std::chrono::seconds(1);
 constexpr size_t kBatchFiles = 64 * 1024;
 
-FolderWalker::Rules walkRules(const ScanOptions& options,
-                              std::function<void(const std::string&)> afterListing) {
+FolderWalker::Rules walkRules(const ScanOptions& options, WalkTestHooks hooks) {
     const bool skipSystem = options.skipSystemFolders;
     return {
         [skipSystem](const std::string& name) { return skipSystem && isSystemFolderName(name); },
-        skipSystem, std::move(afterListing)};
+        skipSystem, std::move(hooks)};
 }
 
 } // namespace
@@ -50,10 +49,9 @@ struct FolderWalk::Impl : FolderWalker::Visitor {
     size_t pendingCount = 0; // content modes: files kept since the last batch
     Clock::time_point batchStart = Clock::now();
 
-    Impl(const ScanOptions& o, ScanResults& r, CrcSlot& c, ScanHost& h,
-         std::function<void(const std::string&)> afterListing)
+    Impl(const ScanOptions& o, ScanResults& r, CrcSlot& c, ScanHost& h, WalkTestHooks hooks)
         : options(o), results(r), counters(r.counters), host(h), mode(o.compareMode),
-          walker(walkRules(options, std::move(afterListing)), r.scanStopped),
+          walker(walkRules(options, std::move(hooks)), r.scanStopped),
           comparer(options, walker.folders(), r, c, h), files(comparer.kept()) {}
 
     bool stopped() const { return results.scanStopped.load(std::memory_order_relaxed); }
@@ -67,7 +65,6 @@ struct FolderWalk::Impl : FolderWalker::Visitor {
 
     bool enterFolder() override {
         compareWhenDue();
-        host.processMessages();
         pauseBySpeed();
         return !stopped();
     }
@@ -81,25 +78,27 @@ struct FolderWalk::Impl : FolderWalker::Visitor {
     }
 
     void file(uint32_t folder, const FolderEntry& entry) override {
-        counters.bytesSeen += entry.size;
         if (counters.filesSeen % 100 == 0) {
             compareWhenDue();
             host.setStatusText(" Scanning: " + files.folders.path(folder) + entry.name);
             host.setCountsText(countsText(counters, kDuplicatePiece));
-            host.processMessages();
             if (counters.filesSeen > 99999 && counters.filesSeen % 100000 == 0) {
                 trimMemory();
             }
         }
-        ++counters.filesSeen;
-        if (!passesFilters(options, {entry.name, entry.size, entry.mtime})) {
-            return;
-        }
         uint32_t tags = kNone;
-        if (mode == CompareMode::Mp3Tag && (tags = readTags(folder, entry)) == kNone) {
+        const bool kept =
+            passesFilters(options, {entry.name, entry.size, entry.mtime}) &&
+            (mode != CompareMode::Mp3Tag || (tags = readTags(folder, entry)) != kNone);
+        {
+            const std::lock_guard guard(results.lock);
+            counters.bytesSeen += entry.size;
+            ++counters.filesSeen;
+            counters.scannedCount += kept ? 1 : 0;
+        }
+        if (!kept) {
             return;
         }
-        ++counters.scannedCount;
         KeptFile file;
         file.inode = entry.inode;
         file.size = entry.size;
@@ -149,8 +148,8 @@ struct FolderWalk::Impl : FolderWalker::Visitor {
 };
 
 FolderWalk::FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot& crc,
-                       ScanHost& host, std::function<void(const std::string&)> afterListing)
-    : impl(std::make_unique<Impl>(options, results, crc, host, std::move(afterListing))) {}
+                       ScanHost& host, WalkTestHooks hooks)
+    : impl(std::make_unique<Impl>(options, results, crc, host, std::move(hooks))) {}
 
 FolderWalk::~FolderWalk() = default;
 
@@ -162,4 +161,5 @@ void resetScanResults(ScanResults& results) {
     results.duplicates.clear();
     results.counters = ScanCounters{};
     results.scanStopped = false;
+    results.taken = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scan/ChecksumWorker.h"
+#include "core/scan/FolderWalker.h"
 #include "core/scan/ScanHost.h"
 #include "core/scan/ScanState.h"
 
@@ -10,14 +11,13 @@
 
 // One duplicate scan's folder walk and comparisons. The driver resets the results (see
 // resetScanResults), makes one FolderWalk, calls scanTopFolder for each top folder, and
-// destroys the walk, which disposes of the distinct-file list. The options are copied
-// when the walk is made, so a change of settings during a scan does not change its filters.
+// destroys the walk, which disposes of the distinct-file list; all on one thread, while the
+// windows may take the results at any time (takeScanResults). The options are copied when the
+// walk is made, so a change of settings during a scan does not change its filters.
 class FolderWalk {
 public:
-    // `afterListing` is for tests: it runs on a reading thread right after a folder was
-    // listed (its path is given), before anything in it is opened.
     FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot& crc, ScanHost& host,
-               std::function<void(const std::string& folder)> afterListing = {});
+               WalkTestHooks hooks = {});
     ~FolderWalk();
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;

@@ -12,12 +12,13 @@ void FolderWalker::Visitor::folderFailed(uint32_t /*folder*/, const std::excepti
 
 FolderWalker::FolderWalker(Rules rules, const std::atomic<bool>& stop)
     : userTrash(rules.skipUserTrash ? identityOfPath(dataHome() + "/Trash") : std::nullopt),
+      beforeEntering(std::move(rules.hooks.beforeEntering)),
       prefetch(tree,
                {std::move(rules.skipName),
                 [this](uint32_t folder, const FolderTree::Handle& handle) {
                     return skippedOnceOpen(folder, handle);
                 },
-                std::move(rules.afterListing)},
+                std::move(rules.hooks.afterListing)},
                stop) {}
 
 void FolderWalker::walk(const std::string& top, Visitor& visitor) {
@@ -45,6 +46,9 @@ void FolderWalker::walk(const std::string& top, Visitor& visitor) {
 
 void FolderWalker::enter(uint32_t folder, Visitor& visitor, std::vector<Frame>& stack) {
     try {
+        if (beforeEntering) {
+            beforeEntering();
+        }
         if (!visitor.enterFolder()) {
             return;
         }

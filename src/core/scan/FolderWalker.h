@@ -21,6 +21,15 @@
 // systems, and with `skipUserTrash` the user's trash. A folder (device and inode) is walked
 // once however many paths lead to it, and so is a file mounted onto a second path. Which of
 // the files it meets a walk takes is the visitor's rule.
+// Where tests act in the middle of a walk.
+struct WalkTestHooks {
+    // On a reading thread right after a folder was listed (its path is given), before anything
+    // in it is opened; what it throws is an error of that folder.
+    std::function<void(const std::string& path)> afterListing;
+    // On the walking thread before each folder is entered.
+    std::function<void()> beforeEntering;
+};
+
 class FolderWalker {
 public:
     struct Rules {
@@ -28,9 +37,7 @@ public:
         std::function<bool(const std::string& name)> skipName;
         // The user's trash is known by what it is, not by how the path to it is written.
         bool skipUserTrash = false;
-        // For tests: runs on a reading thread right after a folder was listed (its path is
-        // given), before anything in it is opened; what it throws is thrown in the walk.
-        std::function<void(const std::string& path)> afterListing;
+        WalkTestHooks hooks;
     };
 
     // What the walk reports to, on the walking thread, in walk order.
@@ -68,6 +75,7 @@ private:
     bool metBefore(const FolderEntry& file);
 
     const std::optional<FileIdentity> userTrash;
+    const std::function<void()> beforeEntering;
     const MountFacts mounts = readMounts();
     FolderTree tree;
     FolderPrefetch prefetch;

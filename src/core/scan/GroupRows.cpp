@@ -6,8 +6,13 @@ GroupRows::GroupRows(CompareMode m, ScanResults& r, const KeptFiles& f)
     : mode(m), results(r), files(f) {}
 
 // A failure half-way (out of memory, say) leaves the list and the counters as they were, so
-// that a scan that ends on it shows no group of one file.
+// that a scan that ends on it shows no group of one file. Once the windows have taken the list,
+// nothing is added.
 void GroupRows::group(const KeptFile& x, KeptFile& r, int64_t fileCrc) {
+    const std::lock_guard guard(results.lock);
+    if (results.taken) {
+        return;
+    }
     ScanCounters& counters = results.counters;
     DuplicateList& list = results.duplicates;
     const bool newGroup = r.groupId == -1;

@@ -136,3 +136,10 @@ void DuplicateList::setTags(DuplicateRow& rec, std::shared_ptr<const Mp3Tags> ta
         tagSets.push_back(std::move(tags));
     }
 }
+
+void takeScanResults(ScanResults& from, DuplicateList& duplicates, ScanCounters& counters) {
+    const std::lock_guard guard(from.lock);
+    duplicates = std::move(from.duplicates);
+    counters = from.counters;
+    from.taken = true;
+}

@@ -12,6 +12,7 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -200,14 +201,18 @@ struct ScanCounters {
     int64_t duplicateCount = 0;
     int64_t duplicateSize = 0;
     int64_t groupCount = 0;
-    int64_t elapsedSeconds = 0;
-    std::string elapsedText = "0:00:00";
 };
 
-// The duplicate list and the stop flag. The flag is atomic because the scan's reading
-// threads look at it too.
+// What a scan builds, and its stop flag. The scan's thread writes the list and the counters
+// under `lock`; the windows may take what it found so far (takeScanResults) before the walk
+// has ended, and the walk adds nothing after that.
 struct ScanResults {
     DuplicateList duplicates;
     ScanCounters counters;
     std::atomic<bool> scanStopped{true};
+    std::mutex lock;
+    bool taken = false;
 };
+
+// Takes the list and the counters out of a running or finished scan.
+void takeScanResults(ScanResults& from, DuplicateList& duplicates, ScanCounters& counters);

@@ -13,7 +13,6 @@ constexpr int64_t kStatusEvery = 300;
 // One checksum request to the worker, with progress against the file's size.
 CrcWait crcWait(CopySearchHost& host, int64_t size) {
     CrcWait wait;
-    wait.processMessages = [&host] { host.processMessages(); };
     wait.progress = [&host, size](int64_t done) {
         if (size > 0) {
             host.setProgress(crcProgress(done, size));
@@ -70,10 +69,9 @@ CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot&
 
 CopySearchWalk::CopySearchWalk(CopySearchMode mode, const CopyTarget& target, CrcSlot& slot,
                                const std::atomic<bool>& scanStopped, CopySearchHost& host,
-                               std::function<void(const std::string&)> afterListing)
+                               WalkTestHooks hooks)
     : mode(mode), target(target), slot(slot), stopFlag(scanStopped), host(host),
-      walker({skippedFolderName, true, std::move(afterListing)}, scanStopped),
-      folders(walker.folders()) {}
+      walker({skippedFolderName, true, std::move(hooks)}, scanStopped), folders(walker.folders()) {}
 
 void CopySearchWalk::searchFolders(const std::vector<std::string>& rows) {
     for (const size_t r : rowsToScan(rows)) {

@@ -74,10 +74,9 @@ CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot&
 // candidate's content is read only while it is the file its folder's listing showed.
 class CopySearchWalk : FolderWalker::Visitor {
 public:
-    // `afterListing` is for tests, as FolderWalker's.
     CopySearchWalk(CopySearchMode mode, const CopyTarget& target, CrcSlot& slot,
                    const std::atomic<bool>& scanStopped, CopySearchHost& host,
-                   std::function<void(const std::string& folder)> afterListing = {});
+                   WalkTestHooks hooks = {});
 
     // The rows top to bottom; a row inside another row is reached through that one. The stop
     // flag is tested at the start of every folder.

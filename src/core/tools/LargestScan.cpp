@@ -23,8 +23,8 @@ std::string text(int64_t n) {
 } // namespace
 
 FileRecord LargestFileEntry::record() const {
-    return {path.substr(0, listedLength), path.substr(listedLength), id, size, dosModified,
-            changed};
+    return {
+        path.substr(0, listedLength), path.substr(listedLength), id, size, dosModified, changed};
 }
 
 void LargestScan::reset() {
@@ -39,7 +39,7 @@ void LargestScan::reset() {
 }
 
 void LargestScan::scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
-                             std::function<void(const std::string&)> afterListing) {
+                             WalkTestHooks hooks) {
     struct Visitor : FolderWalker::Visitor {
         LargestScan& scan;
         ScanHost& host;
@@ -51,10 +51,7 @@ void LargestScan::scanFolder(const std::string& dir, ScanHost& host, const std::
                 size_t topLength)
             : scan(s), host(h), stop(f), folders(t), listedLength(topLength) {}
 
-        bool enterFolder() override {
-            host.processMessages();
-            return !stop.load(std::memory_order_relaxed);
-        }
+        bool enterFolder() override { return !stop.load(std::memory_order_relaxed); }
 
         void file(uint32_t folder, const FolderEntry& entry) override {
             ++scan.filesScanned;
@@ -69,7 +66,7 @@ void LargestScan::scanFolder(const std::string& dir, ScanHost& host, const std::
         }
     };
     const auto dotName = [](const std::string& name) { return name.empty() || name[0] == '.'; };
-    FolderWalker walker({dotName, false, std::move(afterListing)}, stop);
+    FolderWalker walker({dotName, false, std::move(hooks)}, stop);
     Visitor visitor(*this, host, stop, walker.folders(), withTrailingSlash(dir).size());
     walker.walk(dir, visitor);
 }

@@ -3,6 +3,7 @@
 #include "core/platform/FileOps.h"
 #include "core/platform/FolderListing.h"
 #include "core/results/ChartData.h"
+#include "core/scan/FolderWalker.h"
 #include "core/scan/ScanHost.h"
 
 #include <array>
@@ -48,9 +49,8 @@ public:
     // Walks the folder tree (see FolderWalker): folders whose name begins with "." are left
     // out, and a folder that cannot be read is skipped. Events are processed, and the stop flag
     // tested, at the start of every folder; every 100th file met is shown with the count.
-    // `afterListing` is for tests, as FolderWalker's.
     void scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
-                    std::function<void(const std::string& folder)> afterListing = {});
+                    WalkTestHooks hooks = {});
 
     // Offers a file met in `folder` (ending with "/"; its first `listedLength` bytes are the
     // folder the walk started from): it takes the slot of the smallest entry (the lowest such

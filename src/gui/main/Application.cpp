@@ -101,6 +101,7 @@ void Application::createWindows() {
 }
 
 void Application::stopSearches() {
+    scanDriver_->stop();
     state.largestScanStopRequested = true;
     {
         std::lock_guard lock(state.crc.mutex);

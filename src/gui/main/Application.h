@@ -4,6 +4,7 @@
 #include "core/scan/ChecksumWorker.h"
 #include "core/settings/AppState.h"
 #include "core/settings/IniFile.h"
+#include "gui/platform/BackgroundWork.h"
 #include "gui/platform/DesktopServices.h"
 #include "gui/platform/Dialogs.h"
 
@@ -73,6 +74,8 @@ public:
     // One long operation at a time: while one runs (and pumps events), the windows disable
     // the commands that could start another or change the result list, and refuse them.
     bool busy() const { return busy_; }
+    // The threads of every long work; a test may wait for them to end.
+    WorkThreads& workThreads() { return workThreads_; }
 
     // Raises every stop flag: a running scan descends no further, a worker job ends, the
     // largest-files scan stops, an upgrade download breaks off.
@@ -148,6 +151,7 @@ private:
     std::function<int32_t()> nowDosDateTime_;
     std::function<LocalDateTime()> nowLocal_;
     bool busy_ = false;
+    WorkThreads workThreads_; // ends after every window and before the state they share
     std::unique_ptr<ResultList> resultList_;
     std::unique_ptr<ScanDriver> scanDriver_;
     std::unique_ptr<UpgradeCheck> upgradeCheck_;

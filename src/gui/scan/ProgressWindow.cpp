@@ -153,10 +153,6 @@ void ProgressWindow::setProgress(int percent) {
     progressBar->setValue(percent);
 }
 
-void ProgressWindow::processMessages() {
-    QCoreApplication::processEvents();
-}
-
 void ProgressWindow::debugTrace(const std::string& text) {
     qCDebug(scanTrace).noquote() << QString::fromUtf8(text);
 }

@@ -8,20 +8,28 @@
 #include "gui/main/MainWindow.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/results/ResultList.h"
+#include "gui/scan/ProgressRelay.h"
 #include "gui/scan/SearchProgress.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QTime>
 #include <QTimer>
 #include <cstdlib>
-#include <optional>
 
-ScanDriver::ScanDriver(Application& app) : app(app) {
+// What the scan's thread has of its own: nothing of it is the windows'.
+struct ScanDriver::Job {
+    ScanOptions options;
+    std::vector<std::string> folders;
+    WalkTestHooks hooks;
+    CrcSlot& crc; // the application's: its worker outlives every thread of a scan
+    ScanResults results;
+};
+
+ScanDriver::ScanDriver(Application& app) : app(app), work(app.workThreads()) {
     elapsedTimer = new QTimer(this);
     elapsedTimer->setObjectName("elapsedTimer");
     elapsedTimer->setInterval(1000);
-    connect(elapsedTimer, &QTimer::timeout, this, &ScanDriver::onElapsedTimerTick);
+    connect(elapsedTimer, &QTimer::timeout, this, &ScanDriver::showCounts);
 }
 
 ScanDriver::~ScanDriver() = default;
@@ -30,28 +38,34 @@ void ScanDriver::run(const std::vector<std::string>& folders) {
     if (app.busy()) {
         return;
     }
-    BusyGuard operation(app);
+    operation = std::make_unique<BusyGuard>(app);
     start();
     // skipHiddenFiles is the saved option: an unsaved tick in an open settings dialog does not
     // count. The scan keeps to the options it started with, whatever is saved meanwhile.
-    const ScanOptions taken = app.state.options;
-    SearchProgress& progress = app.searchProgress();
-    progress.showSearch(QString::fromStdString(modeLine(taken.compareMode, taken.scanSpeed)));
-    const std::optional<std::string> failure = runCatching([&] {
-        FolderWalk walk(taken, app.state.scan, app.state.crc, progress, afterListing);
-        for (const size_t row : rowsToScan(folders)) {
-            walk.scanTopFolder(folders[row]);
-        }
-    }); // the distinct files go with the walk
-    const ScanCounters& counters = app.state.scan.counters;
-    finish(QString::fromStdString(summaryLine(taken.compareMode, counters.scannedCount,
-                                              counters.duplicateCount, counters.groupCount)));
-    progress.hideSearch();
-    if (failure) {
-        app.dialogs().message(app.mainWindow(), QStringLiteral("Ferrowind"),
-                              QString::fromStdString("The scan could not go on: " + *failure +
-                                                     ". The duplicates found so far are listed."),
-                              Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    job = std::make_shared<Job>(app.state.options, std::vector<std::string>(), testHooks,
+                                app.state.crc);
+    for (const size_t row : rowsToScan(folders)) {
+        job->folders.push_back(folders[row]);
+    }
+    resetScanResults(job->results);
+    app.searchProgress().showSearch(
+        QString::fromStdString(modeLine(job->options.compareMode, job->options.scanSpeed)));
+    work.start([job = job, this](const WorkReplies& replies) {
+        ProgressRelay relay(replies, *this);
+        const std::optional<std::string> failure = runCatching([&] {
+            FolderWalk walk(job->options, job->results, job->crc, relay, job->hooks);
+            for (const std::string& folder : job->folders) {
+                walk.scanTopFolder(folder);
+            }
+        }); // the distinct files go with the walk
+        replies.post([this, failure] { end(failure); });
+    });
+}
+
+void ScanDriver::stop() {
+    if (job) {
+        job->results.scanStopped = true;
+        end(std::nullopt);
     }
 }
 
@@ -62,30 +76,66 @@ void ScanDriver::start() {
     app.resultList().clear();
     resetScanResults(app.state.scan);
     app.setStatusText(QString());
-    ScanCounters& counters = app.state.scan.counters;
-    counters.elapsedSeconds = 0;
-    counters.elapsedText = "0:00:00";
+    startedAt = clock();
+    lastCounts.clear();
     elapsedTimer->start();
 }
 
-void ScanDriver::finish(const QString& summaryLine) {
+// What the scan found so far is the result, whether its thread is still inside a system call
+// or not: anything it finds later is dropped.
+void ScanDriver::end(const std::optional<std::string>& failure) {
+    takeScanResults(job->results, app.state.scan.duplicates, app.state.scan.counters);
+    const CompareMode mode = job->options.compareMode;
+    job.reset();
+    work.letGo();
     elapsedTimer->stop();
+    publish(mode);
+    app.searchProgress().hideSearch();
+    operation.reset();
+    if (failure) {
+        app.dialogs().message(app.mainWindow(), QStringLiteral("Ferrowind"),
+                              QString::fromStdString("The scan could not go on: " + *failure +
+                                                     ". The duplicates found so far are listed."),
+                              Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    }
+}
+
+void ScanDriver::publish(CompareMode mode) {
+    const ScanCounters& counters = app.state.scan.counters;
     app.resultList().showNewScanResult();
-    emit app.scanFinished(summaryLine);
+    emit app.scanFinished(QString::fromStdString(
+        summaryLine(mode, counters.scannedCount, counters.duplicateCount, counters.groupCount)));
     trimMemory();
-    QCoreApplication::processEvents();
     app.bringMainWindowToFront();
     if (app.state.flags.showChart) {
         app.showScanCharts(false);
     }
 }
 
-void ScanDriver::onElapsedTimerTick() {
-    ScanCounters& counters = app.state.scan.counters;
-    ++counters.elapsedSeconds;
-    counters.elapsedText =
-        secondsToTimeText(static_cast<int32_t>(static_cast<uint32_t>(counters.elapsedSeconds)))
-            .toStdString();
+void ScanDriver::setStatusText(const std::string& text) {
+    app.searchProgress().setStatusText(text);
+}
+
+void ScanDriver::setCountsText(const std::string& text) {
+    lastCounts = text;
+    showCounts();
+}
+
+void ScanDriver::setProgress(int percent) {
+    app.searchProgress().setProgress(percent);
+}
+
+void ScanDriver::debugTrace(const std::string& text) {
+    app.searchProgress().debugTrace(text);
+}
+
+void ScanDriver::showCounts() {
+    app.searchProgress().setCountsText(lastCounts + elapsedText().toStdString());
+}
+
+QString ScanDriver::elapsedText() const {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(clock() - startedAt);
+    return secondsToTimeText(static_cast<int32_t>(seconds.count()));
 }
 
 QString ScanDriver::secondsToTimeText(int32_t seconds) {

@@ -282,7 +282,7 @@ void CopySearchWindow::runSearch(const std::string& target) {
     if (readable) {
         failure = runCatching([&] {
             CopySearchWalk walk(mode, copyTarget, app.state.crc, app.state.scan.scanStopped, *this,
-                                afterListing);
+                                {afterListing, {}});
             walk.searchFolders(folderRows());
         });
     }

@@ -200,7 +200,6 @@ void CrcCompareWindow::readBoth(const std::string& firstPath, const std::string&
 // Stop ends the wait at its next round, and the wait then lowers the worker's request.
 CrcReply CrcCompareWindow::checksum(const std::string& path, int64_t size, const QString& status) {
     CrcWait wait;
-    wait.processMessages = [] { QCoreApplication::processEvents(); };
     wait.progress = [this, size, &status](int64_t bytesDone) {
         statusPanel->setText(status);
         if (size > 0) {

@@ -315,7 +315,8 @@ void LargestFilesWindow::onScanClicked() {
 }
 
 void LargestFilesWindow::scanFolder(const std::string& dir) {
-    scan.scanFolder(dir, app.searchProgress(), app.state.largestScanStopRequested, afterListing);
+    scan.scanFolder(dir, app.searchProgress(), app.state.largestScanStopRequested,
+                    {afterListing, {}});
 }
 
 void LargestFilesWindow::fillRows() {

@@ -228,9 +228,9 @@ TEST_F(ChecksumWorkerTest, AbortEndsLargeJobAndNextRequestGetsItsOwnResult) {
     }
 }
 
-// A request started from an event handler while another waits runs in between; each
-// requester gets the result of its own file.
-TEST_F(ChecksumWorkerTest, NestedRequestsEachGetTheirOwnResult) {
+// A request from another thread while one waits (a search let go by the windows, still waiting,
+// and the next search) runs after it; each requester gets the result of its own file.
+TEST_F(ChecksumWorkerTest, RequestsFromTwoThreadsEachGetTheirOwnResult) {
     const std::string outerData = randomBytes(5 * kMiB + 7, 4);
     const std::string innerData = randomBytes(36557, 5);
     const std::string outer = writeFile("outer", outerData);
@@ -238,19 +238,19 @@ TEST_F(ChecksumWorkerTest, NestedRequestsEachGetTheirOwnResult) {
     const OnePass outerExpected = checksumsOf(outerData);
     for (const bool innerGivesUp : {false, true}) {
         SCOPED_TRACE(innerGivesUp);
-        bool nested = false;
+        std::thread other;
         CrcReply innerReply;
         CrcWait innerWait;
         innerWait.stopped = [&] { return innerGivesUp; };
         CrcWait outerWait;
-        outerWait.processMessages = [&] {
-            if (!nested) {
-                nested = true;
-                innerReply = requestCrc(slot, inner, innerWait);
+        outerWait.progress = [&](int64_t) {
+            if (!other.joinable()) {
+                other = std::thread([&] { innerReply = requestCrc(slot, inner, innerWait); });
             }
         };
         const CrcReply outerReply = requestCrc(slot, outer, outerWait);
-        ASSERT_TRUE(nested);
+        ASSERT_TRUE(other.joinable());
+        other.join();
         ASSERT_TRUE(outerReply.ok());
         EXPECT_EQ(outerReply.crc, outerExpected.crc);
         EXPECT_EQ(outerReply.digest, outerExpected.digest);
@@ -270,8 +270,8 @@ TEST_F(ChecksumWorkerTest, NestedRequestsEachGetTheirOwnResult) {
 TEST_F(ChecksumWorkerTest, DestroyingWorkerDuringJobEndsIt) {
     const std::string huge = sparseFile("huge", kSparseSize);
     CrcWait wait;
-    wait.processMessages = [&] {
-        if (worker && slot.bytesDone.load() > 0) {
+    wait.progress = [&](int64_t bytesDone) {
+        if (worker && bytesDone > 0) {
             worker.reset(); // the main window closes
         }
     };
@@ -286,7 +286,6 @@ TEST_F(ChecksumWorkerTest, RequestAfterTerminateReturnsAtOnce) {
     worker->terminate();
     bool called = false;
     CrcWait wait;
-    wait.processMessages = [&] { called = true; };
     wait.progress = [&](int64_t) { called = true; };
     wait.stopped = [&] { return called = true; };
     const CrcReply reply = requestCrc(slot, writeFile("f", "abc"), wait);

@@ -31,7 +31,6 @@ class RecordingHost : public ScanHost {
 public:
     std::vector<std::string> statusTexts;
     std::vector<std::string> countsTexts;
-    std::function<void()> onPump;
     std::function<void(const std::string&)> onStatus;
     std::vector<std::string> traces;
 
@@ -43,11 +42,6 @@ public:
     }
     void setCountsText(const std::string& t) override { countsTexts.push_back(t); }
     void setProgress(int) override {}
-    void processMessages() override {
-        if (onPump) {
-            onPump();
-        }
-    }
     void debugTrace(const std::string& t) override { traces.push_back(t); }
 };
 
@@ -60,7 +54,7 @@ protected:
     CrcSlot slot;
     std::unique_ptr<ChecksumWorker> worker = std::make_unique<ChecksumWorker>(slot);
     RecordingHost host;
-    std::function<void(const std::string&)> afterListing;
+    WalkTestHooks hooks;
 
     void SetUp() override {
         options.skipHiddenFiles = true;
@@ -91,7 +85,7 @@ protected:
     void scan(CompareMode mode, const std::vector<std::string>& folders = {""}) {
         options.compareMode = mode;
         resetScanResults(results);
-        FolderWalk walk(options, results, slot, host, afterListing);
+        FolderWalk walk(options, results, slot, host, hooks);
         for (const auto& f : folders) {
             walk.scanTopFolder((root / f).string());
         }
@@ -443,8 +437,8 @@ TEST_F(FolderWalkTest, FolderWithoutTrailingSlashAndProgressTexts) {
     // The 1st and the 101st file entry refresh the texts.
     ASSERT_EQ(host.statusTexts.size(), 2u);
     EXPECT_EQ(host.statusTexts[0].rfind(" Scanning: " + (root / "many").string() + "/f", 0), 0u);
-    EXPECT_EQ(host.countsTexts[0], "0 Files Scanned   0 Files Duplicate     0:00:00");
-    EXPECT_EQ(host.countsTexts[1], "100 Files Scanned   0 Files Duplicate     0:00:00");
+    EXPECT_EQ(host.countsTexts[0], "0 Files Scanned   0 Files Duplicate     ");
+    EXPECT_EQ(host.countsTexts[1], "100 Files Scanned   0 Files Duplicate     ");
 }
 
 TEST_F(FolderWalkTest, StopDuringWorkerWaitLeavesRequestLowered) {
@@ -464,12 +458,11 @@ TEST_F(FolderWalkTest, StopDuringWorkerWaitLeavesRequestLowered) {
 TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
     write("t/a", "1");
     write("t/sub/b", "1");
-    int pumps = 0;
-    host.onPump = [&] { results.scanStopped = ++pumps >= 2; };
+    int entered = 0;
+    hooks.beforeEntering = [&] { results.scanStopped = ++entered >= 2; };
     scan(CompareMode::Size, {"t"});
     EXPECT_EQ(results.counters.filesSeen, 1);
-    pumps = -100;
-    host.onPump = [&] { results.scanStopped = true; };
+    hooks.beforeEntering = [&] { results.scanStopped = true; };
     scan(CompareMode::Size, {"t"});
     EXPECT_EQ(results.counters.filesSeen, 0);
 }
@@ -480,7 +473,7 @@ TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
     write("b/b1", "same b");
     write("b/b2", "same b");
     // Stop as soon as the first folder's duplicates are listed: they stay listed.
-    host.onPump = [&] {
+    hooks.beforeEntering = [&] {
         if (!results.duplicates.empty()) {
             results.scanStopped = true;
         }
@@ -491,22 +484,22 @@ TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
 }
 
 // A Stop loses at most about a second's work, however long the walk goes on without
-// finishing a top folder: slow event rounds stand for slow folders.
+// finishing a top folder.
 TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
     for (int i = 0; i < 100; ++i) {
         const std::string pair = "tree/d" + std::to_string(1000 + i) + "/";
         write(pair + "a", "pair " + std::to_string(i));
         write(pair + "b", "pair " + std::to_string(i));
     }
-    int pumps = 0;
-    host.onPump = [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (++pumps == 75) { // at least 1.5 seconds in, halfway through the folders
+    int entered = 0;
+    hooks.beforeEntering = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a slow folder
+        if (++entered == 75) { // at least 1.5 seconds in, halfway through the folders
             results.scanStopped = true;
         }
     };
     scan(CompareMode::Crc, {"tree"});
-    ASSERT_GE(pumps, 75);
+    ASSERT_GE(entered, 75);
     EXPECT_LT(results.counters.scannedCount, 200);
     const auto found = groups();
     EXPECT_FALSE(found.empty());
@@ -530,10 +523,9 @@ TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
     write("t/4", small);
     write("t/5", small);
     // Listed, then gone before their content is read (as root, permissions would not stop
-    // us): the pump at the first file comes after the folder was listed.
-    int pumps = 0;
-    host.onPump = [&] {
-        if (++pumps == 2) {
+    // us).
+    hooks.afterListing = [&](const std::string& folder) {
+        if (folder == (root / "t").string() + "/") {
             for (const char* f : {"t/2", "t/4", "t/5"}) {
                 fs::remove(root / f);
             }
@@ -789,7 +781,7 @@ TEST_F(FolderWalkTest, AFileReplacedAfterTheListingIsNeverMatched) {
         write("t/A", x);
         write("t/B", y);
         write("t/C", y);
-        afterListing = [&](const std::string& folder) {
+        hooks.afterListing = [&](const std::string& folder) {
             if (folder == (root / "t").string() + "/") {
                 c.replace(root / "t/A");
             }
@@ -819,7 +811,7 @@ TEST_F(FolderWalkTest, AFolderReplacedByALinkAfterTheListingLeadsNowhere) {
     write("t/sub1/p959/inside", "same");
     write("t/other/q", "same");
     write("elsewhere/p959/escaped", "same");
-    afterListing = [&](const std::string& folder) {
+    hooks.afterListing = [&](const std::string& folder) {
         if (folder == (root / "t/sub1").string() + "/") {
             fs::rename(root / "t/sub1", root / "sub1.old");
             fs::create_directory_symlink(root / "elsewhere", root / "t/sub1");

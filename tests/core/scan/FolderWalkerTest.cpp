@@ -113,7 +113,7 @@ TEST_F(FolderWalkerTest, AFailureEndsItsFolderAndTheWalkGoesOnAbove) {
     write("t/b/file");
     write("t/z");
     FolderWalker::Rules rules = enterAll();
-    rules.afterListing = [this](const std::string& path) {
+    rules.hooks.afterListing = [this](const std::string& path) {
         if (path == root + "t/a/bad/") {
             throw std::system_error(EIO, std::generic_category());
         }

@@ -72,7 +72,7 @@ protected:
         if (modeComparesContent(mode)) {
             readTargetContent(copyTarget, target, slot, host);
         }
-        CopySearchWalk walk(mode, copyTarget, slot, stopped, host, std::move(afterListing));
+        CopySearchWalk walk(mode, copyTarget, slot, stopped, host, {std::move(afterListing), {}});
         walk.searchFolders(rows);
         fileCount = walk.filesMet;
         Paths found;

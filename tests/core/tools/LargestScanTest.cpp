@@ -17,18 +17,10 @@ class RecordingHost : public ScanHost {
 public:
     std::vector<std::string> statusTexts;
     std::vector<std::string> countsTexts;
-    int pumps = 0;
-    std::function<void()> onPump;
 
     void setStatusText(const std::string& t) override { statusTexts.push_back(t); }
     void setCountsText(const std::string& t) override { countsTexts.push_back(t); }
     void setProgress(int) override {}
-    void processMessages() override {
-        ++pumps;
-        if (onPump) {
-            onPump();
-        }
-    }
 };
 
 struct Row {
@@ -212,7 +204,7 @@ TEST_F(LargestScanTest, AFolderThatCannotBeReadIsSkippedAndTheWalkGoesOn) {
         }
     };
     start(10, true);
-    scan.scanFolder(root, host, stop, removeGone);
+    scan.scanFolder(root, host, stop, {removeGone, {}});
     EXPECT_EQ(listed(), (std::vector<Row>{{50, "b/kept.dat"}}));
 }
 
@@ -226,7 +218,7 @@ TEST_F(LargestScanTest, FilesDeeperThanAPathCanNameAreListed) {
     EXPECT_EQ(listed(), (std::vector<Row>{{20, deep.below() + "far.dat"}, {10, "near.dat"}}));
 }
 
-TEST_F(LargestScanTest, ProgressEveryHundredFilesAndEventsOncePerFolder) {
+TEST_F(LargestScanTest, ProgressEveryHundredFiles) {
     for (int i = 0; i < 250; ++i) {
         write("f" + std::to_string(i / 100) + "/" + std::to_string(i) + ".dat", 1);
     }
@@ -236,7 +228,6 @@ TEST_F(LargestScanTest, ProgressEveryHundredFilesAndEventsOncePerFolder) {
     EXPECT_EQ(host.countsTexts, (std::vector<std::string>{"100 files scaned", "200 files scaned"}));
     ASSERT_EQ(host.statusTexts.size(), 2u);
     EXPECT_EQ(host.statusTexts[0].rfind(root, 0), 0u);
-    EXPECT_EQ(host.pumps, 4); // the top folder and its three subfolders
 }
 
 TEST_F(LargestScanTest, StopEndsTheWalkAtTheNextFolderAndKeepsWhatWasFound) {
@@ -244,9 +235,10 @@ TEST_F(LargestScanTest, StopEndsTheWalkAtTheNextFolderAndKeepsWhatWasFound) {
         write(name, 10);
     }
     // Stop pressed while the second folder is entered: that folder and later ones are not read.
-    host.onPump = [this] { stop = stop || host.pumps == 3; };
+    int entered = 0;
+    const auto stopAtTheSecondFolder = [&] { stop = stop || ++entered == 3; };
     start(10, true);
-    scan.scanFolder(root, host, stop);
+    scan.scanFolder(root, host, stop, {{}, stopAtTheSecondFolder});
     const std::vector<Row> rows = listed();
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(scan.filesScanned, 2);

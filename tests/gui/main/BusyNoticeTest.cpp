@@ -31,6 +31,7 @@ protected:
         boxes->folders.push_back(QString::fromStdString(dir("")));
         page().addButton->click();
         page().scanButton->click();
+        ASSERT_TRUE(waitUntilIdle());
         app->mainWindow()->largestFilesAction->trigger();
         boxes->folders.push_back(QString::fromStdString(dir("")));
         largest().scanButton->click();
@@ -79,11 +80,9 @@ protected:
 TEST_F(BusyNoticeTest, ADuplicateScan) {
     openFolderPage();
     Seen seen;
-    whileRunning(&page(), [&] {
-        look(seen);
-        return true;
-    });
-    page().scanButton->click();
+    page().scanButton->click(); // runs on until the event loop hears of its end
+    look(seen);
+    ASSERT_TRUE(waitUntilIdle());
     selectFirstResultRow(); // the new rows come unselected
     expectLockedThenBack(seen);
 }

@@ -332,11 +332,6 @@ TEST_F(ResultListTest, ScanTimeInTheLocalesLongTimeFormat) {
     for (const auto& [seconds, expected] : cases) {
         EXPECT_EQ(ScanDriver::secondsToTimeText(seconds), expected) << seconds;
     }
-    ScanCounters& counters = app->state.scan.counters;
-    counters.elapsedSeconds = 64;
-    app->scanDriver().onElapsedTimerTick();
-    EXPECT_EQ(counters.elapsedSeconds, 65);
-    EXPECT_EQ(counters.elapsedText, "0.01.05");
     EXPECT_EQ(app->scanDriver().elapsedTimer->interval(), 1000);
     EXPECT_FALSE(app->scanDriver().elapsedTimer->isActive());
 }

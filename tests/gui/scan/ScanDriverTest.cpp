@@ -53,26 +53,29 @@ protected:
         page().addDroppedFolders(urls);
     }
 
-    // Runs `step` at every round of event processing while the scan runs, until it returns
-    // true.
-    void duringScan(std::function<bool()> step) {
-        auto* timer = new QTimer(&page());
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, step] {
-            if (step()) {
-                timer->stop();
-            }
-        });
-        timer->start();
-    }
-
-    // The combo box lists the modes in the order of their numbers; the slider's positions
-    // are the speeds' numbers.
-    void scan(CompareMode mode, ScanSpeed speed = ScanSpeed::Fast) {
+    // Presses "Scan", which starts the walk on its own thread and returns; until the event
+    // loop runs again, the windows show the scan as running. The combo box lists the modes in
+    // the order of their numbers; the slider's positions are the speeds' numbers.
+    void startScan(CompareMode mode, ScanSpeed speed = ScanSpeed::Fast) {
         page().compareModeCombo->setCurrentIndex(static_cast<int>(mode) - 1);
         page().speedSlider->setValue(static_cast<int>(speed));
         page().scanButton->click();
     }
+    void scan(CompareMode mode, ScanSpeed speed = ScanSpeed::Fast) {
+        startScan(mode, speed);
+        ASSERT_TRUE(waitUntilIdle());
+    }
+    // Holds the walk before it enters its `n`th folder (the first is the listed folder).
+    std::shared_ptr<Gate> holdBeforeFolder(int n) {
+        std::shared_ptr<Gate> gate = newGate();
+        app->scanDriver().testHooks.beforeEntering = [gate, n, entered = 0]() mutable {
+            if (++entered == n) {
+                gate->pass();
+            }
+        };
+        return gate;
+    }
+    ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
 
     QString cell(int row, int column) {
         return result().resultView->model()->index(row, column).data().toString();
@@ -117,9 +120,8 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     list({dir("A"), dir("B")});
 
     // What the windows show while the walk runs.
-    bool probed = false;
-    duringScan([&] {
-        probed = true;
+    startScan(CompareMode::Crc);
+    {
         EXPECT_TRUE(app->busy());
         EXPECT_FALSE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
         EXPECT_TRUE(find<ProgressWindow>("progressWindow").isVisible());
@@ -139,10 +141,8 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
         EXPECT_TRUE(result().scanSummaryLabel->text().isEmpty());
         EXPECT_TRUE(main().statusText().isEmpty());
         EXPECT_TRUE(app->scanDriver().elapsedTimer->isActive());
-        return true;
-    });
-    scan(CompareMode::Crc);
-    EXPECT_TRUE(probed);
+    }
+    ASSERT_TRUE(waitUntilIdle());
 
     EXPECT_FALSE(app->busy());
     EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
@@ -207,16 +207,14 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     write("C/c1", "z");
     openFolderPage();
     list({dir("A"), dir("B"), dir("C")});
-    // The walk pumps events as it enters each folder: the stop comes before the second
-    // subfolder of A.
-    duringScan([this] {
-        if (counters().filesSeen == 0) {
-            return false;
-        }
-        find<ProgressWindow>("progressWindow").stopButton->click();
-        return true;
-    });
-    scan(CompareMode::Size);
+    // The stop comes while the walk waits to enter the second subfolder of A.
+    const std::shared_ptr<Gate> gate = holdBeforeFolder(3);
+    int finished = 0;
+    QObject::connect(app.get(), &Application::scanFinished, [&finished] { ++finished; });
+    startScan(CompareMode::Size);
+    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    progress().stopButton->click();
+    EXPECT_FALSE(app->busy());
     EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_EQ(counters().scannedCount, 40);
     EXPECT_EQ(counters().groupCount, 1);
@@ -236,6 +234,86 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     }
     EXPECT_TRUE(menusEnabled());
+    // The walk let go goes on to its end, and nothing it finds there is shown.
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(result().resultView->model()->rowCount(), 40);
+    EXPECT_EQ(counters().scannedCount, 40);
+}
+
+// A folder whose reading hangs holds up neither the windows nor Stop: the windows are
+// repainted and take input all along, and Stop ends the scan at once with what it found.
+TEST_F(ScanDriverTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
+    write("A/a1", "same");
+    write("A/a2", "same");
+    write("B/b1", "other");
+    write("B/b2", "other");
+    openFolderPage();
+    list({dir("A"), dir("B")});
+    const std::shared_ptr<Gate> gate = newGate();
+    app->scanDriver().testHooks.afterListing = [this, gate](const std::string& folder) {
+        if (folder == dir("B") + "/") {
+            gate->pass();
+        }
+    };
+    startScan(CompareMode::Crc);
+    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    // While the read hangs, the event loop goes round: a timer fires again and again.
+    QElapsedTimer sinceLast;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (ticks++ > 0) {
+            longestGap = std::max(longestGap, sinceLast.elapsed());
+        }
+        sinceLast.start();
+    });
+    ticker.start();
+    ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
+    EXPECT_LT(longestGap, 1000);
+    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(progress().isVisible());
+
+    progress().stopButton->click();
+    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_EQ(result().resultView->model()->rowCount(), 2);
+    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
+    for (const QWidget* command : scanCommands()) {
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+    }
+    // The read comes back late: its folder's files are never shown.
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(result().resultView->model()->rowCount(), 2);
+    EXPECT_EQ(counters().scannedCount, 2);
+    for (const DuplicateRow& rec : app->state.scan.duplicates) {
+        EXPECT_TRUE(rec.path().starts_with(dir("A/"))) << rec.path();
+    }
+}
+
+// The time in the counts line is read from the clock, whatever holds up the walk.
+TEST_F(ScanDriverTest, TheScanTimeIsReadFromTheClock) {
+    write("A/a", "1");
+    openFolderPage();
+    list({dir("A")});
+    ScanDriver::Clock::time_point now{};
+    app->scanDriver().clock = [&now] { return now; };
+    const std::shared_ptr<Gate> gate = holdBeforeFolder(1);
+    startScan(CompareMode::Size);
+    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    now += std::chrono::seconds(3725);
+    ASSERT_TRUE(processUntil(
+        [this] { return progress().countsLabel->text().endsWith(QStringLiteral("1:02:05")); },
+        60000))
+        << progress().countsLabel->text().toStdString();
+    gate->open();
+    ASSERT_TRUE(waitUntilIdle());
 }
 
 // Out of memory in the second folder: the scan ends there, and what it found is listed.
@@ -245,7 +323,7 @@ TEST_F(ScanDriverTest, AScanThatCannotGoOnListsWhatItFoundAndSaysWhy) {
     write("B/n.txt", "3");
     openFolderPage();
     list({dir("A"), dir("B")});
-    app->scanDriver().afterListing = [this](const std::string& folder) {
+    app->scanDriver().testHooks.afterListing = [this](const std::string& folder) {
         if (folder == dir("B") + "/") {
             throw std::bad_alloc();
         }
@@ -337,16 +415,12 @@ TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
     activateMainWindow();
     openFolderPage();
     list({dir("p"), dir("q")});
-    bool saveEnabled = true;
-    duringScan([this, &saveEnabled] {
-        saveEnabled = settings().saveButton->isEnabled();
-        settings().skipHiddenFilesCheck->setChecked(false);
-        settings().onSaveClicked(); // as a shortcut would, past the disabled button
-        app->state.options.compareMode = CompareMode::Name;
-        return true;
-    });
-    scan(CompareMode::Size);
-    EXPECT_FALSE(saveEnabled);
+    startScan(CompareMode::Size);
+    EXPECT_FALSE(settings().saveButton->isEnabled());
+    settings().skipHiddenFilesCheck->setChecked(false);
+    settings().onSaveClicked(); // as a shortcut would, past the disabled button
+    app->state.options.compareMode = CompareMode::Name;
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(settings().saveButton->isEnabled());
     EXPECT_TRUE(settings().isVisible()) << "a refused Save leaves the dialog open";
     EXPECT_TRUE(app->state.options.skipHiddenFiles);
@@ -374,13 +448,9 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
     app->state.flags.showChart = false;
     openFolderPage();
     list({dir("u")});
-    QString modeLine;
-    duringScan([&] {
-        modeLine = find<ProgressWindow>("progressWindow").modeLabel->text();
-        return true;
-    });
-    scan(CompareMode::CrcSampling, ScanSpeed::Fast);
-    EXPECT_EQ(modeLine, "Compare Mode : CRC Sampling    Scan Speed : Fast");
+    startScan(CompareMode::CrcSampling, ScanSpeed::Fast);
+    EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : CRC Sampling    Scan Speed : Fast");
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(app->state.options.compareMode, CompareMode::CrcSampling);
     EXPECT_EQ(app->state.options.scanSpeed, ScanSpeed::Fast);
     EXPECT_EQ(result().scanSummaryLabel->text(),
@@ -397,13 +467,9 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
 
     activateMainWindow();
     openFolderPage();
-    modeLine.clear();
-    duringScan([&] {
-        modeLine = find<ProgressWindow>("progressWindow").modeLabel->text();
-        return true;
-    });
-    scan(CompareMode::NameSize, ScanSpeed::Slow);
-    EXPECT_EQ(modeLine, "Compare Mode : Name+Size    Scan Speed : Slow");
+    startScan(CompareMode::NameSize, ScanSpeed::Slow);
+    EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : Name+Size    Scan Speed : Slow");
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(app->state.options.scanSpeed, ScanSpeed::Slow);
 }
 
@@ -420,21 +486,20 @@ TEST_F(ScanDriverTest, NoScanWhileAnotherLongOperationRuns) {
     EXPECT_EQ(counters().filesSeen, 0);
 }
 
-TEST_F(ScanDriverTest, ExitConfirmedDuringAScanEndsTheProgramOnceTheScanUnwinds) {
+// The scan ends at once with what it found, however long its thread takes to follow.
+TEST_F(ScanDriverTest, ExitConfirmedDuringAScanEndsTheScanAndThenTheProgram) {
     for (int i = 0; i < 5; ++i) {
         write("A/s" + std::to_string(i) + "/f", "x");
     }
     openFolderPage();
     list({dir("A")});
+    const std::shared_ptr<Gate> gate = holdBeforeFolder(3);
+    startScan(CompareMode::Size);
+    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     boxes->answers = {Button::Yes};
-    duringScan([this] {
-        main().close();
-        EXPECT_TRUE(main().isVisible());
-        return true;
-    });
-    scan(CompareMode::Size);
+    main().close();
     EXPECT_TRUE(app->state.scan.scanStopped);
-    EXPECT_LT(counters().filesSeen, 5);
+    EXPECT_EQ(counters().filesSeen, 1);
     EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_TRUE(processUntil([this] { return !main().isVisible(); }));
     EXPECT_EQ(app->checksumWorker, nullptr);

@@ -3,6 +3,7 @@
 #include "core/settings/IniFile.h"
 #include "gui/main/Application.h"
 #include "gui/main/MainWindow.h"
+#include "gui/support/Gate.h"
 #include "gui/support/TestDoubles.h"
 #include "gui/upgrade/UpgradeClient.h"
 #include "support/EnumPrinting.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A start-up as the program block does it, with the user's folders in a temporary folder,
 // scripted dialogs, a recording desktop and a fixed clock.
@@ -36,6 +38,9 @@ protected:
     }
 
     void TearDown() override {
+        for (const std::shared_ptr<Gate>& gate : gates) {
+            gate->open();
+        }
         app.reset();
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QPalette());
@@ -92,16 +97,30 @@ protected:
         return *window;
     }
 
-    // Runs the event loop until `done` holds or two seconds have passed.
-    static bool processUntil(const std::function<bool()>& done) {
-        QDeadlineTimer deadline(2000);
+    // Runs the event loop until `done` holds or the time (milliseconds) has passed.
+    static bool processUntil(const std::function<bool()>& done, int64_t within = 2000) {
+        QDeadlineTimer deadline(within);
         while (!done() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         return done();
     }
 
+    // Runs the event loop until no long operation runs; a slow machine may take its time.
+    [[nodiscard]] bool waitUntilIdle() {
+        return processUntil([this] { return !app->busy(); }, 120000);
+    }
+    // Until every thread of long work has ended, those let go included.
+    [[nodiscard]] bool waitForWorkThreads() {
+        return processUntil([this] { return app->workThreads().allEnded(); }, 120000);
+    }
+
+    // A gate for a hook to hold an operation's thread at; opened at the latest when the test
+    // ends, before the program goes.
+    std::shared_ptr<Gate> newGate() { return gates.emplace_back(std::make_shared<Gate>()); }
+
     std::filesystem::path root;
+    std::vector<std::shared_ptr<Gate>> gates;
     std::unique_ptr<Application> app;
     ScriptedDialogs* dialogs = nullptr;
     RecordingDesktop* desktop = nullptr;

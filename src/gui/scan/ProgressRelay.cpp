@@ -1,0 +1,73 @@
+#include "gui/scan/ProgressRelay.h"
+
+#include <mutex>
+#include <optional>
+
+struct ProgressRelay::Latest {
+    std::mutex lock;
+    std::optional<std::string> status;
+    std::optional<std::string> counts;
+    std::optional<int> progress;
+    bool waiting = false; // an update is posted and has not run yet
+};
+
+ProgressRelay::ProgressRelay(WorkReplies replies, ScanHost& shown)
+    : replies(std::move(replies)), shown(shown), latest(std::make_shared<Latest>()) {}
+
+void ProgressRelay::setStatusText(const std::string& text) {
+    {
+        const std::lock_guard guard(latest->lock);
+        latest->status = text;
+    }
+    postUnlessWaiting();
+}
+
+void ProgressRelay::setCountsText(const std::string& text) {
+    {
+        const std::lock_guard guard(latest->lock);
+        latest->counts = text;
+    }
+    postUnlessWaiting();
+}
+
+void ProgressRelay::setProgress(int percent) {
+    {
+        const std::lock_guard guard(latest->lock);
+        latest->progress = percent;
+    }
+    postUnlessWaiting();
+}
+
+// The debug channel may be written from any thread.
+void ProgressRelay::debugTrace(const std::string& text) {
+    shown.debugTrace(text);
+}
+
+void ProgressRelay::postUnlessWaiting() {
+    {
+        const std::lock_guard guard(latest->lock);
+        if (latest->waiting) {
+            return;
+        }
+        latest->waiting = true;
+    }
+    replies.post([latest = latest, &shown = shown] {
+        Latest now;
+        {
+            const std::lock_guard guard(latest->lock);
+            now.status = std::exchange(latest->status, std::nullopt);
+            now.counts = std::exchange(latest->counts, std::nullopt);
+            now.progress = std::exchange(latest->progress, std::nullopt);
+            latest->waiting = false;
+        }
+        if (now.status) {
+            shown.setStatusText(*now.status);
+        }
+        if (now.counts) {
+            shown.setCountsText(*now.counts);
+        }
+        if (now.progress) {
+            shown.setProgress(*now.progress);
+        }
+    });
+}

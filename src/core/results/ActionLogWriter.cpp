@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -39,8 +40,8 @@ std::string number(int64_t k) {
     return std::to_string(k);
 }
 
-[[noreturn]] void fail(const std::string& path) {
-    throw std::system_error(errno, std::generic_category(), path);
+[[noreturn]] void fail(const std::string& path, int error = errno) {
+    throw std::system_error(error, std::generic_category(), path);
 }
 
 [[noreturn]] void failNotAFile(const std::string& path) {
@@ -73,9 +74,29 @@ int openDayFile(const std::string& path) {
     failNotAFile(path);
 }
 
+// 0, or the errno of the write that failed.
+int writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n > 0) {
+            text.remove_prefix(static_cast<size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            return n == 0 ? EIO : errno;
+        }
+    }
+    return 0;
+}
+
 // Appends the lines in one write. A day file whose last line has no line end (written by
-// something else) gets one first, as loading and saving it would have given it.
+// something else) gets one first, as loading and saving it would have given it. An append that
+// fails (a full disk) is cut off again, since half an entry would read as an action; the lock
+// keeps another instance's entry from being appended meanwhile and cut off with it.
 void appendLines(int fd, const std::string& path, const std::vector<std::string_view>& lines) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            fail(path);
+        }
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         fail(path);
@@ -92,15 +113,10 @@ void appendLines(int fd, const std::string& path, const std::vector<std::string_
         text += line;
         text += kLineEnd;
     }
-    for (size_t written = 0; written < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(path);
-        }
-        written += static_cast<size_t>(n);
+    if (const int error = writeAll(fd, text); error != 0) {
+        // The failed write is what the user is told; a cut that fails as well adds nothing.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
+        fail(path, error);
     }
 }
 

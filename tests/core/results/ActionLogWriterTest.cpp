@@ -208,4 +208,46 @@ TEST_F(ActionLog, ADayFileThatIsNoRegularFileIsNeverWritten) {
     }
 }
 
+TEST_F(ActionLog, AFailedAppendIsCutBackToTheDayAsItWas) {
+    const std::string before = "Sorrelwick Action:Delete File :  /d/a(9:00:00)\r\n"
+                               "1 Delete File: /d/a\r\n";
+    struct Case {
+        const char* what;
+        std::string day;
+        std::function<void()> append;
+    };
+    const Case cases[] = {
+        {"one entry", before,
+         [] { appendActionLogEntry(deleteFileLogEntry("/d/b", "9:30:00"), kDay); }},
+        {"a batch", before,
+         [] {
+             ActionLogBatch batch(kDay, batchDeleteLogHeader("25-06-15"));
+             batch.add(batchDeleteLogDetail(1, "/d/b"));
+             batch.add(batchDeleteLogDetail(2, "/d/c"));
+             batch.save();
+         }},
+        {"one entry after a foreign line without its end", "foreign",
+         [] { appendActionLogEntry(deleteFileLogEntry("/d/b", "9:30:00"), kDay); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dayFile(), std::ios::binary | std::ios::trunc) << c.day;
+        {
+            // The disk fills up a few bytes into the entry.
+            const FileSizeLimit full(c.day.size() + 5);
+            try {
+                c.append();
+                ADD_FAILURE() << "no error";
+            } catch (const std::system_error& e) {
+                EXPECT_EQ(std::string(e.what()), dayFile() + ": File too large");
+            }
+        }
+        EXPECT_EQ(readWholeFile(dayFile()), c.day);
+    }
+    // With room again, the next entry follows the day as it was.
+    appendActionLogEntry(deleteFileLogEntry("/d/b", "9:30:00"), kDay);
+    EXPECT_EQ(readWholeFile(dayFile()), "foreign\r\nSorrelwick Action:Delete File :  /d/b(9:30:00)"
+                                        "\r\n1 Delete File: /d/b\r\n");
+}
+
 } // namespace

@@ -45,8 +45,9 @@ std::string dayFile(int64_t details, Names names) {
 
 // Opens the day as the viewer does; false when it cannot be read.
 bool openAsTheViewer(const std::string& path) {
+    const std::filesystem::path file(path);
     TextLines lines;
-    if (loadLogLines(path, lines) != 0) {
+    if (loadLogDay(file.parent_path(), file.stem(), lines) != 0) {
         return false;
     }
     const std::vector<LogAction> actions = parseActions(lines);

@@ -3,6 +3,7 @@
 #include "core/platform/FileRead.h"
 #include "core/platform/FolderListing.h"
 #include "core/platform/PathText.h"
+#include "core/platform/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -189,9 +190,10 @@ std::vector<std::string> TextLines::toVector() const {
 
 std::vector<std::string> listLogDays(const std::string& folder) {
     std::vector<std::string> days;
-    FileIdentity self;
+    int error = 0;
+    const UniqueFd folderFd = openLogFolder(folder, error);
     std::vector<FolderEntry> entries;
-    if (!readFolder(folder, self, entries)) {
+    if (!folderFd.valid() || !listFolder(folderFd.get(), entries)) {
         return days;
     }
     for (const FolderEntry& entry : entries) {
@@ -204,7 +206,12 @@ std::vector<std::string> listLogDays(const std::string& folder) {
 }
 
 int deleteLogDay(const std::string& folder, const std::string& day) {
-    if (unlink(dayFilePath(folder, day).c_str()) == 0 || errno == ENOENT) {
+    int error = 0;
+    const UniqueFd folderFd = openLogFolder(folder, error);
+    if (!folderFd.valid()) {
+        return error == ENOENT ? 0 : error;
+    }
+    if (unlinkat(folderFd.get(), dayFileName(day).c_str(), 0) == 0 || errno == ENOENT) {
         return 0;
     }
     return errno;
@@ -233,8 +240,13 @@ TextLines decodeLogText(std::string bytes) {
     return TextLines(std::move(storage));
 }
 
-int loadLogLines(const std::string& path, TextLines& lines) {
-    const ReadOnlyFile file(path, ReadOnlyFile::Links::Refuse);
+int loadLogDay(const std::string& folder, const std::string& day, TextLines& lines) {
+    int error = 0;
+    const UniqueFd folderFd = openLogFolder(folder, error);
+    if (!folderFd.valid()) {
+        return error;
+    }
+    const ReadOnlyFile file(folderFd.get(), dayFileName(day).c_str());
     if (!file.isOpen()) {
         return file.error();
     }

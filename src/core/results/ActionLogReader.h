@@ -15,11 +15,11 @@
 
 // The days of the log folder, oldest first: the regular files named NN-NN-NN.txt (N a digit),
 // without ".txt". Folders, links and every other name are no days. A folder that cannot be
-// read has none.
+// read or used (openLogFolder) has none.
 std::vector<std::string> listLogDays(const std::string& folder);
 
-// Deletes a day's file: 0, or the errno of the failure. A file that is already gone counts as
-// deleted.
+// Deletes a day's file in the log folder: 0, or the errno of the failure. A file that is already
+// gone counts as deleted.
 int deleteLogDay(const std::string& folder, const std::string& day);
 
 // The largest day file that is read: a larger one is not loaded at all.
@@ -64,10 +64,10 @@ private:
 // Latin-1. CR LF, LF and CR each end a line; the last line needs no end.
 TextLines decodeLogText(std::string bytes);
 
-// Reads a day file into `lines`: 0, or the errno of the failure, when `lines` stays as it was.
-// Only a regular file is read, never through a symbolic link (ELOOP), and never one larger
-// than kLargestLogDay (EFBIG).
-int loadLogLines(const std::string& path, TextLines& lines);
+// Reads a day's file from the log folder into `lines`: 0, or the errno of the failure, when
+// `lines` stays as it was. Only a regular file is read, never through a symbolic link (ELOOP),
+// and never one larger than kLargestLogDay (EFBIG).
+int loadLogDay(const std::string& folder, const std::string& day, TextLines& lines);
 
 // Whether a line opens an action: it begins with "Sorrelwick Action" in any letter case.
 bool isActionHeader(std::string_view line);

@@ -1,6 +1,7 @@
 #include "core/results/ActionLogWriter.h"
 
 #include "core/platform/PathText.h"
+#include "core/platform/UniqueFd.h"
 #include "core/results/ActionLogFolder.h"
 
 #include <cerrno>
@@ -49,29 +50,34 @@ std::string number(int64_t k) {
                             path + " is not a regular file");
 }
 
-// The day file, used only when it is a regular file: a link would let whoever controls the
-// log folder choose the file appended to, and a FIFO would block the writer or swallow its
-// entries.
-int openDayFile(const std::string& path) {
-    const int fd = ::open(path.c_str(),
-                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == ELOOP) {
-        failNotAFile(path);
+// The day file of a date, opened relative to the log folder and used only when it is a regular
+// file: a link would let whoever controls the log folder choose the file appended to, and a
+// FIFO would block the writer or swallow its entries. A log folder that is not ours to use is
+// reported as the day file's failure, as a missing one is.
+UniqueFd openDayFile(const std::string& day) {
+    const std::string folder = actionLogFolder();
+    const std::string path = dayFilePath(folder, day);
+    int error = 0;
+    const UniqueFd folderFd = openLogFolder(folder, error);
+    if (!folderFd.valid()) {
+        fail(path, error);
     }
-    if (fd < 0) {
+    UniqueFd fd(::openat(folderFd.get(), dayFileName(day).c_str(),
+                         O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
+        if (errno == ELOOP) {
+            failNotAFile(path);
+        }
         fail(path);
     }
     struct stat st {};
-    const int statError = ::fstat(fd, &st) == 0 ? 0 : errno;
-    if (statError == 0 && S_ISREG(st.st_mode)) {
-        return fd;
-    }
-    ::close(fd);
-    if (statError != 0) {
-        errno = statError;
+    if (::fstat(fd.get(), &st) != 0) {
         fail(path);
     }
-    failNotAFile(path);
+    if (!S_ISREG(st.st_mode)) {
+        failNotAFile(path);
+    }
+    return fd;
 }
 
 // 0, or the errno of the write that failed.
@@ -129,22 +135,13 @@ std::vector<std::string_view> linesOf(const std::string& header,
     return lines;
 }
 
-void appendToDayFile(const std::string& path, const std::vector<std::string_view>& lines) {
-    const int fd = openDayFile(path);
-    try {
-        appendLines(fd, path, lines);
-    } catch (...) {
-        ::close(fd);
-        throw;
+void appendToDayFile(const std::string& day, const std::vector<std::string_view>& lines) {
+    UniqueFd fd = openDayFile(day);
+    const std::string path = dayFilePath(actionLogFolder(), day);
+    appendLines(fd.get(), path, lines);
+    if (const int error = fd.close(); error != 0) {
+        fail(path, error);
     }
-    if (::close(fd) != 0) {
-        fail(path);
-    }
-}
-
-// The day file of a date in the log folder.
-std::string dayFileOf(const LocalDateTime& day) {
-    return dayFilePath(actionLogFolder(), dateStamp(day));
 }
 
 } // namespace
@@ -209,7 +206,7 @@ ActionLogEntry moveFileLogEntry(std::string_view source, std::string_view target
 }
 
 void appendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
-    appendToDayFile(dayFileOf(day), linesOf(entry.header, entry.details));
+    appendToDayFile(dateStamp(day), linesOf(entry.header, entry.details));
 }
 
 std::string batchDeleteLogHeader(std::string_view date) {
@@ -254,12 +251,12 @@ std::string batchRenameLogDetail(int64_t k, std::string_view oldFull, std::strin
 }
 
 ActionLogBatch::ActionLogBatch(const LocalDateTime& day, std::string header)
-    : path(dayFileOf(day)), header(std::move(header)) {
+    : date(dateStamp(day)), header(std::move(header)) {
     // Fails before the batch touches a file when the day cannot be written; the file is opened
     // again to save, as the viewer may delete the day meanwhile.
-    ::close(openDayFile(path));
+    openDayFile(date);
 }
 
 void ActionLogBatch::save() {
-    appendToDayFile(path, linesOf(header, details));
+    appendToDayFile(date, linesOf(header, details));
 }

@@ -327,9 +327,10 @@ void LogViewerWindow::loadSelectedDay() {
     if (selected.isEmpty()) {
         return;
     }
-    const std::string path = dayFilePath(logFolder(), selected.front()->text().toStdString());
+    const std::string day = selected.front()->text().toStdString();
+    const std::string path = dayFilePath(logFolder(), day);
     TextLines lines;
-    if (const int error = loadLogLines(path, lines); error != 0) {
+    if (const int error = loadLogDay(logFolder(), day, lines); error != 0) {
         const QString why = error == EFBIG ? QStringLiteral("It is larger than %1 MB, too large "
                                                             "to show.")
                                                  .arg(kLargestLogDay >> 20)

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,6 +212,37 @@ TEST(ActionLogReaderTest, DaysAreTheRegularDayFilesOldestFirst) {
     EXPECT_EQ(dayFilePath("/x/FerrowindLog", "26-01-02"), "/x/FerrowindLog/26-01-02.txt");
 }
 
+TEST(ActionLogReaderTest, ALogFolderThatIsALinkOrAnotherUsersIsNotUsed) {
+    const TempFolder temp("ferrowind-log");
+    const fs::path folder = fs::path(temp.path()) / "FerrowindLog";
+    const fs::path elsewhere = fs::path(temp.path()) / "elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::path days; // where the day files are
+        int error;
+    };
+    const Case cases[] = {
+        {"a link", [&] { fs::create_directory_symlink(elsewhere, folder); }, elsewhere, ENOTDIR},
+        {"another user's folder", [&] { ASSERT_EQ(chown(folder.c_str(), geteuid() + 1000, 0), 0); },
+         folder, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::remove_all(elsewhere);
+        fs::create_directory(c.days);
+        writeFile(c.days / "26-01-02.txt", "Sorrelwick Action:Batch Delete (26-01-02)\r\n");
+        c.make();
+        EXPECT_EQ(listLogDays(folder), Lines{});
+        TextLines lines;
+        EXPECT_EQ(loadLogDay(folder, "26-01-02", lines), c.error);
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(deleteLogDay(folder, "26-01-02"), c.error);
+        EXPECT_TRUE(fs::exists(c.days / "26-01-02.txt"));
+    }
+}
+
 TEST(ActionLogReaderTest, DeletingADay) {
     const TempFolder temp("ferrowind-log");
     const fs::path folder = temp.path();
@@ -230,27 +263,27 @@ TEST(ActionLogReaderTest, LoadingADayFile) {
     writeFile(folder / "26-01-02.txt", "Sorrelwick Action:Batch Delete (26-01-02)\r\n1 Delete: "
                                        "/d/caf\xE9\r\n");
     TextLines lines(Lines{"kept"});
-    EXPECT_EQ(loadLogLines(folder / "26-01-02.txt", lines), 0);
+    EXPECT_EQ(loadLogDay(folder, "26-01-02", lines), 0);
     EXPECT_EQ(lines.toVector(),
               (Lines{"Sorrelwick Action:Batch Delete (26-01-02)", "1 Delete: /d/caf\xC3\xA9"}));
 
     lines = TextLines(Lines{"kept"});
-    EXPECT_EQ(loadLogLines(folder / "26-01-09.txt", lines), ENOENT);
+    EXPECT_EQ(loadLogDay(folder, "26-01-09", lines), ENOENT);
     fs::create_directory(folder / "26-01-10.txt");
-    EXPECT_EQ(loadLogLines(folder / "26-01-10.txt", lines), EISDIR);
+    EXPECT_EQ(loadLogDay(folder, "26-01-10", lines), EISDIR);
     // A FIFO in a day's place must not block the window.
     ASSERT_EQ(mkfifo((folder / "26-01-11.txt").c_str(), 0600), 0);
-    EXPECT_EQ(loadLogLines(folder / "26-01-11.txt", lines), EINVAL);
+    EXPECT_EQ(loadLogDay(folder, "26-01-11", lines), EINVAL);
     // Nor does a link lead the viewer to another file.
     fs::create_symlink(folder / "26-01-02.txt", folder / "26-01-12.txt");
-    EXPECT_EQ(loadLogLines(folder / "26-01-12.txt", lines), ELOOP);
+    EXPECT_EQ(loadLogDay(folder, "26-01-12", lines), ELOOP);
     // A day over the limit is not read at all; one at the limit is.
     writeFile(folder / "26-01-13.txt", "");
     fs::resize_file(folder / "26-01-13.txt", static_cast<uintmax_t>(kLargestLogDay) + 1);
-    EXPECT_EQ(loadLogLines(folder / "26-01-13.txt", lines), EFBIG);
+    EXPECT_EQ(loadLogDay(folder, "26-01-13", lines), EFBIG);
     EXPECT_EQ(lines.toVector(), Lines{"kept"});
     fs::resize_file(folder / "26-01-13.txt", static_cast<uintmax_t>(kLargestLogDay));
-    EXPECT_EQ(loadLogLines(folder / "26-01-13.txt", lines), 0);
+    EXPECT_EQ(loadLogDay(folder, "26-01-13", lines), 0);
     EXPECT_EQ(lines.size(), 1u);
 }
 
@@ -310,7 +343,7 @@ TEST_F(LogRoundTrip, EveryEntryOfTheFileActionsReadsBackAsWritten) {
 
     ASSERT_EQ(listLogDays(actionLogFolder()), Lines{"26-01-02"});
     TextLines lines;
-    ASSERT_EQ(loadLogLines(dayFilePath(actionLogFolder(), "26-01-02"), lines), 0);
+    ASSERT_EQ(loadLogDay(actionLogFolder(), "26-01-02", lines), 0);
     const std::vector<LogAction> actions = parseActions(lines);
     const std::string shownForger = logText(forger);
     const std::pair<std::string, std::string> rows[] = {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -205,6 +206,48 @@ TEST_F(ActionLog, ADayFileThatIsNoRegularFileIsNeverWritten) {
         EXPECT_THROW(ActionLogBatch(kDay, batchDeleteLogHeader("25-06-15")), std::system_error);
         EXPECT_EQ(readWholeFile(target), "another file\n");
         EXPECT_FALSE(fs::exists(folder.path() + "/none.txt"));
+    }
+}
+
+TEST_F(ActionLog, ALogFolderThatIsALinkOrAnotherUsersIsNotWritten) {
+    const std::string elsewhere = folder.path() + "/elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+        std::string day; // what dayFile() reads, through a link, before and after
+    };
+    const Case cases[] = {
+        {"a link to a folder",
+         [&] {
+             fs::create_directory(elsewhere);
+             std::ofstream(elsewhere + "/25-06-15.txt") << "kept\r\n";
+             fs::create_directory_symlink(elsewhere, actionLogFolder());
+         },
+         "Not a directory", "kept\r\n"},
+        {"a link to no folder", [&] { fs::create_directory_symlink(elsewhere, actionLogFolder()); },
+         "Not a directory", ""},
+        {"another user's folder",
+         [&] {
+             fs::create_directory(actionLogFolder());
+             ASSERT_EQ(chown(actionLogFolder().c_str(), geteuid() + 1000, 0), 0);
+         },
+         "Permission denied", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(actionLogFolder());
+        fs::remove_all(elsewhere);
+        c.make();
+        try {
+            appendActionLogEntry(deleteFileLogEntry("/x", "1:00:00"), kDay);
+            ADD_FAILURE() << "no error";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(std::string(e.what()), dayFile() + ": " + c.reason);
+        }
+        EXPECT_THROW(ActionLogBatch(kDay, batchDeleteLogHeader("25-06-15")), std::system_error);
+        EXPECT_EQ(fs::exists(dayFile()), !c.day.empty());
+        EXPECT_EQ(readWholeFile(dayFile()), c.day);
     }
 }
 

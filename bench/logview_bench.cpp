@@ -46,10 +46,11 @@ std::string dayFile(int64_t details, Names names) {
 // Opens the day as the viewer does; false when it cannot be read.
 bool openAsTheViewer(const std::string& path) {
     const std::filesystem::path file(path);
-    TextLines lines;
-    if (loadLogDay(file.parent_path(), file.stem(), lines) != 0) {
+    LogDayLines day;
+    if (loadLogDay(file.parent_path(), file.stem(), day) != 0) {
         return false;
     }
+    const TextLines& lines = day.lines;
     const std::vector<LogAction> actions = parseActions(lines);
     if (!actions.empty()) {
         const auto [first, last] = detailLines(lines, actions.back().headerLine);

@@ -401,6 +401,25 @@ TEST_F(LogViewerTest, ADayTooLargeIsNotLoadedAndLongLinesAreShownCut) {
     EXPECT_EQ(boxes->shown.size(), 1u);
 }
 
+TEST_F(LogViewerTest, ADayOfMoreLinesThanAreKeptIsShownCutWithANotice) {
+    // A header, then CR line ends alone up to the last line kept, then an action that is cut off.
+    writeDay("26-01-02", "Sorrelwick Action:Batch Delete (26-01-02)\r" +
+                             std::string(kMostLogLines - 1, '\r') +
+                             "Sorrelwick Action:Batch Delete (cut off)\r\n");
+    startScripted();
+    boxes->answers = {Dialogs::Button::Ok};
+    showWindow();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text,
+              "The log file is shown cut:\n" +
+                  QString::fromStdString(logFolder() / "26-01-02.txt") +
+                  "\nIt has more than 4194304 lines; only the first 4194304 are shown.");
+    EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(times(), QStringList{"26-01-02"});
+    EXPECT_EQ(window().detailView->model()->rowCount(), static_cast<int>(kMostLogLines) - 1);
+}
+
 TEST_F(LogViewerTest, ALogFolderThatIsALinkOrAnotherUsersShowsNoDays) {
     const fs::path elsewhere = root / "elsewhere";
     const std::string day = "Sorrelwick Action:Batch Delete (26-01-02)\r\n";

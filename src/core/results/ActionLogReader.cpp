@@ -157,29 +157,6 @@ bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
-// Where the first `most` lines of the text from `start` end, and how many lines that is.
-struct FirstLines {
-    size_t end = 0;
-    size_t count = 0;
-};
-
-FirstLines firstLines(std::string_view text, size_t start, size_t most) {
-    size_t count = 0;
-    for (size_t i = start; i < text.size(); ++i) {
-        if (!isLineEnd(text[i])) {
-            continue;
-        }
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++i;
-        }
-        if (++count == most) {
-            return {i + 1, count};
-        }
-    }
-    const bool openLastLine = text.size() > start && !isLineEnd(text.back());
-    return {text.size(), count + (openLastLine ? 1 : 0)};
-}
-
 // Cuts the text at `end`, keeping room for `more` bytes. A text that is cut moves to a buffer of
 // its own, so the rest of a long day is not held on to.
 void cutText(std::string& text, size_t end, size_t more) {
@@ -193,10 +170,12 @@ void cutText(std::string& text, size_t end, size_t more) {
     text = std::move(kept);
 }
 
-// Finds the `count` lines of storage.text from `start` on.
-void splitLines(TextLines::Storage& storage, size_t start, size_t count) {
+// Finds at most `most` lines of storage.text from `start` on: where the last of them ends.
+size_t splitLines(TextLines::Storage& storage, size_t start, size_t most) {
     const std::string_view text = storage.text;
-    storage.spans.reserve(count);
+    storage.spans.clear();
+    // Room for a line a byte costs nothing until it is written.
+    storage.spans.reserve(std::min(most, text.size() - start + 1));
     size_t begin = start;
     for (size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
@@ -208,10 +187,14 @@ void splitLines(TextLines::Storage& storage, size_t start, size_t count) {
             ++i;
         }
         begin = i + 1;
+        if (storage.spans.size() == most) {
+            return begin;
+        }
     }
     if (begin < text.size()) {
         storage.spans.push_back(span(begin, text.size()));
     }
+    return text.size();
 }
 
 // Where the last character of well-formed UTF-8 text begins.
@@ -294,14 +277,16 @@ LogDayLines decodeLogText(std::string bytes) {
         start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
         text = std::move(bytes);
     }
-    const FirstLines kept = firstLines(text, start, kMostLogLines);
-    const bool cut = kept.end < text.size();
-    const size_t strays = strayBytes(std::string_view(text).substr(start, kept.end - start));
-    cutText(text, kept.end, strays);
+    // Line ends are the same bytes before and after Latin-1 is decoded: the lines are found
+    // first, so only those that are kept are decoded, and found again only when it moved them.
+    const size_t end = splitLines(*storage, start, kMostLogLines);
+    const bool cut = end < text.size();
+    const size_t strays = strayBytes(std::string_view(text).substr(start, end - start));
+    cutText(text, end, strays);
     if (strays > 0) {
         straysToLatin1(text, start, strays);
+        splitLines(*storage, start, kMostLogLines);
     }
-    splitLines(*storage, start, kept.count);
     return {TextLines(std::move(storage)), cut};
 }
 

@@ -1,9 +1,10 @@
 // Opening a day of the action log as the viewer does: read and decode the file, find its
 // actions, take the last action's detail lines.
 // - bmOpenDay: one batch of n detail lines after a few single-file entries.
-// - bmOpenLargeDay: 256 MiB of single-file entries (a header and a detail line each), the
-//   largest day the viewer loads, and 64 MiB in one line; reports the file's size and the
-//   peak of resident memory while it is opened, over the file's size (peak_over_file).
+// - bmOpenLargeDay: the largest day the viewer loads (256 MiB) as single-file entries (a header
+//   and a detail line each), and the worst such days: nothing but CR line ends, Latin-1 text
+//   (every byte but the line ends decoded into two), and one line; reports the file's size and
+//   the peak of resident memory while it is opened, over the file's size (peak_over_file).
 
 #include "core/results/ActionLogReader.h"
 
@@ -44,13 +45,17 @@ std::string dayFile(int64_t details, Names names) {
 
 // Opens the day as the viewer does; false when it cannot be read.
 bool openAsTheViewer(const std::string& path) {
-    TextLines lines;
-    if (loadLogLines(path, lines) != 0) {
+    const std::filesystem::path file(path);
+    LogDayLines day;
+    if (loadLogDay(file.parent_path(), file.stem(), day) != 0) {
         return false;
     }
+    const TextLines& lines = day.lines;
     const std::vector<LogAction> actions = parseActions(lines);
-    const auto [first, last] = detailLines(lines, actions.back().headerLine);
-    benchmark::DoNotOptimize(lines.slice(first, last).size());
+    if (!actions.empty()) {
+        const auto [first, last] = detailLines(lines, actions.back().headerLine);
+        benchmark::DoNotOptimize(lines.slice(first, last).size());
+    }
     return true;
 }
 
@@ -79,20 +84,40 @@ BENCHMARK_CAPTURE(bmOpenDay, latin1, Names::Latin1)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-enum class LargeDay { Entries, Latin1Entries, OneLine };
+enum class LargeDay { Entries, Latin1Entries, CrLines, Latin1Text, OneLine };
 
-// Single-file entries up to `bytes`, or one line of that length.
+// `bytes` of `block` repeated, the last one cut.
+void writeRepeated(std::ofstream& out, const std::string& block, int64_t bytes) {
+    for (int64_t written = 0; written < bytes; written += int64_t(block.size())) {
+        out << std::string_view(block).substr(
+            0, size_t(std::min<int64_t>(bytes - written, int64_t(block.size()))));
+    }
+}
+
+// A day of `bytes` of the given kind.
 std::string largeDayFile(int64_t bytes, LargeDay kind) {
     const std::string path = scratchDayPath();
     std::ofstream out(path, std::ios::binary);
-    if (kind == LargeDay::OneLine) {
-        const std::string chunk(1 << 20, 'x');
-        out << "Sorrelwick Action:Delete File :  /d/";
-        for (int64_t written = 0; written + int64_t(chunk.size()) < bytes;
-             written += chunk.size()) {
-            out << chunk;
+    if (kind == LargeDay::CrLines) {
+        writeRepeated(out, std::string(1 << 20, '\r'), bytes);
+        return path;
+    }
+    if (kind == LargeDay::Latin1Text) {
+        std::string line(78, '\xE9');
+        line += "\r\n";
+        std::string block;
+        while (block.size() < (1 << 20)) {
+            block += line;
         }
-        out << "(10:15:30)\r\n";
+        writeRepeated(out, block, bytes);
+        return path;
+    }
+    if (kind == LargeDay::OneLine) {
+        const std::string head = "Sorrelwick Action:Delete File :  /d/";
+        const std::string tail = "(10:15:30)\r\n";
+        out << head;
+        writeRepeated(out, std::string(1 << 20, 'x'), bytes - int64_t(head.size() + tail.size()));
+        out << tail;
         return path;
     }
     const std::string name = kind == LargeDay::Latin1Entries ? "r\xE9sum\xE9" : "resume";
@@ -148,8 +173,16 @@ BENCHMARK_CAPTURE(bmOpenLargeDay, latin1_entries, LargeDay::Latin1Entries)
     ->Arg(256)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmOpenLargeDay, cr_lines, LargeDay::CrLines)
+    ->Arg(256)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bmOpenLargeDay, latin1_text, LargeDay::Latin1Text)
+    ->Arg(256)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bmOpenLargeDay, one_line, LargeDay::OneLine)
-    ->Arg(64)
+    ->Arg(256)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

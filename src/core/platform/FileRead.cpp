@@ -32,8 +32,12 @@ int regularFileError(int fd, const ListedFile* listed, int64_t& size) {
 
 } // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links)
-    : fd(open(path.c_str(), kReadFlags | (links == Links::Refuse ? O_NOFOLLOW : 0))) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) : fd(open(path.c_str(), kReadFlags)) {
+    check(nullptr);
+}
+
+ReadOnlyFile::ReadOnlyFile(int folderFd, const char* name)
+    : fd(openat(folderFd, name, kReadFlags | O_NOFOLLOW)) {
     check(nullptr);
 }
 

@@ -21,10 +21,11 @@ inline ListedFile listedFile(const FolderEntry& entry) {
 // again at once and counts as not opened.
 class ReadOnlyFile {
 public:
-    enum class Links { Follow, Refuse };
-    // A path the user gave, whose symbolic link is followed to its target; or a file the
-    // program keeps where a user may put a link, which is then refused (ELOOP).
-    explicit ReadOnlyFile(const std::string& path, Links links = Links::Follow);
+    // A path the user gave, whose symbolic link is followed to its target.
+    explicit ReadOnlyFile(const std::string& path);
+    // The file `name` of an open folder, which the program keeps where a user may put a link:
+    // a symbolic link is refused (ELOOP).
+    ReadOnlyFile(int folderFd, const char* name);
     // The file `name` of an open folder, as a listing saw it: a symbolic link is not followed,
     // and a file that is no longer the listed one (device, inode or size) is not opened.
     ReadOnlyFile(int folderFd, const char* name, const ListedFile& listed);

@@ -3,6 +3,7 @@
 #include "core/platform/FileRead.h"
 #include "core/platform/FolderListing.h"
 #include "core/platform/PathText.h"
+#include "core/platform/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -51,6 +52,20 @@ void appendCodePoint(std::string& out, uint32_t c) {
     }
 }
 
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The length of the character that begins `bytes`, 0 for a stray byte. A byte of Latin-1 text
+// is mostly followed by no continuation byte, which tells it at once.
+size_t characterLength(std::string_view bytes) {
+    if (static_cast<unsigned char>(bytes[0]) >= 0x80 &&
+        (bytes.size() == 1 || !isContinuation(bytes[1]))) {
+        return 0;
+    }
+    return utf8CharLength(bytes);
+}
+
 // Calls `character` with each run of well-formed characters and `stray` with each byte that
 // is no part of one. Eight ASCII bytes at a time: most of a log is ASCII.
 template <typename Character, typename Stray>
@@ -63,7 +78,7 @@ void walkUtf8(std::string_view bytes, Character character, Stray stray) {
             std::memcpy(&word, bytes.data() + i, sizeof word);
         }
         const size_t length =
-            (word & kHighBits) == 0 ? sizeof word : utf8CharLength(bytes.substr(i));
+            (word & kHighBits) == 0 ? sizeof word : characterLength(bytes.substr(i));
         if (length == 0) {
             stray(static_cast<unsigned char>(bytes[i]));
             ++i;
@@ -82,15 +97,27 @@ size_t strayBytes(std::string_view bytes) {
     return strays;
 }
 
-// Well-formed characters as they are, every other byte as Latin-1 (two bytes of UTF-8 each).
-// Line ends stay where they are: CR and LF are never part of a longer character.
-std::string asUtf8(std::string_view bytes, size_t strays) {
-    std::string text;
-    text.reserve(bytes.size() + strays);
+// Every byte that is no part of a well-formed character becomes its Latin-1 character, two bytes
+// of UTF-8, in place: the bytes move to the end of the grown text and are decoded from there
+// forwards. The text grows by one byte a stray, so no write reaches a byte not yet read. Line
+// ends stay where they are: CR and LF are never part of a longer character.
+void straysToLatin1(std::string& text, size_t start, size_t strays) {
+    const size_t length = text.size() - start;
+    text.resize(text.size() + strays);
+    char* const data = text.data();
+    char* const from = data + start + strays;
+    std::memmove(from, data + start, length);
+    char* out = data + start;
     walkUtf8(
-        bytes, [&text](std::string_view character) { text.append(character); },
-        [&text](unsigned char byte) { appendCodePoint(text, byte); });
-    return text;
+        std::string_view(from, length),
+        [&out](std::string_view character) {
+            std::memmove(out, character.data(), character.size());
+            out += character.size();
+        },
+        [&out](unsigned char byte) {
+            *out++ = static_cast<char>(0xC0 | (byte >> 6));
+            *out++ = static_cast<char>(0x80 | (byte & 0x3F));
+        });
 }
 
 // UTF-16 after its byte-order mark, as UTF-8; a stray surrogate or odd byte becomes U+FFFD.
@@ -126,14 +153,33 @@ TextLines::Span span(size_t begin, size_t end) {
     return {static_cast<uint32_t>(begin), static_cast<uint32_t>(end)};
 }
 
-// Finds the lines of storage.text from `start` on.
-void splitLines(TextLines::Storage& storage, size_t start) {
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// Cuts the text at `end`, keeping room for `more` bytes. A text that is cut moves to a buffer of
+// its own, so the rest of a long day is not held on to.
+void cutText(std::string& text, size_t end, size_t more) {
+    if (end == text.size()) {
+        text.reserve(end + more);
+        return;
+    }
+    std::string kept;
+    kept.reserve(end + more);
+    kept.assign(text, 0, end);
+    text = std::move(kept);
+}
+
+// Finds at most `most` lines of storage.text from `start` on: where the last of them ends.
+size_t splitLines(TextLines::Storage& storage, size_t start, size_t most) {
     const std::string_view text = storage.text;
-    storage.spans.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    storage.spans.clear();
+    // Room for a line a byte costs nothing until it is written.
+    storage.spans.reserve(std::min(most, text.size() - start + 1));
     size_t begin = start;
     for (size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != '\n' && c != '\r') {
+        if (!isLineEnd(c)) {
             continue;
         }
         storage.spans.push_back(span(begin, i));
@@ -141,10 +187,14 @@ void splitLines(TextLines::Storage& storage, size_t start) {
             ++i;
         }
         begin = i + 1;
+        if (storage.spans.size() == most) {
+            return begin;
+        }
     }
     if (begin < text.size()) {
         storage.spans.push_back(span(begin, text.size()));
     }
+    return text.size();
 }
 
 // Where the last character of well-formed UTF-8 text begins.
@@ -189,9 +239,10 @@ std::vector<std::string> TextLines::toVector() const {
 
 std::vector<std::string> listLogDays(const std::string& folder) {
     std::vector<std::string> days;
-    FileIdentity self;
+    int error = 0;
+    const UniqueFd folderFd = openLogFolder(folder, error);
     std::vector<FolderEntry> entries;
-    if (!readFolder(folder, self, entries)) {
+    if (!folderFd.valid() || !listFolder(folderFd.get(), entries)) {
         return days;
     }
     for (const FolderEntry& entry : entries) {
@@ -204,37 +255,48 @@ std::vector<std::string> listLogDays(const std::string& folder) {
 }
 
 int deleteLogDay(const std::string& folder, const std::string& day) {
-    if (unlink(dayFilePath(folder, day).c_str()) == 0 || errno == ENOENT) {
+    int error = 0;
+    const UniqueFd folderFd = openLogFolder(folder, error);
+    if (!folderFd.valid()) {
+        return error == ENOENT ? 0 : error;
+    }
+    if (unlinkat(folderFd.get(), dayFileName(day).c_str(), 0) == 0 || errno == ENOENT) {
         return 0;
     }
     return errno;
 }
 
-TextLines decodeLogText(std::string bytes) {
+LogDayLines decodeLogText(std::string bytes) {
     auto storage = std::make_shared<TextLines::Storage>();
-    std::string_view body = bytes;
+    std::string& text = storage->text;
     size_t start = 0;
-    if (body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF")) {
-        storage->text = utf16Text(body.substr(2), body[0] == '\xFE');
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        text = utf16Text(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
+        bytes = std::string(); // before the lines are found, which take memory of their own
     } else {
-        if (body.starts_with("\xEF\xBB\xBF")) {
-            body.remove_prefix(3);
-            start = 3;
-        }
-        if (const size_t strays = strayBytes(body); strays == 0) {
-            storage->text = std::move(bytes);
-        } else {
-            storage->text = asUtf8(body, strays);
-            start = 0;
-            bytes = std::string(); // before the lines are found, which take memory of their own
-        }
+        start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        text = std::move(bytes);
     }
-    splitLines(*storage, start);
-    return TextLines(std::move(storage));
+    // Line ends are the same bytes before and after Latin-1 is decoded: the lines are found
+    // first, so only those that are kept are decoded, and found again only when it moved them.
+    const size_t end = splitLines(*storage, start, kMostLogLines);
+    const bool cut = end < text.size();
+    const size_t strays = strayBytes(std::string_view(text).substr(start, end - start));
+    cutText(text, end, strays);
+    if (strays > 0) {
+        straysToLatin1(text, start, strays);
+        splitLines(*storage, start, kMostLogLines);
+    }
+    return {TextLines(std::move(storage)), cut};
 }
 
-int loadLogLines(const std::string& path, TextLines& lines) {
-    const ReadOnlyFile file(path, ReadOnlyFile::Links::Refuse);
+int loadLogDay(const std::string& folder, const std::string& day, LogDayLines& loaded) {
+    int error = 0;
+    const UniqueFd folderFd = openLogFolder(folder, error);
+    if (!folderFd.valid()) {
+        return error;
+    }
+    const ReadOnlyFile file(folderFd.get(), dayFileName(day).c_str());
     if (!file.isOpen()) {
         return file.error();
     }
@@ -243,8 +305,11 @@ int loadLogLines(const std::string& path, TextLines& lines) {
         return EFBIG;
     }
     // One byte more than the file holds tells whether it grew meanwhile: then read on, as far
-    // as the limit.
-    std::string bytes(static_cast<size_t>(file.size()) + 1, '\0');
+    // as the limit. Room for every byte to become two when it is decoded as Latin-1 costs
+    // nothing until it is written.
+    std::string bytes;
+    bytes.reserve(2 * (static_cast<size_t>(file.size()) + 1));
+    bytes.resize(static_cast<size_t>(file.size()) + 1);
     size_t length = 0;
     for (;;) {
         const auto want = static_cast<int64_t>(bytes.size() - length);
@@ -262,7 +327,7 @@ int loadLogLines(const std::string& path, TextLines& lines) {
         bytes.resize(std::min(bytes.size() * 2, kLimit + 1));
     }
     bytes.resize(length);
-    lines = decodeLogText(std::move(bytes));
+    loaded = decodeLogText(std::move(bytes));
     return 0;
 }
 

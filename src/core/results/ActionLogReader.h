@@ -15,19 +15,24 @@
 
 // The days of the log folder, oldest first: the regular files named NN-NN-NN.txt (N a digit),
 // without ".txt". Folders, links and every other name are no days. A folder that cannot be
-// read has none.
+// read or used (openLogFolder) has none.
 std::vector<std::string> listLogDays(const std::string& folder);
 
-// Deletes a day's file: 0, or the errno of the failure. A file that is already gone counts as
-// deleted.
+// Deletes a day's file in the log folder: 0, or the errno of the failure. A file that is already
+// gone counts as deleted.
 int deleteLogDay(const std::string& folder, const std::string& day);
 
 // The largest day file that is read: a larger one is not loaded at all.
 inline constexpr int64_t kLargestLogDay = int64_t(256) << 20;
 
+// The most lines of a day that are kept, 8 bytes each: room for four batches over a result list
+// of a million rows. A day of nothing but CR line ends has a line a byte, whose places would
+// otherwise take eight times the file.
+inline constexpr size_t kMostLogLines = size_t(1) << 22;
+
 // Lines of UTF-8 text in one shared buffer: a day of many thousand lines costs a few
 // allocations, not one a line, and a range of its lines is taken without copying. The text
-// is less than 4 GiB (a day file is at most kLargestLogDay, and decoding at most triples it).
+// is less than 4 GiB (a day file is at most kLargestLogDay, and decoding at most doubles it).
 class TextLines {
 public:
     struct Span {
@@ -59,15 +64,22 @@ private:
     size_t count = 0;
 };
 
-// A day file's bytes as lines of UTF-8 text. A byte-order mark selects UTF-8 or UTF-16;
-// otherwise the text is UTF-8, and a byte that is no part of a UTF-8 character is read as
-// Latin-1. CR LF, LF and CR each end a line; the last line needs no end.
-TextLines decodeLogText(std::string bytes);
+// The lines of a day as they are kept.
+struct LogDayLines {
+    TextLines lines;
+    bool cut = false; // the day has more than kMostLogLines lines: these are the first ones
+};
 
-// Reads a day file into `lines`: 0, or the errno of the failure, when `lines` stays as it was.
-// Only a regular file is read, never through a symbolic link (ELOOP), and never one larger
-// than kLargestLogDay (EFBIG).
-int loadLogLines(const std::string& path, TextLines& lines);
+// A day file's bytes as at most kMostLogLines lines of UTF-8 text. A byte-order mark selects
+// UTF-8 or UTF-16; otherwise the text is UTF-8, and a byte that is no part of a UTF-8 character
+// is read as Latin-1. CR LF, LF and CR each end a line; the last line needs no end. Bytes with
+// room for twice their size are decoded in place.
+LogDayLines decodeLogText(std::string bytes);
+
+// Reads a day's file from the log folder into `loaded`: 0, or the errno of the failure, when
+// `loaded` stays as it was. Only a regular file is read, never through a symbolic link (ELOOP),
+// and never one larger than kLargestLogDay (EFBIG).
+int loadLogDay(const std::string& folder, const std::string& day, LogDayLines& loaded);
 
 // Whether a line opens an action: it begins with "Sorrelwick Action" in any letter case.
 bool isActionHeader(std::string_view line);

@@ -1,11 +1,13 @@
 #include "core/results/ActionLogWriter.h"
 
 #include "core/platform/PathText.h"
+#include "core/platform/UniqueFd.h"
 #include "core/results/ActionLogFolder.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -39,8 +41,8 @@ std::string number(int64_t k) {
     return std::to_string(k);
 }
 
-[[noreturn]] void fail(const std::string& path) {
-    throw std::system_error(errno, std::generic_category(), path);
+[[noreturn]] void fail(const std::string& path, int error = errno) {
+    throw std::system_error(error, std::generic_category(), path);
 }
 
 [[noreturn]] void failNotAFile(const std::string& path) {
@@ -48,34 +50,59 @@ std::string number(int64_t k) {
                             path + " is not a regular file");
 }
 
-// The day file, used only when it is a regular file: a link would let whoever controls the
-// log folder choose the file appended to, and a FIFO would block the writer or swallow its
-// entries.
-int openDayFile(const std::string& path) {
-    const int fd = ::open(path.c_str(),
-                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == ELOOP) {
-        failNotAFile(path);
+// The day file of a date, opened relative to the log folder and used only when it is a regular
+// file: a link would let whoever controls the log folder choose the file appended to, and a
+// FIFO would block the writer or swallow its entries. A log folder that is not ours to use is
+// reported as the day file's failure, as a missing one is.
+UniqueFd openDayFile(const std::string& day) {
+    const std::string folder = actionLogFolder();
+    const std::string path = dayFilePath(folder, day);
+    int error = 0;
+    const UniqueFd folderFd = openLogFolder(folder, error);
+    if (!folderFd.valid()) {
+        fail(path, error);
     }
-    if (fd < 0) {
+    UniqueFd fd(::openat(folderFd.get(), dayFileName(day).c_str(),
+                         O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
+        if (errno == ELOOP) {
+            failNotAFile(path);
+        }
         fail(path);
     }
     struct stat st {};
-    const int statError = ::fstat(fd, &st) == 0 ? 0 : errno;
-    if (statError == 0 && S_ISREG(st.st_mode)) {
-        return fd;
-    }
-    ::close(fd);
-    if (statError != 0) {
-        errno = statError;
+    if (::fstat(fd.get(), &st) != 0) {
         fail(path);
     }
-    failNotAFile(path);
+    if (!S_ISREG(st.st_mode)) {
+        failNotAFile(path);
+    }
+    return fd;
+}
+
+// 0, or the errno of the write that failed.
+int writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n > 0) {
+            text.remove_prefix(static_cast<size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            return n == 0 ? EIO : errno;
+        }
+    }
+    return 0;
 }
 
 // Appends the lines in one write. A day file whose last line has no line end (written by
-// something else) gets one first, as loading and saving it would have given it.
+// something else) gets one first, as loading and saving it would have given it. An append that
+// fails (a full disk) is cut off again, since half an entry would read as an action; the lock
+// keeps another instance's entry from being appended meanwhile and cut off with it.
 void appendLines(int fd, const std::string& path, const std::vector<std::string_view>& lines) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            fail(path);
+        }
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         fail(path);
@@ -92,15 +119,10 @@ void appendLines(int fd, const std::string& path, const std::vector<std::string_
         text += line;
         text += kLineEnd;
     }
-    for (size_t written = 0; written < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(path);
-        }
-        written += static_cast<size_t>(n);
+    if (const int error = writeAll(fd, text); error != 0) {
+        // The failed write is what the user is told; a cut that fails as well adds nothing.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
+        fail(path, error);
     }
 }
 
@@ -113,22 +135,13 @@ std::vector<std::string_view> linesOf(const std::string& header,
     return lines;
 }
 
-void appendToDayFile(const std::string& path, const std::vector<std::string_view>& lines) {
-    const int fd = openDayFile(path);
-    try {
-        appendLines(fd, path, lines);
-    } catch (...) {
-        ::close(fd);
-        throw;
+void appendToDayFile(const std::string& day, const std::vector<std::string_view>& lines) {
+    UniqueFd fd = openDayFile(day);
+    const std::string path = dayFilePath(actionLogFolder(), day);
+    appendLines(fd.get(), path, lines);
+    if (const int error = fd.close(); error != 0) {
+        fail(path, error);
     }
-    if (::close(fd) != 0) {
-        fail(path);
-    }
-}
-
-// The day file of a date in the log folder.
-std::string dayFileOf(const LocalDateTime& day) {
-    return dayFilePath(actionLogFolder(), dateStamp(day));
 }
 
 } // namespace
@@ -193,7 +206,7 @@ ActionLogEntry moveFileLogEntry(std::string_view source, std::string_view target
 }
 
 void appendActionLogEntry(const ActionLogEntry& entry, const LocalDateTime& day) {
-    appendToDayFile(dayFileOf(day), linesOf(entry.header, entry.details));
+    appendToDayFile(dateStamp(day), linesOf(entry.header, entry.details));
 }
 
 std::string batchDeleteLogHeader(std::string_view date) {
@@ -238,12 +251,12 @@ std::string batchRenameLogDetail(int64_t k, std::string_view oldFull, std::strin
 }
 
 ActionLogBatch::ActionLogBatch(const LocalDateTime& day, std::string header)
-    : path(dayFileOf(day)), header(std::move(header)) {
+    : date(dateStamp(day)), header(std::move(header)) {
     // Fails before the batch touches a file when the day cannot be written; the file is opened
     // again to save, as the viewer may delete the day meanwhile.
-    ::close(openDayFile(path));
+    openDayFile(date);
 }
 
 void ActionLogBatch::save() {
-    appendToDayFile(path, linesOf(header, details));
+    appendToDayFile(date, linesOf(header, details));
 }

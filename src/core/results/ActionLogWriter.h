@@ -68,7 +68,7 @@ public:
     void save();
 
 private:
-    std::string path;
+    std::string date; // the day file's "yy-mm-dd", of the batch's start
     std::string header;
     std::vector<std::string> details;
 };

@@ -327,21 +327,28 @@ void LogViewerWindow::loadSelectedDay() {
     if (selected.isEmpty()) {
         return;
     }
-    const std::string path = dayFilePath(logFolder(), selected.front()->text().toStdString());
-    TextLines lines;
-    if (const int error = loadLogLines(path, lines); error != 0) {
+    const std::string day = selected.front()->text().toStdString();
+    const QString path = text(dayFilePath(logFolder(), day));
+    LogDayLines loaded;
+    if (const int error = loadLogDay(logFolder(), day, loaded); error != 0) {
         const QString why = error == EFBIG ? QStringLiteral("It is larger than %1 MB, too large "
                                                             "to show.")
                                                  .arg(kLargestLogDay >> 20)
                                            : reasonText(error);
-        app.dialogs().message(this, kTitle,
-                              QStringLiteral("The log file could not be read:\n") + text(path) +
-                                  "\n" + why,
-                              Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        warn(QStringLiteral("The log file could not be read:\n") + path + "\n" + why);
         return;
     }
-    dayLines = std::move(lines);
+    dayLines = std::move(loaded.lines);
     listActions();
+    if (loaded.cut) {
+        warn(QStringLiteral("The log file is shown cut:\n") + path +
+             QStringLiteral("\nIt has more than %1 lines; only the first %1 are shown.")
+                 .arg(kMostLogLines));
+    }
+}
+
+void LogViewerWindow::warn(const QString& text) {
+    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
 void LogViewerWindow::listActions() {
@@ -458,9 +465,7 @@ void LogViewerWindow::onDeleteAllClicked() {
 }
 
 void LogViewerWindow::reportFailedDeletes(const QStringList& failures) {
-    app.dialogs().message(
-        this, kTitle, QStringLiteral("These logs could not be deleted:\n") + failures.join('\n'),
-        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    warn(QStringLiteral("These logs could not be deleted:\n") + failures.join('\n'));
 }
 
 void LogViewerWindow::onLogFileActionsToggled() {

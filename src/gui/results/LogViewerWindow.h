@@ -75,6 +75,7 @@ private:
     int selectedAction() const;
     void clearActions();
     void reportFailedDeletes(const QStringList& failures);
+    void warn(const QString& text);
 
     Application& app;
     std::vector<LogAction> actions; // the rows of actionView

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +40,18 @@ TEST(ActionLogReaderTest, DecodesEncodingsAndLineEnds) {
         {"UTF-8 BOM", "\xEF\xBB\xBF\xC3\xA9\r\nx\r\n", {"\xC3\xA9", "x"}},
         {"Latin-1", "caf\xE9\rna\xEFve\r", {"caf\xC3\xA9", "na\xC3\xAFve"}},
         {"UTF-8 and Latin-1 in one line", "\xC3\xA9 \xE9", {"\xC3\xA9 \xC3\xA9"}},
+        {"Latin-1 alone",
+         "\xE9\xE8\xFF\xA0\x80\r\xC0",
+         {"\xC3\xA9\xC3\xA8\xC3\xBF\xC2\xA0\xC2\x80", "\xC3\x80"}},
+        {"Latin-1 among runs of ASCII and UTF-8",
+         "0123456789\xE9"
+         "abcdefghij\xE2\x82\xAC\xE9\r\nklmnopqrstuvwxyz\xF0\x9F\x98\x80\xFF",
+         {"0123456789\xC3\xA9"
+          "abcdefghij\xE2\x82\xAC\xC3\xA9",
+          "klmnopqrstuvwxyz\xF0\x9F\x98\x80\xC3\xBF"}},
+        {"UTF-8 BOM, then Latin-1",
+         "\xEF\xBB\xBF\xE9t\xE9\r\n\xC3\xA9",
+         {"\xC3\xA9t\xC3\xA9", "\xC3\xA9"}},
         {"cut UTF-8 character", "a\xE2\x82\nb", {"a\xC3\xA2\xC2\x82", "b"}},
         {"overlong form", "\xC0\xAF", {"\xC3\x80\xC2\xAF"}},
         {"surrogate in UTF-8", "\xED\xA0\x80", {"\xC3\xAD\xC2\xA0\xC2\x80"}},
@@ -55,7 +69,7 @@ TEST(ActionLogReaderTest, DecodesEncodingsAndLineEnds) {
         {"tab kept", "1 a\tb\r\n", {"1 a\tb"}},
     };
     for (const DecodeCase& c : cases) {
-        EXPECT_EQ(decodeLogText(c.bytes).toVector(), c.lines) << c.what;
+        EXPECT_EQ(decodeLogText(c.bytes).lines.toVector(), c.lines) << c.what;
     }
 }
 
@@ -210,6 +224,79 @@ TEST(ActionLogReaderTest, DaysAreTheRegularDayFilesOldestFirst) {
     EXPECT_EQ(dayFilePath("/x/FerrowindLog", "26-01-02"), "/x/FerrowindLog/26-01-02.txt");
 }
 
+TEST(ActionLogReaderTest, ADayOfMoreLinesThanAreKeptIsCutAfterTheFirstOnes) {
+    const size_t most = kMostLogLines;
+    const std::string utf16Lines = [most] {
+        std::string bytes = "\xFF\xFE";
+        for (size_t i = 0; i <= most; ++i) {
+            bytes += std::string("x\0\r\0", 4);
+        }
+        return bytes;
+    }();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool cut;
+        std::string lastKept;
+    };
+    const Case cases[] = {
+        {"CR line ends alone, one more", std::string(most + 1, '\r'), true, ""},
+        {"CR line ends alone, as many", std::string(most, '\r'), false, ""},
+        {"as many, the last without its end", std::string(most - 1, '\r') + "x", false, "x"},
+        {"one more, without its end", std::string(most, '\r') + "x", true, ""},
+        {"CR LF ends the last line kept", std::string(most - 1, '\n') + "x\r\ny", true, "x"},
+        {"LF ends", std::string(most + 5, '\n'), true, ""},
+        {"Latin-1 kept and cut off",
+         [most] {
+             std::string bytes;
+             for (size_t i = 0; i <= most; ++i) {
+                 bytes += "\xE9\r";
+             }
+             return bytes;
+         }(),
+         true, "\xC3\xA9"},
+        {"UTF-16", utf16Lines, true, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LogDayLines day = decodeLogText(c.bytes);
+        EXPECT_EQ(day.cut, c.cut);
+        ASSERT_EQ(day.lines.size(), most);
+        EXPECT_EQ(day.lines[most - 1], c.lastKept);
+    }
+}
+
+TEST(ActionLogReaderTest, ALogFolderThatIsALinkOrAnotherUsersIsNotUsed) {
+    const TempFolder temp("ferrowind-log");
+    const fs::path folder = fs::path(temp.path()) / "FerrowindLog";
+    const fs::path elsewhere = fs::path(temp.path()) / "elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::path days; // where the day files are
+        int error;
+    };
+    const Case cases[] = {
+        {"a link", [&] { fs::create_directory_symlink(elsewhere, folder); }, elsewhere, ENOTDIR},
+        {"another user's folder", [&] { ASSERT_EQ(chown(folder.c_str(), geteuid() + 1000, 0), 0); },
+         folder, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::remove_all(elsewhere);
+        fs::create_directory(c.days);
+        writeFile(c.days / "26-01-02.txt", "Sorrelwick Action:Batch Delete (26-01-02)\r\n");
+        c.make();
+        EXPECT_EQ(listLogDays(folder), Lines{});
+        LogDayLines day;
+        EXPECT_EQ(loadLogDay(folder, "26-01-02", day), c.error);
+        EXPECT_TRUE(day.lines.empty());
+        EXPECT_EQ(deleteLogDay(folder, "26-01-02"), c.error);
+        EXPECT_TRUE(fs::exists(c.days / "26-01-02.txt"));
+    }
+}
+
 TEST(ActionLogReaderTest, DeletingADay) {
     const TempFolder temp("ferrowind-log");
     const fs::path folder = temp.path();
@@ -229,29 +316,30 @@ TEST(ActionLogReaderTest, LoadingADayFile) {
     const fs::path folder = temp.path();
     writeFile(folder / "26-01-02.txt", "Sorrelwick Action:Batch Delete (26-01-02)\r\n1 Delete: "
                                        "/d/caf\xE9\r\n");
-    TextLines lines(Lines{"kept"});
-    EXPECT_EQ(loadLogLines(folder / "26-01-02.txt", lines), 0);
-    EXPECT_EQ(lines.toVector(),
+    LogDayLines day{TextLines(Lines{"kept"})};
+    EXPECT_EQ(loadLogDay(folder, "26-01-02", day), 0);
+    EXPECT_EQ(day.lines.toVector(),
               (Lines{"Sorrelwick Action:Batch Delete (26-01-02)", "1 Delete: /d/caf\xC3\xA9"}));
+    EXPECT_FALSE(day.cut);
 
-    lines = TextLines(Lines{"kept"});
-    EXPECT_EQ(loadLogLines(folder / "26-01-09.txt", lines), ENOENT);
+    day = LogDayLines{TextLines(Lines{"kept"})};
+    EXPECT_EQ(loadLogDay(folder, "26-01-09", day), ENOENT);
     fs::create_directory(folder / "26-01-10.txt");
-    EXPECT_EQ(loadLogLines(folder / "26-01-10.txt", lines), EISDIR);
+    EXPECT_EQ(loadLogDay(folder, "26-01-10", day), EISDIR);
     // A FIFO in a day's place must not block the window.
     ASSERT_EQ(mkfifo((folder / "26-01-11.txt").c_str(), 0600), 0);
-    EXPECT_EQ(loadLogLines(folder / "26-01-11.txt", lines), EINVAL);
+    EXPECT_EQ(loadLogDay(folder, "26-01-11", day), EINVAL);
     // Nor does a link lead the viewer to another file.
     fs::create_symlink(folder / "26-01-02.txt", folder / "26-01-12.txt");
-    EXPECT_EQ(loadLogLines(folder / "26-01-12.txt", lines), ELOOP);
+    EXPECT_EQ(loadLogDay(folder, "26-01-12", day), ELOOP);
     // A day over the limit is not read at all; one at the limit is.
     writeFile(folder / "26-01-13.txt", "");
     fs::resize_file(folder / "26-01-13.txt", static_cast<uintmax_t>(kLargestLogDay) + 1);
-    EXPECT_EQ(loadLogLines(folder / "26-01-13.txt", lines), EFBIG);
-    EXPECT_EQ(lines.toVector(), Lines{"kept"});
+    EXPECT_EQ(loadLogDay(folder, "26-01-13", day), EFBIG);
+    EXPECT_EQ(day.lines.toVector(), Lines{"kept"});
     fs::resize_file(folder / "26-01-13.txt", static_cast<uintmax_t>(kLargestLogDay));
-    EXPECT_EQ(loadLogLines(folder / "26-01-13.txt", lines), 0);
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(loadLogDay(folder, "26-01-13", day), 0);
+    EXPECT_EQ(day.lines.size(), 1u);
 }
 
 TEST(ActionLogReaderTest, ALongLineIsShownCutBetweenCharacters) {
@@ -309,8 +397,9 @@ TEST_F(LogRoundTrip, EveryEntryOfTheFileActionsReadsBackAsWritten) {
           {batchDeleteLogDetail(1, "/d/l.txt"), batchDeleteLogDetail(2, "/d/m.txt")});
 
     ASSERT_EQ(listLogDays(actionLogFolder()), Lines{"26-01-02"});
-    TextLines lines;
-    ASSERT_EQ(loadLogLines(dayFilePath(actionLogFolder(), "26-01-02"), lines), 0);
+    LogDayLines loaded;
+    ASSERT_EQ(loadLogDay(actionLogFolder(), "26-01-02", loaded), 0);
+    const TextLines& lines = loaded.lines;
     const std::vector<LogAction> actions = parseActions(lines);
     const std::string shownForger = logText(forger);
     const std::pair<std::string, std::string> rows[] = {

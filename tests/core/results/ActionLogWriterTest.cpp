@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -206,6 +207,90 @@ TEST_F(ActionLog, ADayFileThatIsNoRegularFileIsNeverWritten) {
         EXPECT_EQ(readWholeFile(target), "another file\n");
         EXPECT_FALSE(fs::exists(folder.path() + "/none.txt"));
     }
+}
+
+TEST_F(ActionLog, ALogFolderThatIsALinkOrAnotherUsersIsNotWritten) {
+    const std::string elsewhere = folder.path() + "/elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+        std::string day; // what dayFile() reads, through a link, before and after
+    };
+    const Case cases[] = {
+        {"a link to a folder",
+         [&] {
+             fs::create_directory(elsewhere);
+             std::ofstream(elsewhere + "/25-06-15.txt") << "kept\r\n";
+             fs::create_directory_symlink(elsewhere, actionLogFolder());
+         },
+         "Not a directory", "kept\r\n"},
+        {"a link to no folder", [&] { fs::create_directory_symlink(elsewhere, actionLogFolder()); },
+         "Not a directory", ""},
+        {"another user's folder",
+         [&] {
+             fs::create_directory(actionLogFolder());
+             ASSERT_EQ(chown(actionLogFolder().c_str(), geteuid() + 1000, 0), 0);
+         },
+         "Permission denied", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(actionLogFolder());
+        fs::remove_all(elsewhere);
+        c.make();
+        try {
+            appendActionLogEntry(deleteFileLogEntry("/x", "1:00:00"), kDay);
+            ADD_FAILURE() << "no error";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(std::string(e.what()), dayFile() + ": " + c.reason);
+        }
+        EXPECT_THROW(ActionLogBatch(kDay, batchDeleteLogHeader("25-06-15")), std::system_error);
+        EXPECT_EQ(fs::exists(dayFile()), !c.day.empty());
+        EXPECT_EQ(readWholeFile(dayFile()), c.day);
+    }
+}
+
+TEST_F(ActionLog, AFailedAppendIsCutBackToTheDayAsItWas) {
+    const std::string before = "Sorrelwick Action:Delete File :  /d/a(9:00:00)\r\n"
+                               "1 Delete File: /d/a\r\n";
+    struct Case {
+        const char* what;
+        std::string day;
+        std::function<void()> append;
+    };
+    const Case cases[] = {
+        {"one entry", before,
+         [] { appendActionLogEntry(deleteFileLogEntry("/d/b", "9:30:00"), kDay); }},
+        {"a batch", before,
+         [] {
+             ActionLogBatch batch(kDay, batchDeleteLogHeader("25-06-15"));
+             batch.add(batchDeleteLogDetail(1, "/d/b"));
+             batch.add(batchDeleteLogDetail(2, "/d/c"));
+             batch.save();
+         }},
+        {"one entry after a foreign line without its end", "foreign",
+         [] { appendActionLogEntry(deleteFileLogEntry("/d/b", "9:30:00"), kDay); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dayFile(), std::ios::binary | std::ios::trunc) << c.day;
+        {
+            // The disk fills up a few bytes into the entry.
+            const FileSizeLimit full(c.day.size() + 5);
+            try {
+                c.append();
+                ADD_FAILURE() << "no error";
+            } catch (const std::system_error& e) {
+                EXPECT_EQ(std::string(e.what()), dayFile() + ": File too large");
+            }
+        }
+        EXPECT_EQ(readWholeFile(dayFile()), c.day);
+    }
+    // With room again, the next entry follows the day as it was.
+    appendActionLogEntry(deleteFileLogEntry("/d/b", "9:30:00"), kDay);
+    EXPECT_EQ(readWholeFile(dayFile()), "foreign\r\nSorrelwick Action:Delete File :  /d/b(9:30:00)"
+                                        "\r\n1 Delete File: /d/b\r\n");
 }
 
 } // namespace

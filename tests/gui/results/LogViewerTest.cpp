@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 #include <set>
 #include <unistd.h>
 
@@ -398,6 +399,69 @@ TEST_F(LogViewerTest, ADayTooLargeIsNotLoadedAndLongLinesAreShownCut) {
     EXPECT_EQ(actionTexts(), QStringList{"Delete File :  /" + shownPath});
     EXPECT_EQ(details(), QStringList{"1 Delete File: /" + shownPath});
     EXPECT_EQ(boxes->shown.size(), 1u);
+}
+
+TEST_F(LogViewerTest, ADayOfMoreLinesThanAreKeptIsShownCutWithANotice) {
+    // A header, then CR line ends alone up to the last line kept, then an action that is cut off.
+    writeDay("26-01-02", "Sorrelwick Action:Batch Delete (26-01-02)\r" +
+                             std::string(kMostLogLines - 1, '\r') +
+                             "Sorrelwick Action:Batch Delete (cut off)\r\n");
+    startScripted();
+    boxes->answers = {Dialogs::Button::Ok};
+    showWindow();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text,
+              "The log file is shown cut:\n" +
+                  QString::fromStdString(logFolder() / "26-01-02.txt") +
+                  "\nIt has more than 4194304 lines; only the first 4194304 are shown.");
+    EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(times(), QStringList{"26-01-02"});
+    EXPECT_EQ(window().detailView->model()->rowCount(), static_cast<int>(kMostLogLines) - 1);
+}
+
+TEST_F(LogViewerTest, ALogFolderThatIsALinkOrAnotherUsersShowsNoDays) {
+    const fs::path elsewhere = root / "elsewhere";
+    const std::string day = "Sorrelwick Action:Batch Delete (26-01-02)\r\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::path dayFile; // the day the case writes, if any
+    };
+    const Case cases[] = {
+        {"a link to a folder of days",
+         [&] {
+             fs::create_directories(elsewhere);
+             std::ofstream(elsewhere / "26-01-02.txt") << day;
+             fs::create_directory_symlink(elsewhere, logFolder());
+         },
+         elsewhere / "26-01-02.txt"},
+        {"a link to no folder", [&] { fs::create_directory_symlink(elsewhere, logFolder()); }, {}},
+        {"another user's folder",
+         [&] {
+             writeDay("26-01-02", day);
+             ASSERT_EQ(chown(logFolder().c_str(), geteuid() + 1000, 0), 0);
+         },
+         logFolder() / "26-01-02.txt"},
+    };
+    startScripted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(logFolder());
+        fs::remove_all(elsewhere);
+        c.make();
+        activateMainWindow(); // which makes the log folder when it is missing
+        showWindow();
+        EXPECT_EQ(days(), QStringList());
+        EXPECT_EQ(times(), QStringList());
+        window().deleteAllButton->click(); // asks nothing
+        EXPECT_TRUE(boxes->shown.empty());
+        // No folder was made through the link, and no day deleted.
+        EXPECT_EQ(fs::exists(elsewhere), c.dayFile.parent_path() == elsewhere);
+        if (!c.dayFile.empty()) {
+            EXPECT_EQ(readWholeFile(c.dayFile), day);
+        }
+    }
 }
 
 TEST_F(LogViewerTest, TheLatestDayUnreadableAtActivationWarnsOnce) {

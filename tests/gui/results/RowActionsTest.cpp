@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -407,20 +408,34 @@ TEST_F(RowActionsTest, AMovedRowShowsItsNewPlaceAndItsRecordLeadsToTheFileThere)
 }
 
 TEST_F(RowActionsTest, ALogThatCannotBeWrittenIsToldOnceAndTheActionStands) {
-    DuplicateRow& rec = addFile("a.txt", "x");
-    listed();
-    fs::remove_all(actionLogFolder());
-    std::ofstream(actionLogFolder()) << "not a folder";
-    select(rec);
-    boxes->answers = {Button::Yes, Button::Ok};
-    window().deleteAction->trigger();
-    EXPECT_FALSE(exists(dir("a.txt")));
-    EXPECT_EQ(rec.state, RowState::Deleted);
-    ASSERT_EQ(boxes->shown.size(), 2u);
-    EXPECT_EQ(boxes->shown[1].text,
-              QString::fromStdString("The action was done, but the action log could not be "
-                                     "written:\n" +
-                                     dayFile() + ": Not a directory"));
+    const std::string elsewhere = (root / "elsewhere").string();
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a file", [] { std::ofstream(actionLogFolder()) << "not a folder"; }},
+        {"a link to a folder",
+         [&] {
+             fs::create_directories(elsewhere);
+             fs::create_directory_symlink(elsewhere, actionLogFolder());
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        boxes->shown.clear();
+        DuplicateRow& rec = addFile("a.txt", "x");
+        listed();
+        fs::remove_all(actionLogFolder());
+        make();
+        select(rec);
+        boxes->answers = {Button::Yes, Button::Ok};
+        window().deleteAction->trigger();
+        EXPECT_FALSE(exists(dir("a.txt")));
+        EXPECT_EQ(rec.state, RowState::Deleted);
+        ASSERT_EQ(boxes->shown.size(), 2u);
+        EXPECT_EQ(boxes->shown[1].text,
+                  QString::fromStdString("The action was done, but the action log could not be "
+                                         "written:\n" +
+                                         dayFile() + ": Not a directory"));
+        EXPECT_EQ(namesIn(elsewhere), std::vector<std::string>{});
+    }
 }
 
 TEST_F(RowActionsTest, ControlCharactersInNamesAreEscapedInTheLog) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test: a plain
-# build, then the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# tests of the checksum worker and of the folder walk under ThreadSanitizer.
+# build, then the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, then every
+# logic test under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,8 +22,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERROWIND_SANITIZE=
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== thread sanitizer: checksum worker and folder walk"
+echo "== thread sanitizer: every logic test"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERROWIND_SANITIZE=thread \
     -DFERROWIND_GUI=OFF -DFERROWIND_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_core_scan
-TSAN_OPTIONS="halt_on_error=1" build-tsan/test_core_scan --gtest_filter='*ChecksumWorker*:*FolderWalk*'
+cmake --build build-tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -j "$jobs"

@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
     QuietScanHost host;
     const std::atomic<bool> stop{false};
     const auto start = std::chrono::steady_clock::now();
-    scan.reset();
-    scan.scanFolder(folder, host, stop);
+    LargestWalk walk(scan);
+    walk.scanFolder(folder, host, stop);
+    scan = walk.take();
     const std::vector<LargestFileEntry> rows = scan.fillTopList();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 

@@ -5,7 +5,6 @@
 #include "core/tools/TypeLists.h"
 #include "core/upgrade/UpgradeDescriptor.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +34,5 @@ struct AppState {
     SizeScopeFields sizeScopeFields;
     CrcSlot crc;
     UpgradeOffer upgradeOffer;
-    std::atomic<bool> largestScanStopRequested{false}; // stop request of the largest-files scan
-    TypeLists typeLists;                               // the largest-files remover's file types
+    TypeLists typeLists; // the largest-files remover's file types
 };

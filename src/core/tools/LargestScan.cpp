@@ -38,30 +38,44 @@ void LargestScan::reset() {
     smallest = 0;
 }
 
-void LargestScan::scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
+LargestWalk::LargestWalk(LargestScan chosen) : scan(std::move(chosen)) {
+    scan.reset();
+}
+
+void LargestWalk::scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
                              WalkTestHooks hooks) {
     struct Visitor : FolderWalker::Visitor {
+        LargestWalk& walk;
         LargestScan& scan;
         ScanHost& host;
         const std::atomic<bool>& stop;
         FolderTree& folders;
         const size_t listedLength; // the walk's one top folder, as the paths begin with it
 
-        Visitor(LargestScan& s, ScanHost& h, const std::atomic<bool>& f, FolderTree& t,
+        Visitor(LargestWalk& w, ScanHost& h, const std::atomic<bool>& f, FolderTree& t,
                 size_t topLength)
-            : scan(s), host(h), stop(f), folders(t), listedLength(topLength) {}
+            : walk(w), scan(w.scan), host(h), stop(f), folders(t), listedLength(topLength) {}
 
         bool enterFolder() override { return !stop.load(std::memory_order_relaxed); }
 
+        // Only this thread writes the table, so it reads it without the lock.
         void file(uint32_t folder, const FolderEntry& entry) override {
-            ++scan.filesScanned;
-            if (scan.filesScanned % 100 == 0) {
-                host.setStatusText(folders.path(folder) + entry.name);
-                host.setCountsText(scannedText(scan.filesScanned));
+            const bool wanted = scan.hasWantedType(entry.name) && scan.takes(entry.size);
+            int64_t scanned = 0;
+            {
+                const std::lock_guard guard(walk.lock);
+                if (walk.taken) {
+                    return;
+                }
+                scanned = ++scan.filesScanned;
+                scan.totalSize += entry.size;
+                if (wanted) {
+                    scan.offerFile(folders.path(folder), listedLength, entry);
+                }
             }
-            scan.totalSize += entry.size;
-            if (scan.hasWantedType(entry.name) && scan.takes(entry.size)) {
-                scan.offerFile(folders.path(folder), listedLength, entry);
+            if (scanned % 100 == 0) {
+                host.setStatusText(folders.path(folder) + entry.name);
+                host.setCountsText(scannedText(scanned));
             }
         }
     };
@@ -69,6 +83,12 @@ void LargestScan::scanFolder(const std::string& dir, ScanHost& host, const std::
     FolderWalker walker({dotName, false, std::move(hooks)}, stop);
     Visitor visitor(*this, host, stop, walker.folders(), withTrailingSlash(dir).size());
     walker.walk(dir, visitor);
+}
+
+LargestScan LargestWalk::take() {
+    const std::lock_guard guard(lock);
+    taken = true;
+    return scan;
 }
 
 bool LargestScan::hasWantedType(std::string_view name) const {

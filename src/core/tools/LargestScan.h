@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,8 @@ struct LargestFileEntry {
 inline constexpr std::array<int32_t, 5> kLargestTopNChoices = {10, 50, 100, 200, 500};
 inline constexpr size_t kTopFilesSlots = 501;
 
-// The largest-files scan: the fixed table of the largest files met, the walk that offers
-// files to it, and the counters the list and the charts show.
+// The largest-files scan: the fixed table of the largest files met, and the counters the list
+// and the charts show. A LargestWalk fills it.
 class LargestScan {
 public:
     int32_t topN = 0; // table size: slots 0 to topN - 1 are used
@@ -46,12 +47,6 @@ public:
     // Counters to zero and every slot emptied; the table takes the current topN.
     void reset();
 
-    // Walks the folder tree (see FolderWalker): folders whose name begins with "." are left
-    // out, and a folder that cannot be read is skipped. Events are processed, and the stop flag
-    // tested, at the start of every folder; every 100th file met is shown with the count.
-    void scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
-                    WalkTestHooks hooks = {});
-
     // Offers a file met in `folder` (ending with "/"; its first `listedLength` bytes are the
     // folder the walk started from): it takes the slot of the smallest entry (the lowest such
     // slot) when it is strictly larger, so that among equal sizes the file met first keeps its
@@ -63,6 +58,8 @@ public:
     std::vector<LargestFileEntry> fillTopList();
 
 private:
+    friend class LargestWalk;
+
     bool hasWantedType(std::string_view name) const;
     bool takes(int64_t fileSize) const { return tableSize > 0 && fileSize > table[smallest].size; }
     void findSmallest();
@@ -70,6 +67,30 @@ private:
     std::array<LargestFileEntry, kTopFilesSlots> table;
     size_t tableSize = 0;
     size_t smallest = 0; // the slot offerFile would replace
+};
+
+// One walk of a folder tree for the largest files, on the thread that calls scanFolder, while
+// another thread may take what it has found so far at any moment (take), whether the walk is
+// still inside a system call or not: the walk changes the table and the counters under a lock,
+// and nothing once they are taken.
+class LargestWalk {
+public:
+    // With the table size and the type of `chosen`, from an empty table and zero counters.
+    explicit LargestWalk(LargestScan chosen);
+
+    // Walks the folder tree (see FolderWalker): folders whose name begins with "." are left
+    // out, and a folder that cannot be read is skipped. The stop flag is tested at the start of
+    // every folder; every 100th file met is shown with the count.
+    void scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
+                    WalkTestHooks hooks = {});
+
+    // The table and the counters as they are now.
+    LargestScan take();
+
+private:
+    std::mutex lock;
+    bool taken = false;
+    LargestScan scan;
 };
 
 // "1000 files scaned"

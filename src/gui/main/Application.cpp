@@ -102,7 +102,7 @@ void Application::createWindows() {
 
 void Application::stopSearches() {
     scanDriver_->stop();
-    state.largestScanStopRequested = true;
+    largestFiles->stopWalk();
     {
         std::lock_guard lock(state.crc.mutex);
         state.crc.requestRaised.store(false, std::memory_order_release);

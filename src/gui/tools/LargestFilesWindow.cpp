@@ -12,6 +12,7 @@
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/PathChoice.h"
 #include "gui/platform/WindowPlacement.h"
+#include "gui/scan/ProgressRelay.h"
 #include "gui/scan/SearchProgress.h"
 
 #include <QCloseEvent>
@@ -73,7 +74,7 @@ QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
 
 LargestFilesWindow::LargestFilesWindow(Application& app, QWidget* parent)
     : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app),
-      host(app, this, FileList::LargestFiles), runner(host) {
+      host(app, this, FileList::LargestFiles), runner(host), work(app.workThreads()) {
     setObjectName("largestFilesWindow");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
     centerOnScreenAtFirstShow(this);
@@ -288,13 +289,49 @@ void LargestFilesWindow::onScanClicked() {
         return;
     }
 
-    BusyGuard operation(app);
-    app.state.largestScanStopRequested = false;
+    operation = std::make_unique<BusyGuard>(app);
     chartsButton->setEnabled(false);
+    startWalk(*chosen);
+}
+
+// What the walk's thread has of its own: nothing of it is the window's.
+struct LargestFilesWindow::Walk {
+    Walk(const LargestScan& chosen, std::string folder, WalkTestHooks hooks)
+        : found(chosen), folder(std::move(folder)), hooks(std::move(hooks)) {}
+
+    LargestWalk found;
+    const std::string folder;
+    const WalkTestHooks hooks;
+    std::atomic<bool> stop{false};
+};
+
+void LargestFilesWindow::startWalk(const std::string& folder) {
+    walk = std::make_shared<Walk>(scan, folder, testHooks);
     SearchProgress& progress = app.searchProgress();
     progress.showSearch(QString());
-    const std::optional<std::string> failure = runCatching([&] { scanFolder(*chosen); });
-    progress.hideSearch();
+    work.start([walk = walk, &progress, this](const WorkReplies& replies) {
+        ProgressRelay relay(replies, progress);
+        const std::optional<std::string> failure = runCatching(
+            [&] { walk->found.scanFolder(walk->folder, relay, walk->stop, walk->hooks); });
+        replies.post([this, failure] { endWalk(failure, false); });
+    });
+}
+
+void LargestFilesWindow::stopWalk() {
+    if (walk) {
+        endWalk(std::nullopt, false);
+    }
+}
+
+// What the walk found so far is the result, whether its thread is still inside a system call
+// or not: anything it finds later is dropped.
+void LargestFilesWindow::endWalk(const std::optional<std::string>& failure, bool windowClosing) {
+    const std::unique_ptr<BusyGuard> ending = std::move(operation); // the commands come back last
+    walk->stop = true;
+    scan = walk->found.take();
+    walk.reset();
+    work.letGo();
+    app.searchProgress().hideSearch();
     listReady = true;
     fillRows();
     scanButton->setText(QStringLiteral("Start"));
@@ -306,17 +343,12 @@ void LargestFilesWindow::onScanClicked() {
             Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     }
     // Closed during the walk: the rows wait for the next showing; nothing else is shown.
-    if (!isVisible()) {
+    if (windowClosing || !isVisible()) {
         return;
     }
     app.showLargestFilesCharts(largestChartSlices(scan, decimalSeparatorOf()));
     chartsButton->setEnabled(true);
     setStatusCount();
-}
-
-void LargestFilesWindow::scanFolder(const std::string& dir) {
-    scan.scanFolder(dir, app.searchProgress(), app.state.largestScanStopRequested,
-                    {afterListing, {}});
 }
 
 void LargestFilesWindow::fillRows() {
@@ -332,7 +364,9 @@ void LargestFilesWindow::onShown() {
 }
 
 void LargestFilesWindow::onClosing() {
-    app.state.largestScanStopRequested = true;
+    if (walk) {
+        endWalk(std::nullopt, true);
+    }
     app.closeLargestFilesTools();
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "core/results/FileActionRunner.h"
+#include "core/scan/FolderWalker.h"
 #include "core/tools/LargestScan.h"
+#include "gui/platform/BackgroundWork.h"
 #include "gui/results/FileActionDialogs.h"
 
 #include <QDialog>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class Application;
+class BusyGuard;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -52,11 +55,12 @@ public:
     QAction* trashCheckedAction;
 
     LargestScan scan; // the table, the type chosen and the counters of the last scan
-    // For tests: runs after each folder is listed; what it throws is thrown in the walk.
-    std::function<void(const std::string& folder)> afterListing;
+    WalkTestHooks testHooks;
 
+    // Starts a walk of the chosen folder and returns at once.
     void onScanClicked();
-    void scanFolder(const std::string& dir);
+    // Ends a running walk at once with what it has found; its thread is let go.
+    void stopWalk();
     void fillRows();
     void onShown();
     void onClosing();
@@ -90,6 +94,12 @@ protected:
     void reject() override;
 
 private:
+    struct Walk;
+
+    void startWalk(const std::string& folder);
+    // After a closing of the window nothing is shown but the rows.
+    void endWalk(const std::optional<std::string>& failure, bool windowClosing);
+
     struct CheckedRow {
         QTreeWidgetItem* item;
         int64_t index; // its place in the list when the action began
@@ -123,4 +133,7 @@ private:
     FileActionDialogs host;
     FileActionRunner runner;
     bool listReady = false; // the list commands wait for the first walk
+    BackgroundWork work;
+    std::shared_ptr<Walk> walk;
+    std::unique_ptr<BusyGuard> operation;
 };

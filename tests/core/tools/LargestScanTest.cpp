@@ -7,7 +7,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <latch>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -54,6 +56,14 @@ protected:
         scan.reset();
     }
 
+    // Walks the folder on this thread with the table size and type of `scan`, and takes what
+    // it found into `scan`.
+    void walk(const std::string& dir, WalkTestHooks hooks = {}) {
+        LargestWalk walk(scan);
+        walk.scanFolder(dir, host, stop, std::move(hooks));
+        scan = walk.take();
+    }
+
     // A file of the root folder "/".
     void offer(const char* name, int64_t size) {
         FolderEntry file;
@@ -62,9 +72,10 @@ protected:
         scan.offerFile("/", 1, file);
     }
 
-    std::vector<Row> listed() {
+    std::vector<Row> listed() { return rowsOf(scan); }
+    std::vector<Row> rowsOf(LargestScan& found) const {
         std::vector<Row> rows;
-        for (const LargestFileEntry& e : scan.fillTopList()) {
+        for (const LargestFileEntry& e : found.fillTopList()) {
             rows.push_back({e.size, e.path.substr(root.size())});
         }
         return rows;
@@ -95,7 +106,7 @@ TEST_F(LargestScanTest, AListedFileKeepsWhatFindsItAgain) {
     write("sub/d/a.txt", 30);
     write("b.txt", 20);
     start(5, true);
-    scan.scanFolder(folder.path(), host, stop);
+    walk(folder.path());
     const std::vector<LargestFileEntry> rows = scan.fillTopList();
     ASSERT_EQ(rows.size(), 2u);
     const std::pair<std::string, std::string> files[] = {{"sub/d/a.txt", root + "sub/d/a.txt"},
@@ -132,7 +143,7 @@ TEST_F(LargestScanTest, ATableOfSizeZeroTakesNothingButTheWalkStillCounts) {
     write("a.txt", 10);
     write("b.txt", 20);
     start(0, true);
-    scan.scanFolder(root, host, stop);
+    walk(root);
     EXPECT_TRUE(listed().empty());
     EXPECT_EQ(scan.filesListed, 0);
     EXPECT_EQ(scan.filesScanned, 2);
@@ -142,7 +153,7 @@ TEST_F(LargestScanTest, ATableOfSizeZeroTakesNothingButTheWalkStillCounts) {
 TEST_F(LargestScanTest, ResetEmptiesTheTableAndTheCounters) {
     write("a.txt", 10);
     start(10, true);
-    scan.scanFolder(root, host, stop);
+    walk(root);
     listed();
     start(10, true);
     EXPECT_EQ(scan.filesScanned, 0);
@@ -160,7 +171,7 @@ TEST_F(LargestScanTest, WalkCountsEveryFileButListsOnlyNonEmptyOnesWithAnExtensi
     write(".dots/x.txt", 1000); // folders beginning with "." are not
     write("sub/deeper/y.TXT", 70);
     start(50, true);
-    scan.scanFolder(root, host, stop);
+    walk(root);
     EXPECT_EQ(scan.filesScanned, 6);
     EXPECT_EQ(scan.totalSize, 300 + 500 + 50 + 40 + 70);
     EXPECT_EQ(listed(),
@@ -177,7 +188,7 @@ TEST_F(LargestScanTest, TypeTestIgnoresLetterCaseAndTakesTheLastDot) {
     write(".jpg", 20);
     write("other.png", 10);
     start(10, false, {".jpg", ".gz", ""});
-    scan.scanFolder(root, host, stop);
+    walk(root);
     EXPECT_EQ(listed(),
               (std::vector<Row>{{60, "archive.tar.GZ"}, {30, "photo.JPG"}, {20, ".jpg"}}));
     EXPECT_EQ(scan.filesScanned, 5);
@@ -189,7 +200,7 @@ TEST_F(LargestScanTest, LinksFifosAndFoldersReachedTwiceAreLeftOut) {
     fs::create_symlink(root + "real/a.dat", root + "filelink.dat");
     ASSERT_EQ(mkfifo((root + "pipe.dat").c_str(), 0644), 0);
     start(10, true);
-    scan.scanFolder(root, host, stop);
+    walk(root);
     EXPECT_EQ(listed(), (std::vector<Row>{{100, "real/a.dat"}}));
     EXPECT_EQ(scan.filesScanned, 1);
 }
@@ -204,7 +215,7 @@ TEST_F(LargestScanTest, AFolderThatCannotBeReadIsSkippedAndTheWalkGoesOn) {
         }
     };
     start(10, true);
-    scan.scanFolder(root, host, stop, {removeGone, {}});
+    walk(root, {removeGone, {}});
     EXPECT_EQ(listed(), (std::vector<Row>{{50, "b/kept.dat"}}));
 }
 
@@ -214,7 +225,7 @@ TEST_F(LargestScanTest, FilesDeeperThanAPathCanNameAreListed) {
     DeepFolder deep(root, 2100); // "d/" each: 4200 bytes
     ASSERT_TRUE(deep.write("far.dat", std::string(20, 'x')));
     start(10, true);
-    scan.scanFolder(root, host, stop);
+    walk(root);
     EXPECT_EQ(listed(), (std::vector<Row>{{20, deep.below() + "far.dat"}, {10, "near.dat"}}));
 }
 
@@ -223,7 +234,7 @@ TEST_F(LargestScanTest, ProgressEveryHundredFiles) {
         write("f" + std::to_string(i / 100) + "/" + std::to_string(i) + ".dat", 1);
     }
     start(10, true);
-    scan.scanFolder(root, host, stop);
+    walk(root);
     EXPECT_EQ(scan.filesScanned, 250);
     EXPECT_EQ(host.countsTexts, (std::vector<std::string>{"100 files scaned", "200 files scaned"}));
     ASSERT_EQ(host.statusTexts.size(), 2u);
@@ -238,13 +249,86 @@ TEST_F(LargestScanTest, StopEndsTheWalkAtTheNextFolderAndKeepsWhatWasFound) {
     int entered = 0;
     const auto stopAtTheSecondFolder = [&] { stop = stop || ++entered == 3; };
     start(10, true);
-    scan.scanFolder(root, host, stop, {{}, stopAtTheSecondFolder});
+    walk(root, {{}, stopAtTheSecondFolder});
     const std::vector<Row> rows = listed();
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(scan.filesScanned, 2);
     for (const Row& r : rows) {
         EXPECT_EQ(r.name.substr(0, 2), rows[0].name.substr(0, 2)); // all from one folder
     }
+}
+
+// What the walk found so far is taken while the walk's thread is held (as by a hung folder
+// read), without its stop flag: the walk goes on, and adds nothing to what was taken.
+TEST_F(LargestScanTest, WhatWasFoundIsTakenWhileTheWalkIsHeldAndNothingIsAddedAfter) {
+    for (const char* name : {"1/a.dat", "1/b.dat", "2/c.dat", "2/d.dat"}) {
+        write(name, 10 + name[2]);
+    }
+    start(10, true);
+    LargestWalk walk(scan);
+    std::latch held(1);
+    std::latch released(1);
+    int entered = 0; // the walk's thread only
+    const auto holdBeforeTheSecondSubfolder = [&] {
+        if (++entered == 3) {
+            held.count_down();
+            released.wait();
+        }
+    };
+    std::thread walking([&] {
+        walk.scanFolder(root, host, stop, {{}, holdBeforeTheSecondSubfolder});
+    });
+    held.wait();
+    LargestScan taken = walk.take();
+    released.count_down();
+    walking.join();
+    EXPECT_EQ(entered, 3); // the walk went into the second subfolder
+    LargestScan afterwards = walk.take();
+
+    const std::vector<Row> rows = rowsOf(taken);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name.substr(0, 2), rows[1].name.substr(0, 2)); // the first subfolder's
+    EXPECT_EQ(taken.filesScanned, 2);
+    EXPECT_EQ(taken.totalSize, rows[0].size + rows[1].size);
+    EXPECT_EQ(rowsOf(afterwards), rows);
+    EXPECT_EQ(afterwards.filesScanned, 2);
+    EXPECT_EQ(afterwards.totalSize, taken.totalSize);
+}
+
+// A take while the walk runs on: under the thread sanitizer, nothing of the table or the
+// counters is read while the walk's thread writes it.
+TEST_F(LargestScanTest, TakingWhileTheWalkRunsOnAnotherThread) {
+    for (int i = 0; i < 600; ++i) {
+        write("d" + std::to_string(i % 6) + "/" + std::to_string(i) + ".dat",
+              static_cast<size_t>(1 + i % 97));
+    }
+    struct FirstCount : ScanHost {
+        std::latch counted{1};
+        std::atomic<bool> said{false};
+        void setStatusText(const std::string&) override {}
+        void setCountsText(const std::string&) override {
+            if (!said.exchange(true)) {
+                counted.count_down();
+            }
+        }
+        void setProgress(int) override {}
+    } counting;
+    start(50, true);
+    LargestWalk walk(scan);
+    std::thread walking([&] { walk.scanFolder(root, counting, stop); });
+    counting.counted.wait();
+    LargestScan taken = walk.take();
+    walking.join();
+    LargestScan afterwards = walk.take();
+
+    EXPECT_GE(taken.filesScanned, 100);
+    const std::vector<Row> rows = rowsOf(taken);
+    EXPECT_EQ(rows.size(), static_cast<size_t>(std::min<int64_t>(50, taken.filesScanned)));
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(),
+                               [](const Row& a, const Row& b) { return a.size > b.size; }));
+    EXPECT_EQ(rowsOf(afterwards), rows);
+    EXPECT_EQ(afterwards.filesScanned, taken.filesScanned);
+    EXPECT_EQ(afterwards.totalSize, taken.totalSize);
 }
 
 TEST_F(LargestScanTest, ChartsSetTheListedFilesAgainstAllOthers) {

@@ -35,6 +35,7 @@ protected:
         app->mainWindow()->largestFilesAction->trigger();
         boxes->folders.push_back(QString::fromStdString(dir("")));
         largest().scanButton->click();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_EQ(largest().fileView->topLevelItemCount(), 3);
         largest().fileView->setCurrentItem(largest().fileView->topLevelItem(0));
         selectFirstResultRow();
@@ -130,12 +131,10 @@ TEST_F(BusyNoticeTest, ACrcCompare) {
 
 TEST_F(BusyNoticeTest, ALargestFilesWalk) {
     Seen seen;
-    whileRunning(&largest(), [&] {
-        look(seen);
-        return true;
-    });
     boxes->folders.push_back(QString::fromStdString(dir("")));
-    largest().scanButton->click();
+    largest().scanButton->click(); // runs on until the event loop hears of its end
+    look(seen);
+    ASSERT_TRUE(waitUntilIdle());
     expectLockedThenBack(seen);
 }
 

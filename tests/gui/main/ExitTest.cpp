@@ -53,7 +53,6 @@ TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(app->mainWindow()->isVisible());
     EXPECT_TRUE(app->state.scan.scanStopped);
-    EXPECT_TRUE(app->state.largestScanStopRequested);
     EXPECT_FALSE(app->state.crc.requestRaised);
     EXPECT_EQ(app->checksumWorker, nullptr);
     EXPECT_TRUE(app->state.crc.terminated);
@@ -110,7 +109,6 @@ TEST_F(ExitTest, CloseDuringALongOperationQuitsOnlyAfterItUnwinds) {
         loop.exec();
 
         ASSERT_EQ(dialogs->shown.size(), 1u);
-        EXPECT_TRUE(app->state.largestScanStopRequested);
         EXPECT_FALSE(app->state.crc.requestRaised);
         // Nothing is ended or written while the operation is still on the stack.
         EXPECT_TRUE(app->mainWindow()->isVisible());
@@ -137,7 +135,6 @@ TEST_F(ExitTest, NoDuringALongOperationLeavesItRunning) {
         app->state.scan.scanStopped = false;
         EXPECT_FALSE(app->mainWindow()->close());
         EXPECT_FALSE(app->state.scan.scanStopped);
-        EXPECT_FALSE(app->state.largestScanStopRequested);
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(app->mainWindow()->isVisible());

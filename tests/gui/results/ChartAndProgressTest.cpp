@@ -192,7 +192,6 @@ TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
     app->state.scan.scanStopped = false;
     progress.show();
     progress.stopButton->click();
-    EXPECT_TRUE(app->state.largestScanStopRequested);
     EXPECT_FALSE(app->state.crc.requestRaised);
     EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_FALSE(progress.isVisible());

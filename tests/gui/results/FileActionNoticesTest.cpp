@@ -72,6 +72,7 @@ TEST_F(FileActionNoticesTest, AMoveThatFailsIsToldAlikeInBothListsAndTheRowStays
     auto& largest = find<LargestFilesWindow>("largestFilesWindow");
     boxes->folders = {QString::fromStdString(dir("r")), QString::fromStdString(blocked)};
     largest.scanButton->click();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(largest.fileView->topLevelItemCount(), 1);
     largest.fileView->setCurrentItem(largest.fileView->topLevelItem(0));
     boxes->answers = {Button::Yes, Button::Ok};

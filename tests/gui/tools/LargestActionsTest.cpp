@@ -37,6 +37,7 @@ protected:
         app->mainWindow()->largestFilesAction->trigger();
         boxes->folders.push_back(QString::fromStdString(dir("")));
         window().onScanClicked();
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_EQ(window().fileView->topLevelItemCount(), static_cast<int>(files.size()));
         for (size_t i = 0; i < files.size(); ++i) {
             ASSERT_EQ(path(static_cast<int>(i)), dir(files[i].first));

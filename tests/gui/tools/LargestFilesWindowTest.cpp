@@ -9,6 +9,7 @@
 #include "gui/tools/LargestFilesChartWindow.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QListWidget>
@@ -75,10 +76,41 @@ protected:
         ASSERT_TRUE(window().isVisible());
     }
 
-    // Presses "Scan" and answers the folder browser with the test tree.
-    void scanTree(const std::string& relative = "") {
+    // Presses "Scan" and answers the folder browser with the test tree: the walk starts on its
+    // own thread, and until the event loop runs again the windows show it as running.
+    void startScan(const std::string& relative = "") {
         boxes->folders.push_back(QString::fromStdString(dir(relative)));
         window().onScanClicked();
+    }
+    // The same, and waits for the walk's end.
+    void scanTree(const std::string& relative = "") {
+        startScan(relative);
+        ASSERT_TRUE(waitUntilIdle());
+    }
+
+    // Holds the walk's thread before it enters its n-th folder, the top one being the first; the
+    // folders it enters are counted.
+    std::shared_ptr<Gate> holdBeforeFolder(int n) {
+        std::shared_ptr<Gate> gate = newGate();
+        window().testHooks.beforeEntering = [this, gate, n] {
+            if (++entered == n) {
+                gate->pass();
+            }
+        };
+        return gate;
+    }
+    // Until the walk's thread waits at the gate.
+    [[nodiscard]] bool untilHeldAt(Gate& gate) {
+        return processUntil([&gate] { return gate.reached(); }, 60000);
+    }
+    // The subfolders of the test tree in the order the walk takes them: as the system lists
+    // them.
+    std::vector<std::string> walkOrder() const {
+        std::vector<std::string> order;
+        for (const auto& entry : std::filesystem::directory_iterator(dir(""))) {
+            order.push_back(entry.path().filename().string());
+        }
+        return order;
     }
 
     std::vector<Row> rows() const {
@@ -97,19 +129,7 @@ protected:
                 QString::fromStdString(path)};
     }
 
-    // Runs `step` at every pass of the event loop, which a running walk makes once per
-    // folder, until it returns true.
-    void duringWalk(std::function<bool()> step) {
-        walkTimer.setInterval(0);
-        QObject::connect(&walkTimer, &QTimer::timeout, [this, step] {
-            if (step()) {
-                walkTimer.stop();
-            }
-        });
-        walkTimer.start();
-    }
-
-    QTimer walkTimer;
+    std::atomic<int> entered{0};
 };
 
 TEST_F(LargestFilesWindowTest, ControlsCaptionsAndStartingState) {
@@ -305,25 +325,36 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
     }
     startScripted();
     openWindow();
-    bool busyDuringWalk = false;
-    duringWalk([this, &busyDuringWalk] {
-        if (window().scan.filesScanned == 0) {
-            return false;
-        }
-        busyDuringWalk = app->busy();
-        // A second scan cannot start inside the first one: no folder browser is shown.
-        window().onScanClicked();
-        progress().stopButton->click();
-        return true;
-    });
-    scanTree();
-    EXPECT_TRUE(busyDuringWalk);
+    // The walk waits to enter its second subfolder.
+    const std::shared_ptr<Gate> gate = holdBeforeFolder(3);
+    startScan();
+    ASSERT_TRUE(untilHeldAt(*gate));
+    EXPECT_TRUE(app->busy());
+    // A second scan cannot start inside the first one: no folder browser is shown.
+    window().onScanClicked();
+    progress().stopButton->click();
+    // At once, with the walk still held.
+    EXPECT_FALSE(app->busy());
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
     EXPECT_EQ(window().scan.filesScanned, 20);
-    EXPECT_EQ(rows().size(), 20u);
+    const std::vector<Row> found = rows();
+    ASSERT_EQ(found.size(), 20u);
+    for (const Row& r : found) {
+        EXPECT_EQ(r.path.section('/', -2, -2), found[0].path.section('/', -2, -2));
+    }
     EXPECT_EQ(slicesOf(charts().countSeries).at(1).label, "Largest 20 Files  ");
     EXPECT_TRUE(charts().isVisible());
     EXPECT_FALSE(progress().isVisible());
+    EXPECT_EQ(window().statusPanel->text(), "20 Objects");
+    EXPECT_EQ(window().scanButton->text(), "Start");
+    EXPECT_TRUE(window().scanButton->isEnabled());
+    EXPECT_TRUE(window().chartsButton->isEnabled());
+    // The walk let go goes on, and nothing it finds is shown.
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), found);
+    EXPECT_EQ(window().scan.filesScanned, 20);
 }
 
 // Out of memory in the second folder: the walk ends there, and what it found is listed.
@@ -331,15 +362,11 @@ TEST_F(LargestFilesWindowTest, AWalkThatCannotGoOnListsWhatItFoundAndSaysWhy) {
     write("a/x.dat", "12345");
     write("a/y.dat", "123");
     write("b/z.dat", "1234567");
-    // The walk takes the folders in the order the system lists them.
-    std::vector<std::string> order;
-    for (const auto& entry : std::filesystem::directory_iterator(dir(""))) {
-        order.push_back(entry.path().filename().string());
-    }
+    const std::vector<std::string> order = walkOrder();
     ASSERT_EQ(order.size(), 2u);
     startScripted();
     openWindow();
-    window().afterListing = [&](const std::string& folder) {
+    window().testHooks.afterListing = [&](const std::string& folder) {
         if (folder == dir(order[1]) + "/") {
             throw std::bad_alloc();
         }
@@ -359,21 +386,18 @@ TEST_F(LargestFilesWindowTest, AWalkThatCannotGoOnListsWhatItFoundAndSaysWhy) {
 TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothingMore) {
     for (const char* folder : {"a", "b"}) {
         write(std::string(folder) + "/x.dat", "12345");
+        write(std::string(folder) + "/deeper/y.dat", "123");
     }
     startScripted();
     openWindow();
     window().onEditTypesClicked();
     ASSERT_TRUE(find<FileTypesDialog>("fileTypesDialog").isVisible());
-    duringWalk([this] {
-        if (window().scan.filesScanned == 0) {
-            return false;
-        }
-        window().close();
-        return true;
-    });
-    scanTree();
-    EXPECT_TRUE(app->state.largestScanStopRequested);
-    EXPECT_EQ(rows().size(), 1u); // filled, shown at the next showing
+    // The walk waits to enter the second of "a" and "b", after the first and its subfolder.
+    const std::shared_ptr<Gate> gate = holdBeforeFolder(4);
+    startScan();
+    ASSERT_TRUE(untilHeldAt(*gate));
+    window().close();
+    EXPECT_EQ(rows().size(), 2u); // filled, shown at the next showing
     EXPECT_FALSE(charts().isVisible());
     EXPECT_FALSE(find<FileTypesDialog>("fileTypesDialog").isVisible());
     EXPECT_FALSE(window().chartsButton->isEnabled());
@@ -381,6 +405,13 @@ TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothi
     EXPECT_FALSE(progress().isVisible());
     EXPECT_EQ(window().scanButton->text(), "Start");
     EXPECT_FALSE(app->busy());
+    // The walk was stopped: it enters no further folder.
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entered, 4);
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_FALSE(charts().isVisible());
 }
 
 TEST_F(LargestFilesWindowTest, ClosingTheDuplicateChartsDuringTheWalkKeepsTheProgressWindow) {
@@ -390,19 +421,110 @@ TEST_F(LargestFilesWindowTest, ClosingTheDuplicateChartsDuringTheWalkKeepsThePro
     startScripted();
     openWindow();
     find<ScanChartWindow>("scanChartWindow").show();
-    bool progressShown = false;
-    duringWalk([this, &progressShown] {
-        if (window().scan.filesScanned == 0) {
-            return false;
-        }
-        find<ScanChartWindow>("scanChartWindow").onCloseClicked();
-        progressShown = progress().isVisible();
-        return true;
-    });
-    scanTree();
-    EXPECT_TRUE(progressShown);
+    const std::shared_ptr<Gate> gate = holdBeforeFolder(3);
+    startScan();
+    ASSERT_TRUE(untilHeldAt(*gate));
+    find<ScanChartWindow>("scanChartWindow").onCloseClicked();
+    EXPECT_TRUE(progress().isVisible());
+    gate->open();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(find<ScanChartWindow>("scanChartWindow").isVisible());
     EXPECT_FALSE(progress().isVisible());
+}
+
+// A folder whose reading hangs holds up neither the windows nor Stop: the windows are
+// repainted and take input all along, and Stop ends the walk at once with what it found.
+TEST_F(LargestFilesWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
+    write("a/x.dat", "12345");
+    write("a/y.dat", "123");
+    write("b/z.dat", "1234567");
+    const std::vector<std::string> order = walkOrder();
+    ASSERT_EQ(order.size(), 2u);
+    startScripted();
+    openWindow();
+    const std::shared_ptr<Gate> gate = newGate();
+    window().testHooks.afterListing = [this, gate,
+                                       hung = dir(order[1]) + "/"](const std::string& folder) {
+        if (folder == hung) {
+            gate->pass();
+        }
+    };
+    window().testHooks.beforeEntering = [this] { ++entered; };
+    startScan();
+    // The walk has come to the hung folder: it waits for its listing.
+    ASSERT_TRUE(processUntil([&] { return gate->reached() && entered == 3; }, 60000));
+    QElapsedTimer sinceLast;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (ticks++ > 0) {
+            longestGap = std::max(longestGap, sinceLast.elapsed());
+        }
+        sinceLast.start();
+    });
+    ticker.start();
+    ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
+    EXPECT_LT(longestGap, 1000);
+    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(progress().isVisible());
+
+    progress().stopButton->click();
+    const std::vector<Row> found =
+        order[0] == "a" ? std::vector<Row>{row("5 Byte ", "a/x.dat"), row("3 Byte ", "a/y.dat")}
+                        : std::vector<Row>{row("7 Byte ", "b/z.dat")};
+    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_EQ(rows(), found);
+    EXPECT_EQ(window().statusPanel->text(), QString::number(found.size()) + " Objects");
+    EXPECT_TRUE(charts().isVisible());
+    EXPECT_EQ(slicesOf(charts().countSeries).at(1).label,
+              "Largest " + QString::number(found.size()) + " Files  ");
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             window().tableSizeCombo, window().fileTypeCombo, window().editTypesButton,
+             window().scanButton, window().selectAllButton, window().unselectAllButton,
+             window().removeCheckedButton, window().moveCheckedButton, window().chartsButton}) {
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    // The read comes back late: its folder's files are never shown.
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), found);
+    EXPECT_EQ(window().scan.filesScanned, static_cast<int64_t>(found.size()));
+    EXPECT_EQ(slicesOf(charts().countSeries).at(1).label,
+              "Largest " + QString::number(found.size()) + " Files  ");
+}
+
+// The exit's question comes during the walk: No leaves it running; Yes ends it at once with
+// what it found, and the program goes without waiting for the walk's thread.
+TEST_F(LargestFilesWindowTest, ExitDuringTheWalkEndsItAtOnceOnYesOnly) {
+    for (const char* folder : {"a", "b"}) {
+        write(std::string(folder) + "/x.dat", "12345");
+        write(std::string(folder) + "/deeper/y.dat", "123");
+    }
+    startScripted();
+    openWindow();
+    const std::shared_ptr<Gate> gate = holdBeforeFolder(4);
+    startScan();
+    ASSERT_TRUE(untilHeldAt(*gate));
+    boxes->answers = {Button::No};
+    EXPECT_FALSE(app->mainWindow()->close());
+    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(progress().isVisible());
+    EXPECT_TRUE(rows().empty());
+
+    boxes->answers = {Button::Yes};
+    EXPECT_TRUE(app->mainWindow()->close());
+    EXPECT_EQ(boxes->shown.size(), 2u);
+    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_EQ(app->checksumWorker, nullptr);
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    EXPECT_EQ(entered, 4); // told to stop, the walk entered no further folder
 }
 
 TEST_F(LargestFilesWindowTest, RowCommandsOpenTheFolderAndCheckRows) {

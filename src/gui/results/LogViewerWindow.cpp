@@ -330,6 +330,7 @@ struct LogViewerWindow::LoadedDay {
     int error = 0;
     LogDayLines lines;
     std::vector<LogAction> actions; // views of `lines`
+    DetailRange lastDetails;        // the last action's detail lines
 
     // On the loading thread.
     void read() {
@@ -340,6 +341,9 @@ struct LogViewerWindow::LoadedDay {
             error = loadLogDay(folder, day, lines);
             if (error == 0) {
                 actions = parseActions(lines.lines);
+            }
+            if (!actions.empty()) {
+                lastDetails = detailLines(lines.lines, actions.back().headerLine);
             }
         } catch (const std::bad_alloc&) {
             error = ENOMEM; // a day too large for the memory left is not shown
@@ -385,18 +389,18 @@ void LogViewerWindow::showLoadedDay(LoadedDay& loaded, bool selectLastAction) {
                  .arg(kMostLogLines));
     }
     if (selectLastAction) {
-        showLastAction();
+        showLastAction(loaded.lastDetails);
     }
 }
 
-void LogViewerWindow::showLastAction() {
+void LogViewerWindow::showLastAction(DetailRange details) {
     if (actions.empty()) {
         return;
     }
     const int last = static_cast<int>(actions.size()) - 1;
     actionView->setFocus();
     actionView->selectRow(last);
-    showDetails(actions.back().headerLine);
+    showDetailLines(details);
     actionView->scrollTo(actionModel->index(last, 0));
 }
 
@@ -418,8 +422,11 @@ void LogViewerWindow::warn(const QString& text) {
 }
 
 void LogViewerWindow::showDetails(size_t headerLine) {
-    const auto [first, last] = detailLines(dayLines, headerLine);
-    shownDetails = dayLines.slice(first, last);
+    showDetailLines(detailLines(dayLines, headerLine));
+}
+
+void LogViewerWindow::showDetailLines(DetailRange details) {
+    shownDetails = dayLines.slice(details.first, details.second);
     detailModel->setRowCount(shownDetails.size());
     detailView->scrollToTop();
 }

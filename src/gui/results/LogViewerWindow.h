@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Application;
@@ -63,6 +64,9 @@ public:
     bool loadingDay() const { return dayLoad.running(); }
     // Shows the details of the action whose header is line `headerLine` of dayLines.
     void showDetails(size_t headerLine);
+    // Shows lines [first, second) of dayLines as the details.
+    using DetailRange = std::pair<size_t, size_t>;
+    void showDetailLines(DetailRange details);
 
     void onDaySelected();
     void onDayListRightClicked(const QPoint& pos);
@@ -89,7 +93,9 @@ private:
     int selectedAction() const;
     void clearActions();
     void showLoadedDay(LoadedDay& loaded, bool selectLastAction);
-    void showLastAction();
+    // Selects the last action and shows its detail lines, found when its day was read: on a
+    // large day they take a while to find.
+    void showLastAction(DetailRange details);
     // A day still being read is let go: whatever it gives is dropped.
     void stopLoading();
     void reportFailedDeletes(const QStringList& failures);

@@ -187,7 +187,7 @@ LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
     resize(634, 463);
     new WindowActivationFilter(this, [this] { onActivated(); });
     // A day's thread that ends without a result (it threw) leaves nothing loading.
-    connect(&dayLoad, &BackgroundWork::finished, this, [this] { unsetCursor(); });
+    connect(&dayLoad, &BackgroundWork::finished, this, [this] { showLoading(false); });
 }
 
 LogViewerWindow::~LogViewerWindow() = default;
@@ -211,6 +211,8 @@ void LogViewerWindow::buildDays() {
 
 void LogViewerWindow::buildActions() {
     actionsLabel = namedLabel("actionsLabel", "Actions:", this, true);
+    loadingLabel = namedLabel("loadingLabel", "Loading...", this);
+    loadingLabel->hide();
     actionModel = new LogTableModel(
         {QStringLiteral("Time"), QStringLiteral("Action")},
         [this](int row, int column, int role) -> QVariant {
@@ -276,7 +278,11 @@ void LogViewerWindow::layOut() {
     grid->addWidget(daysLabel, 0, 0);
     grid->addWidget(dayList, 1, 0, 2, 1);
     grid->addWidget(deleteAllButton, 3, 0);
-    grid->addWidget(actionsLabel, 0, 1);
+    auto* actionsHeading = new QHBoxLayout;
+    actionsHeading->addWidget(actionsLabel);
+    actionsHeading->addWidget(loadingLabel);
+    actionsHeading->addStretch(1);
+    grid->addLayout(actionsHeading, 0, 1);
     grid->addWidget(actionView, 1, 1);
     grid->addWidget(detailView, 2, 1);
     grid->addWidget(logFileActionsCheck, 3, 1);
@@ -360,7 +366,7 @@ void LogViewerWindow::loadSelectedDay(bool selectLastAction) {
     loaded->folder = logFolder();
     loaded->day = selected.front()->text().toStdString();
     loaded->beforeReading = beforeReadingDay;
-    setCursor(Qt::BusyCursor);
+    showLoading(true);
     dayLoad.start([this, loaded, selectLastAction](const WorkReplies& replies) {
         loaded->read();
         replies.post(
@@ -406,7 +412,16 @@ void LogViewerWindow::showLastAction(DetailRange details) {
 
 void LogViewerWindow::stopLoading() {
     dayLoad.letGo();
-    unsetCursor();
+    showLoading(false);
+}
+
+void LogViewerWindow::showLoading(bool loading) {
+    loadingLabel->setVisible(loading);
+    if (loading) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
 }
 
 void LogViewerWindow::hideEvent(QHideEvent* event) {

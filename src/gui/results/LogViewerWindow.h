@@ -37,6 +37,7 @@ public:
     QLabel* daysLabel;
     QListWidget* dayList;
     QLabel* actionsLabel;
+    QLabel* loadingLabel; // beside actionsLabel while a day is read
     QTableView* actionView;
     QTableView* detailView;
     QPushButton* deleteAllButton;
@@ -98,6 +99,7 @@ private:
     void showLastAction(DetailRange details);
     // A day still being read is let go: whatever it gives is dropped.
     void stopLoading();
+    void showLoading(bool loading);
     void reportFailedDeletes(const QStringList& failures);
     void warn(const QString& text);
 

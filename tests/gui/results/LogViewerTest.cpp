@@ -163,6 +163,8 @@ TEST_F(LogViewerTest, ControlsCaptionsAndColumns) {
     EXPECT_EQ(f.windowTitle(), "Application Log");
     EXPECT_EQ(f.daysLabel->text(), "Date:");
     EXPECT_EQ(f.actionsLabel->text(), "Actions:");
+    EXPECT_EQ(f.loadingLabel->text(), "Loading...");
+    EXPECT_FALSE(f.loadingLabel->font().bold());
     EXPECT_TRUE(f.daysLabel->font().bold());
     EXPECT_TRUE(f.actionsLabel->font().bold());
     EXPECT_EQ(f.deleteAllButton->text(), "Delete All Log");
@@ -580,12 +582,14 @@ TEST_F(LogViewerTest, ADayWhoseReadHangsHoldsUpNothing) {
     writeOneActionDay("26-01-01");
     writeDay("26-01-02", kJan2);
     open();
+    EXPECT_FALSE(window().loadingLabel->isVisible());
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
     const std::shared_ptr<Gate> gate = holdReading("26-01-01");
     clickDay(0);
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     EXPECT_LT(longestGapBetweenTicks(), 1000);
     EXPECT_TRUE(window().loadingDay());
+    EXPECT_TRUE(window().loadingLabel->isVisible());
     EXPECT_EQ(window().cursor().shape(), Qt::BusyCursor);
     // The day shown before stays, and its actions still answer a press.
     EXPECT_EQ(times().size(), 3);
@@ -596,6 +600,7 @@ TEST_F(LogViewerTest, ADayWhoseReadHangsHoldsUpNothing) {
     waitForDay();
     EXPECT_EQ(times(), QStringList{"26-01-01"});
     EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"}); // no action selected by a click
+    EXPECT_FALSE(window().loadingLabel->isVisible());
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(boxes->shown.empty());
 }
@@ -658,6 +663,7 @@ TEST_F(LogViewerTest, ADayStillBeingReadIsLetGoByWhatTheUserDoesNext) {
         ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
         c.act();
         EXPECT_FALSE(window().loadingDay());
+        EXPECT_FALSE(window().loadingLabel->isVisibleTo(&window()));
         EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(times(), c.shownTimes);
 
@@ -688,6 +694,7 @@ TEST_F(LogViewerTest, ADayThatRunsOutOfMemoryIsReportedOnceAndTheListsStay) {
                                         "\nCannot allocate memory");
     EXPECT_EQ(times().size(), 3);
     EXPECT_EQ(details().size(), 2);
+    EXPECT_FALSE(window().loadingLabel->isVisible());
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -345,9 +345,10 @@ struct LogViewerWindow::LoadedDay {
                 beforeReading(day);
             }
             error = loadLogDay(folder, day, lines);
-            if (error == 0) {
-                actions = parseActions(lines.lines);
+            if (error != 0) {
+                return;
             }
+            actions = parseActions(lines.lines);
             if (!actions.empty()) {
                 lastDetails = detailLines(lines.lines, actions.back().headerLine);
             }

@@ -2,18 +2,42 @@
 // actions, take the last action's detail lines.
 // - bmOpenDay: one batch of n detail lines after a few single-file entries.
 // - bmOpenLargeDay: the largest day the viewer loads (256 MiB) as single-file entries (a header
-//   and a detail line each), and the worst such days: nothing but CR line ends, Latin-1 text
-//   (every byte but the line ends decoded into two), and one line; reports the file's size and
-//   the peak of resident memory while it is opened, over the file's size (peak_over_file).
+//   and a detail line each), and the worst such days: one action whose detail lines are nothing
+//   but CR line ends, one whose detail lines are Latin-1 text (every byte but the line ends
+//   decoded into two), and one line; reports the file's size and the peak of resident memory
+//   while it is opened, over the file's size (peak_over_file).
+// Then the worst days as the user sees them: the log viewer (offscreen) shown on each day as
+// the latest, which it reads on a thread of its own; the time until the day's actions and the
+// last action's details are in its lists, and the longest time the window's event loop took
+// for one turn meanwhile (the gaps of a 1 ms timer). One line a day:
+//   window day=.. file_MiB=.. shown_ms=.. longest_gap_ms=..
+//   (shown_ms the best, longest_gap_ms the worst of a few showings, after a first one)
 
+#include "core/results/ActionLogFolder.h"
 #include "core/results/ActionLogReader.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
+#include "gui/results/LogViewerWindow.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -94,13 +118,14 @@ void writeRepeated(std::ofstream& out, const std::string& block, int64_t bytes) 
     }
 }
 
-// A day of `bytes` of the given kind.
-std::string largeDayFile(int64_t bytes, LargeDay kind) {
-    const std::string path = scratchDayPath();
+// Writes a day of `bytes` of the given kind.
+void writeLargeDay(const std::string& path, int64_t bytes, LargeDay kind) {
     std::ofstream out(path, std::ios::binary);
+    const std::string batch = "Sorrelwick Action:Batch Delete (26-01-02)\r\n";
     if (kind == LargeDay::CrLines) {
-        writeRepeated(out, std::string(1 << 20, '\r'), bytes);
-        return path;
+        out << batch;
+        writeRepeated(out, std::string(1 << 20, '\r'), bytes - int64_t(batch.size()));
+        return;
     }
     if (kind == LargeDay::Latin1Text) {
         std::string line(78, '\xE9');
@@ -109,8 +134,9 @@ std::string largeDayFile(int64_t bytes, LargeDay kind) {
         while (block.size() < (1 << 20)) {
             block += line;
         }
-        writeRepeated(out, block, bytes);
-        return path;
+        out << batch;
+        writeRepeated(out, block, bytes - int64_t(batch.size()));
+        return;
     }
     if (kind == LargeDay::OneLine) {
         const std::string head = "Sorrelwick Action:Delete File :  /d/";
@@ -118,7 +144,7 @@ std::string largeDayFile(int64_t bytes, LargeDay kind) {
         out << head;
         writeRepeated(out, std::string(1 << 20, 'x'), bytes - int64_t(head.size() + tail.size()));
         out << tail;
-        return path;
+        return;
     }
     const std::string name = kind == LargeDay::Latin1Entries ? "r\xE9sum\xE9" : "resume";
     std::ostringstream entries;
@@ -132,6 +158,11 @@ std::string largeDayFile(int64_t bytes, LargeDay kind) {
     for (int64_t written = 0; written + int64_t(block.size()) <= bytes; written += block.size()) {
         out << block;
     }
+}
+
+std::string largeDayFile(int64_t bytes, LargeDay kind) {
+    const std::string path = scratchDayPath();
+    writeLargeDay(path, bytes, kind);
     return path;
 }
 
@@ -186,6 +217,134 @@ BENCHMARK_CAPTURE(bmOpenLargeDay, one_line, LargeDay::OneLine)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// ---- the worst days in the log viewer ----------------------------------------------------
+
+class OkDialogs : public Dialogs {
+public:
+    Button message(QWidget*, const QString&, const QString&, Buttons, Icon) override {
+        return Button::Ok;
+    }
+    std::optional<QString> inputBox(QWidget*, const QString&, const QString&,
+                                    const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> browseFolder(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override {
+        return std::nullopt;
+    }
+};
+
+class NoDesktop : public DesktopServices {
+public:
+    bool openUrl(const QUrl&) override { return true; }
+    bool openPath(const std::string&) override { return true; }
+    void revealFile(const std::string&, std::function<void()>) override {}
+};
+
+constexpr auto kShowingWait = std::chrono::minutes(2);
+
+bool processUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(kShowingWait);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+struct Showing {
+    double shownMs = 0;
+    double longestGapMs = 0;
+};
+
+// Shows the viewer from another active window, as its command does, and times it until the
+// day it reads is in its lists; false when that does not come.
+bool showViewer(Application& app, LogViewerWindow& viewer, Showing& showing) {
+    app.mainWindow()->activateWindow();
+    if (!processUntil([&app] { return app.mainWindow()->isActiveWindow(); })) {
+        return false;
+    }
+    QElapsedTimer clock;
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    qint64 lastTick = 0;
+    bool loading = false;
+    bool shown = false;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        showing.longestGapMs = std::max(showing.longestGapMs, double(now - lastTick) / 1e6);
+        lastTick = now;
+        loading = loading || viewer.loadingDay();
+        if (loading && !viewer.loadingDay()) {
+            showing.shownMs = double(now) / 1e6;
+            shown = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(kShowingWait, &loop, &QEventLoop::quit);
+    clock.start();
+    ticker.start();
+    app.showLogViewer();
+    loop.exec();
+    return shown && viewer.actionView->model()->rowCount() > 0;
+}
+
+constexpr int kShowings = 3;
+
+// Each worst day as the only one of a fresh program's log folder.
+void showLargeDays(int argc, char** argv) {
+    char pattern[] = "/tmp/ferrowind-logbench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::abort();
+    }
+    const std::string root = pattern;
+    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::filesystem::create_directories(root + "/config");
+    std::filesystem::create_directories(actionLogFolder());
+    QApplication qt(argc, argv);
+    const std::pair<const char*, LargeDay> days[] = {{"cr_lines", LargeDay::CrLines},
+                                                     {"latin1_text", LargeDay::Latin1Text},
+                                                     {"one_line", LargeDay::OneLine}};
+    for (const auto& [name, kind] : days) {
+        const std::string path = dayFilePath(actionLogFolder(), "26-01-02");
+        writeLargeDay(path, int64_t(256) << 20, kind);
+        Application app(std::make_unique<OkDialogs>(), std::make_unique<NoDesktop>());
+        app.createWindows();
+        app.mainWindow()->show();
+        auto* viewer = app.mainWindow()->findChild<LogViewerWindow*>("logViewerWindow");
+        // The first showing builds the window too.
+        Showing firstShowing;
+        bool shown = showViewer(app, *viewer, firstShowing);
+        Showing figures{1e9, 0};
+        for (int k = 0; shown && k < kShowings; ++k) {
+            Showing showing;
+            shown = showViewer(app, *viewer, showing);
+            figures.shownMs = std::min(figures.shownMs, showing.shownMs);
+            figures.longestGapMs = std::max(figures.longestGapMs, showing.longestGapMs);
+        }
+        if (!shown) {
+            std::fprintf(stderr, "%s: the day was not shown\n", name);
+            std::exit(1);
+        }
+        std::printf("window day=%s file_MiB=%.0f shown_ms=%.0f longest_gap_ms=%.1f\n", name,
+                    double(std::filesystem::file_size(path)) / (1 << 20), figures.shownMs,
+                    figures.longestGapMs);
+    }
+    std::filesystem::remove_all(root);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    showLargeDays(argc, argv);
+    return 0;
+}

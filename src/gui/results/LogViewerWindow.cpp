@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +25,8 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <new>
 #include <system_error>
 
 // A list that holds no texts: it asks for a cell when the view paints it.
@@ -170,7 +173,8 @@ QString reasonText(int error) {
 } // namespace
 
 LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app) {
+    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app),
+      dayLoad(app.workThreads()) {
     setObjectName("logViewerWindow");
     setWindowTitle(QStringLiteral("Application Log"));
     centerOnScreenAtFirstShow(this);
@@ -182,6 +186,8 @@ LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
     setMinimumSize(625, 450);
     resize(634, 463);
     new WindowActivationFilter(this, [this] { onActivated(); });
+    // A day's thread that ends without a result (it threw) leaves nothing loading.
+    connect(&dayLoad, &BackgroundWork::finished, this, [this] { showLoading(false); });
 }
 
 LogViewerWindow::~LogViewerWindow() = default;
@@ -205,6 +211,8 @@ void LogViewerWindow::buildDays() {
 
 void LogViewerWindow::buildActions() {
     actionsLabel = namedLabel("actionsLabel", "Actions:", this, true);
+    loadingLabel = namedLabel("loadingLabel", "Loading...", this);
+    loadingLabel->hide();
     actionModel = new LogTableModel(
         {QStringLiteral("Time"), QStringLiteral("Action")},
         [this](int row, int column, int role) -> QVariant {
@@ -270,7 +278,11 @@ void LogViewerWindow::layOut() {
     grid->addWidget(daysLabel, 0, 0);
     grid->addWidget(dayList, 1, 0, 2, 1);
     grid->addWidget(deleteAllButton, 3, 0);
-    grid->addWidget(actionsLabel, 0, 1);
+    auto* actionsHeading = new QHBoxLayout;
+    actionsHeading->addWidget(actionsLabel);
+    actionsHeading->addWidget(loadingLabel);
+    actionsHeading->addStretch(1);
+    grid->addLayout(actionsHeading, 0, 1);
     grid->addWidget(actionView, 1, 1);
     grid->addWidget(detailView, 2, 1);
     grid->addWidget(logFileActionsCheck, 3, 1);
@@ -296,6 +308,7 @@ void LogViewerWindow::onReloadTimerTick() {
     reloadTimer->stop();
     loadDayList();
     if (dayList->count() == 0) {
+        stopLoading();
         clearActions(); // no day is left to show actions of
         return;
     }
@@ -303,15 +316,7 @@ void LogViewerWindow::onReloadTimerTick() {
         const QSignalBlocker quiet(dayList);
         dayList->setCurrentRow(dayList->count() - 1);
     }
-    loadSelectedDay();
-    if (actions.empty()) {
-        return;
-    }
-    const int last = static_cast<int>(actions.size()) - 1;
-    actionView->setFocus();
-    actionView->selectRow(last);
-    showDetails(actions.back().headerLine);
-    actionView->scrollTo(actionModel->index(last, 0));
+    loadSelectedDay(true);
 }
 
 void LogViewerWindow::loadDayList() {
@@ -322,43 +327,122 @@ void LogViewerWindow::loadDayList() {
     }
 }
 
-void LogViewerWindow::loadSelectedDay() {
+// A day as its thread reads it. The thread has the folder's name, never the window's state: it
+// opens the folder itself, so nothing the window does meanwhile can change what it reads.
+struct LogViewerWindow::LoadedDay {
+    std::string folder;
+    std::string day;
+    std::function<void(const std::string& day)> beforeReading;
+    int error = 0;
+    LogDayLines lines;
+    std::vector<LogAction> actions; // views of `lines`
+    DetailRange lastDetails;        // the last action's detail lines
+
+    // On the loading thread.
+    void read() {
+        try {
+            if (beforeReading) {
+                beforeReading(day);
+            }
+            error = loadLogDay(folder, day, lines);
+            if (error != 0) {
+                return;
+            }
+            actions = parseActions(lines.lines);
+            if (!actions.empty()) {
+                lastDetails = detailLines(lines.lines, actions.back().headerLine);
+            }
+        } catch (const std::bad_alloc&) {
+            error = ENOMEM; // a day too large for the memory left is not shown
+        }
+    }
+};
+
+void LogViewerWindow::loadSelectedDay(bool selectLastAction) {
     const QList<QListWidgetItem*> selected = dayList->selectedItems();
     if (selected.isEmpty()) {
         return;
     }
-    const std::string day = selected.front()->text().toStdString();
-    const QString path = text(dayFilePath(logFolder(), day));
-    LogDayLines loaded;
-    if (const int error = loadLogDay(logFolder(), day, loaded); error != 0) {
-        const QString why = error == EFBIG ? QStringLiteral("It is larger than %1 MB, too large "
-                                                            "to show.")
-                                                 .arg(kLargestLogDay >> 20)
-                                           : reasonText(error);
+    auto loaded = std::make_shared<LoadedDay>();
+    loaded->folder = logFolder();
+    loaded->day = selected.front()->text().toStdString();
+    loaded->beforeReading = beforeReadingDay;
+    showLoading(true);
+    dayLoad.start([this, loaded, selectLastAction](const WorkReplies& replies) {
+        loaded->read();
+        replies.post(
+            [this, loaded, selectLastAction] { showLoadedDay(*loaded, selectLastAction); });
+    });
+}
+
+void LogViewerWindow::showLoadedDay(LoadedDay& loaded, bool selectLastAction) {
+    stopLoading();
+    const QString path = text(dayFilePath(loaded.folder, loaded.day));
+    if (loaded.error != 0) {
+        const QString why = loaded.error == EFBIG
+                                ? QStringLiteral("It is larger than %1 MB, too large "
+                                                 "to show.")
+                                      .arg(kLargestLogDay >> 20)
+                                : reasonText(loaded.error);
         warn(QStringLiteral("The log file could not be read:\n") + path + "\n" + why);
         return;
     }
-    dayLines = std::move(loaded.lines);
-    listActions();
-    if (loaded.cut) {
+    dayLines = std::move(loaded.lines.lines);
+    actions = std::move(loaded.actions);
+    actionModel->setRowCount(actions.size());
+    if (loaded.lines.cut) {
         warn(QStringLiteral("The log file is shown cut:\n") + path +
              QStringLiteral("\nIt has more than %1 lines; only the first %1 are shown.")
                  .arg(kMostLogLines));
     }
+    if (selectLastAction) {
+        showLastAction(loaded.lastDetails);
+    }
+}
+
+void LogViewerWindow::showLastAction(DetailRange details) {
+    if (actions.empty()) {
+        return;
+    }
+    const int last = static_cast<int>(actions.size()) - 1;
+    actionView->setFocus();
+    actionView->selectRow(last);
+    showDetailLines(details);
+    actionView->scrollTo(actionModel->index(last, 0));
+}
+
+void LogViewerWindow::stopLoading() {
+    dayLoad.letGo();
+    showLoading(false);
+}
+
+void LogViewerWindow::showLoading(bool loading) {
+    loadingLabel->setVisible(loading);
+    if (loading) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void LogViewerWindow::hideEvent(QHideEvent* event) {
+    // A day that comes in once the window is closed is not shown; minimizing keeps it coming.
+    if (!event->spontaneous()) {
+        stopLoading();
+    }
+    QDialog::hideEvent(event);
 }
 
 void LogViewerWindow::warn(const QString& text) {
     app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
-void LogViewerWindow::listActions() {
-    actions = parseActions(dayLines);
-    actionModel->setRowCount(actions.size());
+void LogViewerWindow::showDetails(size_t headerLine) {
+    showDetailLines(detailLines(dayLines, headerLine));
 }
 
-void LogViewerWindow::showDetails(size_t headerLine) {
-    const auto [first, last] = detailLines(dayLines, headerLine);
-    shownDetails = dayLines.slice(first, last);
+void LogViewerWindow::showDetailLines(DetailRange details) {
+    shownDetails = dayLines.slice(details.first, details.second);
     detailModel->setRowCount(shownDetails.size());
     detailView->scrollToTop();
 }
@@ -376,7 +460,7 @@ int LogViewerWindow::selectedAction() const {
 }
 
 void LogViewerWindow::onDaySelected() {
-    loadSelectedDay();
+    loadSelectedDay(false);
 }
 
 void LogViewerWindow::onDayListRightClicked(const QPoint& pos) {
@@ -426,6 +510,7 @@ void LogViewerWindow::onDeleteDayTriggered() {
                               Dialogs::Icon::Question) != Dialogs::Button::Yes) {
         return;
     }
+    stopLoading(); // the shown actions stay as they are
     if (const int error = deleteLogDay(logFolder(), day.toStdString()); error != 0) {
         reportFailedDeletes({day + ": " + reasonText(error)});
         return;
@@ -444,6 +529,7 @@ void LogViewerWindow::onDeleteAllClicked() {
                               Dialogs::Icon::Question) != Dialogs::Button::Yes) {
         return;
     }
+    stopLoading();
     QStringList kept;
     QStringList failures;
     for (int i = 0; i < dayList->count(); ++i) {

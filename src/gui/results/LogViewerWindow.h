@@ -1,17 +1,21 @@
 #pragma once
 
 #include "core/results/ActionLogReader.h"
+#include "gui/platform/BackgroundWork.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Application;
 class QAction;
 class QCheckBox;
+class QHideEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -33,6 +37,7 @@ public:
     QLabel* daysLabel;
     QListWidget* dayList;
     QLabel* actionsLabel;
+    QLabel* loadingLabel; // beside actionsLabel while a day is read
     QTableView* actionView;
     QTableView* detailView;
     QPushButton* deleteAllButton;
@@ -42,18 +47,27 @@ public:
     QAction* deleteDayAction;
     QTimer* reloadTimer;
 
-    TextLines dayLines;     // the selected day's file
+    TextLines dayLines;     // the day whose actions are shown
     TextLines shownDetails; // the detail lines shown
+
+    // Called on the loading thread before a day's file is read; a test holds the load there.
+    std::function<void(const std::string& day)> beforeReadingDay;
 
     static std::string logFolder();
 
     void onActivated();
     void onReloadTimerTick();
     void loadDayList();
-    void loadSelectedDay();
-    void listActions();
+    // Reads the selected day on a thread of its own, letting go of a day still being read; its
+    // actions are shown when it has been read, the last one selected when asked.
+    void loadSelectedDay(bool selectLastAction);
+    // A day is being read.
+    bool loadingDay() const { return dayLoad.running(); }
     // Shows the details of the action whose header is line `headerLine` of dayLines.
     void showDetails(size_t headerLine);
+    // Shows lines [first, second) of dayLines as the details.
+    using DetailRange = std::pair<size_t, size_t>;
+    void showDetailLines(DetailRange details);
 
     void onDaySelected();
     void onDayListRightClicked(const QPoint& pos);
@@ -65,7 +79,12 @@ public:
     void onLogFileActionsToggled();
     void onCloseClicked();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    struct LoadedDay;
+
     void buildDays();
     void buildActions();
     void buildDetails();
@@ -74,10 +93,18 @@ private:
     const LogAction& actionOfRow(int row) const { return actions[static_cast<size_t>(row)]; }
     int selectedAction() const;
     void clearActions();
+    void showLoadedDay(LoadedDay& loaded, bool selectLastAction);
+    // Selects the last action and shows its detail lines, found when its day was read: on a
+    // large day they take a while to find.
+    void showLastAction(DetailRange details);
+    // A day still being read is let go: whatever it gives is dropped.
+    void stopLoading();
+    void showLoading(bool loading);
     void reportFailedDeletes(const QStringList& failures);
     void warn(const QString& text);
 
     Application& app;
+    BackgroundWork dayLoad;
     std::vector<LogAction> actions; // the rows of actionView
     LogTableModel* actionModel;
     LogTableModel* detailModel;

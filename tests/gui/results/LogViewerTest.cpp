@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <new>
 #include <set>
 #include <unistd.h>
 
@@ -41,6 +43,11 @@ protected:
         fs::create_directories(logFolder());
         std::ofstream(logFolder() / (day + ".txt"), std::ios::binary) << bytes;
     }
+    // A day of one action, stamped with the day.
+    void writeOneActionDay(const std::string& day) const {
+        writeDay(day,
+                 "Sorrelwick Action:Batch Delete (" + day + ")\r\n1 Delete: /d/" + day + "\r\n");
+    }
     // Puts a folder in the place of a listed day's file: it can be neither read nor deleted.
     void spoil(const std::string& day) const {
         fs::remove(logFolder() / (day + ".txt"));
@@ -55,6 +62,39 @@ protected:
     void showWindow() {
         showAndActivate(&MainWindow::onLogClicked, &find<LogViewerWindow>("logViewerWindow"));
         ASSERT_TRUE(processUntil([this] { return !window().reloadTimer->isActive(); }));
+        waitForDay();
+    }
+    // Until the day being read is shown; a slow machine may take its time.
+    void waitForDay() {
+        ASSERT_TRUE(processUntil([this] { return !window().loadingDay(); }, 60000));
+    }
+
+    // Holds the reading of `day` on its thread, the stand-in for a read that hangs.
+    std::shared_ptr<Gate> holdReading(const std::string& day) {
+        std::shared_ptr<Gate> gate = newGate();
+        window().beforeReadingDay = [gate, day](const std::string& read) {
+            if (read == day) {
+                gate->pass();
+            }
+        };
+        return gate;
+    }
+    // The longest time between two ticks of a 10 ms timer over a few dozen ticks.
+    static qint64 longestGapBetweenTicks() {
+        QElapsedTimer sinceLast;
+        qint64 longest = 0;
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (ticks++ > 0) {
+                longest = std::max(longest, sinceLast.elapsed());
+            }
+            sinceLast.start();
+        });
+        ticker.start();
+        EXPECT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
+        return longest;
     }
 
     QStringList days() {
@@ -123,6 +163,8 @@ TEST_F(LogViewerTest, ControlsCaptionsAndColumns) {
     EXPECT_EQ(f.windowTitle(), "Application Log");
     EXPECT_EQ(f.daysLabel->text(), "Date:");
     EXPECT_EQ(f.actionsLabel->text(), "Actions:");
+    EXPECT_EQ(f.loadingLabel->text(), "Loading...");
+    EXPECT_FALSE(f.loadingLabel->font().bold());
     EXPECT_TRUE(f.daysLabel->font().bold());
     EXPECT_TRUE(f.actionsLabel->font().bold());
     EXPECT_EQ(f.deleteAllButton->text(), "Delete All Log");
@@ -212,6 +254,7 @@ TEST_F(LogViewerTest, KeyboardMovesTheDayButNotTheDetails) {
     window().dayList->setFocus();
     key(window().dayList, Qt::Key_Up);
     EXPECT_EQ(selectedDay(), "26-01-01");
+    waitForDay();
     EXPECT_EQ(times(), QStringList{"26-01-01"});
 }
 
@@ -319,13 +362,16 @@ TEST_F(LogViewerTest, AClickLoadsTheDayOnceAlsoWhenTheRightButtonChoseIt) {
     rightClickDay(onDay(0));
     window().dayMenu->hide();
     EXPECT_EQ(selectedDay(), "26-01-01");
-    EXPECT_EQ(times().size(), 3); // chosen for the menu, not loaded
+    EXPECT_FALSE(window().loadingDay()); // chosen for the menu, not loaded
+    EXPECT_EQ(times().size(), 3);
     clickDay(0);
+    waitForDay();
     EXPECT_EQ(times(), QStringList{"26-01-01"});
 
     spoil("26-01-02");
     boxes->answers = {Dialogs::Button::Ok};
     clickDay(1);
+    waitForDay();
     EXPECT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(times(), QStringList{"26-01-01"});
 }
@@ -361,6 +407,7 @@ TEST_F(LogViewerTest, AnUnreadableDayIsReportedOnceAndTheListsStay) {
     spoil("26-01-01");
     boxes->answers = {Dialogs::Button::Ok};
     window().dayList->setCurrentRow(0);
+    waitForDay();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "The log file could not be read:\n" +
                                         QString::fromStdString(logFolder() / "26-01-01.txt") +
@@ -371,6 +418,7 @@ TEST_F(LogViewerTest, AnUnreadableDayIsReportedOnceAndTheListsStay) {
     EXPECT_EQ(details().size(), 2);
 
     window().dayList->setCurrentRow(1); // still usable
+    waitForDay();
     EXPECT_EQ(times().size(), 3);
     pressAction(0);
     EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"});
@@ -393,6 +441,7 @@ TEST_F(LogViewerTest, ADayTooLargeIsNotLoadedAndLongLinesAreShownCut) {
     EXPECT_TRUE(times().isEmpty());
 
     window().dayList->setCurrentRow(0);
+    waitForDay();
     pressAction(0);
     // Both prefixes are 16 characters long; 4096 bytes of each line are shown.
     const QString shownPath = QString(4096 - 16, 'p') + QChar(0x2026);
@@ -479,6 +528,7 @@ TEST_F(LogViewerTest, TheLatestDayUnreadableAtActivationWarnsOnce) {
     EXPECT_TRUE(boxes->shown[0].text.endsWith("\nPermission denied"));
     EXPECT_EQ(days(), (QStringList{"26-01-01", "26-01-02"}));
     window().dayList->setCurrentRow(0);
+    waitForDay();
     EXPECT_EQ(times(), QStringList{"26-01-01"});
 }
 
@@ -514,6 +564,7 @@ TEST_F(LogViewerTest, AnotherActivationRebuildsTheLists) {
     EXPECT_EQ(actionTexts(), QStringList{QString::fromUtf8("Delete File :  /d/café")});
     EXPECT_EQ(details(), QStringList{QString::fromUtf8("1 Delete File: /d/café")});
     window().dayList->setCurrentRow(0);
+    waitForDay();
     EXPECT_EQ(times(), QStringList{"10:00:00"});
 
     activateMainWindow();
@@ -523,6 +574,128 @@ TEST_F(LogViewerTest, AnotherActivationRebuildsTheLists) {
     EXPECT_EQ(days(), QStringList());
     EXPECT_EQ(times(), QStringList());
     EXPECT_EQ(details(), QStringList());
+}
+
+// A day whose read hangs holds up neither the window nor its input; the window says it is
+// loading and shows the day once it has been read.
+TEST_F(LogViewerTest, ADayWhoseReadHangsHoldsUpNothing) {
+    writeOneActionDay("26-01-01");
+    writeDay("26-01-02", kJan2);
+    open();
+    EXPECT_FALSE(window().loadingLabel->isVisible());
+    EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
+    const std::shared_ptr<Gate> gate = holdReading("26-01-01");
+    clickDay(0);
+    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    EXPECT_LT(longestGapBetweenTicks(), 1000);
+    EXPECT_TRUE(window().loadingDay());
+    EXPECT_TRUE(window().loadingLabel->isVisible());
+    EXPECT_EQ(window().cursor().shape(), Qt::BusyCursor);
+    // The day shown before stays, and its actions still answer a press.
+    EXPECT_EQ(times().size(), 3);
+    pressAction(0);
+    EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"});
+
+    gate->open();
+    waitForDay();
+    EXPECT_EQ(times(), QStringList{"26-01-01"});
+    EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"}); // no action selected by a click
+    EXPECT_FALSE(window().loadingLabel->isVisible());
+    EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(boxes->shown.empty());
+}
+
+// What the user does next while a day is read wins: that day is let go, and what its read
+// gives when it comes back is never shown.
+TEST_F(LogViewerTest, ADayStillBeingReadIsLetGoByWhatTheUserDoesNext) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QStringList shownTimes; // the action rows once the user's step is done
+    };
+    const Case cases[] = {
+        {"another day chosen",
+         [&] {
+             clickDay(1);
+             waitForDay();
+         },
+         {"26-01-02"}},
+        {"the window activated again",
+         [&] {
+             activateMainWindow();
+             showWindow();
+         },
+         {"26-01-03"}},
+        {"a day deleted",
+         [&] {
+             rightClickDay(onDay(1));
+             window().dayMenu->hide();
+             boxes->answers = {Dialogs::Button::Yes};
+             window().deleteDayAction->trigger();
+             EXPECT_EQ(days(), (QStringList{"26-01-01", "26-01-03"}));
+         },
+         {"26-01-03"}},
+        {"every day deleted",
+         [&] {
+             boxes->answers = {Dialogs::Button::Yes};
+             window().deleteAllButton->click();
+             EXPECT_EQ(days(), QStringList());
+         },
+         {}},
+        {"the window closed",
+         [&] {
+             window().closeButton->click();
+             EXPECT_FALSE(window().isVisible());
+         },
+         {"26-01-03"}},
+    };
+    startScripted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* day : {"26-01-01", "26-01-02", "26-01-03"}) {
+            writeOneActionDay(day);
+        }
+        activateMainWindow();
+        showWindow();
+        ASSERT_EQ(times(), QStringList{"26-01-03"});
+        const std::shared_ptr<Gate> gate = holdReading("26-01-01");
+        clickDay(0);
+        ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+        c.act();
+        EXPECT_FALSE(window().loadingDay());
+        EXPECT_FALSE(window().loadingLabel->isVisibleTo(&window()));
+        EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(times(), c.shownTimes);
+
+        gate->open();
+        ASSERT_TRUE(waitForWorkThreads());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(times(), c.shownTimes);
+        EXPECT_TRUE(boxes->answers.empty());
+    }
+}
+
+// A day too large for the memory left is reported like any day that cannot be read.
+TEST_F(LogViewerTest, ADayThatRunsOutOfMemoryIsReportedOnceAndTheListsStay) {
+    writeOneActionDay("26-01-01");
+    writeDay("26-01-02", kJan2);
+    open();
+    window().beforeReadingDay = [](const std::string& day) {
+        if (day == "26-01-01") {
+            throw std::bad_alloc();
+        }
+    };
+    boxes->answers = {Dialogs::Button::Ok};
+    clickDay(0);
+    waitForDay();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].text, "The log file could not be read:\n" +
+                                        QString::fromStdString(logFolder() / "26-01-01.txt") +
+                                        "\nCannot allocate memory");
+    EXPECT_EQ(times().size(), 3);
+    EXPECT_EQ(details().size(), 2);
+    EXPECT_FALSE(window().loadingLabel->isVisible());
+    EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace

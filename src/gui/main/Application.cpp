@@ -102,6 +102,9 @@ void Application::createWindows() {
 
 void Application::stopSearches() {
     scanDriver_->stop();
+    if (copySearch) {
+        copySearch->stopSearch();
+    }
     state.largestScanStopRequested = true;
     {
         std::lock_guard lock(state.crc.mutex);

@@ -18,7 +18,6 @@ class QuietHost : public CopySearchHost {
 public:
     std::vector<std::string> hits;
 
-    void processMessages() override {}
     void showFile(const std::string&) override {}
     void gettingCrc(const std::string&) override {}
     void setProgress(int) override {}
@@ -63,7 +62,8 @@ int main(int argc, char** argv) {
     std::atomic<bool> stopped{false};
     const auto start = std::chrono::steady_clock::now();
     CopyTarget copyTarget = targetOf(target);
-    if (modeComparesContent(mode) && !readTargetContent(copyTarget, target, slot, host).ok()) {
+    if (modeComparesContent(mode) &&
+        !readTargetContent(copyTarget, target, slot, stopped, host).ok()) {
         std::fprintf(stderr, "%s could not be read\n", target.c_str());
         return 1;
     }

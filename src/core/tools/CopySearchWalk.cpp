@@ -11,8 +11,9 @@ namespace {
 constexpr int64_t kStatusEvery = 300;
 
 // One checksum request to the worker, with progress against the file's size.
-CrcWait crcWait(CopySearchHost& host, int64_t size) {
+CrcWait crcWait(CopySearchHost& host, int64_t size, const std::atomic<bool>& stop) {
     CrcWait wait;
+    wait.stopped = [&stop] { return stop.load(); };
     wait.progress = [&host, size](int64_t done) {
         if (size > 0) {
             host.setProgress(crcProgress(done, size));
@@ -58,8 +59,8 @@ CopyTarget targetOf(const std::string& path) {
 }
 
 CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
-                           CopySearchHost& host) {
-    const CrcReply reply = requestCrc(slot, path, crcWait(host, target.size));
+                           const std::atomic<bool>& stop, CopySearchHost& host) {
+    const CrcReply reply = requestCrc(slot, path, crcWait(host, target.size, stop));
     if (reply.ok()) {
         target.crc = reply.crc;
         target.digest = reply.digest;
@@ -68,10 +69,10 @@ CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot&
 }
 
 CopySearchWalk::CopySearchWalk(CopySearchMode mode, const CopyTarget& target, CrcSlot& slot,
-                               const std::atomic<bool>& scanStopped, CopySearchHost& host,
+                               const std::atomic<bool>& stop, CopySearchHost& host,
                                WalkTestHooks hooks)
-    : mode(mode), target(target), slot(slot), stopFlag(scanStopped), host(host),
-      walker({skippedFolderName, true, std::move(hooks)}, scanStopped), folders(walker.folders()) {}
+    : mode(mode), target(target), slot(slot), stopFlag(stop), host(host),
+      walker({skippedFolderName, true, std::move(hooks)}, stop), folders(walker.folders()) {}
 
 void CopySearchWalk::searchFolders(const std::vector<std::string>& rows) {
     for (const size_t r : rowsToScan(rows)) {
@@ -82,7 +83,6 @@ void CopySearchWalk::searchFolders(const std::vector<std::string>& rows) {
 }
 
 bool CopySearchWalk::enterFolder() {
-    host.processMessages();
     return !stopFlag;
 }
 
@@ -96,7 +96,11 @@ void CopySearchWalk::folderFailed(uint32_t folder, const std::exception& error) 
                                        : folders.name(folder));
 }
 
+// A stopped search is over for whoever started it: the worker it shares is left alone.
 void CopySearchWalk::file(uint32_t folder, const FolderEntry& entry) {
+    if (stopFlag) {
+        return;
+    }
     if (filesMet % kStatusEvery == 0) {
         host.showFile(folders.path(folder) + entry.name);
     }
@@ -136,7 +140,7 @@ bool CopySearchWalk::sameContent(uint32_t folder, const FolderEntry& entry) {
     host.gettingCrc(folders.path(folder) + entry.name);
     std::shared_ptr<const ReadOnlyFile> file =
         folders.openFile(folder, entry.name.c_str(), listedFile(entry));
-    const CrcReply reply = requestCrc(slot, std::move(file), crcWait(host, entry.size));
+    const CrcReply reply = requestCrc(slot, std::move(file), crcWait(host, entry.size, stopFlag));
     return reply.ok() && reply.crc == *target.crc && reply.digest == target.digest;
 }
 

@@ -51,11 +51,11 @@ struct CopyHit {
     int64_t mtime = 0; // seconds since the epoch
 };
 
-// What the search reports to while it runs. Paths are the file system's bytes.
+// What the search reports to while it runs, on the search's thread. Paths are the file
+// system's bytes.
 class CopySearchHost {
 public:
     virtual ~CopySearchHost() = default;
-    virtual void processMessages() = 0;
     virtual void showFile(const std::string& path) = 0;   // every 300th file met
     virtual void gettingCrc(const std::string& path) = 0; // a candidate's content is read
     virtual void setProgress(int percent) = 0;            // of the checksum under way
@@ -65,8 +65,9 @@ public:
 };
 
 // CRC and Name+CRC: checksums the chosen file into the target; the reply says how the job ended.
+// The stop flag cuts the job short.
 CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot& slot,
-                           CopySearchHost& host);
+                           const std::atomic<bool>& stop, CopySearchHost& host);
 
 // One search over the listed folders (see FolderWalker). Only regular files are files; links
 // are not followed inside the trees; every folder is walked once, however many rows or paths
@@ -75,11 +76,10 @@ CrcReply readTargetContent(CopyTarget& target, const std::string& path, CrcSlot&
 class CopySearchWalk : FolderWalker::Visitor {
 public:
     CopySearchWalk(CopySearchMode mode, const CopyTarget& target, CrcSlot& slot,
-                   const std::atomic<bool>& scanStopped, CopySearchHost& host,
-                   WalkTestHooks hooks = {});
+                   const std::atomic<bool>& stop, CopySearchHost& host, WalkTestHooks hooks = {});
 
-    // The rows top to bottom; a row inside another row is reached through that one. The stop
-    // flag is tested at the start of every folder.
+    // The rows top to bottom; a row inside another row is reached through that one. Once the
+    // stop flag is raised, the checksum under way is cut short and nothing more is examined.
     void searchFolders(const std::vector<std::string>& rows);
 
     int64_t filesMet = 0; // file entries met; paces the status

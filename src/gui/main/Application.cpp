@@ -103,6 +103,7 @@ void Application::createWindows() {
 void Application::stopSearches() {
     scanDriver_->stop();
     largestFiles->stopWalk();
+    copySearch->stopSearch();
     {
         std::lock_guard lock(state.crc.mutex);
         state.crc.requestRaised.store(false, std::memory_order_release);

@@ -3,7 +3,6 @@
 #include "core/platform/DosDateTime.h"
 #include "core/platform/FileRead.h"
 #include "core/platform/PathText.h"
-#include "core/platform/ScopeExit.h"
 #include "core/scan/FolderListRules.h"
 #include "core/scan/OperationFailure.h"
 #include "core/tools/ToolFiles.h"
@@ -20,7 +19,6 @@
 #include "gui/scan/SearchProgress.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QDate>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -33,12 +31,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -71,8 +74,160 @@ QString modifiedText(int64_t mtime, bool withTime) {
 
 } // namespace
 
+// What the search's thread has reported and the window has not shown yet: only the latest
+// texts and progress, and every copy found.
+struct CopySearchWindow::Unshown {
+    bool walkBegun = false;
+    std::optional<std::string> shownFile;
+    std::optional<std::string> crcOf; // reported after shownFile
+    std::optional<int> progress;
+    std::vector<CopyHit> hits;
+};
+
+// What the search's thread has of its own: nothing of it is the window's.
+struct CopySearchWindow::Job {
+    CopySearchMode mode;
+    std::string target;
+    std::vector<std::string> rows;
+    TestHooks hooks;
+    CrcSlot& crc; // the application's: its worker outlives every thread of a search
+    // Raised, under `lock`, once the window has ended the search: the thread stops and
+    // whatever it finds later is dropped.
+    std::atomic<bool> stopped{false};
+    std::mutex lock;
+    std::condition_variable answered;
+    Unshown unshown;
+    bool updatePosted = false;   // an update is on its way to the window
+    bool awaitingAnswer = false; // the thread waits until a box it asked for is answered
+
+    void run(Relay& relay);
+    void stop();
+    std::vector<CopyHit> takeHits();
+};
+
+// The window as the search's thread reports to it: texts and progress keep their latest value
+// and reach the window, with the copies found, in one update at a time however fast they
+// come; a box holds the thread until it is answered, as the walk went on only then.
+class CopySearchWindow::Relay : public CopySearchHost {
+public:
+    // `window` is used on the GUI thread only.
+    Relay(WorkReplies replies, std::shared_ptr<Job> job, CopySearchWindow& window)
+        : replies(std::move(replies)), job(std::move(job)), window(window) {}
+
+    void showFile(const std::string& path) override {
+        update([&](Unshown& u) {
+            u.shownFile = path;
+            u.crcOf.reset();
+        });
+    }
+    void gettingCrc(const std::string& path) override {
+        update([&](Unshown& u) { u.crcOf = path; });
+        if (job->hooks.beforeChecksum) {
+            job->hooks.beforeChecksum(path);
+        }
+    }
+    // Each file sets 0: only a change is worth a trip to the window.
+    void setProgress(int percent) override {
+        if (std::exchange(lastProgress, percent) != percent) {
+            update([&](Unshown& u) { u.progress = percent; });
+        }
+    }
+    void hit(const CopyHit& found) override {
+        update([&](Unshown& u) { u.hits.push_back(found); });
+    }
+    void folderError(const std::string& reason, const std::string& folder) override {
+        showAndWait([reason, folder](CopySearchWindow& w) {
+            w.say(QString::fromStdString(reason) + " " + fileNameText(folder));
+        });
+    }
+    void beginWalk() {
+        update([](Unshown& u) { u.walkBegun = true; });
+    }
+    void sayUnreadable(const std::string& path, int error) {
+        showAndWait([path, error](CopySearchWindow& w) {
+            w.say("File " + fileNameText(path) + " could not be read: " +
+                  QString::fromStdString(std::generic_category().message(error)));
+        });
+    }
+
+private:
+    void update(const std::function<void(Unshown&)>& change) {
+        {
+            const std::lock_guard guard(job->lock);
+            if (job->stopped) {
+                return;
+            }
+            change(job->unshown);
+            if (std::exchange(job->updatePosted, true)) {
+                return;
+            }
+        }
+        replies.post([job = job, &window = window] { window.showUnshown(*job); });
+    }
+
+    // Everything reported before the box is shown before it.
+    void showAndWait(std::function<void(CopySearchWindow&)> box) {
+        {
+            const std::lock_guard guard(job->lock);
+            if (job->stopped) {
+                return;
+            }
+            job->awaitingAnswer = true;
+        }
+        replies.post([job = job, &window = window, box = std::move(box)] {
+            box(window);
+            {
+                const std::lock_guard guard(job->lock);
+                job->awaitingAnswer = false;
+            }
+            job->answered.notify_all();
+        });
+        std::unique_lock lock(job->lock);
+        job->answered.wait(lock, [this] { return !job->awaitingAnswer || job->stopped; });
+    }
+
+    WorkReplies replies;
+    std::shared_ptr<Job> job;
+    CopySearchWindow& window;
+    int lastProgress = 0; // as the window's bar shows it when a search starts
+};
+
+// On the search's thread. The target is taken once: what the field shows later changes
+// nothing in a running search.
+void CopySearchWindow::Job::run(Relay& relay) {
+    CopyTarget copyTarget = targetOf(target);
+    if (modeComparesContent(mode)) {
+        if (hooks.beforeChecksum) {
+            hooks.beforeChecksum(target);
+        }
+        const CrcReply reply = readTargetContent(copyTarget, target, crc, stopped, relay);
+        if (reply.outcome == CrcOutcome::CouldNotOpen || reply.outcome == CrcOutcome::ReadError) {
+            relay.sayUnreadable(target, reply.ioResult);
+            relay.beginWalk();
+            return;
+        }
+    }
+    relay.beginWalk();
+    CopySearchWalk walk(mode, copyTarget, crc, stopped, relay, hooks.walk);
+    walk.searchFolders(rows);
+}
+
+// Also lets a thread waiting for an answer go on to its end.
+void CopySearchWindow::Job::stop() {
+    {
+        const std::lock_guard guard(lock);
+        stopped = true;
+    }
+    answered.notify_all();
+}
+
+std::vector<CopyHit> CopySearchWindow::Job::takeHits() {
+    const std::lock_guard guard(lock);
+    return std::exchange(unshown.hits, {});
+}
+
 CopySearchWindow::CopySearchWindow(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app) {
+    : QDialog(parent, kDialogFrame), app(app), work(app.workThreads()) {
     setObjectName("copySearchWindow");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
     centerOnScreenAtFirstShow(this);
@@ -89,7 +244,14 @@ CopySearchWindow::CopySearchWindow(Application& app, QWidget* parent)
             [this](bool busy) { startButton->setEnabled(!busy); });
 }
 
-CopySearchWindow::~CopySearchWindow() = default;
+CopySearchWindow::~CopySearchWindow() {
+    if (job) {
+        job->stop();
+    }
+    // The windows are going: none of them is told that the search ended.
+    const QSignalBlocker quiet(&app);
+    operation.reset();
+}
 
 void CopySearchWindow::buildFileRow() {
     auto* row = new QHBoxLayout;
@@ -235,8 +397,7 @@ void CopySearchWindow::onStartClicked() {
         say("File " + fileEdit->text() + " does not exist");
         return;
     }
-    BusyGuard operation(app);
-    runSearch(target);
+    startSearch(target);
 }
 
 // "Start" follows the application's busy notice.
@@ -249,46 +410,47 @@ void CopySearchWindow::setControlsEnabled(bool enabled) {
     }
 }
 
-// The target is taken once: what the field shows later changes nothing in a running search.
-void CopySearchWindow::runSearch(const std::string& target) {
-    SearchProgress& progress = app.searchProgress();
-    app.state.scan.scanStopped = false;
+// Starts the search on its own thread and returns at once.
+void CopySearchWindow::startSearch(const std::string& target) {
+    operation = std::make_unique<BusyGuard>(app);
     setControlsEnabled(false);
     copyView->clear();
-    // Whatever happens, the window is usable again and the progress window goes.
-    const ScopeExit restore([this, &progress] {
-        progress.hideSearch();
-        progressBar->setValue(0);
-        setControlsEnabled(true);
-    });
-    CopyTarget copyTarget = targetOf(target);
-    progress.showSearch(QString());
     const CopySearchMode mode = checkedMode();
     searchMode = mode;
-    bool readable = true;
+    SearchProgress& progress = app.searchProgress();
+    progress.showSearch(QString());
     if (modeComparesContent(mode)) {
         progress.setStatus("Scanning " + fileEdit->text() + "  CRC");
-        const CrcReply reply = readTargetContent(copyTarget, target, app.state.crc, *this);
-        if (reply.outcome == CrcOutcome::CouldNotOpen || reply.outcome == CrcOutcome::ReadError) {
-            readable = false;
-            say("File " + fileNameText(target) + " could not be read: " +
-                QString::fromStdString(std::generic_category().message(reply.ioResult)));
-        }
     }
-    statusPanel->clear();
-    progress.setModeText("Compare Mode : " + QString::fromStdString(searchModeName(mode)));
-    progress.setCountsText({});
-    std::optional<std::string> failure;
-    if (readable) {
-        failure = runCatching([&] {
-            CopySearchWalk walk(mode, copyTarget, app.state.crc, app.state.scan.scanStopped, *this,
-                                {afterListing, {}});
-            walk.searchFolders(folderRows());
-        });
+    job = std::make_shared<Job>(mode, target, folderRows(), testHooks, app.state.crc);
+    work.start([job = job, this](const WorkReplies& replies) {
+        Relay relay(replies, job, *this);
+        const std::optional<std::string> failure = runCatching([&] { job->run(relay); });
+        replies.post([this, failure] { end(failure); });
+    });
+}
+
+void CopySearchWindow::stopSearch() {
+    if (job) {
+        end(std::nullopt);
     }
-    progress.hideSearch();
+}
+
+// The copies found so far are the result, whether the thread is still inside a system call or
+// not: anything it finds later is dropped.
+void CopySearchWindow::end(const std::optional<std::string>& failure) {
+    job->stop();
+    for (const CopyHit& found : job->takeHits()) {
+        addCopyRow(found);
+    }
+    job.reset();
+    work.letGo();
+    app.searchProgress().hideSearch();
+    progressBar->setValue(0);
+    setControlsEnabled(true);
     statusPanel->setText(
         QString::fromStdString(copySearchFinishedText(copyView->topLevelItemCount())));
+    operation.reset();
     if (failure) {
         say(QString::fromStdString("The search could not go on: " + *failure +
                                    ". The copies found so far are listed."));
@@ -396,10 +558,38 @@ void CopySearchWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
-// ---- what the walk reports ----------------------------------------------------------------
+// ---- what the search's thread reports ----------------------------------------------------
 
-void CopySearchWindow::processMessages() {
-    QCoreApplication::processEvents();
+void CopySearchWindow::showUnshown(Job& from) {
+    Unshown now;
+    {
+        const std::lock_guard guard(from.lock);
+        now = std::exchange(from.unshown, {});
+        from.updatePosted = false;
+    }
+    // Nothing but the chosen file's progress comes before the walk begins.
+    if (now.walkBegun) {
+        showWalkBegun();
+    }
+    if (now.shownFile) {
+        showFile(*now.shownFile);
+    }
+    if (now.crcOf) {
+        showGettingCrc(*now.crcOf);
+    }
+    if (now.progress) {
+        progressBar->setValue(*now.progress);
+    }
+    for (const CopyHit& found : now.hits) {
+        addCopyRow(found);
+    }
+}
+
+void CopySearchWindow::showWalkBegun() {
+    statusPanel->clear();
+    SearchProgress& progress = app.searchProgress();
+    progress.setModeText("Compare Mode : " + QString::fromStdString(searchModeName(*searchMode)));
+    progress.setCountsText({});
 }
 
 void CopySearchWindow::showFile(const std::string& path) {
@@ -407,22 +597,14 @@ void CopySearchWindow::showFile(const std::string& path) {
     statusPanel->clear();
 }
 
-void CopySearchWindow::gettingCrc(const std::string& path) {
+void CopySearchWindow::showGettingCrc(const std::string& path) {
     statusPanel->setText("Getting " + fileNameText(path) + "  CRC");
 }
 
-void CopySearchWindow::setProgress(int percent) {
-    progressBar->setValue(percent);
-}
-
-void CopySearchWindow::hit(const CopyHit& found) {
+void CopySearchWindow::addCopyRow(const CopyHit& found) {
     auto* item = new QTreeWidgetItem(
         {fileNameText(found.name), fileNameText(found.folder), localeSizeText(found.size),
          modifiedText(found.mtime, searchMode == CopySearchMode::NameCrc)});
     setPathOfRow(item, found.folder + found.name);
     copyView->addTopLevelItem(item);
-}
-
-void CopySearchWindow::folderError(const std::string& reason, const std::string& folder) {
-    say(QString::fromStdString(reason) + " " + fileNameText(folder));
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "core/tools/CopySearchWalk.h"
+#include "gui/platform/BackgroundWork.h"
 
 #include <QDialog>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class Application;
+class BusyGuard;
 class PathEdit;
 class QDragEnterEvent;
 class QDropEvent;
@@ -20,8 +24,10 @@ class QToolButton;
 class QTreeWidget;
 class QUrl;
 
-// "Duplicate File Search Tool": the copies of one chosen file in the listed folders.
-class CopySearchWindow : public QDialog, private CopySearchHost {
+// "Duplicate File Search Tool": the copies of one chosen file in the listed folders. The
+// search runs on a thread of its own; the window hears of its progress, its copies and its
+// end through queued calls.
+class CopySearchWindow : public QDialog {
     Q_OBJECT
 
 public:
@@ -50,8 +56,13 @@ public:
 
     std::optional<CopySearchMode> searchMode; // of the current or last search
 
-    // For tests: runs after each folder is listed; what it throws is an error in that folder.
-    std::function<void(const std::string& folder)> afterListing;
+    // Where tests hold the search's thread: the walk's hooks, and before the checksum of the
+    // chosen file or of a candidate is asked for (its path is given).
+    struct TestHooks {
+        WalkTestHooks walk;
+        std::function<void(const std::string& path)> beforeChecksum;
+    };
+    TestHooks testHooks;
 
     // The listed folders as the file system's bytes, in list order.
     std::vector<std::string> folderRows() const;
@@ -66,12 +77,18 @@ public:
     // pointer, or null) decides.
     void takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under);
     void onCopyDoubleClicked();
+    // Ends a running search at once with the copies found so far; its thread is let go.
+    void stopSearch();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    struct Job;
+    struct Unshown;
+    class Relay;
+
     void buildFileRow();
     void buildFolderRows();
     void buildModeRow();
@@ -79,16 +96,20 @@ private:
     CopySearchMode checkedMode() const;
     void appendFolderRow(const std::string& folder);
     void setControlsEnabled(bool enabled);
-    void runSearch(const std::string& target);
+    void startSearch(const std::string& target);
+    void end(const std::optional<std::string>& failure);
     bool ask(const std::string& question);
     void say(const QString& text);
 
-    void processMessages() override;
-    void showFile(const std::string& path) override;
-    void gettingCrc(const std::string& path) override;
-    void setProgress(int percent) override;
-    void hit(const CopyHit& hit) override;
-    void folderError(const std::string& reason, const std::string& folder) override;
+    // What the search's thread reports, on the GUI thread.
+    void showUnshown(Job& from);
+    void showWalkBegun();
+    void showFile(const std::string& path);
+    void showGettingCrc(const std::string& path);
+    void addCopyRow(const CopyHit& hit);
 
     Application& app;
+    BackgroundWork work;
+    std::shared_ptr<Job> job;
+    std::unique_ptr<BusyGuard> operation;
 };

@@ -25,14 +25,9 @@ public:
     Paths shown;
     Paths contentRead;
     std::vector<std::pair<std::string, std::string>> errors;
-    std::function<void()> onPump;
     std::function<void(const std::string&)> onGettingCrc;
+    std::function<void()> onProgress;
 
-    void processMessages() override {
-        if (onPump) {
-            onPump();
-        }
-    }
     void showFile(const std::string& path) override { shown.push_back(path); }
     void gettingCrc(const std::string& path) override {
         contentRead.push_back(path);
@@ -40,7 +35,11 @@ public:
             onGettingCrc(path);
         }
     }
-    void setProgress(int) override {}
+    void setProgress(int) override {
+        if (onProgress) {
+            onProgress();
+        }
+    }
     void hit(const CopyHit& hit) override { hits.push_back(hit.folder + hit.name); }
     void folderError(const std::string& reason, const std::string& folder) override {
         errors.emplace_back(reason, folder);
@@ -70,7 +69,7 @@ protected:
         host.hits.clear();
         CopyTarget copyTarget = targetOf(target);
         if (modeComparesContent(mode)) {
-            readTargetContent(copyTarget, target, slot, host);
+            readTargetContent(copyTarget, target, slot, stopped, host);
         }
         CopySearchWalk walk(mode, copyTarget, slot, stopped, host, {std::move(afterListing), {}});
         walk.searchFolders(rows);
@@ -199,7 +198,7 @@ TEST_F(CopySearchWalkTest, UnreadableFilesAreNeverCopies) {
     CopyTarget unreadable = targetOf("/proc/self/mem");
     ASSERT_TRUE(unreadable.identity);
     EXPECT_EQ(unreadable.size, 0);
-    const CrcReply reply = readTargetContent(unreadable, "/proc/self/mem", slot, host);
+    const CrcReply reply = readTargetContent(unreadable, "/proc/self/mem", slot, stopped, host);
     EXPECT_EQ(reply.outcome, CrcOutcome::ReadError);
     EXPECT_FALSE(unreadable.crc);
     host.hits.clear();
@@ -209,27 +208,24 @@ TEST_F(CopySearchWalkTest, UnreadableFilesAreNeverCopies) {
 }
 
 TEST_F(CopySearchWalkTest, StopDuringAJobListsNothingFromItAndWalksNoFurtherFolder) {
-    constexpr int64_t kBig = 256 << 20;
-    sparse("t/target", kBig);
-    sparse("a/big1", kBig);
-    sparse("a/big2", kBig);
-    sparse("b/big", kBig);
-    bool stopAtNextPump = false;
-    host.onGettingCrc = [&](const std::string&) { stopAtNextPump = !stopped; };
-    host.onPump = [&] {
-        if (stopAtNextPump) {
-            stopAtNextPump = false;
-            // What the progress window's Stop does.
+    // Empty content: each candidate's checksum, read to its end, is the target's.
+    constexpr int64_t kSize = 8 << 20;
+    sparse("t/target", kSize);
+    sparse("a/big1", kSize);
+    sparse("a/big2", kSize);
+    sparse("b/big", kSize);
+    // Raised while the first candidate's checksum is awaited, as the window's Stop does.
+    bool awaited = false;
+    host.onGettingCrc = [&](const std::string&) { awaited = true; };
+    host.onProgress = [&] {
+        if (awaited) {
             stopped = true;
-            std::lock_guard lock(slot.mutex);
-            slot.requestRaised.store(false);
         }
     };
-    // The job cut short lists nothing; the rest of its folder is still examined, as usual.
-    const Paths found = search(CopySearchMode::Crc, at("t/target"), {at("a"), at("b")});
-    ASSERT_EQ(host.contentRead.size(), 2u);
-    EXPECT_EQ(found, Paths{host.contentRead[1].substr(root.size() + 1)});
-    EXPECT_EQ(fileCount, 2);
+    // The job cut short lists nothing, and nothing after it is examined.
+    EXPECT_TRUE(search(CopySearchMode::Crc, at("t/target"), {at("a"), at("b")}).empty());
+    EXPECT_EQ(host.contentRead.size(), 1u);
+    EXPECT_EQ(fileCount, 1);
 }
 
 TEST_F(CopySearchWalkTest, AFolderErrorIsReportedAndTheSearchGoesOn) {

@@ -95,16 +95,12 @@ TEST_F(BusyNoticeTest, ACopySearchAndNothingLooksReadyThatIsNot) {
     boxes->folders.push_back(QString::fromStdString(dir("")));
     copySearch().addFolderButton->click();
     Seen seen;
-    bool scanLooksEnabled = true;
-    bool batchLooksEnabled = true;
-    whileRunning(&copySearch(), [&] {
-        look(seen);
-        scanLooksEnabled = page().scanButton->isEnabled();
-        batchLooksEnabled = app->mainWindow()->batchSelectButton->isEnabled() ||
-                            app->mainWindow()->batchResolveButton->isEnabled();
-        return true;
-    });
-    copySearch().startButton->click();
+    copySearch().startButton->click(); // runs on until the event loop hears of its end
+    look(seen);
+    const bool scanLooksEnabled = page().scanButton->isEnabled();
+    const bool batchLooksEnabled = app->mainWindow()->batchSelectButton->isEnabled() ||
+                                   app->mainWindow()->batchResolveButton->isEnabled();
+    ASSERT_TRUE(waitUntilIdle());
     expectLockedThenBack(seen);
     EXPECT_FALSE(scanLooksEnabled);
     EXPECT_FALSE(batchLooksEnabled);

@@ -12,15 +12,22 @@
 #include "support/TestFiles.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <utime.h>
 
 namespace {
@@ -56,9 +63,42 @@ protected:
                                   tool().nameSizeModeRadio};
         return radios[static_cast<size_t>(mode) - 1];
     }
-    void search(CopySearchMode mode) {
+    // Presses "Start", which starts the search on its own thread and returns; until the
+    // event loop runs again, the windows show the search as running.
+    void startSearch(CopySearchMode mode) {
         radio(mode)->setChecked(true);
         tool().startButton->click();
+    }
+    void search(CopySearchMode mode) {
+        startSearch(mode);
+        ASSERT_TRUE(waitUntilIdle());
+    }
+    // Holds the search's thread before it asks for the checksum of `path`.
+    std::shared_ptr<Gate> holdBeforeChecksumOf(const std::string& path) {
+        std::shared_ptr<Gate> gate = newGate();
+        tool().testHooks.beforeChecksum = [gate, path](const std::string& file) {
+            if (file == path) {
+                gate->pass();
+            }
+        };
+        return gate;
+    }
+    // Holds the search's thread once `folder` is listed.
+    std::shared_ptr<Gate> holdAfterListing(const std::string& folder) {
+        std::shared_ptr<Gate> gate = newGate();
+        tool().testHooks.walk.afterListing = [gate, folder](const std::string& listed) {
+            if (listed == folder) {
+                gate->pass();
+            }
+        };
+        return gate;
+    }
+    // Lets the thread that a test held go on, and waits until every thread of long work has
+    // ended and what they posted has been delivered.
+    void release(Gate& gate) {
+        gate.open();
+        ASSERT_TRUE(waitForWorkThreads());
+        QCoreApplication::processEvents();
     }
     // The hits' paths below the tree, in list order.
     std::vector<std::string> hits() {
@@ -190,19 +230,14 @@ TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
     };
     for (const auto& [mode, expected] : cases) {
         SCOPED_TRACE(mode);
-        bool probed = false;
-        whileRunning(&tool(), [&] {
-            probed = true;
-            EXPECT_TRUE(app->busy());
-            EXPECT_TRUE(progress().isVisible());
-            for (const QWidget* control : searchControls()) {
-                EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
-            }
-            EXPECT_TRUE(tool().copyView->isEnabled());
-            return true;
-        });
-        search(mode);
-        EXPECT_TRUE(probed);
+        startSearch(mode);
+        EXPECT_TRUE(app->busy());
+        EXPECT_TRUE(progress().isVisible());
+        for (const QWidget* control : searchControls()) {
+            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        }
+        EXPECT_TRUE(tool().copyView->isEnabled());
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(hits(), expected);
         EXPECT_EQ(tool().searchMode, mode);
         EXPECT_EQ(tool().statusPanel->text(),
@@ -263,63 +298,155 @@ TEST_F(CopySearchWindowTest, AnUnreadableTargetHasNoCopies) {
 }
 
 TEST_F(CopySearchWindowTest, StopDuringTheTargetsChecksumWalksNoFolder) {
-    sparse("t/target", int64_t(256) << 20);
-    write("a/target", "");
+    write("t/target", "same");
+    write("a/target", "same");
     choose(dir("t/target"));
     listFolders({dir("a")});
-    whileRunning(&tool(), [this] {
-        if (!progress().statusPanel->text().startsWith("Scanning ")) {
-            return false;
-        }
-        EXPECT_EQ(progress().statusPanel->text(),
-                  QString::fromStdString("Scanning " + dir("t/target") + "  CRC"));
-        progress().stopButton->click();
-        return true;
-    });
-    search(CopySearchMode::NameCrc);
+    std::atomic<int> listed = 0;
+    tool().testHooks.walk.afterListing = [&listed](const std::string&) { ++listed; };
+    const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("t/target"));
+    startSearch(CopySearchMode::NameCrc);
+    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    EXPECT_EQ(progress().statusPanel->text(),
+              QString::fromStdString("Scanning " + dir("t/target") + "  CRC"));
+    progress().stopButton->click();
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
-    EXPECT_TRUE(app->state.scan.scanStopped);
     expectIdle();
+    // The thread let go reads no folder.
+    release(*gate);
+    EXPECT_EQ(listed, 0);
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
 }
 
 TEST_F(CopySearchWindowTest, StopDuringACandidatesJobListsNothingFromIt) {
-    sparse("t/target", int64_t(256) << 20);
-    sparse("a/copy", int64_t(256) << 20);
-    sparse("b/copy", int64_t(256) << 20);
+    const std::string content = randomBytes(3000, 3);
+    write("t/target", content);
+    write("a/copy", content);
+    write("b/copy", content);
     choose(dir("t/target"));
     listFolders({dir("a"), dir("b")});
-    whileRunning(&tool(), [this] {
-        if (!tool().statusPanel->text().startsWith("Getting ")) {
-            return false;
-        }
-        EXPECT_EQ(tool().statusPanel->text(),
-                  QString::fromStdString("Getting " + dir("a/copy") + "  CRC"));
-        progress().stopButton->click();
-        return true;
-    });
-    search(CopySearchMode::Crc);
+    std::mutex lock;
+    std::vector<std::string> listed;
+    tool().testHooks.walk.afterListing = [&](const std::string& folder) {
+        const std::lock_guard guard(lock);
+        listed.push_back(folder);
+    };
+    const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("a/copy"));
+    startSearch(CopySearchMode::Crc);
+    const QString getting = QString::fromStdString("Getting " + dir("a/copy") + "  CRC");
+    ASSERT_TRUE(processUntil(
+        [&] { return gate->reached() && tool().statusPanel->text() == getting; }, 60000));
+    progress().stopButton->click();
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
     expectIdle();
+    // The job asked for after the stop lists nothing, and no further folder is read.
+    release(*gate);
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(listed, std::vector<std::string>{dir("a/")});
     // Started again, the search runs to its end.
+    tool().testHooks = {};
     search(CopySearchMode::Crc);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy", "b/copy"}));
 }
 
+// Stop lists what the thread found before it, also what the window has not heard of yet.
+TEST_F(CopySearchWindowTest, StopListsEveryCopyFoundSoFar) {
+    write("t/target", "same");
+    write("a/copy1", "same");
+    write("a/copy2", "same");
+    write("b/copy3", "same");
+    choose(dir("t/target"));
+    listFolders({dir("a"), dir("b")});
+    const std::shared_ptr<Gate> gate = holdAfterListing(dir("b/"));
+    startSearch(CopySearchMode::Crc);
+    // Waited for without running the event loop: the copies' update is still on its way.
+    QDeadlineTimer deadline(60000);
+    while (!gate->reached() && !deadline.hasExpired()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(gate->reached());
+    EXPECT_TRUE(hits().empty());
+    progress().stopButton->click();
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+    expectIdle();
+    release(*gate);
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+}
+
+// A folder whose reading hangs holds up neither the windows nor Stop: the windows are
+// repainted and take input all along, and Stop ends the search at once with what it found.
+TEST_F(CopySearchWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
+    write("t/target", "same");
+    write("a/copy1", "same");
+    write("a/copy2", "same");
+    write("b/copy3", "same");
+    choose(dir("t/target"));
+    listFolders({dir("a"), dir("b")});
+    const std::shared_ptr<Gate> gate = holdAfterListing(dir("b/"));
+    startSearch(CopySearchMode::Crc);
+    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    // While the read hangs, the event loop goes round: a timer fires again and again.
+    QElapsedTimer sinceLast;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (ticks++ > 0) {
+            longestGap = std::max(longestGap, sinceLast.elapsed());
+        }
+        sinceLast.start();
+    });
+    ticker.start();
+    ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
+    EXPECT_LT(longestGap, 1000);
+    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(progress().isVisible());
+
+    progress().stopButton->click();
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+    expectIdle();
+    // The read comes back late: the copy in its folder is never shown.
+    release(*gate);
+    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
+    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+    expectIdle();
+}
+
+// The box holds the search where the error was met until it is answered: what was found
+// before is listed, nothing after has been looked at.
 TEST_F(CopySearchWindowTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
     write("a/target", "1");
     write("bad/target", "2");
     write("c/target", "3");
-    tool().afterListing = [this](const std::string& folder) {
+    std::atomic<bool> cListed = false;
+    tool().testHooks.walk.afterListing = [&](const std::string& folder) {
         if (folder == dir("bad/")) {
             throw std::system_error(EACCES, std::generic_category());
+        }
+        if (folder == dir("c/")) {
+            cListed = true;
         }
     };
     tool().fileEdit->setText("target");
     listFolders({dir("a"), dir("bad"), dir("c")});
     files->answers = {Button::Ok};
+    bool held = false;
+    files->whileShown = [&] {
+        held = true;
+        EXPECT_EQ(hits(), (std::vector<std::string>{"a/target"}));
+        EXPECT_TRUE(app->busy());
+        EXPECT_TRUE(progress().isVisible());
+        EXPECT_FALSE(processUntil([&] { return cListed.load(); }, 200));
+    };
     search(CopySearchMode::Name);
+    EXPECT_TRUE(held);
     EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString(
                               std::generic_category().message(EACCES) + " " + dir("bad/"))});
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/target", "c/target"}));
@@ -332,7 +459,7 @@ TEST_F(CopySearchWindowTest, ASearchThatCannotGoOnListsWhatItFoundAndSaysWhy) {
     write("a/target", "1");
     write("bad/target", "2");
     write("c/target", "3");
-    tool().afterListing = [this](const std::string& folder) {
+    tool().testHooks.walk.afterListing = [this](const std::string& folder) {
         if (folder == dir("bad/")) {
             throw std::bad_alloc();
         }
@@ -451,20 +578,19 @@ TEST_F(CopySearchWindowTest, DropsAreDecidedByTheChildUnderThePointer) {
     sparse("a/big", int64_t(64) << 20);
     sparse("b/big", int64_t(64) << 20);
     t.fileEdit->setPath(dir("a/big"));
-    whileRunning(&t, [&] {
-        dropOnto(&t, t.fileEdit, {dir("a/file1")});
-        dropOnto(&t, t.folderView, {dir("")});
-        return true;
-    });
-    search(CopySearchMode::Crc);
+    startSearch(CopySearchMode::Crc);
+    dropOnto(&t, t.fileEdit, {dir("a/file1")});
+    dropOnto(&t, t.folderView, {dir("")});
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(t.fileEdit->path(), dir("a/big"));
     EXPECT_EQ(folderTexts().size(), 3);
     EXPECT_EQ(hits(), (std::vector<std::string>{"b/big"}));
 }
 
 TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
-    sparse("t/target", int64_t(256) << 20);
-    sparse("a/copy", int64_t(256) << 20);
+    const std::string content = randomBytes(3000, 4);
+    write("t/target", content);
+    write("a/copy", content);
     choose(dir("t/target"));
     listFolders({dir("a")});
     find<ScanChartWindow>("scanChartWindow").setChart(1, 0, 1, 0);
@@ -472,51 +598,47 @@ TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
     find<CrcCompareWindow>("crcCompareWindow").firstFileEdit->setPath(dir("t/target"));
     find<CrcCompareWindow>("crcCompareWindow").secondFileEdit->setPath(dir("a/copy"));
     const uint64_t jobsBefore = app->state.crc.jobId;
-    bool probed = false;
-    whileRunning(&tool(), [&] {
-        if (!tool().statusPanel->text().startsWith("Getting ")) {
-            return false;
-        }
-        probed = true;
-        EXPECT_TRUE(app->busy());
-        // Neither the compare tool nor a second search starts inside this one.
-        find<CrcCompareWindow>("crcCompareWindow").compareButton->click();
-        tool().onStartClicked();
-        // Closing the chart window leaves the progress window of the running search.
-        find<ScanChartWindow>("scanChartWindow").closeButton->click();
-        EXPECT_TRUE(progress().isVisible());
-        return true;
-    });
-    search(CopySearchMode::Crc);
-    EXPECT_TRUE(probed);
+    const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("a/copy"));
+    startSearch(CopySearchMode::Crc);
+    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    EXPECT_TRUE(app->busy());
+    // Neither the compare tool nor a second search starts inside this one.
+    find<CrcCompareWindow>("crcCompareWindow").compareButton->click();
+    tool().onStartClicked();
+    // Closing the chart window leaves the progress window of the running search.
+    find<ScanChartWindow>("scanChartWindow").closeButton->click();
+    EXPECT_TRUE(progress().isVisible());
+    gate->open();
+    ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(app->state.crc.jobId - jobsBefore, 2u); // the target and the one copy
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy"}));
     expectIdle();
 }
 
-TEST_F(CopySearchWindowTest, AnExitConfirmedDuringASearchWaitsForItToUnwind) {
-    sparse("t/target", int64_t(256) << 20);
-    sparse("a/copy", int64_t(256) << 20);
+// The exit ends the search at once, and the program with it.
+TEST_F(CopySearchWindowTest, AnExitConfirmedDuringASearchEndsItAndTheProgram) {
+    const std::string content = randomBytes(3000, 5);
+    write("t/target", content);
+    write("a/copy", content);
     choose(dir("t/target"));
     listFolders({dir("a"), dir("b")});
     int closed = 0;
     QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
+    const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("a/copy"));
+    startSearch(CopySearchMode::Crc);
+    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     files->answers = {Button::Yes};
-    whileRunning(&tool(), [&] {
-        if (!tool().statusPanel->text().startsWith("Getting ")) {
-            return false;
-        }
-        app->mainWindow()->close();
-        EXPECT_EQ(closed, 0);
-        EXPECT_NE(app->checksumWorker, nullptr);
-        return true;
-    });
-    search(CopySearchMode::Crc);
+    app->mainWindow()->close();
     EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
-    EXPECT_TRUE(hits().empty());
-    EXPECT_TRUE(processUntil([&closed] { return closed == 1; }));
+    EXPECT_EQ(closed, 1);
     EXPECT_EQ(app->checksumWorker, nullptr);
+    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(progress().isVisible());
+    // The thread let go finds nothing more that is shown.
+    release(*gate);
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(closed, 1);
 }
 
 } // namespace

@@ -102,6 +102,7 @@ void Application::createWindows() {
 
 void Application::stopSearches() {
     scanDriver_->stop();
+    crcCompare->stop();
     state.largestScanStopRequested = true;
     {
         std::lock_guard lock(state.crc.mutex);

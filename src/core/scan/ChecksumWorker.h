@@ -37,10 +37,6 @@ struct CrcSlot {
     // A file the requester opened itself, read in place of requestPath.
     std::shared_ptr<const ReadOnlyFile> requestFile;
     std::atomic<int64_t> bytesDone{0}; // of the running job, for progress only
-    // Where the CRC compare tool parks the first file's checksum and size while it asks for
-    // the second's.
-    uint32_t savedCrc = 0;
-    int64_t savedCrcBytes = 0;
 
     // Beyond the flag: every job carries an id, so that no result is credited to another
     // request. Guarded by `mutex`; `changed` is notified on every state change.

@@ -104,6 +104,7 @@ void Application::stopSearches() {
     scanDriver_->stop();
     largestFiles->stopWalk();
     copySearch->stopSearch();
+    crcCompare->stop();
     {
         std::lock_guard lock(state.crc.mutex);
         state.crc.requestRaised.store(false, std::memory_order_release);

@@ -1,7 +1,8 @@
 #include "gui/tools/CrcCompareWindow.h"
 
-#include "core/platform/ScopeExit.h"
+#include "core/scan/ChecksumWorker.h"
 #include "core/scan/FolderListRules.h"
+#include "core/scan/OperationFailure.h"
 #include "core/tools/CrcCompareText.h"
 #include "core/tools/ToolFiles.h"
 #include "gui/main/Application.h"
@@ -14,8 +15,8 @@
 #include "gui/platform/SearchAnimation.h"
 #include "gui/platform/WindowActivationFilter.h"
 #include "gui/platform/WindowPlacement.h"
+#include "gui/scan/ProgressRelay.h"
 
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
+#include <atomic>
 
 namespace {
 
@@ -39,8 +41,42 @@ QToolButton* fileButton(const char* name, QWidget* parent) {
 
 } // namespace
 
+// What the compare's thread has of its own: nothing of it is the window's.
+struct CrcCompareWindow::Job {
+    const std::string firstPath;
+    const std::string secondPath;
+    const char decimalSeparator;
+    const std::function<void(int fileNumber)> afterChecksumHook;
+    CrcSlot& crc; // the application's: its worker outlives every thread of a compare
+    std::atomic<bool> stopped{false}; // by Stop or by the program's exit
+    // File 1's checksum, kept while file 2 is read.
+    CrcReply firstFile;
+
+    // Nothing is asked of the worker once the compare is stopped: the program may be ending.
+    CrcReply checksum(const std::string& path, int64_t size, const std::string& status,
+                      ScanHost& progress) {
+        if (stopped) {
+            return {};
+        }
+        CrcWait wait;
+        wait.progress = [&](int64_t bytesDone) {
+            progress.setStatusText(status);
+            if (size > 0) {
+                progress.setProgress(crcProgress(bytesDone, size));
+            }
+        };
+        wait.stopped = [this] { return stopped.load(); };
+        return requestCrc(crc, path, wait);
+    }
+    void afterChecksum(int fileNumber) const {
+        if (afterChecksumHook) {
+            afterChecksumHook(fileNumber);
+        }
+    }
+};
+
 CrcCompareWindow::CrcCompareWindow(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app) {
+    : QDialog(parent, kDialogFrame), app(app), work(app.workThreads()) {
     setObjectName("crcCompareWindow");
     setWindowTitle(QStringLiteral("File CRC Compare Tool"));
     setFixedSize(550, 200);
@@ -106,65 +142,94 @@ void CrcCompareWindow::onCompareClicked() {
         return;
     }
     // "Compare" and the other windows' commands follow the busy notice.
-    BusyGuard operation(app);
-    comparing = true;
+    operation = std::make_unique<BusyGuard>(app);
     stopButton->setEnabled(true);
-    const ScopeExit restore([this] {
-        stopButton->setEnabled(false);
-        comparing = false;
-    });
-    compareFiles();
+    if (firstFileEdit->text().isEmpty()) {
+        end("Please select file1");
+    } else if (secondFileEdit->text().isEmpty()) {
+        end("Please select file2");
+    } else {
+        start();
+    }
 }
 
-// Both paths and sizes are taken once, here: what the edits show later changes nothing.
-void CrcCompareWindow::compareFiles() {
-    if (firstFileEdit->text().isEmpty()) {
-        say(QStringLiteral("Please select file1"));
-        return;
+// Both paths are taken once, here: what the edits show later changes nothing.
+void CrcCompareWindow::start() {
+    job = std::make_shared<Job>(firstFileEdit->path(), secondFileEdit->path(), decimalSeparatorOf(),
+                                afterChecksumHook, app.state.crc);
+    work.start([job = job, this](const WorkReplies& replies) {
+        ProgressRelay relay(replies, *this);
+        std::optional<std::string> message;
+        if (const std::optional<std::string> failure = runCatching([&] {
+                message = compareFiles(*job, relay, [&replies, this] {
+                    replies.post([this] { showChecksumsRunning(); });
+                });
+            })) {
+            message = "The compare could not go on: " + *failure + ".";
+        }
+        replies.post([this, message] { end(message); });
+    });
+}
+
+// On the compare's thread. File 2 is read only when file 1 was: after a Stop, or when file 1
+// could not be read, the answer is known without it. A job cut short, by Stop or by the
+// program's exit, gives no answer at all.
+std::optional<std::string>
+CrcCompareWindow::compareFiles(Job& job, ScanHost& progress,
+                               const std::function<void()>& checksumsBegin) {
+    const std::optional<ChosenFile> first = statChosenFile(job.firstPath);
+    if (!first) {
+        return "File1 not exits";
     }
-    if (secondFileEdit->text().isEmpty()) {
-        say(QStringLiteral("Please select file2"));
-        return;
+    const std::optional<ChosenFile> second = statChosenFile(job.secondPath);
+    if (!second) {
+        return "File2 not exits";
     }
-    const std::string firstPath = firstFileEdit->path();
-    const std::string secondPath = secondFileEdit->path();
-    const std::optional<ChosenFile> firstChosen = statChosenFile(firstPath);
-    if (!firstChosen) {
-        say(QStringLiteral("File1 not exits"));
-        return;
+    if (first->size != second->size) {
+        return "Not the same!";
     }
-    const std::optional<ChosenFile> secondChosen = statChosenFile(secondPath);
-    if (!secondChosen) {
-        say(QStringLiteral("File2 not exits"));
-        return;
+    checksumsBegin();
+    job.firstFile = job.checksum(job.firstPath, first->size, "Scanning File1", progress);
+    job.afterChecksum(1);
+    if (job.firstFile.outcome == CrcOutcome::Aborted) {
+        return std::nullopt;
     }
-    firstFileSize = firstChosen->size;
-    secondFileSize = secondChosen->size;
-    if (firstFileSize != secondFileSize) {
-        say(QStringLiteral("Not the same!"));
-        return;
+    if (!job.firstFile.ok()) {
+        return unreadableText(1, job.firstFile);
     }
-    CrcReply firstReply;
-    CrcReply secondReply;
-    readBoth(firstPath, secondPath, firstReply, secondReply);
-    // A job cut short, by Stop or by the program's exit, gives no answer at all.
-    const bool cut = firstReply.outcome == CrcOutcome::Aborted ||
-                     (firstReply.ok() && secondReply.outcome == CrcOutcome::Aborted);
-    if (!keepComparing || cut) {
-        return;
+    const CrcReply secondFile =
+        job.checksum(job.secondPath, second->size, "Scanning File2", progress);
+    job.afterChecksum(2);
+    if (secondFile.outcome == CrcOutcome::Aborted) {
+        return std::nullopt;
     }
-    if (!firstReply.ok()) {
-        say(QString::fromStdString(unreadableText(1, firstReply)));
-        return;
+    if (!secondFile.ok()) {
+        return unreadableText(2, secondFile);
     }
-    if (!secondReply.ok()) {
-        say(QString::fromStdString(unreadableText(2, secondReply)));
-        return;
+    return compareResultText(job.firstFile.crc, job.firstFile.bytes, secondFile,
+                             crcRepliesMatch(job.firstFile, secondFile), job.decimalSeparator);
+}
+
+void CrcCompareWindow::showChecksumsRunning() {
+    setPathsEnabled(false);
+    progressBar->setValue(0);
+    busyAnimation->show();
+}
+
+// The window is as it was before the compare when its message shows; the buttons come back
+// once the message is answered.
+void CrcCompareWindow::end(const std::optional<std::string>& message) {
+    job.reset();
+    work.letGo();
+    busyAnimation->hide();
+    setPathsEnabled(true);
+    progressBar->setValue(0);
+    statusPanel->clear();
+    if (message) {
+        say(QString::fromStdString(*message));
     }
-    const CrcSlot& slot = app.state.crc;
-    say(QString::fromStdString(compareResultText(slot.savedCrc, slot.savedCrcBytes, secondReply,
-                                                 crcRepliesMatch(firstReply, secondReply),
-                                                 decimalSeparatorOf())));
+    stopButton->setEnabled(false);
+    operation.reset();
 }
 
 void CrcCompareWindow::setPathsEnabled(bool enabled) {
@@ -174,44 +239,25 @@ void CrcCompareWindow::setPathsEnabled(bool enabled) {
     }
 }
 
-// File 2 is read only when file 1 was: after a Stop, or when file 1 could not be read, the
-// answer is known without it.
-void CrcCompareWindow::readBoth(const std::string& firstPath, const std::string& secondPath,
-                                CrcReply& firstReply, CrcReply& secondReply) {
-    setPathsEnabled(false);
-    progressBar->setValue(0);
-    keepComparing = true;
-    busyAnimation->show();
-    const ScopeExit restore([this] {
-        busyAnimation->hide();
-        setPathsEnabled(true);
-        progressBar->setValue(0);
-        statusPanel->clear();
-    });
-    CrcSlot& slot = app.state.crc;
-    firstReply = checksum(firstPath, firstFileSize, QStringLiteral("Scanning File1"));
-    slot.savedCrc = firstReply.crc;
-    slot.savedCrcBytes = firstReply.bytes;
-    if (keepComparing && firstReply.ok()) {
-        secondReply = checksum(secondPath, secondFileSize, QStringLiteral("Scanning File2"));
+void CrcCompareWindow::onStopClicked() {
+    stop();
+}
+
+void CrcCompareWindow::stop() {
+    if (job) {
+        job->stopped = true;
+        end(std::nullopt);
     }
 }
 
-// Stop ends the wait at its next round, and the wait then lowers the worker's request.
-CrcReply CrcCompareWindow::checksum(const std::string& path, int64_t size, const QString& status) {
-    CrcWait wait;
-    wait.progress = [this, size, &status](int64_t bytesDone) {
-        statusPanel->setText(status);
-        if (size > 0) {
-            progressBar->setValue(crcProgress(bytesDone, size));
-        }
-    };
-    wait.stopped = [this] { return !keepComparing; };
-    return requestCrc(app.state.crc, path, wait);
+void CrcCompareWindow::setStatusText(const std::string& text) {
+    statusPanel->setText(QString::fromStdString(text));
 }
 
-void CrcCompareWindow::onStopClicked() {
-    keepComparing = false;
+void CrcCompareWindow::setCountsText(const std::string&) {}
+
+void CrcCompareWindow::setProgress(int percent) {
+    progressBar->setValue(percent);
 }
 
 void CrcCompareWindow::onCloseClicked() {
@@ -235,7 +281,7 @@ void CrcCompareWindow::onSecondFileBrowseClicked() {
 
 // A compare under way keeps the window as it is.
 void CrcCompareWindow::onActivated() {
-    if (comparing) {
+    if (operation) {
         return;
     }
     firstFileEdit->clear();

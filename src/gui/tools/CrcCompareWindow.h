@@ -1,12 +1,16 @@
 #pragma once
 
-#include "core/scan/ChecksumWorker.h"
+#include "core/scan/ScanHost.h"
+#include "gui/platform/BackgroundWork.h"
 
 #include <QDialog>
-#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 class Application;
+class BusyGuard;
 class PathEdit;
 class QDragEnterEvent;
 class QDropEvent;
@@ -17,8 +21,9 @@ class QStatusBar;
 class QToolButton;
 class QUrl;
 
-// "File CRC Compare Tool": whether two files have the same content.
-class CrcCompareWindow : public QDialog {
+// "File CRC Compare Tool": whether two files have the same content. The files are looked at
+// and checksummed on a thread of the compare's own; the window shows its progress and result.
+class CrcCompareWindow : public QDialog, private ScanHost {
     Q_OBJECT
 
 public:
@@ -39,13 +44,15 @@ public:
     QLabel* statusPanel; // the status bar's one panel
     QProgressBar* progressBar;
 
-    int64_t firstFileSize = 0;
-    int64_t secondFileSize = 0;
-    bool keepComparing = false; // cleared by Stop: the compare then shows no result
+    // Called on the compare's thread once file 1's or file 2's checksum is in; a test holds
+    // the compare there.
+    std::function<void(int fileNumber)> afterChecksumHook;
 
+    // Starts a compare of the two files named and returns at once.
     void onCompareClicked();
-    void compareFiles();
     void onStopClicked();
+    // Ends a running compare at once, without a result; its thread is let go.
+    void stop();
     void onCloseClicked();
     void onFirstFileBrowseClicked();
     void onSecondFileBrowseClicked();
@@ -58,13 +65,24 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    struct Job;
+
+    static std::optional<std::string> compareFiles(Job& job, ScanHost& progress,
+                                                   const std::function<void()>& checksumsBegin);
+    void start();
+    void showChecksumsRunning();
+    void end(const std::optional<std::string>& message);
     void choose(PathEdit* edit);
     void setPathsEnabled(bool enabled);
-    void readBoth(const std::string& firstPath, const std::string& secondPath, CrcReply& firstReply,
-                  CrcReply& secondReply);
-    CrcReply checksum(const std::string& path, int64_t size, const QString& status);
     void say(const QString& text);
 
+    // What the compare's thread reports, on the GUI thread.
+    void setStatusText(const std::string& text) override;
+    void setCountsText(const std::string& text) override;
+    void setProgress(int percent) override;
+
     Application& app;
-    bool comparing = false; // from "Compare" until its handler returns
+    BackgroundWork work;
+    std::shared_ptr<Job> job;             // while the compare's thread is listened to
+    std::unique_ptr<BusyGuard> operation; // from "Compare" until the compare has ended
 };

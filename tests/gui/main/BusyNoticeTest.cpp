@@ -112,16 +112,22 @@ TEST_F(BusyNoticeTest, ACrcCompare) {
     showAndActivate(&MainWindow::onCrcCompareTriggered, &crcCompare());
     crcCompare().firstFileEdit->setPath(dir("big1"));
     crcCompare().secondFileEdit->setPath(dir("big2"));
-    Seen seen;
-    whileRunning(&crcCompare(), [&] {
-        if (crcCompare().statusPanel->text() != "Scanning File1") {
-            return false;
+    const std::shared_ptr<Gate> gate = newGate();
+    crcCompare().afterChecksumHook = [gate](int fileNumber) {
+        if (fileNumber == 1) {
+            gate->pass();
         }
-        look(seen);
-        return true;
-    });
+    };
     files->answers = {Button::Ok}; // the result
     crcCompare().compareButton->click();
+    ASSERT_TRUE(processUntil(
+        [&] { return gate->reached() && crcCompare().statusPanel->text() == "Scanning File1"; },
+        60000));
+    Seen seen;
+    look(seen);
+    gate->open();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(files->answers.empty());
     expectLockedThenBack(seen);
 }
 

@@ -6,10 +6,13 @@
 #include "gui/tools/CopySearchWindow.h"
 #include "support/TestFiles.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -48,8 +51,41 @@ protected:
         files->shown.clear();
         files->answers = {Button::Ok};
         tool().compareButton->click();
+        EXPECT_TRUE(waitUntilIdle());
         EXPECT_EQ(files->shown.size(), 1u);
         return files->shown.empty() ? QString() : files->shown.back().text;
+    }
+    // Starts a compare whose thread stops once file `fileNumber`'s checksum is in, and waits
+    // until it is there.
+    std::shared_ptr<Gate> startHeldAfter(int fileNumber, const std::string& path1,
+                                         const std::string& path2) {
+        const std::shared_ptr<Gate> gate = newGate();
+        tool().afterChecksumHook = [gate, fileNumber](int file) {
+            if (file == fileNumber) {
+                gate->pass();
+            }
+        };
+        tool().firstFileEdit->setPath(path1);
+        tool().secondFileEdit->setPath(path2);
+        files->shown.clear();
+        tool().compareButton->click();
+        const QString status = QString("Scanning File%1").arg(fileNumber);
+        EXPECT_TRUE(processUntil(
+            [&] { return gate->reached() && tool().statusPanel->text() == status; }, 60000));
+        return gate;
+    }
+    void expectComparing() {
+        CrcCompareWindow& t = tool();
+        EXPECT_TRUE(app->busy());
+        EXPECT_FALSE(app->mainWindow()->findDuplicatesButton->isEnabled());
+        EXPECT_FALSE(t.compareButton->isEnabled());
+        EXPECT_TRUE(t.stopButton->isEnabled());
+        EXPECT_TRUE(t.busyAnimation->isVisible());
+        for (const QWidget* w : std::initializer_list<const QWidget*>{
+                 t.firstFileEdit, t.secondFileEdit, t.firstFileBrowseButton,
+                 t.secondFileBrowseButton}) {
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        }
     }
     void expectIdle() {
         CrcCompareWindow& t = tool();
@@ -112,6 +148,22 @@ TEST_F(CrcCompareWindowTest, ValidationMessagesInTheirOrder) {
     }
 }
 
+// A file on a disk that does not answer holds up the compare, never the windows: whether the
+// files exist and what size they have is asked on the compare's thread.
+TEST_F(CrcCompareWindowTest, TheFilesAreLookedAtOffTheGuiThread) {
+    write("a", "abc");
+    tool().firstFileEdit->setPath(dir("a"));
+    tool().secondFileEdit->setPath(dir("missing"));
+    files->answers = {Button::Ok};
+    tool().compareButton->click();
+    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(tool().stopButton->isEnabled());
+    EXPECT_TRUE(files->shown.empty());
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(boxTexts(), QStringList{"File2 not exits"});
+    expectIdle();
+}
+
 TEST_F(CrcCompareWindowTest, ResultTexts) {
     const std::string content = randomBytes(1536, 1);
     write("a", content);
@@ -124,8 +176,6 @@ TEST_F(CrcCompareWindowTest, ResultTexts) {
 
     EXPECT_EQ(compare(dir("a"), dir("a")), sameText(crc, "1.50 KB ", true));
     expectIdle();
-    EXPECT_EQ(app->state.crc.savedCrc, crc);
-    EXPECT_EQ(app->state.crc.savedCrcBytes, 1536);
     EXPECT_EQ(compare(dir("a"), dir("copy")), sameText(crc, "1.50 KB ", true));
     EXPECT_EQ(compare(dir("a"), dir("twin")), sameText(crc, "1.50 KB ", false));
     EXPECT_EQ(compare(dir("empty1"), dir("empty2")), sameText(0, "0 Byte ", true));
@@ -134,6 +184,14 @@ TEST_F(CrcCompareWindowTest, ResultTexts) {
                       "\n\nComparison Result: Not the same")
                   .arg(crc)
                   .arg(crc32Of(randomBytes(1536, 2))));
+    // File 1's checksum and byte count are its own, kept while file 2 was read.
+    write("small1", randomBytes(1000, 3));
+    write("small2", randomBytes(1000, 4));
+    EXPECT_EQ(compare(dir("small1"), dir("small2")),
+              QString("File1      CRC: %1, Size: 1000 Byte \n\nFile2      CRC: %2, Size: 1000 Byte "
+                      "\n\nComparison Result: Not the same")
+                  .arg(crc32Of(randomBytes(1000, 3)))
+                  .arg(crc32Of(randomBytes(1000, 4))));
     expectIdle();
 }
 
@@ -152,74 +210,100 @@ TEST_F(CrcCompareWindowTest, AFileThatCannotBeReadIsNamedAndNeverSame) {
 }
 
 TEST_F(CrcCompareWindowTest, StopDuringFile1EndsWithoutFile2AndWithoutAResult) {
-    sparse("big1", int64_t(256) << 20);
-    sparse("big2", int64_t(256) << 20);
-    tool().firstFileEdit->setPath(dir("big1"));
-    tool().secondFileEdit->setPath(dir("big2"));
-    whileRunning(&tool(), [this] {
-        if (tool().statusPanel->text() != "Scanning File1") {
-            return false;
-        }
-        tool().stopButton->click();
-        return true;
-    });
+    write("a", "same");
+    write("b", "same");
     const uint64_t before = jobs();
-    tool().compareButton->click();
+    const std::shared_ptr<Gate> gate = startHeldAfter(1, dir("a"), dir("b"));
+    expectComparing();
+    tool().stopButton->click();
+    EXPECT_TRUE(files->shown.empty());
+    expectIdle();
+    // The thread goes on after the Stop: it asks for no checksum of file 2 and shows nothing.
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(files->shown.empty());
     EXPECT_EQ(jobs() - before, 1u);
-    EXPECT_FALSE(tool().keepComparing);
     expectIdle();
 }
 
+// The thread is held with the result in hand: the windows go on, Stop ends the compare at
+// once, and the result that comes late is never shown.
+TEST_F(CrcCompareWindowTest, AHeldCompareHoldsUpNeitherTheWindowsNorStop) {
+    write("a", "same");
+    write("b", "same");
+    write("c", "1234");
+    write("d", "5678");
+    const std::shared_ptr<Gate> gate = startHeldAfter(2, dir("a"), dir("b"));
+    QElapsedTimer sinceLast;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (ticks++ > 0) {
+            longestGap = std::max(longestGap, sinceLast.elapsed());
+        }
+        sinceLast.start();
+    });
+    ticker.start();
+    ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
+    EXPECT_LT(longestGap, 1000);
+    expectComparing();
+
+    tool().stopButton->click();
+    EXPECT_TRUE(files->shown.empty());
+    expectIdle();
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(files->shown.empty());
+    expectIdle();
+    // The next compare shows its own result.
+    tool().afterChecksumHook = nullptr;
+    EXPECT_EQ(compare(dir("c"), dir("d")),
+              QString("File1      CRC: %1, Size: 4 Byte \n\nFile2      CRC: %2, Size: 4 Byte \n\n"
+                      "Comparison Result: Not the same")
+                  .arg(crc32Of("1234"))
+                  .arg(crc32Of("5678")));
+}
+
 TEST_F(CrcCompareWindowTest, AnExitConfirmedDuringACompareEndsItWithoutAResult) {
-    sparse("big1", int64_t(256) << 20);
-    sparse("big2", int64_t(256) << 20);
-    tool().firstFileEdit->setPath(dir("big1"));
-    tool().secondFileEdit->setPath(dir("big2"));
+    write("a", "same");
+    write("b", "same");
     int closed = 0;
     QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
+    const uint64_t before = jobs();
+    const std::shared_ptr<Gate> gate = startHeldAfter(1, dir("a"), dir("b"));
     files->answers = {Button::Yes};
-    whileRunning(&tool(), [&] {
-        if (tool().statusPanel->text() != "Scanning File1") {
-            return false;
-        }
-        app->mainWindow()->close();
-        EXPECT_EQ(closed, 0);
-        return true;
-    });
-    tool().compareButton->click();
-    EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
-    EXPECT_TRUE(processUntil([&closed] { return closed == 1; }));
+    app->mainWindow()->close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(app->busy());
     EXPECT_EQ(app->checksumWorker, nullptr);
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
+    EXPECT_EQ(jobs() - before, 1u);
 }
 
 TEST_F(CrcCompareWindowTest, ActivationDuringACompareChangesNothing) {
-    sparse("big1", int64_t(256) << 20);
-    sparse("big2", int64_t(256) << 20);
-    whileRunning(&tool(), [this] {
-        if (tool().statusPanel->text() != "Scanning File1") {
-            return false;
-        }
-        EXPECT_TRUE(app->busy());
-        EXPECT_FALSE(app->mainWindow()->findDuplicatesButton->isEnabled());
-        EXPECT_FALSE(tool().compareButton->isEnabled());
-        for (const QWidget* w : std::initializer_list<const QWidget*>{
-                 tool().firstFileEdit, tool().secondFileEdit, tool().firstFileBrowseButton,
-                 tool().secondFileBrowseButton}) {
-            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-        }
-        tool().onActivated(); // what coming back from another window of the program runs
-        EXPECT_EQ(tool().secondFileEdit->path(), dir("big2"));
-        EXPECT_TRUE(tool().stopButton->isEnabled());
-        EXPECT_TRUE(tool().busyAnimation->isVisible());
-        // Changed meanwhile, the edit does not change the compare.
-        tool().secondFileEdit->setPath(dir("missing"));
-        return true;
-    });
-    EXPECT_EQ(compare(dir("big1"), dir("big2")),
-              QString("File1      CRC: %1, Size: 256.00 MB \n\nFile2      CRC: %1, Size: 256.00 "
-                      "MB \n\nComparison Result: Same")
-                  .arg(crc32OfZeros(int64_t(256) << 20)));
+    sparse("big1", int64_t(1) << 20);
+    sparse("big2", int64_t(1) << 20);
+    const std::shared_ptr<Gate> gate = startHeldAfter(1, dir("big1"), dir("big2"));
+    expectComparing();
+    tool().onActivated(); // what coming back from another window of the program runs
+    EXPECT_EQ(tool().secondFileEdit->path(), dir("big2"));
+    expectComparing();
+    // Changed meanwhile, the edit does not change the compare.
+    tool().secondFileEdit->setPath(dir("missing"));
+    files->answers = {Button::Ok};
+    gate->open();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(boxTexts(),
+              QStringList{QString("File1      CRC: %1, Size: 1.00 MB \n\nFile2      CRC: %1, Size: "
+                                  "1.00 MB \n\nComparison Result: Same")
+                              .arg(crc32OfZeros(int64_t(1) << 20))});
 
     // Idle, an activation empties both edits.
     tool().firstFileEdit->setPath(dir("big1"));
@@ -228,6 +312,15 @@ TEST_F(CrcCompareWindowTest, ActivationDuringACompareChangesNothing) {
     ASSERT_TRUE(processUntil([this] { return tool().isActiveWindow(); }));
     EXPECT_TRUE(tool().firstFileEdit->text().isEmpty());
     EXPECT_TRUE(tool().secondFileEdit->text().isEmpty());
+    expectIdle();
+}
+
+// Out of memory on the compare's thread: the compare ends and says why.
+TEST_F(CrcCompareWindowTest, ACompareThatCannotGoOnSaysWhy) {
+    write("a", "same");
+    tool().afterChecksumHook = [](int) { throw std::bad_alloc(); };
+    EXPECT_EQ(compare(dir("a"), dir("a")),
+              "The compare could not go on: there is not enough memory.");
     expectIdle();
 }
 
@@ -269,18 +362,11 @@ TEST_F(CrcCompareWindowTest, ACompareDoesNotStartInsideAnotherOperation) {
     EXPECT_TRUE(app->mainWindow()->findDuplicatesButton->isEnabled());
     // Nor does the copy search start inside a compare.
     find<CopySearchWindow>("copySearchWindow").fileEdit->setPath(dir("a"));
-    sparse("big1", int64_t(256) << 20);
-    tool().firstFileEdit->setPath(dir("big1"));
-    tool().secondFileEdit->setPath(dir("big1"));
-    whileRunning(&tool(), [this] {
-        if (!tool().statusPanel->text().startsWith("Scanning File")) {
-            return false;
-        }
-        find<CopySearchWindow>("copySearchWindow").startButton->click();
-        return true;
-    });
+    const std::shared_ptr<Gate> gate = startHeldAfter(1, dir("a"), dir("a"));
+    find<CopySearchWindow>("copySearchWindow").startButton->click();
     files->answers = {Button::Ok};
-    tool().compareButton->click();
+    gate->open();
+    ASSERT_TRUE(waitUntilIdle());
     ASSERT_EQ(files->shown.size(), 1u);
     EXPECT_TRUE(files->shown[0].text.endsWith("Comparison Result: Same"));
 }

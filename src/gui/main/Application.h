@@ -71,14 +71,14 @@ public:
     // The clock of the action log's stamps and day files.
     LocalDateTime now() const { return nowLocal_(); }
 
-    // One long operation at a time: while one runs (and pumps events), the windows disable
-    // the commands that could start another or change the result list, and refuse them.
+    // One long operation at a time: while one runs, the windows disable the commands that
+    // could start another or change the result list, and refuse them.
     bool busy() const { return busy_; }
     // The threads of every long work; a test may wait for them to end.
     WorkThreads& workThreads() { return workThreads_; }
 
-    // Raises every stop flag: a running scan descends no further, a worker job ends, the
-    // largest-files scan stops, an upgrade download breaks off.
+    // Ends every running search at once with what it found (its thread is let go), ends a
+    // worker job, and breaks off an upgrade download.
     void stopSearches();
 
     // The main window's status bar.

@@ -4,29 +4,15 @@
 
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTimer>
 #include <fcntl.h>
 #include <unistd.h>
 
-// A started program for the two tools: scripted dialogs, a tree of files, and ways to act
-// while a tool runs.
+// A started program for the two tools: scripted dialogs and a tree of files.
 class ToolsFixture : public WindowsFixture {
 protected:
     void startTools() {
         startScripted();
         files = boxes;
-    }
-
-    // Calls `step` from the event loop until it returns true; a running tool pumps events.
-    void whileRunning(QObject* owner, std::function<bool()> step) {
-        auto* timer = new QTimer(owner);
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, step] {
-            if (step()) {
-                timer->stop();
-            }
-        });
-        timer->start();
     }
 
     // A file of `size` zero bytes that takes no room: long enough to read that a test can

@@ -112,6 +112,7 @@ void Application::stopSearches() {
     if (upgradeDownload) {
         upgradeDownload->cancelDownload();
     }
+    emit stopRequested();
 }
 
 SearchProgress& Application::searchProgress() {

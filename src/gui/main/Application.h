@@ -78,7 +78,7 @@ public:
     WorkThreads& workThreads() { return workThreads_; }
 
     // Raises every stop flag: a running scan descends no further, a worker job ends, the
-    // largest-files scan stops, an upgrade download breaks off.
+    // largest-files scan stops, an upgrade download breaks off, a file action ends.
     void stopSearches();
 
     // The main window's status bar.
@@ -138,6 +138,8 @@ signals:
     void scanStarted();
     // The scan's rows are in place and numbered.
     void scanFinished(const QString& summaryLine);
+    // The progress window's Stop, or the exit: the running long operation ends at once.
+    void stopRequested();
 
 private:
     friend class BusyGuard;

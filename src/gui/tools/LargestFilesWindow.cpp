@@ -72,8 +72,8 @@ QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
 } // namespace
 
 LargestFilesWindow::LargestFilesWindow(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app),
-      host(app, this, FileList::LargestFiles), runner(host) {
+    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint),
+      host(app, this, FileList::LargestFiles), app(app), runner(host) {
     setObjectName("largestFilesWindow");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
     centerOnScreenAtFirstShow(this);

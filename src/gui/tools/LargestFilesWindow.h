@@ -54,6 +54,7 @@ public:
     LargestScan scan; // the table, the type chosen and the counters of the last scan
     // For tests: runs after each folder is listed; what it throws is thrown in the walk.
     std::function<void(const std::string& folder)> afterListing;
+    FileActionDialogs host; // the file actions' host, public for its test hook
 
     void onScanClicked();
     void scanFolder(const std::string& dir);
@@ -120,7 +121,6 @@ private:
                          const MoveResult& result);
 
     Application& app;
-    FileActionDialogs host;
     FileActionRunner runner;
     bool listReady = false; // the list commands wait for the first walk
 };

@@ -1,6 +1,7 @@
 #include "gui/results/FileActionDialogs.h"
 
 #include "core/platform/PathText.h"
+#include "core/scan/OperationFailure.h"
 #include "gui/main/Application.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
@@ -201,7 +202,11 @@ void FileActionDialogs::startWorker() {
                     }
                 },
                 [&worker] { return worker->stop.load(); }};
-            MoveResult result = actOnListedFile(request, now, control);
+            MoveResult result;
+            if (const std::optional<std::string> failure =
+                    runCatching([&] { result = actOnListedFile(request, now, control); })) {
+                result = {FileOpResult::failed(*failure), {}, {}};
+            }
             lock.lock();
             worker->result = std::move(result);
             worker->changed.notify_all();

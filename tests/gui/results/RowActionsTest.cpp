@@ -370,6 +370,31 @@ TEST_F(RowActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWas) {
     EXPECT_TRUE(namesIn(other->path()).empty()); // no copy, no folder the move made
 }
 
+// Out of memory in the middle of a copy: the move ends there, says why, and leaves all as it was.
+TEST_F(RowActionsTest, AMoveThatCannotGoOnSaysWhyAndLeavesAllAsItWas) {
+    const std::unique_ptr<TempFolder> other = otherFileSystemFolder("ferrowind-rows");
+    if (!other) {
+        GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+    }
+    const std::string content = randomBytes(4 << 20, 6);
+    DuplicateRow& rec = addFile("a.bin", content);
+    listed();
+    select(rec);
+    app->resultActions().host.afterCopyPiece = [](int64_t, int64_t) { throw std::bad_alloc(); };
+    const std::string keep = other->path() + "/new";
+    boxes->folders = {QString::fromStdString(keep)};
+    boxes->answers = {Button::Yes, Button::Ok};
+    window().moveToFolderAction->trigger();
+    ASSERT_EQ(boxes->shown.size(), 2u);
+    EXPECT_EQ(boxes->shown[1].text.toStdString(), "Could not move " + dir("a.bin") + " to " + keep +
+                                                      "/a.bin: there is not enough memory.");
+    EXPECT_FALSE(app->busy());
+    EXPECT_EQ(rec.state, RowState::Unchecked);
+    EXPECT_TRUE(readWholeFile(dir("a.bin")) == content);
+    EXPECT_TRUE(namesIn(other->path()).empty());
+    EXPECT_FALSE(exists(dayFile()));
+}
+
 // The exit asked for and confirmed while a copy hangs ends the move as Stop does; the program
 // goes once the action has unwound.
 TEST_F(RowActionsTest, AnExitDuringALongCopyEndsItAsStopDoes) {

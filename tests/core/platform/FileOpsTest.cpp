@@ -189,9 +189,9 @@ TEST_F(FileOpsAcross, AStoppedMoveLeavesTheSourceAndNothingAtTheTarget) {
         Outcome outcome;
     } cases[] = {
         {"after the first piece", [&] { return !told.empty(); }, {1 << 20}, Outcome::Stopped},
-        // The copy's own question after its last piece is answered No.
+        // The stop comes once the copy has asked after its last piece, as the copy is flushed.
         {"at the point of no return",
-         [&] { return told.back() == size && ++asksOnceWhole > 1; },
+         [&] { return !told.empty() && told.back() == size && ++asksOnceWhole > 1; },
          {1 << 20, 2 << 20, 3 << 20, size},
          Outcome::Stopped},
         {"never", [] { return false; }, {1 << 20, 2 << 20, 3 << 20, size}, Outcome::Done},

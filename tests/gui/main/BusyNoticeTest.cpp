@@ -82,10 +82,6 @@ protected:
         start();
         boxes->whileShown = {};
     }
-    Seen asking;
-    Seen moving;
-    std::unique_ptr<TempFolder> other = otherFileSystemFolder("ferrowind-busy");
-
     // Every command was disabled while the operation ran, and is back once it ended.
     void expectLockedThenBack(const Seen& seen) {
         ASSERT_TRUE(seen.probed);
@@ -94,6 +90,10 @@ protected:
         EXPECT_FALSE(app->busy());
         EXPECT_EQ(commandsThatAre(false), "");
     }
+
+    Seen asking;                       // while a file action asks
+    Seen moving;                       // while its file operation runs
+    std::unique_ptr<TempFolder> other; // a folder on another file system, for the moves
 };
 
 TEST_F(BusyNoticeTest, ADuplicateScan) {
@@ -159,6 +159,7 @@ TEST_F(BusyNoticeTest, ALargestFilesWalk) {
 }
 
 TEST_F(BusyNoticeTest, AFileActionOnAResultRow) {
+    other = otherFileSystemFolder("ferrowind-busy");
     if (!other) {
         GTEST_SKIP() << "no second file system at hand (/dev/shm)";
     }
@@ -171,6 +172,7 @@ TEST_F(BusyNoticeTest, AFileActionOnAResultRow) {
 }
 
 TEST_F(BusyNoticeTest, AFileActionOnTheCheckedResultRows) {
+    other = otherFileSystemFolder("ferrowind-busy");
     if (!other) {
         GTEST_SKIP() << "no second file system at hand (/dev/shm)";
     }
@@ -184,6 +186,7 @@ TEST_F(BusyNoticeTest, AFileActionOnTheCheckedResultRows) {
 }
 
 TEST_F(BusyNoticeTest, AFileActionOnALargestFilesRow) {
+    other = otherFileSystemFolder("ferrowind-busy");
     if (!other) {
         GTEST_SKIP() << "no second file system at hand (/dev/shm)";
     }

@@ -10,9 +10,16 @@
 
 namespace {
 
+// What the copy of the data returns when it was stopped; errno values are positive.
+constexpr int kStopped = -1;
+
+// The data of a copy in pieces of this size, each told to the control.
+constexpr size_t kPiece = size_t{1} << 20;
+
 // Copies [begin, end) of the source to the same place of the copy; stops early where the
-// source ends sooner. 0 or the errno.
-int copyRange(int from, int to, off_t begin, off_t end, std::vector<char>& buffer) {
+// source ends sooner. 0, the errno or kStopped.
+int copyRange(int from, int to, off_t begin, off_t end, off_t size, std::vector<char>& buffer,
+              const FileOpControl& control) {
     while (begin < end) {
         const size_t want = static_cast<size_t>(std::min<off_t>(end - begin, off_t(buffer.size())));
         const ssize_t got = ::pread(from, buffer.data(), want, begin);
@@ -31,14 +38,20 @@ int copyRange(int from, int to, off_t begin, off_t end, std::vector<char>& buffe
             written += std::max<ssize_t>(n, 0);
         }
         begin += got;
+        if (control.progress) {
+            control.progress(begin, size);
+        }
+        if (control.stopRequested()) {
+            return kStopped;
+        }
     }
     return 0;
 }
 
 // The data of the first `size` bytes; what the source holds as holes stays unwritten, so the
-// copy has the same holes once it is given its length. 0 or the errno.
-int copyData(int from, int to, off_t size) {
-    std::vector<char> buffer(1 << 20);
+// copy has the same holes once it is given its length. 0, the errno or kStopped.
+int copyData(int from, int to, off_t size, const FileOpControl& control) {
+    std::vector<char> buffer(kPiece);
     for (off_t offset = 0; offset < size;) {
         off_t data = ::lseek(from, offset, SEEK_DATA);
         off_t hole = size;
@@ -56,7 +69,7 @@ int copyData(int from, int to, off_t size) {
             return errno;
         }
         const off_t end = std::min(hole, size);
-        if (const int error = copyRange(from, to, data, end, buffer)) {
+        if (const int error = copyRange(from, to, data, end, size, buffer, control)) {
             return error;
         }
         offset = end;
@@ -137,9 +150,9 @@ bool sameTime(const timespec& a, const timespec& b) {
 
 } // namespace
 
-FileOpResult copyForMove(int from, const struct stat& seen, int to) {
-    if (const int error = copyData(from, to, seen.st_size)) {
-        return FileOpResult::failedWith(error);
+FileOpResult copyForMove(int from, const struct stat& seen, int to, const FileOpControl& control) {
+    if (const int error = copyData(from, to, seen.st_size, control)) {
+        return error == kStopped ? FileOpResult::stopped() : FileOpResult::failedWith(error);
     }
     if (const int error = copyMetadata(from, seen, to)) {
         return FileOpResult::failedWith(error);

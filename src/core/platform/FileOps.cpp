@@ -237,7 +237,8 @@ MoveResult arrived(int folder, std::string name, const FileIdentity& file) {
     return result;
 }
 
-MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const MoveTarget& target) {
+MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const MoveTarget& target,
+                      const FileOpControl& control) {
     UniqueFd source(::openat(entry.folder.get(), entry.name.c_str(),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!source.valid()) {
@@ -258,7 +259,8 @@ MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const Mov
     if (const int error = temp.create(folder.get())) {
         return moveResult(FileOpResult::failedWith(error));
     }
-    if (FileOpResult copied = copyForMove(source.get(), st, temp.fd.get()); !copied.done()) {
+    if (FileOpResult copied = copyForMove(source.get(), st, temp.fd.get(), control);
+        !copied.done()) {
         return moveResult(std::move(copied));
     }
     struct stat copy {};
@@ -267,6 +269,10 @@ MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const Mov
     }
     if (const int error = temp.fd.close()) {
         return moveResult(FileOpResult::failedWith(error));
+    }
+    // The point of no return: the copy takes the file's place, the source goes.
+    if (control.stopRequested()) {
+        return moveResult(FileOpResult::stopped());
     }
     std::string name;
     if (const int error = renameIntoPlace(folder.get(), temp.name, folder.get(), target, name)) {
@@ -330,16 +336,23 @@ FileOpResult findListedFile(const FileRecord& record, CheckedEntry& entry) {
 
 namespace {
 
-FileOpResult deleteEntry(const CheckedEntry& entry) {
+FileOpResult deleteEntry(const CheckedEntry& entry, const FileOpControl& control) {
+    if (control.stopRequested()) {
+        return FileOpResult::stopped();
+    }
     if (::unlinkat(entry.folder.get(), entry.name.c_str(), 0) != 0) {
         return FileOpResult::failedWith(errno);
     }
     return {};
 }
 
-FileOpResult renameEntry(const CheckedEntry& entry, const std::string& newName) {
+FileOpResult renameEntry(const CheckedEntry& entry, const std::string& newName,
+                         const FileOpControl& control) {
     if (!isUsableFileName(newName)) {
         return FileOpResult::failed("the new name is no usable file name");
+    }
+    if (control.stopRequested()) {
+        return FileOpResult::stopped();
     }
     if (const int error =
             renameNoReplace(entry.folder.get(), entry.name, entry.folder.get(), newName)) {
@@ -348,7 +361,8 @@ FileOpResult renameEntry(const CheckedEntry& entry, const std::string& newName) 
     return {};
 }
 
-MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target) {
+MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target,
+                     const FileOpControl& control) {
     if (!isUsableFileName(target.name)) {
         return moveResult(FileOpResult::failed("the new name is no usable file name"));
     }
@@ -362,10 +376,13 @@ MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target) {
         identityOf(from) == identityOf(to) && entry.name == target.name) {
         return moveResult(FileOpResult::failed("it is in that folder already"));
     }
+    if (control.stopRequested()) {
+        return moveResult(FileOpResult::stopped());
+    }
     std::string name;
     const int error = renameIntoPlace(entry.folder.get(), entry.name, folder.get(), target, name);
     if (error == EXDEV) {
-        return moveAcross(entry, folder, target);
+        return moveAcross(entry, folder, target, control);
     }
     if (error != 0) {
         return moveResult(FileOpResult::failedWith(error));
@@ -376,22 +393,24 @@ MoveResult moveEntry(const CheckedEntry& entry, const MoveTarget& target) {
 
 } // namespace
 
-FileOpResult deleteListedFile(const FileRecord& record) {
+FileOpResult deleteListedFile(const FileRecord& record, const FileOpControl& control) {
     CheckedEntry entry;
     FileOpResult found = findListedFile(record, entry);
-    return found.done() ? deleteEntry(entry) : found;
+    return found.done() ? deleteEntry(entry, control) : found;
 }
 
-FileOpResult renameListedFile(const FileRecord& record, const std::string& newName) {
+FileOpResult renameListedFile(const FileRecord& record, const std::string& newName,
+                              const FileOpControl& control) {
     CheckedEntry entry;
     FileOpResult found = findListedFile(record, entry);
-    return found.done() ? renameEntry(entry, newName) : found;
+    return found.done() ? renameEntry(entry, newName, control) : found;
 }
 
-MoveResult moveListedFile(const FileRecord& record, const MoveTarget& target) {
+MoveResult moveListedFile(const FileRecord& record, const MoveTarget& target,
+                          const FileOpControl& control) {
     CheckedEntry entry;
     FileOpResult found = findListedFile(record, entry);
-    return found.done() ? moveEntry(entry, target) : moveResult(std::move(found));
+    return found.done() ? moveEntry(entry, target, control) : moveResult(std::move(found));
 }
 
 int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {

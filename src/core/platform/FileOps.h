@@ -4,6 +4,7 @@
 #include "core/platform/UniqueFd.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ std::string listedPath(const FileRecord& record);
 
 // How an operation ended; `reason` says in plain words why it was not done.
 struct FileOpResult {
-    enum class Outcome { Done, Changed, Failed };
+    enum class Outcome { Done, Changed, Failed, Stopped };
     Outcome outcome = Outcome::Done;
     std::string reason;
 
@@ -44,6 +45,20 @@ struct FileOpResult {
     static FileOpResult changed(std::string reason) {
         return {Outcome::Changed, std::move(reason)};
     }
+    static FileOpResult stopped() { return {Outcome::Stopped, "it was stopped"}; }
+};
+
+// How whoever started an operation on a user's file follows it and stops it; both are called
+// on the thread that runs the operation. Empty ones report nowhere and stop nothing.
+struct FileOpControl {
+    // After each piece of a copy across file systems: the bytes of the file done so far.
+    std::function<void(int64_t done, int64_t size)> progress;
+    // True once the operation is to stop. Asked between the pieces of a copy, and a last time
+    // just before the point of no return (the file leaves its place, or the copy takes it):
+    // stopped before it, the operation leaves everything as it was; past it, nothing asks again.
+    std::function<bool()> stopped;
+
+    bool stopRequested() const { return stopped && stopped(); }
 };
 
 // A file found and checked: the folder that holds it, open, its name there, and what the
@@ -79,15 +94,18 @@ struct MoveResult : FileOpResult {
     int64_t changed = kChangeUnknown;
 };
 
-// The actions on a listed file, each after finding it with findListedFile.
-FileOpResult deleteListedFile(const FileRecord& record);
+// The actions on a listed file, each after finding it with findListedFile; each obeys `control`.
+FileOpResult deleteListedFile(const FileRecord& record, const FileOpControl& control = {});
 // Another name in the same folder; fails rather than replace whatever has that name.
-FileOpResult renameListedFile(const FileRecord& record, const std::string& newName);
+FileOpResult renameListedFile(const FileRecord& record, const std::string& newName,
+                              const FileOpControl& control = {});
 // Moves the file; fails rather than replace anything, and refuses to move a file onto its own
 // path. Across file systems the file is copied beside the target with its mode, owner, times,
 // extended attributes, ACLs and holes, put in place and only then removed from its old place;
-// on any failure the source stays, no copy is left, and the folders the move made go again.
-MoveResult moveListedFile(const FileRecord& record, const MoveTarget& target);
+// on any failure, and when stopped, the source stays, no copy is left, and the folders the move
+// made go again.
+MoveResult moveListedFile(const FileRecord& record, const MoveTarget& target,
+                          const FileOpControl& control = {});
 
 // A name for a file in its folder: not empty, not "." or "..", no "/" or NUL.
 bool isUsableFileName(std::string_view name);

@@ -222,7 +222,7 @@ int writeAll(int fd, std::string_view text) {
 }
 
 FileOpResult putInTrash(const CheckedEntry& entry, const TrashFolder& trash,
-                        const std::string& text) {
+                        const std::string& text, const FileOpControl& control) {
     const long longest = ::fpathconf(trash.info.get(), _PC_NAME_MAX);
     const size_t limit =
         (longest > 0 ? static_cast<size_t>(longest) : NAME_MAX) - kInfoExtension.size();
@@ -246,6 +246,10 @@ FileOpResult putInTrash(const CheckedEntry& entry, const TrashFolder& trash,
             ::unlinkat(trash.info.get(), info.c_str(), 0);
             return FileOpResult::failed(cannotWrite + errorText(error));
         }
+        if (control.stopRequested()) {
+            ::unlinkat(trash.info.get(), info.c_str(), 0);
+            return FileOpResult::stopped();
+        }
         error = renameNoReplace(entry.folder.get(), entry.name, trash.files.get(), name);
         if (error == 0) {
             return {};
@@ -258,7 +262,8 @@ FileOpResult putInTrash(const CheckedEntry& entry, const TrashFolder& trash,
     return FileOpResult::failed("the trash has no free name for it");
 }
 
-FileOpResult trashEntry(const CheckedEntry& entry, const LocalDateTime& now) {
+FileOpResult trashEntry(const CheckedEntry& entry, const LocalDateTime& now,
+                        const FileOpControl& control) {
     const std::string folder = pathOfFolder(entry.folder.get());
     if (folder.empty()) {
         return FileOpResult::failed("where it lies cannot be told, so it could not be restored");
@@ -274,13 +279,14 @@ FileOpResult trashEntry(const CheckedEntry& entry, const LocalDateTime& now) {
     }
     return putInTrash(
         entry, trash,
-        infoText(recordedPath(withTrailingSlash(folder) + entry.name, trash.base), now));
+        infoText(recordedPath(withTrailingSlash(folder) + entry.name, trash.base), now), control);
 }
 
 } // namespace
 
-FileOpResult trashListedFile(const FileRecord& record, const LocalDateTime& now) {
+FileOpResult trashListedFile(const FileRecord& record, const LocalDateTime& now,
+                             const FileOpControl& control) {
     CheckedEntry entry;
     FileOpResult found = findListedFile(record, entry);
-    return found.done() ? trashEntry(entry, now) : found;
+    return found.done() ? trashEntry(entry, now, control) : found;
 }

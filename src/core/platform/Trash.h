@@ -15,5 +15,7 @@
 // copy across devices and never a delete: a file with no trash to be had stays where it is,
 // and the result says why. `now` is the local time recorded as the deletion date.
 //
-// Finds the record's file as findListedFile does, then trashes it.
-FileOpResult trashListedFile(const FileRecord& record, const LocalDateTime& now);
+// Finds the record's file as findListedFile does, then trashes it; stopped before the rename,
+// it leaves no information file behind.
+FileOpResult trashListedFile(const FileRecord& record, const LocalDateTime& now,
+                             const FileOpControl& control = {});

@@ -8,9 +8,6 @@
 
 namespace {
 
-// How often a batch that no longer asks lets the windows repaint.
-constexpr std::chrono::milliseconds kPumpInterval{100};
-
 ActionLogEntry singleEntry(const FileActionRequest& r, const MoveResult& result,
                            const std::string& time) {
     const std::string full = listedPath(r.file);
@@ -72,29 +69,30 @@ std::string targetPath(const FileActionRequest& request, std::string_view name) 
     return folder + std::string(name);
 }
 
-MoveResult actOnListedFile(const FileActionRequest& r, const LocalDateTime& now) {
+MoveResult actOnListedFile(const FileActionRequest& r, const LocalDateTime& now,
+                           const FileOpControl& control) {
     switch (r.action) {
     case FileAction::Delete:
-        return {deleteListedFile(r.file), {}, {}};
+        return {deleteListedFile(r.file, control), {}, {}};
     case FileAction::Trash:
-        return {trashListedFile(r.file, now), {}, {}};
+        return {trashListedFile(r.file, now, control), {}, {}};
     case FileAction::Move:
-        return moveListedFile(r.file, r.target);
+        return moveListedFile(r.file, r.target, control);
     case FileAction::Rename:
         // A rename keeps the file, and with it its identity.
-        return {renameListedFile(r.file, r.target.name), r.target.name, r.file.id};
+        return {renameListedFile(r.file, r.target.name, control), r.target.name, r.file.id};
     }
     return {FileOpResult::failed("no such action"), {}, {}};
 }
 
-FileActionRunner::FileActionRunner(FileActionHost& host, ActStep act)
-    : host(host), act(act ? std::move(act) : [&host](const FileActionRequest& request) {
-          return actOnListedFile(request, host.now());
-      }) {}
+FileActionRunner::FileActionRunner(FileActionHost& host) : host(host) {}
 
 bool FileActionRunner::runOne(const FileActionRequest& request,
                               const std::function<void(const MoveResult&)>& showDone) {
-    const MoveResult result = act(request);
+    const MoveResult result = host.act(request);
+    if (result.outcome == FileOpResult::Outcome::Stopped) {
+        return false;
+    }
     if (!result.done()) {
         const auto kind = result.outcome == FileOpResult::Outcome::Changed
                               ? FileActionNotice::Kind::LeftAlone
@@ -125,9 +123,8 @@ void FileActionRunner::runBatch(const FileBatch& batch) {
             return;
         }
     }
-    lastPump = std::chrono::steady_clock::now();
     bool askEach = static_cast<bool>(batch.ask);
-    for (size_t item = 0; item < batch.count; ++item) {
+    for (size_t item = 0; item < batch.count && !host.stopped(); ++item) {
         if (askEach) {
             const BatchAnswer answer = batch.ask(item);
             if (answer == BatchAnswer::NoToAll) {
@@ -142,7 +139,10 @@ void FileActionRunner::runBatch(const FileBatch& batch) {
         if (!file) {
             continue;
         }
-        const MoveResult result = act(file->request);
+        const MoveResult result = host.act(file->request);
+        if (result.outcome == FileOpResult::Outcome::Stopped) {
+            break;
+        }
         if (result.done()) {
             batch.done(item, file->request, result);
         }
@@ -154,7 +154,6 @@ void FileActionRunner::runBatch(const FileBatch& batch) {
                 log->add(std::move(*detail));
             }
         }
-        pumpWhenDue();
     }
     if (log) {
         try {
@@ -162,14 +161,5 @@ void FileActionRunner::runBatch(const FileBatch& batch) {
         } catch (const std::system_error& e) {
             host.tell({FileActionNotice::Kind::NotLogged, {}, e.what()});
         }
-    }
-}
-
-// Commands that could change the list are refused meanwhile.
-void FileActionRunner::pumpWhenDue() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPump >= kPumpInterval) {
-        host.processMessages();
-        lastPump = now;
     }
 }

@@ -3,7 +3,6 @@
 #include "core/platform/DosDateTime.h"
 #include "core/platform/FileOps.h"
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,10 +25,6 @@ struct FileActionRequest {
 
 // The file's path after a move or a rename to `name`, as the list shows it.
 std::string targetPath(const FileActionRequest& request, std::string_view name);
-
-// Re-checks the listed file and acts on it: the one call that touches a user's file. A move's
-// or a rename's result names the file's new name and what the file is now.
-using ActStep = std::function<MoveResult(const FileActionRequest&)>;
 
 // What the user is told; the list puts it in words.
 struct FileActionNotice {
@@ -62,7 +57,12 @@ public:
     // The locale's long time text that stamps single entries and move batches.
     virtual std::string timeText(const LocalDateTime& time) const = 0;
     virtual void tell(const FileActionNotice& notice) = 0;
-    virtual void processMessages() = 0;
+    // Re-checks the listed file and acts on it, as actOnListedFile does, where a slow disk holds
+    // up nothing else: the one call that touches a user's file. Stopped when the user stopped
+    // the operation before it was done.
+    virtual MoveResult act(const FileActionRequest& request) = 0;
+    // The user has stopped the operation: nothing more is asked about or acted on.
+    virtual bool stopped() const = 0;
 };
 
 // One file of a batch, worked out just before it is acted on.
@@ -85,17 +85,19 @@ struct FileBatch {
         done;
 };
 
-// Re-checks the listed file and acts on it with the platform's file operations and trash;
-// `now` is the local time a move to the trash records.
-MoveResult actOnListedFile(const FileActionRequest& request, const LocalDateTime& now);
+// Re-checks the listed file and acts on it with the platform's file operations and trash,
+// which obey `control`; `now` is the local time a move to the trash records. A move's or a
+// rename's result names the file's new name and what the file is now.
+MoveResult actOnListedFile(const FileActionRequest& request, const LocalDateTime& now,
+                           const FileOpControl& control = {});
 
 class FileActionRunner {
 public:
-    // Without `act`, files are acted on by actOnListedFile at the host's time.
-    explicit FileActionRunner(FileActionHost& host, ActStep act = {});
+    explicit FileActionRunner(FileActionHost& host);
 
     // Acts on one row's file; when done, `showDone` shows it in the row and the entry is
-    // logged, else the user is told why not. True when the file was acted on.
+    // logged, else the user is told why not; a stopped action is neither. True when the file
+    // was acted on.
     bool runOne(const FileActionRequest& request,
                 const std::function<void(const MoveResult& result)>& showDone);
 
@@ -103,13 +105,9 @@ public:
     // that a log that cannot be written stops the batch while nothing is done yet; it is saved
     // once at the end. A file that fails keeps its row as it was and is not told: a batch
     // may take hundreds of files. A failed move to the trash is logged, as the result list's
-    // batch has it.
+    // batch has it. A stop ends the walk as No to All does.
     void runBatch(const FileBatch& batch);
 
 private:
-    void pumpWhenDue();
-
     FileActionHost& host;
-    ActStep act;
-    std::chrono::steady_clock::time_point lastPump;
 };

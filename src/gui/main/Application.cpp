@@ -114,6 +114,7 @@ void Application::stopSearches() {
     if (upgradeDownload) {
         upgradeDownload->cancelDownload();
     }
+    emit stopRequested();
 }
 
 SearchProgress& Application::searchProgress() {

@@ -78,7 +78,7 @@ public:
     WorkThreads& workThreads() { return workThreads_; }
 
     // Ends every running search at once with what it found (its thread is let go), ends a
-    // worker job, and breaks off an upgrade download.
+    // worker job and a file action, and breaks off an upgrade download.
     void stopSearches();
 
     // The main window's status bar.
@@ -138,6 +138,8 @@ signals:
     void scanStarted();
     // The scan's rows are in place and numbered.
     void scanFinished(const QString& summaryLine);
+    // The progress window's Stop, or the exit: the running long operation ends at once.
+    void stopRequested();
 
 private:
     friend class BusyGuard;

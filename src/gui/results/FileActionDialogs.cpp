@@ -1,13 +1,43 @@
 #include "gui/results/FileActionDialogs.h"
 
 #include "core/platform/PathText.h"
+#include "core/scan/OperationFailure.h"
 #include "gui/main/Application.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
+#include "gui/scan/SearchProgress.h"
 
-#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 namespace {
+
+// How long a file operation runs before the progress window shows it, with its Stop.
+constexpr int kProgressDelayMs = 500;
+
+// How long the window waits for a file operation before it waits in a loop of its own: most
+// take far less, and a batch of thousands then costs no round trip through the loop for each.
+constexpr auto kQuickWait = std::chrono::milliseconds(1);
+
+// What the progress window says of a file operation that lasts; the path is in its status.
+QString operationText(const FileActionRequest& r) {
+    switch (r.action) {
+    case FileAction::Delete:
+        return QStringLiteral("Deleting");
+    case FileAction::Trash:
+        return QStringLiteral("Moving to the Recycle Bin");
+    case FileAction::Move:
+        return "Moving to " + fileNameText(targetFolderPath(r.target));
+    case FileAction::Rename:
+        return "Renaming to " + fileNameText(r.target.name);
+    }
+    return {};
+}
 
 QString withReason(const QString& text, const FileActionNotice& notice) {
     return text + ": " + QString::fromStdString(notice.reason) + ".";
@@ -52,8 +82,43 @@ QString fileActionNoticeText(const FileActionNotice& notice, FileList list) {
     return {};
 }
 
+// The thread of one long operation's file actions, one at a time, as the window hands them
+// over; shared with it.
+struct FileActionDialogs::Worker {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::optional<FileActionRequest> request; // the next one to act on
+    LocalDateTime now;
+    std::function<void(int64_t done, int64_t size)> afterCopyPiece;
+    int percent = -1;                 // of its copy, once the copy reports
+    std::optional<MoveResult> result; // of the last one
+    bool posting = false;             // the window waits in its loop: progress and end are posted
+    bool ended = false;
+    std::atomic<bool> stop = false;
+};
+
+// An action waiting for its file operation.
+struct FileActionDialogs::Waiting {
+    explicit Waiting(const FileActionRequest& request) : request(request) {}
+
+    const FileActionRequest& request;
+    QEventLoop loop;
+    std::optional<MoveResult> result; // none: stopped first
+};
+
 FileActionDialogs::FileActionDialogs(Application& app, QWidget* parent, FileList list)
-    : app(app), parent(parent), list(list) {}
+    : app(app), parent(parent), list(list), work(app.workThreads()) {
+    progressDelay = new QTimer(this);
+    progressDelay->setSingleShot(true);
+    progressDelay->setInterval(kProgressDelayMs);
+    connect(progressDelay, &QTimer::timeout, this, &FileActionDialogs::showProgress);
+    connect(&app, &Application::stopRequested, this, &FileActionDialogs::onStopRequested);
+    connect(&app, &Application::busyChanged, this, &FileActionDialogs::onBusyChanged);
+}
+
+FileActionDialogs::~FileActionDialogs() {
+    letWorkerGo();
+}
 
 bool FileActionDialogs::logsActions() const {
     return app.state.flags.logFileResolve;
@@ -72,6 +137,152 @@ void FileActionDialogs::tell(const FileActionNotice& notice) {
                           Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-void FileActionDialogs::processMessages() {
-    QCoreApplication::processEvents();
+MoveResult FileActionDialogs::act(const FileActionRequest& request) {
+    if (stopAsked) {
+        return {FileOpResult::stopped(), {}, {}};
+    }
+    if (!worker) {
+        startWorker();
+    }
+    {
+        const std::lock_guard guard(worker->lock);
+        worker->request = request;
+        worker->percent = -1;
+        worker->now = app.now();
+        worker->afterCopyPiece = afterCopyPiece;
+    }
+    worker->changed.notify_all();
+    {
+        std::unique_lock lock(worker->lock);
+        if (worker->changed.wait_for(lock, kQuickWait,
+                                     [this] { return worker->result.has_value(); })) {
+            return *std::exchange(worker->result, std::nullopt);
+        }
+        worker->posting = true;
+    }
+    Waiting wait(request);
+    waiting = &wait;
+    progressDelay->start();
+    wait.loop.exec();
+    waiting = nullptr;
+    if (progressShown) {
+        app.searchProgress().setProgress(0);
+        app.searchProgress().hideSearch();
+        progressShown = false;
+    }
+    return wait.result ? std::move(*wait.result) : MoveResult{FileOpResult::stopped(), {}, {}};
+}
+
+// The thread lives while the operation asks and acts, so that a batch of many small files
+// does not start one for each.
+void FileActionDialogs::startWorker() {
+    worker = std::make_shared<Worker>();
+    work.start([this, worker = worker](const WorkReplies& replies) {
+        std::unique_lock lock(worker->lock);
+        for (;;) {
+            worker->changed.wait(lock, [&] { return worker->request || worker->ended; });
+            if (worker->ended) {
+                return;
+            }
+            const FileActionRequest request = *std::exchange(worker->request, std::nullopt);
+            const LocalDateTime now = worker->now;
+            const auto afterPiece = worker->afterCopyPiece;
+            lock.unlock();
+            const FileOpControl control{
+                [&](int64_t done, int64_t size) {
+                    const int percent = static_cast<int>(done * 100 / size);
+                    {
+                        const std::lock_guard guard(worker->lock);
+                        if (std::exchange(worker->percent, percent) != percent && worker->posting) {
+                            replies.post([this] { showPercent(); });
+                        }
+                    }
+                    if (afterPiece) {
+                        afterPiece(done, size);
+                    }
+                },
+                [&worker] { return worker->stop.load(); }};
+            MoveResult result;
+            if (const std::optional<std::string> failure =
+                    runCatching([&] { result = actOnListedFile(request, now, control); })) {
+                result = {FileOpResult::failed(*failure), {}, {}};
+            }
+            lock.lock();
+            worker->result = std::move(result);
+            worker->changed.notify_all();
+            if (std::exchange(worker->posting, false)) {
+                replies.post([this] { onActed(); });
+            }
+        }
+    });
+}
+
+// A thread still inside a system call ends when the call returns; nothing it posts is heard.
+void FileActionDialogs::letWorkerGo() {
+    if (!worker) {
+        return;
+    }
+    {
+        const std::lock_guard guard(worker->lock);
+        worker->ended = true;
+    }
+    worker->stop = true;
+    worker->changed.notify_all();
+    worker.reset();
+    work.letGo();
+}
+
+void FileActionDialogs::onActed() {
+    {
+        const std::lock_guard guard(worker->lock);
+        waiting->result = std::exchange(worker->result, std::nullopt);
+    }
+    endWaiting();
+}
+
+// Events already due may still run before the loop returns: the progress window is not among
+// them.
+void FileActionDialogs::endWaiting() {
+    progressDelay->stop();
+    waiting->loop.quit();
+}
+
+// Whatever the file operation does from now on goes unheard; before its point of no return,
+// it leaves everything as it was.
+void FileActionDialogs::onStopRequested() {
+    if (!app.busy()) {
+        return;
+    }
+    stopAsked = true;
+    letWorkerGo();
+    if (waiting) {
+        endWaiting();
+    }
+}
+
+void FileActionDialogs::onBusyChanged(bool busy) {
+    if (!busy) {
+        stopAsked = false;
+        letWorkerGo();
+    }
+}
+
+void FileActionDialogs::showProgress() {
+    SearchProgress& progress = app.searchProgress();
+    progress.showSearch(operationText(waiting->request));
+    progress.setStatusText(listedPath(waiting->request.file));
+    progressShown = true;
+    showPercent();
+}
+
+void FileActionDialogs::showPercent() {
+    int percent = -1;
+    {
+        const std::lock_guard guard(worker->lock);
+        percent = worker->percent;
+    }
+    if (progressShown && percent >= 0) {
+        app.searchProgress().setProgress(percent);
+        app.searchProgress().setCountsText("Copied " + std::to_string(percent) + " %");
+    }
 }

@@ -47,7 +47,7 @@ BatchAnswer batchAnswer(Dialogs::Button button) {
 } // namespace
 
 ResultActions::ResultActions(Application& app, QWidget* dialogParent)
-    : app(app), parent(dialogParent), host(app, dialogParent, FileList::Results), runner(host) {}
+    : host(app, dialogParent, FileList::Results), app(app), parent(dialogParent), runner(host) {}
 
 bool ResultActions::confirm(const QString& text) {
     return app.dialogs().message(parent, kConfirm, text, Dialogs::Buttons::YesCancel,

@@ -32,6 +32,8 @@ public:
     void moveCheckedToFolder(const std::string& dir);
     void renameChecked(const QString& prefix);
 
+    FileActionDialogs host; // public for its test hook
+
 private:
     using Prepare = std::function<std::optional<BatchFile>(DuplicateRow&)>;
 
@@ -53,6 +55,5 @@ private:
 
     Application& app;
     QWidget* parent;
-    FileActionDialogs host;
     FileActionRunner runner;
 };

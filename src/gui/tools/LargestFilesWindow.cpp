@@ -73,8 +73,8 @@ QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
 } // namespace
 
 LargestFilesWindow::LargestFilesWindow(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app),
-      host(app, this, FileList::LargestFiles), runner(host), work(app.workThreads()) {
+    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint),
+      host(app, this, FileList::LargestFiles), app(app), runner(host), work(app.workThreads()) {
     setObjectName("largestFilesWindow");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
     centerOnScreenAtFirstShow(this);

@@ -56,6 +56,7 @@ public:
 
     LargestScan scan; // the table, the type chosen and the counters of the last scan
     WalkTestHooks testHooks;
+    FileActionDialogs host; // the file actions' host, public for its test hook
 
     // Starts a walk of the chosen folder and returns at once.
     void onScanClicked();
@@ -130,7 +131,6 @@ private:
                          const MoveResult& result);
 
     Application& app;
-    FileActionDialogs host;
     FileActionRunner runner;
     bool listReady = false; // the list commands wait for the first walk
     BackgroundWork work;

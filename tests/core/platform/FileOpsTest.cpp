@@ -174,6 +174,52 @@ TEST_F(FileOpsAcross, AMoveWithFewDescriptorsLeftIsAllOrNothing) {
     EXPECT_TRUE(moved.done()) << "no move got enough descriptors: " << moved.reason;
 }
 
+// A move across file systems tells of each piece of its copy and obeys a stop up to its point of
+// no return: stopped between two pieces, or once the copy is whole and flushed, it leaves the
+// source as it was and nothing at the target, not even the folders it made.
+TEST_F(FileOpsAcross, AStoppedMoveLeavesTheSourceAndNothingAtTheTarget) {
+    const int64_t size = (int64_t(3) << 20) + 5;
+    const std::string content = randomBytes(size_t(size), 8);
+    std::vector<int64_t> told;
+    int asksOnceWhole = 0;
+    const struct {
+        const char* when;
+        std::function<bool()> stopped;
+        std::vector<int64_t> told;
+        Outcome outcome;
+    } cases[] = {
+        {"after the first piece", [&] { return !told.empty(); }, {1 << 20}, Outcome::Stopped},
+        // The stop comes once the copy has asked after its last piece, as the copy is flushed.
+        {"at the point of no return",
+         [&] { return !told.empty() && told.back() == size && ++asksOnceWhole > 1; },
+         {1 << 20, 2 << 20, 3 << 20, size},
+         Outcome::Stopped},
+        {"never", [] { return false; }, {1 << 20, 2 << 20, 3 << 20, size}, Outcome::Done},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        told.clear();
+        asksOnceWhole = 0;
+        const std::string file = write("a.bin", content);
+        const FileOpControl control{[&](int64_t done, int64_t of) {
+                                        EXPECT_EQ(of, size);
+                                        told.push_back(done);
+                                    },
+                                    c.stopped};
+        const MoveResult moved =
+            moveListedFile(listed(file), to(*other + "/keep/new/a.bin"), control);
+        EXPECT_EQ(moved.outcome, c.outcome) << moved.reason;
+        EXPECT_EQ(told, c.told);
+        if (c.outcome == Outcome::Stopped) {
+            EXPECT_TRUE(readWholeFile(file) == content);
+            EXPECT_TRUE(namesIn(*other).empty());
+        } else {
+            EXPECT_FALSE(entryExists(file));
+            EXPECT_TRUE(readWholeFile(*other + "/keep/new/a.bin") == content);
+        }
+    }
+}
+
 // Extended attributes as the tests write them: name and value.
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 

@@ -34,22 +34,27 @@ void setListedTime(const std::string& path) {
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-using Action = std::function<FileOpResult(const FileRecord&, const std::string& root)>;
+using Action = std::function<FileOpResult(const FileRecord&, const std::string& root,
+                                          const FileOpControl& control)>;
 
 // Every action of the lists, as the runner calls it.
 const std::pair<const char*, Action> kActions[] = {
-    {"delete", [](const FileRecord& r, const std::string&) { return deleteListedFile(r); }},
-    {"rename",
-     [](const FileRecord& r, const std::string&) { return renameListedFile(r, "w.txt"); }},
+    {"delete", [](const FileRecord& r, const std::string&,
+                  const FileOpControl& control) { return deleteListedFile(r, control); }},
+    {"rename", [](const FileRecord& r, const std::string&,
+                  const FileOpControl& control) { return renameListedFile(r, "w.txt", control); }},
     {"move",
-     [](const FileRecord& r, const std::string& root) -> FileOpResult {
-         return moveListedFile(r, {root + "/keep", "", "v.txt"});
+     [](const FileRecord& r, const std::string& root,
+        const FileOpControl& control) -> FileOpResult {
+         return moveListedFile(r, {root + "/keep", "", "v.txt"}, control);
      }},
     {"move numbered",
-     [](const FileRecord& r, const std::string& root) -> FileOpResult {
-         return moveListedFile(r, {root + "/keep", "sub", "v.txt", true});
+     [](const FileRecord& r, const std::string& root,
+        const FileOpControl& control) -> FileOpResult {
+         return moveListedFile(r, {root + "/keep", "sub", "v.txt", true}, control);
      }},
-    {"trash", [](const FileRecord& r, const std::string&) { return trashListedFile(r, kNow); }},
+    {"trash", [](const FileRecord& r, const std::string&,
+                 const FileOpControl& control) { return trashListedFile(r, kNow, control); }},
 };
 
 // tree/d/v.txt is listed; outside/d/v.txt has the same size and time. The test swaps an entry
@@ -95,7 +100,7 @@ TEST(ListedFileRace, ASwappedEntryLeadsNoActionToAnotherFile) {
             const FileRecord record = recordOf(root + "/tree", "d/v.txt");
 
             s.swap(root);
-            const FileOpResult result = act(record, root);
+            const FileOpResult result = act(record, root, {});
             EXPECT_EQ(result.outcome, Outcome::Changed);
             EXPECT_EQ(result.reason, s.reason);
             EXPECT_EQ(readWholeFile(root + "/outside/d/v.txt"), "theirs");
@@ -135,7 +140,7 @@ TEST_F(ListedFile, EachActionReachesTheFileThroughAListedLink) {
     for (size_t i = 0; i < std::size(kActions); ++i) {
         SCOPED_TRACE(kActions[i].first);
         writeFile(dir + "/tree/d/v.txt", "listed");
-        EXPECT_TRUE(kActions[i].second(listedFile(), dir).done());
+        EXPECT_TRUE(kActions[i].second(listedFile(), dir, {}).done());
         EXPECT_FALSE(fs::exists(dir + "/tree/d/v.txt"));
         if (!ends[i].second.empty()) {
             EXPECT_EQ(readWholeFile(dir + "/" + ends[i].second), "listed");
@@ -184,12 +189,32 @@ TEST_F(ListedFile, AFileThatChangedOrWentIsLeftAlone) {
             setListedTime(dir + "/tree/d/v.txt");
             const FileRecord record = listedFile();
             c.change();
-            const FileOpResult result = act(record, dir);
+            const FileOpResult result = act(record, dir, {});
             EXPECT_EQ(result.outcome, Outcome::Changed);
             EXPECT_EQ(result.reason, c.reason);
             EXPECT_FALSE(fs::exists(dir + "/keep"));
             EXPECT_FALSE(fs::exists(dir + "/tree/d/w.txt"));
         }
+    }
+}
+
+// The stop is asked once, just before the file leaves its place: stopped, every action leaves
+// the file, makes no folder and puts nothing in the trash, not even its information.
+TEST_F(ListedFile, EachActionStoppedBeforeItsPointOfNoReturnLeavesAllAsItWas) {
+    for (const auto& [name, act] : kActions) {
+        SCOPED_TRACE(name);
+        int asked = 0;
+        const FileOpResult result = act(listedFile(), dir, {{}, [&asked] {
+                                                                ++asked;
+                                                                return true;
+                                                            }});
+        EXPECT_EQ(result.outcome, Outcome::Stopped);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(namesIn(dir + "/tree/d"), std::vector<std::string>{"v.txt"});
+        EXPECT_EQ(readWholeFile(dir + "/tree/d/v.txt"), "listed");
+        EXPECT_FALSE(fs::exists(dir + "/keep"));
+        EXPECT_TRUE(namesIn(dir + "/data/Trash/files").empty());
+        EXPECT_TRUE(namesIn(dir + "/data/Trash/info").empty());
     }
 }
 

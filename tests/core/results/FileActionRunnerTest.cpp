@@ -16,38 +16,31 @@ using Kind = FileActionNotice::Kind;
 
 const LocalDateTime kDay{2025, 6, 15, 9, 30, 4};
 
-// Records what the runner tells and lets a test switch the log.
+// Records what the runner tells and lets a test switch the log. Its act step touches nothing:
+// each path ends as the test says, done by default under the name asked for.
 class RecordingHost : public FileActionHost {
 public:
     bool logging = true;
     std::vector<FileActionNotice> told;
+    std::map<std::string, FileOpResult> results;
+    std::map<std::string, std::string> names; // a move's name when it is not the one asked for
+    std::vector<FileActionRequest> acted;
+    bool stopAsked = false;
 
     bool logsActions() const override { return logging; }
     LocalDateTime now() const override { return kDay; }
     std::string timeText(const LocalDateTime&) const override { return "09:30:04"; }
     void tell(const FileActionNotice& notice) override { told.push_back(notice); }
-    void processMessages() override {}
-};
-
-// An act step that touches nothing: each path ends as the test says, done by default under
-// the name asked for.
-class FakeAct {
-public:
-    std::map<std::string, FileOpResult> results;
-    std::map<std::string, std::string> names; // a move's name when it is not the one asked for
-    std::vector<FileActionRequest> acted;
-
-    ActStep step() {
-        return [this](const FileActionRequest& r) {
-            acted.push_back(r);
-            const std::string path = listedPath(r.file);
-            const auto result = results.find(path);
-            const auto name = names.find(path);
-            return MoveResult{result == results.end() ? FileOpResult{} : result->second,
-                              name == names.end() ? r.target.name : name->second,
-                              {}};
-        };
+    MoveResult act(const FileActionRequest& r) override {
+        acted.push_back(r);
+        const std::string path = listedPath(r.file);
+        const auto result = results.find(path);
+        const auto name = names.find(path);
+        return MoveResult{result == results.end() ? FileOpResult{} : result->second,
+                          name == names.end() ? r.target.name : name->second,
+                          {}};
     }
+    bool stopped() const override { return stopAsked; }
 };
 
 const FileOpResult kGone{FileOpResult::Outcome::Changed, "it no longer exists"};
@@ -91,8 +84,7 @@ protected:
     const TempFolder folder{"ferrowind-runner"};
     const ScopedEnv dataHome{"XDG_DATA_HOME", folder.path()};
     RecordingHost host;
-    FakeAct fake;
-    FileActionRunner runner{host, fake.step()};
+    FileActionRunner runner{host};
 };
 
 TEST_F(FileActionRunnerTest, ADoneRowIsShownThenLoggedWithItsEntry) {
@@ -115,14 +107,14 @@ TEST_F(FileActionRunnerTest, ADoneRowIsShownThenLoggedWithItsEntry) {
     };
     std::string expected;
     for (const auto& c : cases) {
-        const size_t before = fake.acted.size();
+        const size_t before = host.acted.size();
         int shown = 0;
         EXPECT_TRUE(runner.runOne(c.request, [&](const MoveResult&) {
             ++shown;
-            EXPECT_EQ(fake.acted.size(), before + 1); // acted on first
+            EXPECT_EQ(host.acted.size(), before + 1); // acted on first
         }));
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(fake.acted.back().target.name, c.request.target.name);
+        EXPECT_EQ(host.acted.back().target.name, c.request.target.name);
         expected += c.entry;
         EXPECT_EQ(log(), expected);
     }
@@ -135,7 +127,7 @@ TEST_F(FileActionRunnerTest, ADoneRowIsShownThenLoggedWithItsEntry) {
 
 // A batch move numbers a taken name: the row and the log name the file where it went.
 TEST_F(FileActionRunnerTest, AMoveIsShownAndLoggedUnderTheNameItGot) {
-    fake.names = {{"/d/a", "1a"}};
+    host.names = {{"/d/a", "1a"}};
     std::string shownName;
     EXPECT_TRUE(runner.runOne(request(FileAction::Move, "/d/a", "/k/a"),
                               [&](const MoveResult& result) { shownName = result.name; }));
@@ -156,7 +148,7 @@ TEST_F(FileActionRunnerTest, AMoveIsShownAndLoggedUnderTheNameItGot) {
 }
 
 TEST_F(FileActionRunnerTest, ARowThatFailsIsToldAndNeitherShownNorLogged) {
-    fake.results = {{"/d/gone", kGone}, {"/d/locked", kRefused}};
+    host.results = {{"/d/gone", kGone}, {"/d/locked", kRefused}};
     const std::pair<std::string, Kind> cases[] = {{"/d/gone", Kind::LeftAlone},
                                                   {"/d/locked", Kind::Failed}};
     for (const auto& [path, kind] : cases) {
@@ -169,9 +161,67 @@ TEST_F(FileActionRunnerTest, ARowThatFailsIsToldAndNeitherShownNorLogged) {
         EXPECT_EQ(host.told[0].kind, kind);
         EXPECT_EQ(listedPath(host.told[0].request.file), path);
         EXPECT_EQ(host.told[0].request.action, FileAction::Trash);
-        EXPECT_EQ(host.told[0].reason, fake.results[path].reason);
+        EXPECT_EQ(host.told[0].reason, host.results[path].reason);
     }
     EXPECT_EQ(log(), "(none)");
+}
+
+TEST_F(FileActionRunnerTest, AStoppedRowIsNeitherToldShownNorLogged) {
+    host.results = {{"/d/a", FileOpResult::stopped()}};
+    for (const FileAction action : {FileAction::Delete, FileAction::Trash, FileAction::Move}) {
+        bool shown = false;
+        EXPECT_FALSE(runner.runOne(request(action, "/d/a", "/k/a"),
+                                   [&](const MoveResult&) { shown = true; }));
+        EXPECT_FALSE(shown);
+    }
+    EXPECT_TRUE(host.told.empty());
+    EXPECT_EQ(log(), "(none)");
+}
+
+// A stop ends the walk as No to All does: what was done before is shown and logged, the file
+// stopped is not (not even a move to the trash, whose failures are), and nothing after it is
+// asked about or acted on. A stop heard once a file was done ends the walk after that file.
+TEST_F(FileActionRunnerTest, AStopEndsABatchWithWhatWasDone) {
+    const std::vector<std::string> paths = {"/d/0", "/d/1", "/d/2", "/d/3"};
+    const struct {
+        const char* when;
+        std::map<std::string, FileOpResult> results;
+        std::optional<size_t> stopOnceDone;
+        std::vector<size_t> done;
+    } cases[] = {
+        {"while the third file is acted on", {{"/d/2", FileOpResult::stopped()}}, {}, {0, 1}},
+        {"once the third file is done", {}, 2, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        fs::remove(actionLogFolder() + "/25-06-15.txt");
+        host.stopAsked = false;
+        host.acted.clear();
+        host.results = c.results;
+        std::vector<size_t> done;
+        FileBatch b = batch(FileAction::Trash, paths, done);
+        size_t asked = 0;
+        b.ask = [&](size_t) {
+            ++asked;
+            return BatchAnswer::Yes;
+        };
+        b.done = [&](size_t i, const FileActionRequest&, const MoveResult&) {
+            done.push_back(i);
+            host.stopAsked = c.stopOnceDone == i;
+        };
+        runner.runBatch(b);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(asked, 3u);
+        EXPECT_EQ(host.acted.size(), 3u);
+        std::string details;
+        for (const size_t i : c.done) {
+            details +=
+                std::to_string(i + 1) + " Move to Recycle Bin: /d/" + std::to_string(i) + "\r\n";
+        }
+        EXPECT_EQ(log(),
+                  "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n" + details);
+        EXPECT_TRUE(host.told.empty());
+    }
 }
 
 TEST_F(FileActionRunnerTest, ARowDoneWhoseLogCannotBeWrittenStandsAndIsToldOnce) {
@@ -221,7 +271,7 @@ TEST_F(FileActionRunnerTest, BatchAnswersSkipStopAndStopAsking) {
 
 TEST_F(FileActionRunnerTest, BatchLogsNumberTheLinesAsTheListDoes) {
     const std::vector<std::string> paths = {"/d/a", "/d/b", "/d/c"};
-    fake.results = {{"/d/b", kRefused}};
+    host.results = {{"/d/b", kRefused}};
     std::vector<size_t> done;
     runner.runBatch(batch(FileAction::Trash, paths, done));
     runner.runBatch(batch(FileAction::Trash, paths, done, BatchNumbering::ListPlace));
@@ -258,8 +308,8 @@ TEST_F(FileActionRunnerTest, AnItemWithoutAFileIsSkippedWithoutALine) {
     const auto prepare = b.prepare;
     b.prepare = [prepare](size_t i) { return i == 0 ? std::nullopt : prepare(i); };
     runner.runBatch(b);
-    ASSERT_EQ(fake.acted.size(), 1u);
-    EXPECT_EQ(listedPath(fake.acted[0].file), "/d/b");
+    ASSERT_EQ(host.acted.size(), 1u);
+    EXPECT_EQ(listedPath(host.acted[0].file), "/d/b");
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n"
                      "1 Move to Recycle Bin: /d/b\r\n");
 }
@@ -274,7 +324,7 @@ TEST_F(FileActionRunnerTest, ABatchWhoseLogCannotBeOpenedTouchesNothing) {
         return BatchAnswer::Yes;
     };
     runner.runBatch(b);
-    EXPECT_TRUE(fake.acted.empty());
+    EXPECT_TRUE(host.acted.empty());
     ASSERT_EQ(host.told.size(), 1u);
     EXPECT_EQ(host.told[0].kind, Kind::NotStarted);
 

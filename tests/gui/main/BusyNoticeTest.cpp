@@ -1,7 +1,9 @@
 #include "gui/platform/PathEdit.h"
 #include "gui/results/ResultActions.h"
 #include "gui/results/ResultList.h"
+#include "gui/scan/ProgressWindow.h"
 #include "gui/support/BusyCommands.h"
+#include "gui/support/HeldFileAction.h"
 #include "gui/support/ToolsFixture.h"
 
 #include <QLabel>
@@ -68,6 +70,19 @@ protected:
         seen.busy = app->busy();
         seen.enabled = commandsThatAre(true);
     }
+    // Moves a file to another file system with the file action that `start` begins, looking
+    // at the commands while it asks and while its copy is held at a gate, as a disk that hangs
+    // would hold it; then lets the copy go on.
+    void moveLooking(FileActionDialogs& host, const std::function<void()>& start) {
+        const std::shared_ptr<Gate> gate = newGate();
+        host.afterCopyPiece = [gate](int64_t, int64_t) { gate->pass(); };
+        boxes->whileShown = [&] { look(asking); };
+        HeldFileAction held(
+            *gate, find<ProgressWindow>("progressWindow"), [&] { look(moving); },
+            [gate] { gate->open(); });
+        start();
+        boxes->whileShown = {};
+    }
     // Every command was disabled while the operation ran, and is back once it ended.
     void expectLockedThenBack(const Seen& seen) {
         ASSERT_TRUE(seen.probed);
@@ -76,6 +91,10 @@ protected:
         EXPECT_FALSE(app->busy());
         EXPECT_EQ(commandsThatAre(false), "");
     }
+
+    Seen asking;                       // while a file action asks
+    Seen moving;                       // while its file operation runs
+    std::unique_ptr<TempFolder> other; // a folder on another file system, for the moves
 };
 
 TEST_F(BusyNoticeTest, ADuplicateScan) {
@@ -141,32 +160,43 @@ TEST_F(BusyNoticeTest, ALargestFilesWalk) {
 }
 
 TEST_F(BusyNoticeTest, AFileActionOnAResultRow) {
-    Seen seen;
-    boxes->whileShown = [&] { look(seen); };
-    boxes->answers = {Button::Cancel};
-    result().deleteAction->trigger();
-    boxes->whileShown = {};
-    expectLockedThenBack(seen);
+    other = otherFileSystemFolder("ferrowind-busy");
+    if (!other) {
+        GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+    }
+    boxes->folders.push_back(QString::fromStdString(other->path()));
+    boxes->answers = {Button::Yes};
+    moveLooking(app->resultActions().host, [this] { result().moveToFolderAction->trigger(); });
+    expectLockedThenBack(asking);
+    expectLockedThenBack(moving);
+    EXPECT_EQ(namesIn(other->path()), std::vector<std::string>{"one.txt"});
 }
 
 TEST_F(BusyNoticeTest, AFileActionOnTheCheckedResultRows) {
+    other = otherFileSystemFolder("ferrowind-busy");
+    if (!other) {
+        GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+    }
     app->resultList().checkAll();
-    Seen seen;
-    boxes->whileShown = [&] { look(seen); };
-    boxes->answers = {Button::NoToAll};
-    app->resultActions().deleteChecked();
-    boxes->whileShown = {};
-    expectLockedThenBack(seen);
-    EXPECT_TRUE(std::filesystem::exists(dir("a/one.txt")));
+    boxes->answers = {Button::YesToAll};
+    moveLooking(app->resultActions().host,
+                [this] { app->resultActions().moveCheckedToFolder(other->path()); });
+    expectLockedThenBack(asking);
+    expectLockedThenBack(moving);
+    EXPECT_EQ(namesIn(other->path()), (std::vector<std::string>{"1one.txt", "one.txt"}));
 }
 
 TEST_F(BusyNoticeTest, AFileActionOnALargestFilesRow) {
-    Seen seen;
-    boxes->whileShown = [&] { look(seen); };
-    boxes->answers = {Button::No};
-    largest().deleteRowAction->trigger();
-    boxes->whileShown = {};
-    expectLockedThenBack(seen);
+    other = otherFileSystemFolder("ferrowind-busy");
+    if (!other) {
+        GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+    }
+    boxes->folders.push_back(QString::fromStdString(other->path()));
+    boxes->answers = {Button::Yes};
+    moveLooking(largest().host, [this] { largest().moveRowAction->trigger(); });
+    expectLockedThenBack(asking);
+    expectLockedThenBack(moving);
+    EXPECT_EQ(namesIn(other->path()), std::vector<std::string>{"big.dat"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/platform/PathText.h"
 #include "gui/results/RenamePrefixDialog.h"
 #include "gui/support/FileActionsFixture.h"
+#include "gui/support/HeldFileAction.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +222,59 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
                          "/a.mp3\r\n2 Source directory: " + dir("two/a.mp3") +
                          "       Object directory:  " + keep + "/1a.mp3\r\n3 Source directory: " +
                          dir("three/a.mp3") + "       Object directory:  " + keep + "/2a.mp3\r\n");
+}
+
+// Yes to All on three files for another file system: the first, small, arrives; the copy of the
+// second, 4 MiB, hangs after its first piece, and Stop ends the batch there. The second keeps
+// its file and row, the third is neither asked about nor touched, the log holds the first.
+TEST_F(BatchActionsTest, StopDuringAMoveToAnotherFileSystemEndsTheBatchWithWhatWasDone) {
+    const std::unique_ptr<TempFolder> other = otherFileSystemFolder("ferrowind-batch");
+    if (!other) {
+        GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+    }
+    const std::string big = randomBytes(4 << 20, 4);
+    DuplicateRow& small = addFile("a/small.bin", "small", 1);
+    DuplicateRow& held = addFile("b/big.bin", big, 1);
+    DuplicateRow& last = addFile("c/last.bin", "last", 1);
+    listed();
+    for (DuplicateRow* rec : {&small, &held, &last}) {
+        check(*rec);
+    }
+    const std::shared_ptr<Gate> gate = newGate();
+    holdCopiesLargerThan(1 << 20, gate);
+    app->state.flags.moveWithFolderStructure = false;
+    boxes->answers = {Button::YesToAll};
+    const std::string keep = other->path() + "/keep";
+    HeldFileAction watch(
+        *gate, progress(), [] {}, [this] { progress().stopButton->click(); });
+    app->resultActions().moveCheckedToFolder(keep);
+
+    EXPECT_FALSE(app->workThreads().allEnded()); // stopped while the copy still hangs
+    EXPECT_LT(watch.longestGap, 1000);
+    EXPECT_EQ(watch.status.toStdString(), dir("b/big.bin"));
+    const std::string logged = "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"
+                               "1 Source directory: " +
+                               dir("a/small.bin") + "       Object directory:  " + keep +
+                               "/small.bin\r\n";
+    const auto asLeft = [&] {
+        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(progress().isVisible());
+        EXPECT_EQ(questions().size(), 1u);
+        EXPECT_EQ(small.state, RowState::MovedToFolder);
+        EXPECT_EQ(readWholeFile(keep + "/small.bin"), "small");
+        EXPECT_EQ(held.state, RowState::Checked);
+        EXPECT_EQ(held.fullPath(), dir("b/big.bin"));
+        EXPECT_TRUE(readWholeFile(dir("b/big.bin")) == big);
+        EXPECT_EQ(last.state, RowState::Checked);
+        EXPECT_EQ(readWholeFile(dir("c/last.bin")), "last");
+        EXPECT_EQ(log(), logged);
+    };
+    asLeft();
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    asLeft();
+    EXPECT_EQ(namesIn(keep), std::vector<std::string>{"small.bin"});
 }
 
 // tree/<batch>/v.txt is checked; while "Are you sure" is up, its folder is swapped for a link to

@@ -1,5 +1,6 @@
 #include "gui/main/MainWindow.h"
 #include "gui/support/FileActionsFixture.h"
+#include "gui/support/HeldFileAction.h"
 
 #include <QAction>
 #include <QMenu>
@@ -324,6 +325,106 @@ TEST_F(RowActionsTest, MoveToAnotherFileSystem) {
     EXPECT_EQ(readWholeFile(other->path() + "/a.mp3"), randomBytes(100000, 1));
     EXPECT_FALSE(exists(dir("a.mp3")));
     EXPECT_EQ(rec.state, RowState::MovedToFolder);
+}
+
+// A 4 MiB file moved to another file system, its copy held after the first piece as a disk
+// that hangs would hold it: the windows go on, the progress window shows the file and how far
+// the copy is, and Stop ends the move at once. When the copy comes back, it goes no further.
+TEST_F(RowActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWas) {
+    const std::unique_ptr<TempFolder> other = otherFileSystemFolder("ferrowind-rows");
+    if (!other) {
+        GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+    }
+    const std::string content = randomBytes(4 << 20, 2);
+    DuplicateRow& rec = addFile("a.bin", content);
+    listed();
+    select(rec);
+    const std::shared_ptr<Gate> gate = newGate();
+    holdCopiesLargerThan(0, gate);
+    boxes->folders = {QString::fromStdString(other->path() + "/new/deeper")};
+    boxes->answers = {Button::Yes};
+    HeldFileAction held(
+        *gate, progress(), [] {}, [this] { progress().stopButton->click(); });
+    window().moveToFolderAction->trigger();
+
+    EXPECT_FALSE(app->workThreads().allEnded()); // stopped while the copy still hangs
+    EXPECT_LT(held.longestGap, 1000);
+    EXPECT_EQ(held.status.toStdString(), dir("a.bin"));
+    EXPECT_EQ(held.counts, "Copied 25 %");
+    EXPECT_EQ(held.percent, 25);
+    const auto asBefore = [&] {
+        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(progress().isVisible());
+        EXPECT_TRUE(window().moveToFolderAction->isEnabled());
+        EXPECT_EQ(rec.state, RowState::Unchecked);
+        EXPECT_EQ(rec.fullPath(), dir("a.bin"));
+        EXPECT_EQ(shownText(rec, 2), QString::fromStdString(dir("")));
+        EXPECT_TRUE(readWholeFile(dir("a.bin")) == content);
+        EXPECT_FALSE(exists(dayFile()));
+    };
+    asBefore();
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    asBefore();
+    EXPECT_TRUE(namesIn(other->path()).empty()); // no copy, no folder the move made
+}
+
+// Out of memory in the middle of a copy: the move ends there, says why, and leaves all as it was.
+TEST_F(RowActionsTest, AMoveThatCannotGoOnSaysWhyAndLeavesAllAsItWas) {
+    const std::unique_ptr<TempFolder> other = otherFileSystemFolder("ferrowind-rows");
+    if (!other) {
+        GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+    }
+    const std::string content = randomBytes(4 << 20, 6);
+    DuplicateRow& rec = addFile("a.bin", content);
+    listed();
+    select(rec);
+    app->resultActions().host.afterCopyPiece = [](int64_t, int64_t) { throw std::bad_alloc(); };
+    const std::string keep = other->path() + "/new";
+    boxes->folders = {QString::fromStdString(keep)};
+    boxes->answers = {Button::Yes, Button::Ok};
+    window().moveToFolderAction->trigger();
+    ASSERT_EQ(boxes->shown.size(), 2u);
+    EXPECT_EQ(boxes->shown[1].text.toStdString(), "Could not move " + dir("a.bin") + " to " + keep +
+                                                      "/a.bin: there is not enough memory.");
+    EXPECT_FALSE(app->busy());
+    EXPECT_EQ(rec.state, RowState::Unchecked);
+    EXPECT_TRUE(readWholeFile(dir("a.bin")) == content);
+    EXPECT_TRUE(namesIn(other->path()).empty());
+    EXPECT_FALSE(exists(dayFile()));
+}
+
+// The exit asked for and confirmed while a copy hangs ends the move as Stop does; the program
+// goes once the action has unwound.
+TEST_F(RowActionsTest, AnExitDuringALongCopyEndsItAsStopDoes) {
+    const std::unique_ptr<TempFolder> other = otherFileSystemFolder("ferrowind-rows");
+    if (!other) {
+        GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+    }
+    const std::string content = randomBytes(4 << 20, 3);
+    DuplicateRow& rec = addFile("a.bin", content);
+    listed();
+    select(rec);
+    const std::shared_ptr<Gate> gate = newGate();
+    holdCopiesLargerThan(0, gate);
+    boxes->folders = {QString::fromStdString(other->path())};
+    boxes->answers = {Button::Yes, Button::Yes}; // the move, the exit
+    HeldFileAction held(
+        *gate, progress(), [] {}, [this] { app->mainWindow()->close(); });
+    window().moveToFolderAction->trigger();
+
+    EXPECT_EQ(boxes->shown.back().text, "Are you sure to exit? ");
+    EXPECT_FALSE(app->workThreads().allEnded());
+    EXPECT_EQ(rec.state, RowState::Unchecked);
+    EXPECT_TRUE(processUntil([this] { return !app->mainWindow()->isVisible(); }));
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(readWholeFile(dir("a.bin")) == content);
+    EXPECT_TRUE(namesIn(other->path()).empty());
+    EXPECT_EQ(rec.state, RowState::Unchecked);
+    EXPECT_FALSE(exists(dayFile()));
 }
 
 // tree/<action>/v.txt is listed; while "Are you sure" is up, its folder is swapped for a link to

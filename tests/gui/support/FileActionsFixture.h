@@ -5,10 +5,12 @@
 #include "gui/results/ResultActions.h"
 #include "gui/results/ResultList.h"
 #include "gui/results/ResultWindow.h"
+#include "gui/scan/ProgressWindow.h"
 #include "gui/support/WindowsFixture.h"
 #include "support/TestFiles.h"
 
 #include <QLocale>
+#include <QPushButton>
 #include <QTableView>
 #include <filesystem>
 #include <sys/stat.h>
@@ -65,6 +67,16 @@ protected:
     }
 
     ResultWindow& window() { return find<ResultWindow>("resultWindow"); }
+    ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
+    // Holds the operation's thread at the gate after the first piece of a copy of more than
+    // `size` bytes.
+    void holdCopiesLargerThan(int64_t size, const std::shared_ptr<Gate>& gate) {
+        app->resultActions().host.afterCopyPiece = [size, gate](int64_t, int64_t of) {
+            if (of > size) {
+                gate->pass();
+            }
+        };
+    }
     // What the result view shows of the row: column 1 its name, 2 its folder.
     QString shownText(const DuplicateRow& rec, int column) {
         const QModelIndex cell =

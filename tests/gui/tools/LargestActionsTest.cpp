@@ -1,10 +1,12 @@
 #include "core/results/ActionLogFolder.h"
+#include "gui/support/HeldFileAction.h"
 #include "gui/support/WindowsFixture.h"
 #include "gui/tools/LargestFilesWindow.h"
 #include "support/TestFiles.h"
 
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -28,6 +30,7 @@ protected:
     }
 
     LargestFilesWindow& window() { return find<LargestFilesWindow>("largestFilesWindow"); }
+    ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
 
     // Files of the given sizes, largest first, listed as rows 0, 1, 2, ... by a scan.
     void listFiles(const std::vector<std::pair<std::string, size_t>>& files) {
@@ -350,6 +353,60 @@ TEST_F(LargestActionsTest, AMovedRowShowsItsNumberedNameAndActsOnTheFileThere) {
         EXPECT_EQ(namesIn(target), std::vector<std::string>{"x.dat"});
         EXPECT_EQ(readWholeFile(target + "/x.dat"), "keep");
     }
+}
+
+// A 4 MiB file moved to another file system, its copy held after the first piece as a disk
+// that hangs would hold it: the windows go on, the progress window shows the file and how far
+// the copy is, and Stop ends the move at once. When the copy comes back, it goes no further.
+TEST_F(LargestActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWas) {
+    const std::unique_ptr<TempFolder> other = otherFileSystemFolder("ferrowind-largest");
+    if (!other) {
+        GTEST_SKIP() << "no second file system at hand (/dev/shm)";
+    }
+    listFiles({{"big.bin", 4 << 20}});
+    const std::string content = readWholeFile(dir("big.bin"));
+    const std::shared_ptr<Gate> gate = newGate();
+    window().host.afterCopyPiece = [gate](int64_t, int64_t) { gate->pass(); };
+    // The checked rows' entry is opened before the first file is touched: a stopped batch
+    // leaves its header alone, as No to All does.
+    const struct {
+        const char* which;
+        void (LargestFilesWindow::*move)();
+        std::string logged;
+    } moves[] = {{"row", &LargestFilesWindow::onMoveRowTriggered, ""},
+                 {"checked rows", &LargestFilesWindow::onMoveCheckedClicked,
+                  "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"}};
+    const auto asBefore = [&](const std::string& logged) {
+        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(progress().isVisible());
+        ASSERT_EQ(rowCount(), 1);
+        EXPECT_EQ(path(0), dir("big.bin"));
+        EXPECT_EQ(item(0)->text(1), "big.bin");
+        EXPECT_TRUE(checked(0));
+        EXPECT_TRUE(readWholeFile(dir("big.bin")) == content);
+        EXPECT_EQ(log(), logged);
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.which);
+        select(0);
+        check(0);
+        boxes->folders = {QString::fromStdString(other->path() + "/" + m.which)};
+        boxes->answers = {Button::Yes};
+        HeldFileAction held(
+            *gate, progress(), [] {}, [this] { progress().stopButton->click(); });
+        (window().*m.move)();
+        EXPECT_FALSE(app->workThreads().allEnded()); // stopped while the copy still hangs
+        EXPECT_LT(held.longestGap, 1000);
+        EXPECT_EQ(held.status.toStdString(), dir("big.bin"));
+        EXPECT_EQ(held.counts, "Copied 25 %");
+        EXPECT_TRUE(window().moveCheckedButton->isEnabled());
+        asBefore(m.logged);
+    }
+    gate->open();
+    ASSERT_TRUE(waitForWorkThreads());
+    QCoreApplication::processEvents();
+    asBefore(moves[1].logged);
+    EXPECT_TRUE(namesIn(other->path()).empty()); // no copy, no folder the moves made
 }
 
 TEST_F(LargestActionsTest, CheckedDeleteGoesFromTheLastRowAndLeavesAFailedOneChecked) {

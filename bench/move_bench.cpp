@@ -1,0 +1,261 @@
+// A move of a 64 MiB file to another file system (/dev/shm) through the result window
+// (offscreen), its copy slowed to about 2 s by the copy's test hook (a pause after each piece):
+// - the longest gap between two events of the GUI thread while the copy runs, seen as the
+//   ticks of a 1 ms timer, the copy left to end;
+// - the time from Stop, pressed in the middle of such a copy while the copy's thread hangs
+//   inside a piece (as in a system call that does not return), to the operation's end as the
+//   user sees it: the progress window gone and the commands back.
+// The worst of three runs of each. Last line: copy_s=.. longest_gap_ms=.. stop_to_end_ms=..
+#include "core/platform/DosDateTime.h"
+#include "core/platform/FileOps.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainWindow.h"
+#include "gui/results/ResultActions.h"
+#include "gui/results/ResultList.h"
+#include "gui/scan/ProgressWindow.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int64_t kFileSize = int64_t(64) << 20;
+constexpr int64_t kPiece = int64_t(1) << 20;
+constexpr auto kCopyTime = std::chrono::milliseconds(2000);
+constexpr int kRepeats = 3;
+
+// Says Yes to the move and chooses the target folder.
+class MoveDialogs : public Dialogs {
+public:
+    explicit MoveDialogs(std::string target) : target(std::move(target)) {}
+    Button message(QWidget*, const QString&, const QString&, Buttons, Icon) override {
+        return Button::Yes;
+    }
+    std::optional<QString> inputBox(QWidget*, const QString&, const QString&,
+                                    const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> browseFolder(QWidget*, const QString&) override {
+        return QString::fromStdString(target);
+    }
+    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override {
+        return std::nullopt;
+    }
+
+private:
+    std::string target;
+};
+
+class NoDesktop : public DesktopServices {
+public:
+    bool openUrl(const QUrl&) override { return true; }
+    bool openPath(const std::string&) override { return true; }
+    void revealFile(const std::string&, std::function<void()>) override {}
+};
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void makeFile(const std::string& path) {
+    std::string piece(size_t(kPiece), '\0');
+    for (size_t i = 0; i < piece.size(); ++i) {
+        piece[i] = static_cast<char>(i * 7919 % 251);
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (int64_t at = 0; at < kFileSize; at += kPiece) {
+        if (fd < 0 || ::write(fd, piece.data(), piece.size()) != ssize_t(piece.size())) {
+            std::perror(path.c_str());
+            std::exit(1);
+        }
+    }
+    ::close(fd);
+}
+
+// Lists the file as the one row of a scan.
+DuplicateRow& listFile(Application& app, const std::string& folder, const std::string& name) {
+    DuplicateList& list = app.state.scan.duplicates;
+    app.resultList().clear();
+    list.clear();
+    struct stat st {};
+    ::lstat((folder + name).c_str(), &st);
+    DuplicateRow& rec = list.push_back(folder, name, folder.size());
+    list.setIdentity(rec, {st.st_dev, st.st_ino});
+    rec.size = st.st_size;
+    rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
+    rec.changed = changeTimeOf(st);
+    app.state.scan.counters.duplicateCount = 1;
+    app.resultList().showNewScanResult();
+    return rec;
+}
+
+// Holds the copy's thread in a piece until let go, as a system call that hangs would.
+class Hang {
+public:
+    void enter() {
+        std::unique_lock lock(mutex);
+        entered = true;
+        changed.wait(lock, [this] { return released; });
+    }
+    bool reached() {
+        const std::lock_guard guard(mutex);
+        return entered;
+    }
+    void release() {
+        const std::lock_guard guard(mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+};
+
+struct Figures {
+    double copySeconds = 0;
+    double longestGapMs = 0;
+    double stopToEndMs = 0;
+};
+
+void slowEachPiece(Application& app, Hang* hang) {
+    const auto pause = kCopyTime / (kFileSize / kPiece);
+    app.resultActions().host.afterCopyPiece = [pause, hang](int64_t done, int64_t size) {
+        std::this_thread::sleep_for(pause);
+        if (hang && done >= size / 2) {
+            hang->enter();
+        }
+    };
+}
+
+// The whole slowed copy, the loop's ticks watched meanwhile.
+void measureGap(Application& app, const std::string& source, const std::string& target,
+                Figures& figures) {
+    makeFile(source + "big.bin");
+    DuplicateRow& rec = listFile(app, source, "big.bin");
+    slowEachPiece(app, nullptr);
+    Clock::time_point last{};
+    double longest = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        if (last != Clock::time_point{}) {
+            longest = std::max(longest, millisecondsBetween(last, now));
+        }
+        last = now;
+    });
+    ticker.start();
+    const Clock::time_point start = Clock::now();
+    app.resultActions().moveRow(&rec, false);
+    const double seconds = millisecondsBetween(start, Clock::now()) / 1000;
+    ticker.stop();
+    if (rec.state != RowState::MovedToFolder) {
+        std::fprintf(stderr, "the move did not end\n");
+        std::exit(1);
+    }
+    std::filesystem::remove(target + "/big.bin");
+    figures.copySeconds = std::max(figures.copySeconds, seconds);
+    figures.longestGapMs = std::max(figures.longestGapMs, longest);
+}
+
+// Stop in the middle of the copy while its thread hangs.
+void measureStop(Application& app, ProgressWindow& progress, const std::string& source,
+                 Figures& figures) {
+    makeFile(source + "big.bin");
+    DuplicateRow& rec = listFile(app, source, "big.bin");
+    Hang hang;
+    slowEachPiece(app, &hang);
+    Clock::time_point stopped{};
+    Clock::time_point ended{};
+    const QMetaObject::Connection end =
+        QObject::connect(&app, &Application::busyChanged, [&](bool busy) {
+            if (!busy) {
+                ended = Clock::now();
+            }
+        });
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (hang.reached() && progress.isVisible()) {
+            poll.stop();
+            stopped = Clock::now();
+            progress.stopButton->click();
+        }
+    });
+    poll.start();
+    app.resultActions().moveRow(&rec, false);
+    QObject::disconnect(end);
+    if (rec.state != RowState::Unchecked || progress.isVisible() || app.busy() ||
+        stopped == Clock::time_point{}) {
+        std::fprintf(stderr, "the stopped move did not end as it should\n");
+        std::exit(1);
+    }
+    figures.stopToEndMs = std::max(figures.stopToEndMs, millisecondsBetween(stopped, ended));
+    hang.release();
+    while (!app.workThreads().allEnded()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    struct stat tmp {
+    }, shm{};
+    if (::stat("/tmp", &tmp) != 0 || ::stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev) {
+        std::fprintf(stderr, "needs /dev/shm on another file system than /tmp\n");
+        return 1;
+    }
+    char sourcePattern[] = "/tmp/ferrowind-move-bench-XXXXXX";
+    char targetPattern[] = "/dev/shm/ferrowind-move-bench-XXXXXX";
+    if (!::mkdtemp(sourcePattern) || !::mkdtemp(targetPattern)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string root = sourcePattern;
+    const std::string target = targetPattern;
+    // Settings and action log of this run stay in the scratch folder.
+    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::filesystem::create_directories(root + "/files");
+    const std::string source = root + "/files/";
+
+    Figures figures;
+    {
+        QApplication qt(argc, argv);
+        Application app(std::make_unique<MoveDialogs>(target), std::make_unique<NoDesktop>());
+        app.createWindows();
+        auto* progress = app.mainWindow()->findChild<ProgressWindow*>("progressWindow");
+        for (int k = 0; k < kRepeats; ++k) {
+            measureGap(app, source, target, figures);
+            measureStop(app, *progress, source, figures);
+        }
+        app.resultList().clear();
+    }
+    std::filesystem::remove_all(root);
+    std::filesystem::remove_all(target);
+    std::printf("copy_s=%.2f longest_gap_ms=%.1f stop_to_end_ms=%.2f\n", figures.copySeconds,
+                figures.longestGapMs, figures.stopToEndMs);
+    return 0;
+}

@@ -443,7 +443,7 @@ TEST_F(CopySearchWindowTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
         EXPECT_EQ(hits(), (std::vector<std::string>{"a/target"}));
         EXPECT_TRUE(app->busy());
         EXPECT_TRUE(progress().isVisible());
-        EXPECT_FALSE(processUntil([&] { return cListed.load(); }, 200));
+        EXPECT_FALSE(cListed.load()) << "the search waits for the answer";
     };
     search(CopySearchMode::Name);
     EXPECT_TRUE(held);

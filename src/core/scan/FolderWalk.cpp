@@ -25,7 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kCompareEvery = std::chrono::seconds(1);
-constexpr size_t kBatchFiles = 64 * 1024;
+constexpr size_t kBatchFiles = 128 * 1024;
 
 FolderWalker::Rules walkRules(const ScanOptions& options, WalkTestHooks hooks) {
     const bool skipSystem = options.skipSystemFolders;

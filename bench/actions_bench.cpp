@@ -14,7 +14,7 @@
 #include "core/results/NameFilter.h"
 #include "gui/main/Application.h"
 #include "gui/results/ResultActions.h"
-#include "gui/results/ResultList.h"
+#include "gui/results/ResultModel.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -86,9 +86,8 @@ std::vector<std::string> makeFiles(const std::string& root) {
 
 // Lists the files as a scan of `root` would and checks every row.
 void listChecked(Application& app, const std::string& root, const std::vector<std::string>& paths) {
-    DuplicateList& list = app.state.scan.duplicates;
-    app.resultList().clear();
-    list.clear();
+    DuplicateList& list = app.results().rows();
+    app.results().beginScan();
     for (size_t i = 0; i < paths.size(); ++i) {
         const size_t slash = paths[i].rfind('/');
         struct stat st {};
@@ -101,9 +100,8 @@ void listChecked(Application& app, const std::string& root, const std::vector<st
         rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
         rec.changed = changeTimeOf(st);
     }
-    app.state.scan.counters.duplicateCount = static_cast<int64_t>(list.size());
-    app.resultList().showNewScanResult();
-    app.resultList().checkAll();
+    app.results().showNewScanResult();
+    app.results().checkAll();
 }
 
 size_t leftOf(const std::vector<std::string>& paths) {
@@ -174,7 +172,7 @@ ActionFigures measureActions(int& argc, char** argv) {
         Application app(std::make_unique<YesToAllDialogs>(), std::make_unique<NoDesktop>());
         app.createWindows();
         std::filesystem::create_directories(actionLogFolder());
-        app.state.flags.logFileResolve = true;
+        app.settings().change([&](StoredSettings& s) { s.flags.logFileResolve = true; });
         for (int k = 0; k < kActionRepeats; ++k) {
             figures.deleteSeconds =
                 std::min(figures.deleteSeconds,
@@ -184,7 +182,7 @@ ActionFigures measureActions(int& argc, char** argv) {
                 std::min(figures.trashSeconds,
                          timeBatch(app, root + "/files", &ResultActions::moveCheckedToTrash));
         }
-        app.resultList().clear();
+        app.results().beginScan();
     }
     std::filesystem::remove_all(root);
     std::printf("files=%d delete_s=%.4f (%.1f us/file) rm_s=%.4f (%.1f us/file) trash_s=%.4f "

@@ -20,6 +20,7 @@
 #include "gui/results/LogViewerWindow.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -285,7 +286,7 @@ bool showViewer(Application& app, LogViewerWindow& viewer, Showing& showing) {
     QTimer::singleShot(kShowingWait, &loop, &QEventLoop::quit);
     clock.start();
     ticker.start();
-    app.showLogViewer();
+    app.mainWindow()->findChild<QAction*>("logAction")->trigger();
     loop.exec();
     return shown && viewer.actionView->model()->rowCount() > 0;
 }

@@ -11,7 +11,7 @@
 #include "gui/main/Application.h"
 #include "gui/main/MainWindow.h"
 #include "gui/results/ResultActions.h"
-#include "gui/results/ResultList.h"
+#include "gui/results/ResultModel.h"
 #include "gui/scan/ProgressWindow.h"
 
 #include <QApplication>
@@ -90,9 +90,8 @@ void makeFile(const std::string& path) {
 
 // Lists the file as the one row of a scan.
 DuplicateRow& listFile(Application& app, const std::string& folder, const std::string& name) {
-    DuplicateList& list = app.state.scan.duplicates;
-    app.resultList().clear();
-    list.clear();
+    DuplicateList& list = app.results().rows();
+    app.results().beginScan();
     struct stat st {};
     ::lstat((folder + name).c_str(), &st);
     DuplicateRow& rec = list.push_back(folder, name, folder.size());
@@ -100,8 +99,7 @@ DuplicateRow& listFile(Application& app, const std::string& folder, const std::s
     rec.size = st.st_size;
     rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
     rec.changed = changeTimeOf(st);
-    app.state.scan.counters.duplicateCount = 1;
-    app.resultList().showNewScanResult();
+    app.results().showNewScanResult();
     return rec;
 }
 
@@ -188,7 +186,7 @@ void measureStop(Application& app, ProgressWindow& progress, const std::string& 
     Clock::time_point stopped{};
     Clock::time_point ended{};
     const QMetaObject::Connection end =
-        QObject::connect(&app, &Application::busyChanged, [&](bool busy) {
+        QObject::connect(&app.busyState(), &BusyState::busyChanged, [&](bool busy) {
             if (!busy) {
                 ended = Clock::now();
             }
@@ -205,7 +203,7 @@ void measureStop(Application& app, ProgressWindow& progress, const std::string& 
     poll.start();
     app.resultActions().moveRow(&rec, false);
     QObject::disconnect(end);
-    if (rec.state != RowState::Unchecked || progress.isVisible() || app.busy() ||
+    if (rec.state != RowState::Unchecked || progress.isVisible() || app.busyState().busy() ||
         stopped == Clock::time_point{}) {
         std::fprintf(stderr, "the stopped move did not end as it should\n");
         std::exit(1);
@@ -251,7 +249,7 @@ int main(int argc, char** argv) {
             measureGap(app, source, target, figures);
             measureStop(app, *progress, source, figures);
         }
-        app.resultList().clear();
+        app.results().beginScan();
     }
     std::filesystem::remove_all(root);
     std::filesystem::remove_all(target);

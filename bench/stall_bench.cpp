@@ -122,7 +122,7 @@ bool measure(Application& app, ProgressWindow& progress, const Walk& walk, Figur
         }
     });
     walk.start();
-    figures.gap = longestGapUntil([&] { return !app.busy(); });
+    figures.gap = longestGapUntil([&] { return !app.busyState().busy(); });
 
     reached = false;
     walk.start();
@@ -137,7 +137,7 @@ bool measure(Application& app, ProgressWindow& progress, const Walk& walk, Figur
     click.start();
     progress.stopButton->click();
     figures.stopMs = click.elapsed();
-    if (app.busy() || progress.isVisible()) {
+    if (app.busyState().busy() || progress.isVisible()) {
         std::fprintf(stderr, "%s did not end on Stop\n", walk.name);
         return false;
     }

@@ -52,3 +52,11 @@ int32_t dosDateTimeOfFileTime(std::time_t t) {
     }
     return packDosDateTime(local);
 }
+
+LocalDateTime currentLocalDateTime() {
+    return localDateTimeOf(std::time(nullptr));
+}
+
+int32_t currentDosDateTime() {
+    return dosDateTimeOfFileTime(std::time(nullptr));
+}

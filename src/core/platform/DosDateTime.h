@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 
 // MS-DOS date-times: bits 31-25 year - 1980, 24-21 month, 20-16 day, 15-11 hour,
 // 10-5 minute, 4-0 seconds / 2, of a local time.
@@ -35,3 +36,14 @@ int32_t dosEndOfDay(int32_t dos);
 // time). Times before 1980 or after 2107 do not fit and are clamped to the first and last
 // value the layout holds.
 int32_t dosDateTimeOfFileTime(std::time_t t);
+
+// The local date and time now, to the second, and as an MS-DOS date-time.
+LocalDateTime currentLocalDateTime();
+int32_t currentDosDateTime();
+
+// The clock of the stamps the program writes and of the defaults it takes from today; tests
+// fix it.
+struct LocalClock {
+    std::function<LocalDateTime()> now = currentLocalDateTime;
+    std::function<int32_t()> dosNow = currentDosDateTime;
+};

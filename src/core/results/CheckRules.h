@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scan/ScanState.h"
+#include "core/results/DuplicateList.h"
 
 // The check rules of the result list. They work on every row, shown or hidden, but change
 // only untouched rows (Unchecked or Checked); a group is a run of rows with the same

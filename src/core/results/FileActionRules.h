@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/results/DuplicateList.h"
 #include "core/results/FileActionRunner.h"
-#include "core/scan/ScanState.h"
 
 #include <string>
 #include <string_view>

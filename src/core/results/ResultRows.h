@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scan/ScanState.h"
+#include "core/results/DuplicateList.h"
 
 // Numbers the rows of the duplicate list from its head: `listRow` from 0, and one display group
 // number per run of equal `groupId`, from 1. With resetStates every row becomes unchecked,

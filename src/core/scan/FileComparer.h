@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/results/DuplicateList.h"
 #include "core/scan/BatchProbeRunner.h"
 #include "core/scan/CandidateIndex.h"
 #include "core/scan/ChecksumWorker.h"
 #include "core/scan/GroupRows.h"
 #include "core/scan/KeptFiles.h"
 #include "core/scan/ScanHost.h"
-#include "core/scan/ScanState.h"
 
 #include <chrono>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/PathText.h"
-#include "core/scan/ScanOptions.h"
+#include "core/settings/ScanOptions.h"
 
 #include <cstddef>
 #include <cstdint>

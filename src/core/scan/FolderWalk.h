@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/results/DuplicateList.h"
 #include "core/scan/ChecksumWorker.h"
 #include "core/scan/FolderWalker.h"
 #include "core/scan/ScanHost.h"
-#include "core/scan/ScanState.h"
 
 #include <functional>
 #include <memory>

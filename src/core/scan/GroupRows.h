@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/results/DuplicateList.h"
 #include "core/scan/KeptFiles.h"
-#include "core/scan/ScanState.h"
 
 #include <unordered_map>
 #include <vector>

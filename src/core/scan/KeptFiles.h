@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/platform/DeviceTable.h"
 #include "core/platform/FileRead.h"
+#include "core/platform/NameArena.h"
+#include "core/results/DuplicateList.h"
 #include "core/scan/ContentHash.h"
-#include "core/scan/DeviceTable.h"
 #include "core/scan/FolderTree.h"
-#include "core/scan/NameArena.h"
-#include "core/scan/ScanState.h"
 
 #include <algorithm>
 #include <cstdint>

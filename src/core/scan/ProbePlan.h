@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scan/ScanOptions.h"
+#include "core/settings/ScanOptions.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scan/ScanState.h"
+#include "core/results/DuplicateList.h"
 
 #include <chrono>
 #include <string>

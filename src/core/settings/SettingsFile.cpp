@@ -69,7 +69,7 @@ std::optional<bool> parseBoolText(const std::string& text) {
     return std::nullopt;
 }
 
-void readSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
+void readSettings(const IniFile& ini, StoredSettings& state, int32_t nowDosDateTime) {
     ScanOptions& o = state.options;
     AppFlags& f = state.flags;
     SizeScopeFields& s = state.sizeScopeFields;
@@ -117,7 +117,7 @@ void readSettings(const IniFile& ini, AppState& state, int32_t nowDosDateTime) {
     f.skinIndex = number<int32_t>(ini, "SkinIndex").value_or(0);
 }
 
-void writeSettings(IniFile& ini, const AppState& state) {
+void writeSettings(IniFile& ini, const StoredSettings& state) {
     const ScanOptions& o = state.options;
     const AppFlags& f = state.flags;
     const SizeScopeFields& s = state.sizeScopeFields;

@@ -1,8 +1,8 @@
 #include "gui/main/AboutDialog.h"
 
 #include "core/upgrade/ProgramInfo.h"
-#include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/DesktopServices.h"
 #include "gui/platform/WindowPlacement.h"
 
 #include <QAction>
@@ -10,8 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-AboutDialog::AboutDialog(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app) {
+AboutDialog::AboutDialog(DesktopOpener& desktop, QWidget* parent)
+    : QDialog(parent, kDialogFrame), desktop(desktop) {
     setObjectName("aboutDialog");
     setWindowTitle(QStringLiteral("Ferrowind"));
     setFixedSize(327, 173);
@@ -57,7 +57,7 @@ void AboutDialog::initialize() {
 }
 
 void AboutDialog::onHomePageClicked() {
-    app.openHomePage(this);
+    desktop.openUrl(this, QUrl(QString::fromLatin1(kServerAddress)));
 }
 
 void AboutDialog::onOkClicked() {

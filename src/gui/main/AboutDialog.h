@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class Application;
+class DesktopOpener;
 class QLabel;
 class QPushButton;
 
@@ -10,7 +10,7 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    AboutDialog(Application& app, QWidget* parent);
+    AboutDialog(DesktopOpener& desktop, QWidget* parent);
     ~AboutDialog() override;
 
     QLabel* pictureLabel;
@@ -27,5 +27,5 @@ protected:
 private:
     void initialize();
 
-    Application& app;
+    DesktopOpener& desktop;
 };

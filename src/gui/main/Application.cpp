@@ -1,18 +1,17 @@
 #include "gui/main/Application.h"
 
-#include "core/platform/DosDateTime.h"
-#include "core/platform/PathText.h"
 #include "core/upgrade/ProgramInfo.h"
 #include "gui/main/AboutDialog.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/SettingsDialog.h"
 #include "gui/platform/FileNameText.h"
+#include "gui/platform/Skins.h"
 #include "gui/results/BatchMenus.h"
 #include "gui/results/LogViewerWindow.h"
 #include "gui/results/MoveToFolderDialog.h"
 #include "gui/results/RenamePrefixDialog.h"
 #include "gui/results/ResultActions.h"
-#include "gui/results/ResultList.h"
+#include "gui/results/ResultModel.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/results/ScanChartWindow.h"
 #include "gui/scan/ExcludedFoldersDialog.h"
@@ -30,19 +29,10 @@
 #include "gui/upgrade/UpgradeOfferDialog.h"
 
 #include <QMenu>
-#include <QPointer>
-#include <cassert>
-#include <ctime>
-
-int32_t currentDosDateTime() {
-    return dosDateTimeOfFileTime(std::time(nullptr));
-}
-
-LocalDateTime currentLocalDateTime() {
-    return localDateTimeOf(std::time(nullptr));
-}
 
 namespace {
+
+const QString kTitle = QStringLiteral("Ferrowind");
 
 void bringToFront(QWidget* window) {
     window->show();
@@ -53,219 +43,174 @@ void bringToFront(QWidget* window) {
 } // namespace
 
 Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<DesktopServices> desktop,
-                         std::function<int32_t()> nowDosDateTime,
-                         std::function<LocalDateTime()> nowLocal)
-    : upgradeClient(std::make_unique<UpgradeClient>()), dialogs_(std::move(dialogs)),
-      desktop_(std::move(desktop)), nowDosDateTime_(std::move(nowDosDateTime)),
-      nowLocal_(std::move(nowLocal)), resultList_(std::make_unique<ResultList>(*this)),
-      scanDriver_(std::make_unique<ScanDriver>(*this)),
-      upgradeCheck_(std::make_unique<UpgradeCheck>(*this)) {}
+                         LocalClock clock)
+    : dialogs_(std::move(dialogs)), desktopServices(std::move(desktop)), clock(std::move(clock)),
+      desktop(*desktopServices, *dialogs_), upgradeClient_(std::make_unique<UpgradeClient>()),
+      upgradeCheck_(std::make_unique<UpgradeCheck>(*upgradeClient_, settings_)),
+      results_(std::make_unique<ResultModel>(busy, status)) {
+    // Whatever runs is stopped, the checksum worker's job among them.
+    connect(&busy, &BusyState::stopRequested, this, [this] {
+        {
+            std::lock_guard lock(crc.mutex);
+            crc.requestRaised.store(false, std::memory_order_release);
+        }
+        crc.changed.notify_all();
+    });
+}
 
 // The main window goes first, and every window with it; the parts they use go after them.
 Application::~Application() {
     mainWindow_.reset();
 }
 
-template <typename Window> Window* Application::create(QWidget* parent) {
-    auto* window = new Window(*this, parent);
+template <typename Window> Window* Application::created(Window* window) {
     creationOrder.push_back(window);
     return window;
 }
 
+FileActionServices Application::fileActionServices() {
+    return {*dialogs_, busy, settings_, clock, *progress, threads};
+}
+
+// As the main window's creation does it: the settings, with the skin they hold, and the
+// checksum worker, before any other window exists.
+void Application::startUp() {
+    const std::string failure = settings_.read(clock.dosNow());
+    if (!failure.empty()) {
+        dialogs_->message(
+            mainWindow_.get(), kTitle,
+            QStringLiteral("The settings file \"") + fileNameText(settings_.file().fileName()) +
+                QStringLiteral("\" was not read: ") + QString::fromStdString(failure) +
+                QStringLiteral(".\nThe program starts with the default "
+                               "settings and leaves that file as it is."),
+            Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    }
+    if (settings_.values().flags.skinIndex != -1) {
+        mainWindow_->chooseSkin(settings_.values().flags.skinIndex);
+    }
+    checksums = std::make_unique<ChecksumWorker>(crc);
+}
+
+void Application::shutDown() {
+    checksums->terminate();
+    checksums.reset();
+    try {
+        settings_.write();
+    } catch (const std::exception&) {
+        // The exit goes on; the settings file is left as it was.
+    }
+}
+
 void Application::createWindows() {
-    mainWindow_ = std::make_unique<MainWindow>(*this);
+    mainWindow_ = std::make_unique<MainWindow>(settings_, busy, status, *dialogs_, desktop,
+                                               *upgradeCheck_, *results_);
     creationOrder.push_back(mainWindow_.get());
     QWidget* owner = mainWindow_.get();
-    create<ExcludedFoldersDialog>(owner);
+    startUp();
+    // The result list's actions show a long move in the progress window, so that window is
+    // made first; it keeps its place in the start-up order below.
+    progress = new ProgressWindow(busy, owner);
+    resultActions_ = std::make_unique<ResultActions>(fileActionServices(), *results_, owner);
+    mainWindow_->showResultWindow(
+        new ResultWindow(*results_, *resultActions_, desktop, busy, owner));
+    created(new ExcludedFoldersDialog(owner));
     // The second result window: a window of its own that nothing shows.
-    auto* spare = create<ResultWindow>(owner);
+    auto* spare = created(new ResultWindow(*results_, *resultActions_, desktop, busy, owner));
     spare->setWindowFlag(Qt::Window);
     spare->setObjectName("spareResultWindow");
-    settings = create<SettingsDialog>(owner);
-    scanFolders = create<ScanFoldersDialog>(owner);
-    batchMenus = create<BatchMenus>(owner);
-    scanCharts = create<ScanChartWindow>(owner);
-    crcCompare = create<CrcCompareWindow>(owner);
-    logViewer = create<LogViewerWindow>(owner);
-    copySearch = create<CopySearchWindow>(owner);
-    create<MoveToFolderDialog>(owner);
-    renamePrefix = create<RenamePrefixDialog>(owner);
-    upgradeOffer = create<UpgradeOfferDialog>(owner);
-    upgradeDownload = create<UpgradeDownloadDialog>(owner);
-    progress = create<ProgressWindow>(owner);
-    about = create<AboutDialog>(owner);
-    largestFilesCharts = create<LargestFilesChartWindow>(owner);
-    largestFiles = create<LargestFilesWindow>(owner);
-    fileTypes = create<FileTypesDialog>(largestFiles);
-    resultActions_ = std::make_unique<ResultActions>(*this, mainWindow_->resultWindow);
+    settingsDialog = created(new SettingsDialog(settings_, busy, *dialogs_, clock, owner));
+    scanFolders = created(new ScanFoldersDialog(settings_, busy, *dialogs_, status, owner));
+    batchMenus =
+        created(new BatchMenus(*results_, *resultActions_, settings_, busy, *dialogs_, owner));
+    scanCharts = created(new ScanChartWindow(*results_, settings_, busy, *progress, owner));
+    crcCompare = created(new CrcCompareWindow(busy, *dialogs_, crc, threads, owner));
+    logViewer = created(new LogViewerWindow(settings_, *dialogs_, threads, owner));
+    copySearch = created(
+        new CopySearchWindow(busy, *dialogs_, desktop, status, *progress, crc, threads, owner));
+    created(new MoveToFolderDialog(owner));
+    renamePrefix = created(new RenamePrefixDialog(*resultActions_, busy, *dialogs_, owner));
+    upgradeOffer = created(new UpgradeOfferDialog(*upgradeClient_, *upgradeCheck_, busy, owner));
+    upgradeDownload = created(new UpgradeDownloadDialog(*upgradeClient_, *upgradeCheck_, settings_,
+                                                        busy, *dialogs_, owner));
+    created(progress);
+    about = created(new AboutDialog(desktop, owner));
+    largestFilesCharts = created(new LargestFilesChartWindow(owner));
+    largestFiles = created(new LargestFilesWindow(fileActionServices(), desktop, owner));
+    fileTypes = created(new FileTypesDialog(settings_, *dialogs_, largestFiles));
+    scanDriver_ = std::make_unique<ScanDriver>(settings_, *results_, *progress, busy, status,
+                                               *dialogs_, owner, crc, threads);
+    joinUp();
 }
 
-void Application::stopSearches() {
-    scanDriver_->stop();
-    largestFiles->stopWalk();
-    copySearch->stopSearch();
-    crcCompare->stop();
-    {
-        std::lock_guard lock(state.crc.mutex);
-        state.crc.requestRaised.store(false, std::memory_order_release);
-    }
-    state.crc.changed.notify_all();
-    state.scan.scanStopped = true;
-    if (upgradeDownload) {
-        upgradeDownload->cancelDownload();
-    }
-    emit stopRequested();
+// A command of one window that opens another.
+void Application::joinUp() {
+    MainWindow* main = mainWindow_.get();
+    connect(main, &MainWindow::scanFoldersRequested, this, [this] { bringToFront(scanFolders); });
+    connect(main, &MainWindow::settingsRequested, this, [this] { bringToFront(settingsDialog); });
+    connect(main, &MainWindow::scanChartsRequested, this, [this] { bringToFront(scanCharts); });
+    connect(main, &MainWindow::logViewerRequested, this, [this] { bringToFront(logViewer); });
+    connect(main, &MainWindow::checkMenuRequested, batchMenus->checkMenu,
+            [this](const QPoint& at) { batchMenus->checkMenu->popup(at); });
+    connect(main, &MainWindow::resolveMenuRequested, batchMenus->resolveMenu,
+            [this](const QPoint& at) { batchMenus->resolveMenu->popup(at); });
+    connect(main, &MainWindow::crcCompareRequested, this, [this] { bringToFront(crcCompare); });
+    connect(main, &MainWindow::copySearchRequested, this, [this] { bringToFront(copySearch); });
+    connect(main, &MainWindow::aboutRequested, this, [this] { bringToFront(about); });
+    connect(main, &MainWindow::largestFilesRequested, this, [this] { bringToFront(largestFiles); });
+    connect(main, &MainWindow::exitConfirmed, this, &Application::shutDown);
+
+    connect(scanFolders, &ScanFoldersDialog::scanRequested, scanDriver_.get(), &ScanDriver::run);
+    // The end of a scan brings the program to the front, with the charts when the user wants
+    // them after every scan.
+    connect(scanDriver_.get(), &ScanDriver::finished, this, [this] {
+        mainWindow_->bringToFront();
+        if (settings_.values().flags.showChart) {
+            scanCharts->show();
+            scanCharts->raise();
+        }
+    });
+    connect(batchMenus, &BatchMenus::renamePrefixRequested, this,
+            [this] { bringToFront(renamePrefix); });
+
+    connect(largestFiles, &LargestFilesWindow::chartsRequested, largestFilesCharts,
+            [this](const LargestCharts& charts) {
+                largestFilesCharts->setCharts(charts);
+                largestFilesCharts->show();
+            });
+    connect(largestFiles, &LargestFilesWindow::chartsShowRequested, largestFilesCharts, [this] {
+        largestFilesCharts->show();
+        largestFilesCharts->raise();
+    });
+    connect(largestFiles, &LargestFilesWindow::fileTypesRequested, this,
+            [this] { bringToFront(fileTypes); });
+    connect(largestFiles, &LargestFilesWindow::closing, this, [this] {
+        fileTypes->close();
+        largestFilesCharts->close();
+    });
+
+    connect(upgradeCheck_.get(), &UpgradeCheck::upgradeOffered, this,
+            [this](const QString& message) {
+                bringToFront(upgradeOffer);
+                upgradeOffer->setMessage(message);
+            });
+    connect(upgradeOffer, &UpgradeOfferDialog::downloadRequested, this,
+            &Application::offerDownload);
+    connect(upgradeDownload, &UpgradeDownloadDialog::installed, this,
+            &Application::closeForUpgrade);
 }
 
-SearchProgress& Application::searchProgress() {
-    return *progress;
-}
-
-void Application::setStatusText(const QString& text) {
-    emit statusTextChanged(text);
-}
-
-void Application::setBusy(bool busy) {
-    busy_ = busy;
-    emit busyChanged(busy);
-}
-
-void Application::showScanFolders() {
-    bringToFront(scanFolders);
-}
-
-void Application::showSettings() {
-    bringToFront(settings);
-}
-
-bool Application::showScanCharts(bool activate) {
-    if (!scanCharts->hasChart()) {
-        return false;
-    }
-    scanCharts->show();
-    scanCharts->raise();
-    if (activate) {
-        scanCharts->activateWindow();
-    }
-    return true;
-}
-
-void Application::showLogViewer() {
-    bringToFront(logViewer);
-}
-
-void Application::showCrcCompare() {
-    bringToFront(crcCompare);
-}
-
-void Application::showCopySearch() {
-    bringToFront(copySearch);
-}
-
-void Application::showLargestFiles() {
-    bringToFront(largestFiles);
-}
-
-void Application::showAbout() {
-    bringToFront(about);
-}
-
-void Application::showRenamePrefix() {
-    bringToFront(renamePrefix);
-}
-
-void Application::showFileTypes() {
-    bringToFront(fileTypes);
-}
-
-void Application::showLargestFilesCharts() {
-    largestFilesCharts->show();
-    largestFilesCharts->raise();
-}
-
-void Application::showLargestFilesCharts(const LargestCharts& charts) {
-    largestFilesCharts->setCharts(charts);
-    largestFilesCharts->show();
-}
-
-void Application::closeLargestFilesTools() {
-    fileTypes->close();
-    largestFilesCharts->close();
-}
-
-void Application::loadFileTypes() {
-    fileTypes->loadPages();
-}
-
-void Application::popUpCheckMenu(const QPoint& at) {
-    batchMenus->checkMenu->popup(at);
-}
-
-void Application::popUpResolveMenu(const QPoint& at) {
-    batchMenus->resolveMenu->popup(at);
-}
-
-void Application::offerUpgrade(const QString& message) {
-    bringToFront(upgradeOffer);
-    upgradeOffer->setMessage(message);
-}
-
-bool Application::startUpgradeDownload() {
+// While another long operation or upgrade request runs, the offer stays.
+void Application::offerDownload() {
     if (!upgradeDownload->canDownload()) {
-        return false;
+        return;
     }
     upgradeOffer->close();
     bringToFront(upgradeDownload);
     upgradeDownload->download();
-    return true;
 }
 
+// After an installed upgrade: the program ends without asking and without saving.
 void Application::closeForUpgrade() {
     mainWindow_->closeWithoutAsking = true;
     mainWindow_->close();
-}
-
-void Application::bringMainWindowToFront() {
-    if (mainWindow_->isMinimized()) {
-        mainWindow_->showNormal();
-    }
-    mainWindow_->raise();
-    mainWindow_->activateWindow();
-}
-
-void Application::openUrl(QWidget* parent, const QUrl& url) {
-    if (!desktop_->openUrl(url)) {
-        sayNotOpened(parent, url.toString());
-    }
-}
-
-void Application::openPath(QWidget* parent, const std::string& path) {
-    if (!desktop_->openPath(path)) {
-        sayNotOpened(parent, fileNameText(path));
-    }
-}
-
-// The file manager falls back to the file's folder: the box names the folder.
-void Application::revealFile(QWidget* parent, const std::string& path) {
-    desktop_->revealFile(path, [this, window = QPointer<QWidget>(parent), path] {
-        sayNotOpened(window, fileNameText(folderPart(path)));
-    });
-}
-
-void Application::openHomePage(QWidget* parent) {
-    openUrl(parent, QUrl(QString::fromLatin1(kServerAddress)));
-}
-
-void Application::sayNotOpened(QWidget* parent, const QString& what) {
-    dialogs_->message(parent, QStringLiteral("Ferrowind"), "Could not open " + what + ".",
-                      Dialogs::Buttons::Ok, Dialogs::Icon::Information);
-}
-
-BusyGuard::BusyGuard(Application& app) : app(app) {
-    assert(!app.busy_);
-    app.setBusy(true);
-}
-
-BusyGuard::~BusyGuard() {
-    app.setBusy(false);
 }

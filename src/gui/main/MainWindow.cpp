@@ -4,13 +4,18 @@
 #include "core/results/ActionLogFolder.h"
 #include "core/settings/SettingsFile.h"
 #include "core/upgrade/ProgramInfo.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/DesktopServices.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/ElidedLabel.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/Skins.h"
+#include "gui/platform/StatusLine.h"
 #include "gui/platform/WindowPlacement.h"
+#include "gui/results/ResultModel.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/upgrade/UpgradeCheck.h"
 
@@ -34,7 +39,11 @@ const QString kTitle = QStringLiteral("Ferrowind");
 
 } // namespace
 
-MainWindow::MainWindow(Application& app) : app(app) {
+MainWindow::MainWindow(Settings& settings, BusyState& busy, StatusLine& status, Dialogs& dialogs,
+                       DesktopOpener& desktop, UpgradeCheck& upgradeCheck,
+                       const ResultModel& results)
+    : settings(settings), busy(busy), dialogs(dialogs), desktop(desktop),
+      upgradeCheck(upgradeCheck), results(results) {
     setObjectName("mainWindow");
     setWindowTitle(QStringLiteral("Ferrowind V") + kProgramVersion);
     buildToolBar();
@@ -46,15 +55,15 @@ MainWindow::MainWindow(Application& app) : app(app) {
     connect(upgradeCheckTimer, &QTimer::timeout, this, &MainWindow::onUpgradeCheckTimerTick);
     setMinimumSize(728, 200);
     resize(722, 429 + menuBar()->sizeHint().height());
-    initialize();
-    connect(&app, &Application::statusTextChanged, this, &MainWindow::setStatusText);
-    connect(&app, &Application::busyChanged, this, &MainWindow::onBusyChanged);
-    connect(&app, &Application::scanFinished, this, &MainWindow::onScanFinished);
+    updateCommands();
+    connect(&status, &StatusLine::shown, this, &MainWindow::setStatusText);
+    connect(&busy, &BusyState::busyChanged, this, &MainWindow::onBusyChanged);
+    connect(&results, &ResultModel::scanFinished, this, &MainWindow::onScanFinished);
 }
 
-// The windows it owns go after it has stopped hearing from the application.
+// The windows it owns go after it has stopped hearing of the operations.
 MainWindow::~MainWindow() {
-    disconnect(&app, nullptr, this, nullptr);
+    disconnect(&busy, nullptr, this, nullptr);
 }
 
 void MainWindow::buildToolBar() {
@@ -206,18 +215,11 @@ void MainWindow::buildMenus() {
         namedAction(helpMenu, "aboutAction", "About", this, &MainWindow::onAboutTriggered);
 }
 
-void MainWindow::initialize() {
-    resultWindow = new ResultWindow(app, resultPanel);
-    resultPanel->layout()->addWidget(resultWindow);
-    app.state.scan.scanStopped = true;
-    resultWindow->show();
-    updateCommands();
-    readIni();
-    if (app.state.flags.skinIndex != -1) {
-        chooseSkin(app.state.flags.skinIndex);
-    }
-    app.checksumWorker = std::make_unique<ChecksumWorker>(app.state.crc);
-    closeWithoutAsking = false;
+void MainWindow::showResultWindow(ResultWindow* window) {
+    resultWindow = window;
+    window->setParent(resultPanel);
+    resultPanel->layout()->addWidget(window);
+    window->show();
 }
 
 void MainWindow::setStatusText(const QString& text) {
@@ -228,25 +230,6 @@ QString MainWindow::statusText() const {
     return statusLabel->text();
 }
 
-void MainWindow::readIni() {
-    app.iniFile = std::make_unique<IniFile>(settingsFilePath());
-    if (const std::string& failure = app.iniFile->readFailure(); !failure.empty()) {
-        app.dialogs().message(
-            this, kTitle,
-            QStringLiteral("The settings file \"") + fileNameText(app.iniFile->fileName()) +
-                QStringLiteral("\" was not read: ") + QString::fromStdString(failure) +
-                QStringLiteral(".\nThe program starts with the default "
-                               "settings and leaves that file as it is."),
-            Dialogs::Buttons::Ok, Dialogs::Icon::None);
-    }
-    readSettings(*app.iniFile, app.state, app.nowDosDateTime());
-}
-
-void MainWindow::writeIni() {
-    const std::unique_ptr<IniFile> ini = std::move(app.iniFile);
-    writeSettings(*ini, app.state);
-}
-
 void MainWindow::onActivated() {
     // The action-log folder, with $XDG_DATA_HOME on a new account; a failure is retried at
     // the next activation.
@@ -254,13 +237,13 @@ void MainWindow::onActivated() {
 }
 
 void MainWindow::say(const QString& text) {
-    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    dialogs.message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
 // While a long operation runs, every command that could start another is disabled; the
 // batch buttons wait for the first scan's rows too. "Exit" stays.
 void MainWindow::updateCommands() {
-    const bool idle = !app.busy();
+    const bool idle = !busy.busy();
     for (QToolButton* b : {findDuplicatesButton, settingsButton, chartsButton, logButton}) {
         b->setEnabled(idle);
     }
@@ -274,7 +257,7 @@ void MainWindow::updateCommands() {
 void MainWindow::onBusyChanged() {
     updateCommands();
     // Nothing is freed under the operation's running loop: the exit waits for it to unwind.
-    if (!app.busy() && exitPending()) {
+    if (!busy.busy() && exitPending()) {
         QTimer::singleShot(0, this, &MainWindow::finishExit);
     }
 }
@@ -284,39 +267,50 @@ void MainWindow::onScanFinished() {
     updateCommands();
 }
 
+void MainWindow::bringToFront() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
 void MainWindow::onFindDuplicatesClicked() {
-    app.showScanFolders();
+    emit scanFoldersRequested();
 }
 
 void MainWindow::onSettingsClicked() {
-    app.showSettings();
+    emit settingsRequested();
 }
 
 void MainWindow::onChartsClicked() {
-    if (!app.showScanCharts()) {
+    // The charts are fed by every scan's end.
+    if (!scanShown) {
         say(QStringLiteral("No chart data"));
+        return;
     }
+    emit scanChartsRequested();
 }
 
 void MainWindow::onLogClicked() {
-    app.showLogViewer();
+    emit logViewerRequested();
 }
 
 void MainWindow::onBatchSelectClicked() {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
-    app.popUpCheckMenu(QCursor::pos() + QPoint(-100, -120));
+    emit checkMenuRequested(QCursor::pos() + QPoint(-100, -120));
 }
 
 void MainWindow::onBatchResolveClicked() {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
     // Rows hidden by the name filter count too.
-    for (const DuplicateRow& rec : app.state.scan.duplicates) {
+    for (const DuplicateRow& rec : results.rows()) {
         if (rec.state == RowState::Checked) {
-            app.popUpResolveMenu(QCursor::pos() + QPoint(20, -30));
+            emit resolveMenuRequested(QCursor::pos() + QPoint(20, -30));
             return;
         }
     }
@@ -324,31 +318,31 @@ void MainWindow::onBatchResolveClicked() {
 }
 
 void MainWindow::onCrcCompareTriggered() {
-    app.showCrcCompare();
+    emit crcCompareRequested();
 }
 
 void MainWindow::onCopySearchTriggered() {
-    app.showCopySearch();
+    emit copySearchRequested();
 }
 
 void MainWindow::onAboutTriggered() {
-    app.showAbout();
+    emit aboutRequested();
 }
 
 void MainWindow::onLargestFilesTriggered() {
-    app.showLargestFiles();
+    emit largestFilesRequested();
 }
 
 void MainWindow::onOnlineManualTriggered() {
-    app.openUrl(this, QUrl(QString::fromLatin1(kServerAddress) + "/support.asp"));
+    desktop.openUrl(this, QUrl(QString::fromLatin1(kServerAddress) + "/support.asp"));
 }
 
 void MainWindow::onContactUsTriggered() {
-    app.openUrl(this, QUrl(QString::fromLatin1(kServerAddress) + "/ContactUs.asp"));
+    desktop.openUrl(this, QUrl(QString::fromLatin1(kServerAddress) + "/ContactUs.asp"));
 }
 
 void MainWindow::onHomePageTriggered() {
-    app.openHomePage(this);
+    desktop.openUrl(this, QUrl(QString::fromLatin1(kServerAddress)));
 }
 
 void MainWindow::chooseSkin(int index) {
@@ -357,23 +351,13 @@ void MainWindow::chooseSkin(int index) {
         return;
     }
     applySkin(index);
-    app.state.flags.skinIndex = index;
-    onSkinChanged();
-}
-
-void MainWindow::onSkinChanged() {
-    // A settings file that was not read is never written; the user was told at start.
-    if (!app.iniFile->readFailure().empty()) {
-        return;
-    }
     try {
-        writeSkinIndex(*app.iniFile, app.state.flags.skinIndex);
+        settings.storeSkin(index);
     } catch (const std::exception& e) {
-        app.dialogs().message(
-            this, kTitle,
-            QStringLiteral("The skin could not be saved in the settings file.\n") +
-                QString::fromUtf8(e.what()),
-            Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        dialogs.message(this, kTitle,
+                        QStringLiteral("The skin could not be saved in the settings file.\n") +
+                            QString::fromUtf8(e.what()),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     }
 }
 
@@ -384,13 +368,12 @@ bool MainWindow::confirmClose() {
     if (exitState == ExitState::Pending) {
         return false;
     }
-    if (app.dialogs().message(this, kTitle, QStringLiteral("Are you sure to exit? "),
-                              Dialogs::Buttons::YesNo,
-                              Dialogs::Icon::Question) != Dialogs::Button::Yes) {
+    if (dialogs.message(this, kTitle, QStringLiteral("Are you sure to exit? "),
+                        Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Button::Yes) {
         return false;
     }
-    app.stopSearches();
-    if (app.busy()) {
+    busy.requestStop();
+    if (busy.busy()) {
         exitState = ExitState::Pending;
         return false;
     }
@@ -399,13 +382,7 @@ bool MainWindow::confirmClose() {
 }
 
 void MainWindow::shutDown() {
-    app.checksumWorker->terminate();
-    app.checksumWorker.reset();
-    try {
-        writeIni();
-    } catch (const std::exception&) {
-        // The exit goes on; the settings file is left as it was.
-    }
+    emit exitConfirmed();
     exitState = ExitState::Done;
 }
 
@@ -446,11 +423,11 @@ QMenu* MainWindow::createPopupMenu() {
 // The check a second after the first show says nothing unless it offers a version.
 void MainWindow::onUpgradeCheckTimerTick() {
     upgradeCheckTimer->stop();
-    app.upgradeCheck().start();
+    upgradeCheck.start();
 }
 
 void MainWindow::onCheckForUpdatesTriggered() {
-    const bool started = app.upgradeCheck().start([this](const UpgradeCheck::Outcome& outcome) {
+    const bool started = upgradeCheck.start([this](const UpgradeCheck::Outcome& outcome) {
         if (outcome.kind == UpgradeCheck::Outcome::Kind::Newest) {
             say(QStringLiteral("You are using the newest version"));
         } else if (outcome.kind == UpgradeCheck::Outcome::Kind::Failed) {

@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <functional>
 
-class Application;
+class BusyState;
+class DesktopOpener;
+class Dialogs;
 class QAction;
 class QLabel;
 class QMenu;
@@ -11,16 +13,21 @@ class QPushButton;
 class QToolBar;
 class QTimer;
 class QToolButton;
+class ResultModel;
 class ResultWindow;
+class Settings;
+class StatusLine;
+class UpgradeCheck;
 
 // The main window: toolbar, the embedded result list, the batch buttons, status bar, menus.
-// It starts and ends the checksum worker, loads the settings when created and saves them
-// when the user confirms the exit. It owns every other window.
+// Its commands ask for the other windows, which it owns; closing it asks whether the program
+// is to end.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(Application& app);
+    MainWindow(Settings& settings, BusyState& busy, StatusLine& status, Dialogs& dialogs,
+               DesktopOpener& desktop, UpgradeCheck& upgradeCheck, const ResultModel& results);
     ~MainWindow() override;
 
     QToolBar* mainToolBar;
@@ -66,11 +73,11 @@ public:
     // Set just before an installed upgrade closes the window: no prompt, no saving.
     bool closeWithoutAsking = false;
 
+    // The result list's window, shown in the client panel.
+    void showResultWindow(ResultWindow* window);
+
     void setStatusText(const QString& text);
     QString statusText() const;
-
-    void readIni();
-    void writeIni();
 
     void onActivated();
     void onFindDuplicatesClicked();
@@ -91,12 +98,26 @@ public:
     void onUpgradeCheckTimerTick();
     void onBusyChanged();
     void onScanFinished();
+    // The end of a scan brings the program to the front.
+    void bringToFront();
 
     // An exit confirmed while a long operation ran waits for the operation to unwind.
     bool exitPending() const { return exitState == ExitState::Pending; }
     void finishExit();
 
 signals:
+    void scanFoldersRequested();
+    void settingsRequested();
+    void scanChartsRequested();
+    void logViewerRequested();
+    void checkMenuRequested(const QPoint& at);
+    void resolveMenuRequested(const QPoint& at);
+    void crcCompareRequested();
+    void copySearchRequested();
+    void aboutRequested();
+    void largestFilesRequested();
+    // The user confirmed the exit, and no long operation runs any more: the program ends.
+    void exitConfirmed();
     // The close went ahead: the program ends.
     void closed();
 
@@ -112,14 +133,17 @@ private:
     void buildToolBar();
     void buildPanels();
     void buildMenus();
-    void initialize();
     bool confirmClose();
     void shutDown();
-    void onSkinChanged();
     void updateCommands();
     void say(const QString& text);
 
-    Application& app;
+    Settings& settings;
+    BusyState& busy;
+    Dialogs& dialogs;
+    DesktopOpener& desktop;
+    UpgradeCheck& upgradeCheck;
+    const ResultModel& results;
     ExitState exitState = ExitState::Running;
     bool shownBefore = false;
     bool scanShown = false; // the batch buttons wait for the first scan's rows

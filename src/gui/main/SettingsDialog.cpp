@@ -2,8 +2,10 @@
 
 #include "core/platform/DosDateTime.h"
 #include "core/settings/SettingsDialogRules.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/WindowActivationFilter.h"
 #include "gui/platform/WindowPlacement.h"
 
@@ -119,8 +121,9 @@ QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
 
 } // namespace
 
-SettingsDialog::SettingsDialog(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app) {
+SettingsDialog::SettingsDialog(Settings& settings, BusyState& busy, Dialogs& dialogs,
+                               const LocalClock& clock, QWidget* parent)
+    : QDialog(parent, kDialogFrame), settings(settings), busy(busy), dialogs(dialogs) {
     setObjectName("settingsDialog");
     setWindowTitle(QStringLiteral("Settings"));
     auto* column = new QVBoxLayout(this);
@@ -130,7 +133,7 @@ SettingsDialog::SettingsDialog(Application& app, QWidget* parent)
     skipHiddenFilesCheck = checkBox("skipHiddenFilesCheck", "Do not scan hidden files", this);
     column->addWidget(skipSystemFoldersCheck);
     column->addWidget(skipHiddenFilesCheck);
-    buildDateAndSize();
+    buildDateAndSize(clock.dosNow());
     showChartCheck = checkBox("showChartCheck", "Show charts when scan is finished", this);
     column->addWidget(showChartCheck);
     buildTypeLists();
@@ -172,19 +175,19 @@ SettingsDialog::SettingsDialog(Application& app, QWidget* parent)
     setFixedSize(minimumSizeHint().expandedTo(QSize(431, 423)));
     new WindowActivationFilter(this, [this] { onActivated(); });
     // A long operation keeps to the options it started with.
-    connect(&app, &Application::busyChanged, this,
+    connect(&busy, &BusyState::busyChanged, this,
             [this](bool busy) { saveButton->setEnabled(!busy); });
 }
 
 SettingsDialog::~SettingsDialog() = default;
 
-void SettingsDialog::buildDateAndSize() {
+void SettingsDialog::buildDateAndSize(int32_t today) {
     auto* grid = new QGridLayout;
     grid->setColumnStretch(5, 1);
     dateScopeCheck = new MouseUpCheckBox(QStringLiteral("File Date Scope:"), this,
                                          [this] { onDateScopeMouseReleased(); });
     dateScopeCheck->setObjectName("dateScopeCheck");
-    const QDateTime now = dateTimeOfDos(app.nowDosDateTime());
+    const QDateTime now = dateTimeOfDos(today);
     const auto picker = [this, &now](const char* name) {
         auto* p = new QDateTimeEdit(now, this);
         p->setObjectName(name);
@@ -295,9 +298,9 @@ void SettingsDialog::onActivated() {
 }
 
 void SettingsDialog::loadControls() {
-    const ScanOptions& o = app.state.options;
-    const AppFlags& flags = app.state.flags;
-    const SizeScopeFields& fields = app.state.sizeScopeFields;
+    const ScanOptions& o = settings.values().options;
+    const AppFlags& flags = settings.values().flags;
+    const SizeScopeFields& fields = settings.values().sizeScopeFields;
     skipSystemFoldersCheck->setChecked(o.skipSystemFolders);
     skipHiddenFilesCheck->setChecked(o.skipHiddenFiles);
     if (o.dateFrom != 0) {
@@ -327,16 +330,16 @@ void SettingsDialog::loadControls() {
     mp3AlbumCheck->setChecked(o.sameMp3Album);
 }
 
-void SettingsDialog::storeControls() {
-    ScanOptions& o = app.state.options;
-    AppFlags& flags = app.state.flags;
+void SettingsDialog::storeControls(StoredSettings& s) {
+    ScanOptions& o = s.options;
+    AppFlags& flags = s.flags;
     o.skipSystemFolders = skipSystemFoldersCheck->isChecked();
     o.skipHiddenFiles = skipHiddenFilesCheck->isChecked();
     o.filterByDate = dateScopeCheck->isChecked();
     o.filterBySize = sizeScopeCheck->isChecked();
     o.skipEmptyFiles = false;
-    storeExcludeTypes();
-    storeIncludeTypes();
+    storeExcludeTypes(s);
+    storeIncludeTypes(s);
     o.skipTypes = excludeTypesCheck->isChecked();
     o.onlyTypes = includeTypesCheck->isChecked() && !o.onlyTypeList.empty();
     flags.moveWithFolderStructure = moveWithFolderStructureCheck->isChecked();
@@ -346,8 +349,8 @@ void SettingsDialog::storeControls() {
     if (maxSizeEdit->text().isEmpty()) {
         maxSizeEdit->setText(QStringLiteral("1024"));
     }
-    storeDates();
-    storeSizeFields();
+    storeDates(s);
+    storeSizeFields(s);
     enableSizeFields();
     flags.showChart = showChartCheck->isChecked();
     o.sameMp3Title = mp3TitleCheck->isChecked();
@@ -356,13 +359,13 @@ void SettingsDialog::storeControls() {
     flags.checkUpgradeAtStart = upgradeAtStartCheck->isChecked();
 }
 
-void SettingsDialog::storeDates() {
-    app.state.options.dateFrom = dayStartOf(fromDateEdit);
-    app.state.options.dateTo = dayEndOf(toDateEdit);
+void SettingsDialog::storeDates(StoredSettings& s) {
+    s.options.dateFrom = dayStartOf(fromDateEdit);
+    s.options.dateTo = dayEndOf(toDateEdit);
 }
 
-void SettingsDialog::storeSizeFields() {
-    SizeScopeFields& fields = app.state.sizeScopeFields;
+void SettingsDialog::storeSizeFields(StoredSettings& s) {
+    SizeScopeFields& fields = s.sizeScopeFields;
     fields.minSizeText = minSizeEdit->text().toStdString();
     fields.maxSizeText = maxSizeEdit->text().toStdString();
     fields.minSizeUnit = unitIndex(minSizeUnitBox);
@@ -378,23 +381,23 @@ void SettingsDialog::enableSizeFields() {
 }
 
 void SettingsDialog::loadExcludeTypes() {
-    fill(excludeTypesList, app.state.options.skipTypeList);
+    fill(excludeTypesList, settings.values().options.skipTypeList);
 }
 
 void SettingsDialog::loadIncludeTypes() {
-    fill(includeTypesList, app.state.options.onlyTypeList);
+    fill(includeTypesList, settings.values().options.onlyTypeList);
 }
 
-void SettingsDialog::storeExcludeTypes() {
-    app.state.options.skipTypeList = joinTypeList(entriesOf(excludeTypesList));
+void SettingsDialog::storeExcludeTypes(StoredSettings& s) {
+    s.options.skipTypeList = joinTypeList(entriesOf(excludeTypesList));
 }
 
-void SettingsDialog::storeIncludeTypes() {
-    app.state.options.onlyTypeList = joinTypeList(entriesOf(includeTypesList));
+void SettingsDialog::storeIncludeTypes(StoredSettings& s) {
+    s.options.onlyTypeList = joinTypeList(entriesOf(includeTypesList));
 }
 
 void SettingsDialog::onSaveClicked() {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
     ScopeInput in;
@@ -411,9 +414,11 @@ void SettingsDialog::onSaveClicked() {
         showMessage(outcome.message);
         return;
     }
-    app.state.options.minSize = outcome.minSize;
-    app.state.options.maxSize = outcome.maxSize;
-    storeControls();
+    settings.change([this, &outcome](StoredSettings& s) {
+        s.options.minSize = outcome.minSize;
+        s.options.maxSize = outcome.maxSize;
+        storeControls(s);
+    });
     hide();
 }
 
@@ -423,7 +428,7 @@ void SettingsDialog::onCancelClicked() {
 
 void SettingsDialog::addType(QListWidget* list, const QListWidget* other, bool toExcludeList) {
     const std::optional<QString> typed =
-        app.dialogs().inputBox(this, QString(), QStringLiteral("Please input file type"), {});
+        dialogs.inputBox(this, QString(), QStringLiteral("Please input file type"), {});
     if (!typed) {
         return;
     }
@@ -454,7 +459,7 @@ void SettingsDialog::onDeleteIncludeTypeClicked() {
 }
 
 void SettingsDialog::onMinSizeUnitActivated() {
-    storeSizeFields();
+    settings.change([this](StoredSettings& s) { storeSizeFields(s); });
 }
 
 void SettingsDialog::onDateScopeMouseReleased() {
@@ -467,6 +472,6 @@ void SettingsDialog::onSizeScopeMouseReleased() {
 }
 
 void SettingsDialog::showMessage(const std::string& text) {
-    app.dialogs().message(this, kTitle, QString::fromStdString(text), Dialogs::Buttons::Ok,
-                          Dialogs::Icon::None);
+    dialogs.message(this, kTitle, QString::fromStdString(text), Dialogs::Buttons::Ok,
+                    Dialogs::Icon::None);
 }

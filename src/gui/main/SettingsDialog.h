@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-class Application;
+class BusyState;
+class Dialogs;
+class Settings;
+struct LocalClock;
+struct StoredSettings;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -22,7 +26,9 @@ class SettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    SettingsDialog(Application& app, QWidget* parent);
+    // Its date pickers start at today, by `clock`.
+    SettingsDialog(Settings& settings, BusyState& busy, Dialogs& dialogs, const LocalClock& clock,
+                   QWidget* parent);
     ~SettingsDialog() override;
 
     QCheckBox* skipSystemFoldersCheck;
@@ -60,14 +66,14 @@ public:
 
     void onActivated();
     void loadControls();
-    void storeControls();
-    void storeDates();
-    void storeSizeFields();
+    void storeControls(StoredSettings& s);
+    void storeDates(StoredSettings& s);
+    void storeSizeFields(StoredSettings& s);
     void enableSizeFields();
     void loadExcludeTypes();
     void loadIncludeTypes();
-    void storeExcludeTypes();
-    void storeIncludeTypes();
+    void storeExcludeTypes(StoredSettings& s);
+    void storeIncludeTypes(StoredSettings& s);
 
     void onSaveClicked();
     void onCancelClicked();
@@ -80,10 +86,12 @@ public:
     void onSizeScopeMouseReleased();
 
 private:
-    void buildDateAndSize();
+    void buildDateAndSize(int32_t today);
     void buildTypeLists();
     void addType(QListWidget* list, const QListWidget* other, bool toExcludeList);
     void showMessage(const std::string& text);
 
-    Application& app;
+    Settings& settings;
+    BusyState& busy;
+    Dialogs& dialogs;
 };

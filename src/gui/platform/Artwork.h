@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scan/RowState.h"
+#include "core/results/RowState.h"
 
 #include <QIcon>
 #include <QPixmap>

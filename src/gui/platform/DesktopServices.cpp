@@ -1,12 +1,15 @@
 #include "gui/platform/DesktopServices.h"
 
 #include "core/platform/PathText.h"
+#include "gui/platform/FileNameText.h"
 
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
+#include <QPointer>
+#include <QWidget>
 
 QUrl localFileUrl(const std::string& path) {
     const QByteArray encoded = QByteArray::fromStdString(path).toPercentEncoding("/");
@@ -49,4 +52,28 @@ void SystemDesktopServices::revealFile(const std::string& path, std::function<vo
                          }
                          done->deleteLater();
                      });
+}
+
+void DesktopOpener::openUrl(QWidget* parent, const QUrl& url) {
+    if (!desktop.openUrl(url)) {
+        sayNotOpened(parent, url.toString());
+    }
+}
+
+void DesktopOpener::openPath(QWidget* parent, const std::string& path) {
+    if (!desktop.openPath(path)) {
+        sayNotOpened(parent, fileNameText(path));
+    }
+}
+
+// The file manager falls back to the file's folder: the box names the folder.
+void DesktopOpener::revealFile(QWidget* parent, const std::string& path) {
+    desktop.revealFile(path, [this, window = QPointer<QWidget>(parent), path] {
+        sayNotOpened(window, fileNameText(folderPart(path)));
+    });
+}
+
+void DesktopOpener::sayNotOpened(QWidget* parent, const QString& what) {
+    dialogs.message(parent, QStringLiteral("Ferrowind"), "Could not open " + what + ".",
+                    Dialogs::Buttons::Ok, Dialogs::Icon::Information);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/platform/Dialogs.h"
+
 #include <QObject>
 #include <QUrl>
 #include <functional>
@@ -38,4 +40,23 @@ public:
 
 private:
     QObject pendingCalls; // parent of the D-Bus replies still awaited
+};
+
+// Opening with the desktop's own applications; when the desktop cannot, a box over `parent`
+// says so.
+class DesktopOpener {
+public:
+    DesktopOpener(DesktopServices& desktop, Dialogs& dialogs)
+        : desktop(desktop), dialogs(dialogs) {}
+
+    void openUrl(QWidget* parent, const QUrl& url);
+    void openPath(QWidget* parent, const std::string& path);
+    // The file manager on the file's folder, with the file selected where it can.
+    void revealFile(QWidget* parent, const std::string& path);
+
+private:
+    void sayNotOpened(QWidget* parent, const QString& what);
+
+    DesktopServices& desktop;
+    Dialogs& dialogs;
 };

@@ -1,11 +1,13 @@
 #include "gui/results/BatchMenus.h"
 
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/PathChoice.h"
 #include "gui/results/ResultActions.h"
-#include "gui/results/ResultList.h"
+#include "gui/results/ResultModel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,7 +20,10 @@ const char* const kMoveWithStructure = "Move to Folder (With Files Directory Str
 
 } // namespace
 
-BatchMenus::BatchMenus(Application& app, QWidget* parent) : QDialog(parent), app(app) {
+BatchMenus::BatchMenus(ResultModel& model, ResultActions& actions, Settings& settings,
+                       BusyState& busy, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), model(model), actions(actions), settings(settings), busy(busy),
+      dialogs(dialogs) {
     setObjectName("batchMenus");
     setWindowTitle(QStringLiteral("Resolve Duplicates"));
 
@@ -61,35 +66,35 @@ BatchMenus::BatchMenus(Application& app, QWidget* parent) : QDialog(parent), app
 BatchMenus::~BatchMenus() = default;
 
 void BatchMenus::onCheckAllButFirstTriggered() {
-    app.resultList().checkAllButFirst();
+    model.checkAllButFirst();
 }
 
 void BatchMenus::onCheckOldestTriggered() {
-    app.resultList().checkOldest();
+    model.checkOldest();
 }
 
 void BatchMenus::onCheckNewestTriggered() {
-    app.resultList().checkNewest();
+    model.checkNewest();
 }
 
 void BatchMenus::onInvertChecksTriggered() {
-    app.resultList().invertChecks();
+    model.invertChecks();
 }
 
 void BatchMenus::onCheckAllTriggered() {
-    app.resultList().checkAll();
+    model.checkAll();
 }
 
 void BatchMenus::onUncheckAllTriggered() {
-    app.resultList().uncheckAll();
+    model.uncheckAll();
 }
 
 void BatchMenus::onMoveToTrashTriggered() {
-    app.resultActions().moveCheckedToTrash();
+    actions.moveCheckedToTrash();
 }
 
 void BatchMenus::onDeleteTriggered() {
-    app.resultActions().deleteChecked();
+    actions.deleteChecked();
 }
 
 void BatchMenus::onMoveToFolderTriggered() {
@@ -101,20 +106,21 @@ void BatchMenus::onMoveWithStructureTriggered() {
 }
 
 void BatchMenus::moveChecked(bool withStructure) {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
     const std::optional<std::string> folder =
-        chooseFolder(app.dialogs(), parentWidget(), QStringLiteral("Please specify a directory"));
+        chooseFolder(dialogs, parentWidget(), QStringLiteral("Please specify a directory"));
     if (!folder) {
         return;
     }
-    app.state.flags.moveWithFolderStructure = withStructure;
-    app.resultActions().moveCheckedToFolder(*folder);
+    settings.change(
+        [withStructure](StoredSettings& s) { s.flags.moveWithFolderStructure = withStructure; });
+    actions.moveCheckedToFolder(*folder);
 }
 
 void BatchMenus::onRenameTriggered() {
-    app.showRenamePrefix();
+    emit renamePrefixRequested();
 }
 
 void BatchMenus::onResolveMenuAboutToShow() {

@@ -2,9 +2,13 @@
 
 #include <QDialog>
 
-class Application;
+class BusyState;
+class Dialogs;
 class QAction;
 class QMenu;
+class ResultActions;
+class ResultModel;
+class Settings;
 
 // Never shown: the owner of the two menus behind the main window's "Batch Select" and
 // "Batch Resolve Selected". Every item acts on the result window in use.
@@ -12,7 +16,8 @@ class BatchMenus : public QDialog {
     Q_OBJECT
 
 public:
-    BatchMenus(Application& app, QWidget* parent);
+    BatchMenus(ResultModel& model, ResultActions& actions, Settings& settings, BusyState& busy,
+               Dialogs& dialogs, QWidget* parent);
     ~BatchMenus() override;
 
     QMenu* checkMenu; // batch select
@@ -43,8 +48,16 @@ public:
     void onRenameTriggered();
     void onResolveMenuAboutToShow();
 
+signals:
+    // "Rename" was chosen: the prefix dialog is to show.
+    void renamePrefixRequested();
+
 private:
     void moveChecked(bool withStructure);
 
-    Application& app;
+    ResultModel& model;
+    ResultActions& actions;
+    Settings& settings;
+    BusyState& busy;
+    Dialogs& dialogs;
 };

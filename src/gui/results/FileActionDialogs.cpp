@@ -2,7 +2,9 @@
 
 #include "core/platform/PathText.h"
 #include "core/scan/OperationFailure.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
+#include "gui/platform/BusyState.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/scan/SearchProgress.h"
@@ -106,14 +108,15 @@ struct FileActionDialogs::Waiting {
     std::optional<MoveResult> result; // none: stopped first
 };
 
-FileActionDialogs::FileActionDialogs(Application& app, QWidget* parent, FileList list)
-    : app(app), parent(parent), list(list), work(app.workThreads()) {
+FileActionDialogs::FileActionDialogs(const FileActionServices& services, QWidget* parent,
+                                     FileList list)
+    : services(services), parent(parent), list(list), work(services.threads) {
     progressDelay = new QTimer(this);
     progressDelay->setSingleShot(true);
     progressDelay->setInterval(kProgressDelayMs);
     connect(progressDelay, &QTimer::timeout, this, &FileActionDialogs::showProgress);
-    connect(&app, &Application::stopRequested, this, &FileActionDialogs::onStopRequested);
-    connect(&app, &Application::busyChanged, this, &FileActionDialogs::onBusyChanged);
+    connect(&services.busy, &BusyState::stopRequested, this, &FileActionDialogs::onStopRequested);
+    connect(&services.busy, &BusyState::busyChanged, this, &FileActionDialogs::onBusyChanged);
 }
 
 FileActionDialogs::~FileActionDialogs() {
@@ -121,11 +124,11 @@ FileActionDialogs::~FileActionDialogs() {
 }
 
 bool FileActionDialogs::logsActions() const {
-    return app.state.flags.logFileResolve;
+    return services.settings.values().flags.logFileResolve;
 }
 
 LocalDateTime FileActionDialogs::now() const {
-    return app.now();
+    return services.clock.now();
 }
 
 std::string FileActionDialogs::timeText(const LocalDateTime& time) const {
@@ -133,8 +136,9 @@ std::string FileActionDialogs::timeText(const LocalDateTime& time) const {
 }
 
 void FileActionDialogs::tell(const FileActionNotice& notice) {
-    app.dialogs().message(parent, QStringLiteral("Ferrowind"), fileActionNoticeText(notice, list),
-                          Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    services.dialogs.message(parent, QStringLiteral("Ferrowind"),
+                             fileActionNoticeText(notice, list), Dialogs::Buttons::Ok,
+                             Dialogs::Icon::None);
 }
 
 MoveResult FileActionDialogs::act(const FileActionRequest& request) {
@@ -148,7 +152,7 @@ MoveResult FileActionDialogs::act(const FileActionRequest& request) {
         const std::lock_guard guard(worker->lock);
         worker->request = request;
         worker->percent = -1;
-        worker->now = app.now();
+        worker->now = services.clock.now();
         worker->afterCopyPiece = afterCopyPiece;
     }
     worker->changed.notify_all();
@@ -166,8 +170,8 @@ MoveResult FileActionDialogs::act(const FileActionRequest& request) {
     wait.loop.exec();
     waiting = nullptr;
     if (progressShown) {
-        app.searchProgress().setProgress(0);
-        app.searchProgress().hideSearch();
+        services.progress.setProgress(0);
+        services.progress.hideSearch();
         progressShown = false;
     }
     return wait.result ? std::move(*wait.result) : MoveResult{FileOpResult::stopped(), {}, {}};
@@ -250,7 +254,7 @@ void FileActionDialogs::endWaiting() {
 // Whatever the file operation does from now on goes unheard; before its point of no return,
 // it leaves everything as it was.
 void FileActionDialogs::onStopRequested() {
-    if (!app.busy()) {
+    if (!services.busy.busy()) {
         return;
     }
     stopAsked = true;
@@ -268,7 +272,7 @@ void FileActionDialogs::onBusyChanged(bool busy) {
 }
 
 void FileActionDialogs::showProgress() {
-    SearchProgress& progress = app.searchProgress();
+    SearchProgress& progress = services.progress;
     progress.showSearch(operationText(waiting->request));
     progress.setStatusText(listedPath(waiting->request.file));
     progressShown = true;
@@ -282,7 +286,7 @@ void FileActionDialogs::showPercent() {
         percent = worker->percent;
     }
     if (progressShown && percent >= 0) {
-        app.searchProgress().setProgress(percent);
-        app.searchProgress().setCountsText("Copied " + std::to_string(percent) + " %");
+        services.progress.setProgress(percent);
+        services.progress.setCountsText("Copied " + std::to_string(percent) + " %");
     }
 }

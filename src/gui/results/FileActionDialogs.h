@@ -8,9 +8,24 @@
 #include <functional>
 #include <memory>
 
-class Application;
+class BusyState;
+class Dialogs;
+class SearchProgress;
+class Settings;
 class QTimer;
 class QWidget;
+struct LocalClock;
+
+// What the file actions of a window use: the boxes, the busy notice and its Stop, the logging
+// switch, the clock of the log's stamps, the progress window and the threads.
+struct FileActionServices {
+    Dialogs& dialogs;
+    BusyState& busy;
+    Settings& settings;
+    const LocalClock& clock;
+    SearchProgress& progress;
+    WorkThreads& threads;
+};
 
 // The two lists that act on files. Where a list's own texts name a failure, it says them;
 // every other notice is the same in both.
@@ -25,7 +40,7 @@ QString fileActionNoticeText(const FileActionNotice& notice, FileList list);
 // exit, ends the action at once, and what the thread does afterwards goes unheard.
 class FileActionDialogs : public QObject, public FileActionHost {
 public:
-    FileActionDialogs(Application& app, QWidget* parent, FileList list);
+    FileActionDialogs(const FileActionServices& services, QWidget* parent, FileList list);
     ~FileActionDialogs() override;
 
     bool logsActions() const override;
@@ -52,7 +67,7 @@ private:
     void showProgress();
     void showPercent();
 
-    Application& app;
+    FileActionServices services;
     QWidget* parent;
     FileList list;
     BackgroundWork work;

@@ -1,8 +1,9 @@
 #include "gui/results/LogViewerWindow.h"
 
 #include "core/results/ActionLogFolder.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/WindowActivationFilter.h"
 #include "gui/platform/WindowPlacement.h"
 
@@ -172,9 +173,10 @@ QString reasonText(int error) {
 
 } // namespace
 
-LogViewerWindow::LogViewerWindow(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), app(app),
-      dayLoad(app.workThreads()) {
+LogViewerWindow::LogViewerWindow(Settings& settings, Dialogs& dialogs, WorkThreads& threads,
+                                 QWidget* parent)
+    : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint), settings(settings),
+      dialogs(dialogs), dayLoad(threads) {
     setObjectName("logViewerWindow");
     setWindowTitle(QStringLiteral("Application Log"));
     centerOnScreenAtFirstShow(this);
@@ -300,7 +302,7 @@ std::string LogViewerWindow::logFolder() {
 }
 
 void LogViewerWindow::onActivated() {
-    logFileActionsCheck->setChecked(app.state.flags.logFileResolve);
+    logFileActionsCheck->setChecked(settings.values().flags.logFileResolve);
     reloadTimer->start();
 }
 
@@ -434,7 +436,7 @@ void LogViewerWindow::hideEvent(QHideEvent* event) {
 }
 
 void LogViewerWindow::warn(const QString& text) {
-    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    dialogs.message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
 void LogViewerWindow::showDetails(size_t headerLine) {
@@ -505,9 +507,9 @@ void LogViewerWindow::onDeleteDayTriggered() {
     }
     QListWidgetItem* item = selected.front();
     const QString day = item->text();
-    if (app.dialogs().message(this, kTitle, "Are you sure to delete " + day + " log",
-                              Dialogs::Buttons::YesCancel,
-                              Dialogs::Icon::Question) != Dialogs::Button::Yes) {
+    if (dialogs.message(this, kTitle, "Are you sure to delete " + day + " log",
+                        Dialogs::Buttons::YesCancel,
+                        Dialogs::Icon::Question) != Dialogs::Button::Yes) {
         return;
     }
     stopLoading(); // the shown actions stay as they are
@@ -524,9 +526,9 @@ void LogViewerWindow::onDeleteAllClicked() {
     if (dayList->count() == 0) {
         return;
     }
-    if (app.dialogs().message(this, kTitle, QStringLiteral("Are you sure to delete all logs?"),
-                              Dialogs::Buttons::YesCancel,
-                              Dialogs::Icon::Question) != Dialogs::Button::Yes) {
+    if (dialogs.message(this, kTitle, QStringLiteral("Are you sure to delete all logs?"),
+                        Dialogs::Buttons::YesCancel,
+                        Dialogs::Icon::Question) != Dialogs::Button::Yes) {
         return;
     }
     stopLoading();
@@ -555,7 +557,9 @@ void LogViewerWindow::reportFailedDeletes(const QStringList& failures) {
 }
 
 void LogViewerWindow::onLogFileActionsToggled() {
-    app.state.flags.logFileResolve = logFileActionsCheck->isChecked();
+    settings.change([on = logFileActionsCheck->isChecked()](StoredSettings& s) {
+        s.flags.logFileResolve = on;
+    });
 }
 
 void LogViewerWindow::onCloseClicked() {

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
-class Application;
+class Dialogs;
+class Settings;
+class WorkThreads;
 class QAction;
 class QCheckBox;
 class QHideEvent;
@@ -31,7 +33,7 @@ class LogViewerWindow : public QDialog {
     Q_OBJECT
 
 public:
-    LogViewerWindow(Application& app, QWidget* parent);
+    LogViewerWindow(Settings& settings, Dialogs& dialogs, WorkThreads& threads, QWidget* parent);
     ~LogViewerWindow() override;
 
     QLabel* daysLabel;
@@ -103,7 +105,8 @@ private:
     void reportFailedDeletes(const QStringList& failures);
     void warn(const QString& text);
 
-    Application& app;
+    Settings& settings;
+    Dialogs& dialogs;
     BackgroundWork dayLoad;
     std::vector<LogAction> actions; // the rows of actionView
     LogTableModel* actionModel;

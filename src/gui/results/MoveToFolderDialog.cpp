@@ -1,8 +1,6 @@
 #include "gui/results/MoveToFolderDialog.h"
 
-#include "gui/main/Application.h"
-
-MoveToFolderDialog::MoveToFolderDialog(Application&, QWidget* parent) : QDialog(parent) {
+MoveToFolderDialog::MoveToFolderDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("moveToFolderDialog");
     setWindowTitle(QStringLiteral("Move to Folder"));
 }

@@ -1,7 +1,8 @@
 #include "gui/results/RenamePrefixDialog.h"
 
 #include "core/results/FileActionRules.h"
-#include "gui/main/Application.h"
+#include "gui/platform/BusyState.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/results/ResultActions.h"
 
@@ -10,8 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-RenamePrefixDialog::RenamePrefixDialog(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app) {
+RenamePrefixDialog::RenamePrefixDialog(ResultActions& actions, BusyState& busy, Dialogs& dialogs,
+                                       QWidget* parent)
+    : QDialog(parent, kDialogFrame), actions(actions), busy(busy), dialogs(dialogs) {
     setObjectName("renamePrefixDialog");
     setWindowTitle(QStringLiteral("Rename Files"));
     centerOnScreenAtFirstShow(this);
@@ -36,20 +38,20 @@ RenamePrefixDialog::RenamePrefixDialog(Application& app, QWidget* parent)
     cancelButton->setObjectName("cancelButton");
     cancelButton->setGeometry(207, 62, 81, 28);
     connect(cancelButton, &QPushButton::clicked, this, &RenamePrefixDialog::onCancelClicked);
-    connect(&app, &Application::busyChanged, this,
+    connect(&busy, &BusyState::busyChanged, this,
             [this](bool busy) { okButton->setEnabled(!busy); });
 }
 
 RenamePrefixDialog::~RenamePrefixDialog() = default;
 
 void RenamePrefixDialog::onOkClicked() {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
     const QString prefix = prefixEdit->text();
     const auto tell = [this](const QString& text) {
-        app.dialogs().message(this, QStringLiteral("Ferrowind"), text, Dialogs::Buttons::Ok,
-                              Dialogs::Icon::None);
+        dialogs.message(this, QStringLiteral("Ferrowind"), text, Dialogs::Buttons::Ok,
+                        Dialogs::Icon::None);
     };
     if (prefix.isEmpty()) {
         tell(QStringLiteral("Enter new Name"));
@@ -61,7 +63,7 @@ void RenamePrefixDialog::onOkClicked() {
         return;
     }
     close();
-    app.resultActions().renameChecked(prefix);
+    actions.renameChecked(prefix);
 }
 
 void RenamePrefixDialog::onCancelClicked() {

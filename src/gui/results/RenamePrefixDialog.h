@@ -2,10 +2,12 @@
 
 #include <QDialog>
 
-class Application;
+class BusyState;
+class Dialogs;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ResultActions;
 
 // The prefix of the batch rename. Modeless and created once, so the prefix typed last stays
 // for the rest of the run.
@@ -13,7 +15,7 @@ class RenamePrefixDialog : public QDialog {
     Q_OBJECT
 
 public:
-    RenamePrefixDialog(Application& app, QWidget* parent);
+    RenamePrefixDialog(ResultActions& actions, BusyState& busy, Dialogs& dialogs, QWidget* parent);
     ~RenamePrefixDialog() override;
 
     QLabel* prefixLabel;
@@ -26,5 +28,7 @@ public:
     void onCancelClicked(); // Cancel
 
 private:
-    Application& app;
+    ResultActions& actions;
+    BusyState& busy;
+    Dialogs& dialogs;
 };

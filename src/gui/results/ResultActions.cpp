@@ -3,10 +3,12 @@
 #include "core/platform/FileOps.h"
 #include "core/platform/PathText.h"
 #include "core/results/FileActionRules.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
+#include "gui/platform/BusyState.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/PathChoice.h"
-#include "gui/results/ResultList.h"
+#include "gui/results/ResultModel.h"
 
 #include <QFile>
 
@@ -46,16 +48,19 @@ BatchAnswer batchAnswer(Dialogs::Button button) {
 
 } // namespace
 
-ResultActions::ResultActions(Application& app, QWidget* dialogParent)
-    : host(app, dialogParent, FileList::Results), app(app), parent(dialogParent), runner(host) {}
+ResultActions::ResultActions(const FileActionServices& services, ResultModel& model,
+                             QWidget* dialogParent)
+    : host(services, dialogParent, FileList::Results), dialogs(services.dialogs),
+      busy(services.busy), settings(services.settings), model(model), parent(dialogParent),
+      runner(host) {}
 
 bool ResultActions::confirm(const QString& text) {
-    return app.dialogs().message(parent, kConfirm, text, Dialogs::Buttons::YesCancel,
-                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
+    return dialogs.message(parent, kConfirm, text, Dialogs::Buttons::YesCancel,
+                           Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
 void ResultActions::tell(const QString& text) {
-    app.dialogs().message(parent, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    dialogs.message(parent, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
 std::optional<std::string> ResultActions::askFileName(const QString& caption, const QString& prompt,
@@ -63,7 +68,7 @@ std::optional<std::string> ResultActions::askFileName(const QString& caption, co
     const QString shown = QFile::decodeName(QByteArray::fromStdString(value));
     QString entry = shown;
     for (;;) {
-        const std::optional<QString> typed = app.dialogs().inputBox(parent, caption, prompt, entry);
+        const std::optional<QString> typed = dialogs.inputBox(parent, caption, prompt, entry);
         if (!typed) {
             return std::nullopt;
         }
@@ -92,7 +97,7 @@ std::optional<std::string> ResultActions::askFreeName(const std::string& folder,
 
 void ResultActions::markDone(DuplicateRow& rec, const FileActionRequest& request,
                              const MoveResult& result) {
-    DuplicateList& list = app.state.scan.duplicates;
+    DuplicateList& list = model.rows();
     switch (request.action) {
     case FileAction::Delete:
         rec.state = RowState::Deleted;
@@ -113,11 +118,11 @@ void ResultActions::markDone(DuplicateRow& rec, const FileActionRequest& request
         rec.state = RowState::Renamed;
         break;
     }
-    app.resultList().recordChanged(rec);
+    model.recordChanged(rec);
 }
 
 FileRecord ResultActions::recordOf(const DuplicateRow& rec) const {
-    return fileRecordOf(app.state.scan.duplicates, rec);
+    return fileRecordOf(model.rows(), rec);
 }
 
 void ResultActions::deleteRow(DuplicateRow* rec) {
@@ -129,10 +134,10 @@ void ResultActions::trashRow(DuplicateRow* rec) {
 }
 
 void ResultActions::removeRow(DuplicateRow* rec, FileAction action) {
-    if (app.busy() || !rec) {
+    if (busy.busy() || !rec) {
         return;
     }
-    BusyGuard operation(app);
+    BusyGuard operation(busy);
     if (!confirm(removeQuestion(action, *rec))) {
         return;
     }
@@ -141,10 +146,10 @@ void ResultActions::removeRow(DuplicateRow* rec, FileAction action) {
 }
 
 void ResultActions::renameRow(DuplicateRow* rec) {
-    if (app.busy() || !rec) {
+    if (busy.busy() || !rec) {
         return;
     }
-    BusyGuard operation(app);
+    BusyGuard operation(busy);
     const std::string name(rec->name());
     std::optional<std::string> newName = askFileName("Rename file" + fileNameText(name),
                                                      QStringLiteral("Please input new name"), name);
@@ -160,12 +165,13 @@ void ResultActions::renameRow(DuplicateRow* rec) {
 }
 
 void ResultActions::moveRow(DuplicateRow* rec, bool withStructure) {
-    if (app.busy() || !rec) {
+    if (busy.busy() || !rec) {
         return;
     }
-    BusyGuard operation(app);
-    app.state.flags.moveWithFolderStructure = withStructure;
-    const std::optional<std::string> chosen = chooseFolder(app.dialogs(), parent, kFolderTitle);
+    BusyGuard operation(busy);
+    settings.change(
+        [withStructure](StoredSettings& s) { s.flags.moveWithFolderStructure = withStructure; });
+    const std::optional<std::string> chosen = chooseFolder(dialogs, parent, kFolderTitle);
     if (!chosen) {
         return;
     }
@@ -194,12 +200,12 @@ void ResultActions::runBatch(FileAction action,
                              const std::function<QString(const DuplicateRow&)>& question,
                              const Prepare& prepare,
                              const std::function<bool(const DuplicateRow&)>& leftAlone) {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
-    BusyGuard operation(app);
+    BusyGuard operation(busy);
     std::vector<DuplicateRow*> rows;
-    for (DuplicateRow& rec : app.state.scan.duplicates) {
+    for (DuplicateRow& rec : model.rows()) {
         if (takesPartInBatch(rec) && !(leftAlone && leftAlone(rec))) {
             rows.push_back(&rec);
         }
@@ -208,9 +214,9 @@ void ResultActions::runBatch(FileAction action,
     batch.action = action;
     batch.count = rows.size();
     batch.ask = [&](size_t i) {
-        return batchAnswer(app.dialogs().message(parent, kConfirm, question(*rows[i]),
-                                                 Dialogs::Buttons::YesCancelNoToAllYesToAll,
-                                                 Dialogs::Icon::Question));
+        return batchAnswer(dialogs.message(parent, kConfirm, question(*rows[i]),
+                                           Dialogs::Buttons::YesCancelNoToAllYesToAll,
+                                           Dialogs::Icon::Question));
     };
     batch.prepare = [&](size_t i) { return prepare(*rows[i]); };
     batch.done = [&](size_t i, const FileActionRequest& request, const MoveResult& result) {
@@ -243,7 +249,8 @@ void ResultActions::moveCheckedToTrash() {
 
 void ResultActions::moveCheckedToFolder(const std::string& dir) {
     const auto targetOf = [this, dir](const DuplicateRow& rec) {
-        MoveTarget target = moveTarget(dir, rec.path(), app.state.flags.moveWithFolderStructure);
+        MoveTarget target =
+            moveTarget(dir, rec.path(), settings.values().flags.moveWithFolderStructure);
         target.name = rec.name();
         return target;
     };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/results/DuplicateList.h"
 #include "core/results/FileActionRunner.h"
-#include "core/scan/ScanState.h"
 #include "gui/results/FileActionDialogs.h"
 
 #include <QString>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class Application;
+class ResultModel;
 class QWidget;
 
 // The file actions on the result list: on one row (its menu) and on the checked rows that
@@ -18,7 +18,8 @@ class QWidget;
 // through the file-action runner.
 class ResultActions {
 public:
-    ResultActions(Application& app, QWidget* dialogParent);
+    // Their boxes stand over `dialogParent`.
+    ResultActions(const FileActionServices& services, ResultModel& model, QWidget* dialogParent);
 
     // On a row no action has touched yet; nothing for null.
     void deleteRow(DuplicateRow* rec);
@@ -53,7 +54,10 @@ private:
                   const Prepare& prepare,
                   const std::function<bool(const DuplicateRow&)>& leftAlone = {});
 
-    Application& app;
+    Dialogs& dialogs;
+    BusyState& busy;
+    Settings& settings;
+    ResultModel& model;
     QWidget* parent;
     FileActionRunner runner;
 };

@@ -1,46 +1,175 @@
 #include "gui/results/ResultModel.h"
 
-#include <QIcon>
+#include "core/platform/PathText.h"
+#include "core/results/CheckRules.h"
+#include "core/results/NameFilter.h"
+#include "core/results/ResultRows.h"
+#include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
+#include "gui/platform/FileNameText.h"
+#include "gui/platform/LocaleText.h"
+#include "gui/platform/StatusLine.h"
+
+#include <QColor>
 #include <algorithm>
 #include <limits>
 
-ResultModel::ResultModel(const ResultWindow& form, QObject* parent)
-    : QAbstractTableModel(parent), resultWindow(form) {}
-
-void ResultModel::setRowCount(int64_t count) {
-    beginResetModel();
-    rows = static_cast<int>(std::clamp<int64_t>(count, 0, std::numeric_limits<int>::max()));
-    cacheValid = false;
-    endResetModel();
-}
-
-void ResultModel::rowChanged(int row) {
-    cacheValid = false;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-}
-
-void ResultModel::allRowsChanged() {
-    cacheValid = false;
-    if (rows > 0) {
-        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+ResultModel::ResultModel(BusyState& busy, StatusLine& status, QObject* parent)
+    : QAbstractTableModel(parent), busy(busy), status(status) {
+    for (int i = 0; i < kStateImageCount; ++i) {
+        stateImages[static_cast<size_t>(i)] = stateImage(i);
     }
 }
 
+ResultModel::~ResultModel() = default;
+
+// The view lets go of the rows before they are freed.
+void ResultModel::beginScan() {
+    emit scanStarted();
+    showRows({});
+    duplicates.clear();
+    scanCounters = ScanCounters{};
+}
+
+void ResultModel::takeScan(DuplicateList found, const ScanCounters& counters,
+                           const QString& summaryLine) {
+    duplicates = std::move(found);
+    scanCounters = counters;
+    showNewScanResult();
+    emit scanFinished(summaryLine);
+}
+
+DuplicateRow* ResultModel::recordOfRow(int64_t row) const {
+    if (row < 0 || row >= static_cast<int64_t>(shownRows.size())) {
+        return nullptr;
+    }
+    return shownRows[static_cast<size_t>(row)];
+}
+
+void ResultModel::renumber(bool resetStates) {
+    numberRows(duplicates, resetStates);
+    std::vector<DuplicateRow*> shown;
+    shown.reserve(duplicates.size());
+    for (DuplicateRow& rec : duplicates) {
+        shown.push_back(&rec);
+    }
+    showRows(shown);
+}
+
+void ResultModel::showRows(const std::vector<DuplicateRow*>& shown) {
+    beginResetModel();
+    shownRows = shown;
+    cached = RowTexts{};
+    endResetModel();
+    status.show(QString::number(shownRows.size()) + " Objects");
+}
+
+void ResultModel::showNewScanResult() {
+    renumber(true);
+}
+
+void ResultModel::showAllRows() {
+    renumber(false);
+}
+
+void ResultModel::filterBy(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const std::string_view filter = trimmed(std::string_view(bytes.data(), bytes.size()));
+    if (filter.empty() || filter == kFilterHint) {
+        showAllRows();
+        return;
+    }
+    std::vector<DuplicateRow*> shown;
+    filterRows(duplicates, filterPattern(text.toStdString()), shown);
+    showRows(shown);
+}
+
+void ResultModel::applyRule(void (*rule)(DuplicateList&)) {
+    if (busy.busy()) {
+        return;
+    }
+    rule(duplicates);
+    cached = RowTexts{};
+    if (!shownRows.empty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+}
+
+void ResultModel::checkAll() {
+    applyRule(checkEveryRow);
+}
+
+void ResultModel::uncheckAll() {
+    applyRule(uncheckEveryRow);
+}
+
+void ResultModel::invertChecks() {
+    applyRule(invertEveryCheck);
+}
+
+void ResultModel::checkAllButFirst() {
+    applyRule(checkAllButFirstOfEachGroup);
+}
+
+void ResultModel::checkOldest() {
+    applyRule(checkOldestOfEachGroup);
+}
+
+void ResultModel::checkNewest() {
+    applyRule(checkNewestOfEachGroup);
+}
+
+void ResultModel::toggleCheck(int64_t row) {
+    DuplicateRow* rec = recordOfRow(row);
+    if (busy.busy() || !rec || !isUntouched(rec->state)) {
+        return;
+    }
+    rec->state = rec->checked() ? RowState::Unchecked : RowState::Checked;
+    recordChanged(*rec);
+}
+
+void ResultModel::recordChanged(const DuplicateRow& rec) {
+    if (rec.listRow < 0 || rec.listRow >= static_cast<int64_t>(shownRows.size())) {
+        return;
+    }
+    cached = RowTexts{};
+    const int row = static_cast<int>(rec.listRow);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 int ResultModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows;
+    return parent.isValid() ? 0
+                            : static_cast<int>(std::min<size_t>(shownRows.size(),
+                                                                std::numeric_limits<int>::max()));
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(kResultColumns.size());
 }
 
-const ResultRowItem& ResultModel::item(int row) const {
-    if (!cacheValid || cached.row != row) {
-        cached = ResultRowItem{};
-        cached.row = row;
-        resultWindow.fillRowItem(cached);
-        cacheValid = true;
+const ResultModel::RowTexts& ResultModel::textsOf(int64_t row) const {
+    if (cached.row == row) {
+        return cached;
     }
+    cached = RowTexts{};
+    cached.row = row;
+    const DuplicateRow* rec = recordOfRow(row);
+    if (!rec) {
+        return cached;
+    }
+    cached.group = rec->shownGroup;
+    cached.stateImage = stateImageIndex(rec->state);
+    const std::optional<uint32_t> crc = duplicates.crcOf(*rec);
+    cached.columns = {
+        fileNameText(rec->name()),
+        fileNameText(rec->path()),
+        localeSizeText(rec->size),
+        dosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
+        crc ? QString::number(*crc) : QStringLiteral("-"),
+        fileNameText(rec->mp3Title()),
+        fileNameText(rec->mp3Artist()),
+        fileNameText(rec->mp3Album()),
+    };
     return cached;
 }
 
@@ -48,21 +177,21 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) {
         return {};
     }
-    const ResultRowItem& it = item(index.row());
+    const RowTexts& texts = textsOf(index.row());
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == 0) {
-            return it.groupText;
+            return texts.columns.isEmpty() ? QString() : QString::number(texts.group);
         }
-        return it.otherColumns.value(index.column() - 1);
+        return texts.columns.value(index.column() - 1);
     case Qt::DecorationRole:
-        if (index.column() == 0 && it.stateIndex >= 0 &&
-            it.stateIndex < static_cast<int>(resultWindow.stateImages.size())) {
-            return resultWindow.stateImages[static_cast<size_t>(it.stateIndex)];
+        if (index.column() == 0 && texts.stateImage >= 0 &&
+            texts.stateImage < static_cast<int>(stateImages.size())) {
+            return stateImages[static_cast<size_t>(texts.stateImage)];
         }
         return {};
     case Qt::BackgroundRole:
-        return resultWindow.rowBackground(it);
+        return texts.group % 2 != 0 ? QColor(166, 202, 240) : QColor(192, 220, 192);
     case Qt::ForegroundRole:
         // The group colours are light whatever the skin.
         return QColor(Qt::black);

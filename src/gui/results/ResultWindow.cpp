@@ -2,14 +2,14 @@
 
 #include "core/platform/DosDateTime.h"
 #include "core/platform/FileOps.h"
-#include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/DesktopServices.h"
 #include "gui/platform/ElidedLabel.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/results/ResultActions.h"
-#include "gui/results/ResultList.h"
 #include "gui/results/ResultModel.h"
 
 #include <QGridLayout>
@@ -39,12 +39,10 @@ void showFilterHint(QLineEdit* filter) {
 
 } // namespace
 
-ResultWindow::ResultWindow(Application& app, QWidget* parent)
-    : QWidget(parent), app(app), list(app.resultList()) {
+ResultWindow::ResultWindow(ResultModel& model, ResultActions& actions, DesktopOpener& desktop,
+                           BusyState& busy, QWidget* parent)
+    : QWidget(parent), model(model), actions(actions), desktop(desktop), busy(busy) {
     setObjectName("resultWindow");
-    for (int i = 0; i < kStateImageCount; ++i) {
-        stateImages[static_cast<size_t>(i)] = stateImage(i);
-    }
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
@@ -52,12 +50,9 @@ ResultWindow::ResultWindow(Application& app, QWidget* parent)
     buildView();
     buildMenus();
 
-    connect(&list, &ResultList::rowsShown, this, &ResultWindow::showRows);
-    connect(&list, &ResultList::rowChanged, this, &ResultWindow::showRowChanged);
-    connect(&list, &ResultList::allRowsChanged, this, &ResultWindow::showAllRowsChanged);
-    connect(&app, &Application::scanStarted, this, &ResultWindow::onScanStarted);
-    connect(&app, &Application::scanFinished, this, &ResultWindow::onScanFinished);
-    connect(&app, &Application::busyChanged, this, &ResultWindow::updateRowMenu);
+    connect(&model, &ResultModel::scanStarted, this, &ResultWindow::onScanStarted);
+    connect(&model, &ResultModel::scanFinished, this, &ResultWindow::onScanFinished);
+    connect(&busy, &BusyState::busyChanged, this, &ResultWindow::updateRowMenu);
 }
 
 ResultWindow::~ResultWindow() = default;
@@ -84,8 +79,7 @@ void ResultWindow::buildLabels() {
 void ResultWindow::buildView() {
     resultView = new QTableView(this);
     resultView->setObjectName("resultView");
-    model = new ResultModel(*this, this);
-    resultView->setModel(model);
+    resultView->setModel(&model);
     resultView->setSelectionBehavior(QAbstractItemView::SelectRows);
     resultView->setSelectionMode(QAbstractItemView::SingleSelection);
     resultView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -154,23 +148,6 @@ int ResultWindow::modifiedWidth() const {
     return widest + kCellPadding;
 }
 
-void ResultWindow::showRows(int64_t count) {
-    model->setRowCount(count);
-    resultView->viewport()->update();
-}
-
-void ResultWindow::showRowChanged(int64_t row) {
-    if (row < model->rowCount()) {
-        model->rowChanged(static_cast<int>(row));
-    }
-}
-
-// The rules end with an immediate repaint.
-void ResultWindow::showAllRowsChanged() {
-    model->allRowsChanged();
-    resultView->viewport()->repaint();
-}
-
 void ResultWindow::onNameFilterClicked() {
     if (nameFilterEdit->text() == QLatin1String(kFilterHint)) {
         // The skin's text colour: black would vanish on a dark skin.
@@ -180,7 +157,7 @@ void ResultWindow::onNameFilterClicked() {
 }
 
 void ResultWindow::onNameFilterEdited() {
-    list.filterBy(nameFilterEdit->text());
+    model.filterBy(nameFilterEdit->text());
 }
 
 // The last scan's rows are gone; the list waits for the next.
@@ -199,44 +176,17 @@ void ResultWindow::onScanFinished(const QString& summaryLine) {
     showFilterHint(nameFilterEdit);
 }
 
-void ResultWindow::fillRowItem(ResultRowItem& item) const {
-    const DuplicateRow* rec = list.recordOfRow(item.row);
-    if (!rec) {
-        return;
-    }
-    item.groupText = QString::number(rec->shownGroup);
-    item.stateIndex = stateImageIndex(rec->state);
-    const std::optional<uint32_t> crc = app.state.scan.duplicates.crcOf(*rec);
-    item.otherColumns = {
-        fileNameText(rec->name()),
-        fileNameText(rec->path()),
-        localeSizeText(rec->size),
-        dosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
-        crc ? QString::number(*crc) : QStringLiteral("-"),
-        fileNameText(rec->mp3Title()),
-        fileNameText(rec->mp3Artist()),
-        fileNameText(rec->mp3Album()),
-    };
-}
-
-QColor ResultWindow::rowBackground(const ResultRowItem& item) const {
-    if (item.groupText.toLongLong() % 2 != 0) {
-        return QColor(166, 202, 240);
-    }
-    return QColor(192, 220, 192);
-}
-
 int ResultWindow::selectedRow() const {
     const QModelIndexList selected = resultView->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 DuplicateRow* ResultWindow::selectedRecord() const {
-    return list.recordOfRow(selectedRow());
+    return model.recordOfRow(selectedRow());
 }
 
 QRect ResultWindow::stateImageRect(int row) const {
-    const QModelIndex index = model->index(row, 0);
+    const QModelIndex index = model.index(row, 0);
     if (!index.isValid()) {
         return {};
     }
@@ -261,11 +211,11 @@ bool ResultWindow::isOnStateImage(const QPoint& pos) const {
 }
 
 void ResultWindow::onStateImageClicked(const QPoint& pos) {
-    if (app.busy() || !isOnStateImage(pos)) {
+    if (busy.busy() || !isOnStateImage(pos)) {
         return;
     }
     const int row = resultView->indexAt(pos).row();
-    list.toggleCheck(row);
+    model.toggleCheck(row);
     resultView->selectRow(row);
     resultView->viewport()->update();
 }
@@ -278,7 +228,7 @@ void ResultWindow::onRowDoubleClicked(const QPoint& pos) {
     if (!rec || isFileGone(rec->state)) {
         return;
     }
-    app.openPath(this, rec->fullPath());
+    desktop.openPath(this, rec->fullPath());
 }
 
 void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos,
@@ -303,12 +253,12 @@ void ResultWindow::onShowInFolderTriggered() {
     if (!rec || isFileGone(rec->state)) {
         return;
     }
-    app.revealFile(this, rec->fullPath());
+    desktop.revealFile(this, rec->fullPath());
 }
 
 void ResultWindow::onOpenFolderTriggered() {
     if (const DuplicateRow* rec = selectedRecord()) {
-        app.openPath(this, rec->path());
+        desktop.openPath(this, rec->path());
     }
 }
 
@@ -359,7 +309,7 @@ DuplicateRow* ResultWindow::actionRow() const {
 void ResultWindow::updateRowMenu() {
     for (QAction* action : {deleteAction, moveToTrashAction, renameAction, moveToFolderAction,
                             moveWithStructureAction}) {
-        action->setEnabled(!app.busy());
+        action->setEnabled(!busy.busy());
     }
 }
 
@@ -378,21 +328,21 @@ void ResultWindow::onRowMenuAboutToShow() {
 }
 
 void ResultWindow::onDeleteTriggered() {
-    app.resultActions().deleteRow(actionRow());
+    actions.deleteRow(actionRow());
 }
 
 void ResultWindow::onMoveToTrashTriggered() {
-    app.resultActions().trashRow(actionRow());
+    actions.trashRow(actionRow());
 }
 
 void ResultWindow::onRenameTriggered() {
-    app.resultActions().renameRow(actionRow());
+    actions.renameRow(actionRow());
 }
 
 void ResultWindow::onMoveToFolderTriggered() {
-    app.resultActions().moveRow(actionRow(), false);
+    actions.moveRow(actionRow(), false);
 }
 
 void ResultWindow::onMoveWithStructureTriggered() {
-    app.resultActions().moveRow(actionRow(), true);
+    actions.moveRow(actionRow(), true);
 }

@@ -1,64 +1,34 @@
 #pragma once
 
-#include "core/scan/ScanState.h"
+#include "core/results/DuplicateList.h"
+#include "gui/results/ResultModel.h"
 
-#include <QColor>
-#include <QPixmap>
-#include <QStringList>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 
-class Application;
+class BusyState;
+class DesktopOpener;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QTableView;
-class ResultList;
-class ResultModel;
+class ResultActions;
 
-// What the list asks for one row, as a virtual list view's item.
-struct ResultRowItem {
-    int64_t row = 0;
-    QString groupText;        // "Group"
-    QStringList otherColumns; // the other columns, left to right
-    int stateIndex = -1;      // index into stateImages, -1 for none
-};
-
-struct ResultColumn {
-    const char* caption;
-    int width;
-};
-inline constexpr std::array<ResultColumn, 9> kResultColumns = {{{"Group", 70},
-                                                                {"Name", 200},
-                                                                {"Path", 380},
-                                                                {"Size", 80},
-                                                                {"Modified", 120},
-                                                                {"CRC", 100},
-                                                                {"Mp3 Title", 100},
-                                                                {"Mp3 Artist", 100},
-                                                                {"Mp3 Album", 150}}};
-inline constexpr int kPathColumn = 2;
-inline constexpr int kModifiedColumn = 4;
-
-// The result window: the duplicate list as a virtual list, one row per record, groups in
-// alternating colours, a state image in front of each row; the name filter above it and the
-// row menus. The rows, the filter and the rules are the application's ResultList, the file
-// actions its ResultActions.
+// The result window: a view of the result list (ResultModel), the name filter above it and the
+// row menus, whose file actions are ResultActions'.
 class ResultWindow : public QWidget {
     Q_OBJECT
 
 public:
-    ResultWindow(Application& app, QWidget* parent);
+    ResultWindow(ResultModel& model, ResultActions& actions, DesktopOpener& desktop,
+                 BusyState& busy, QWidget* parent);
     ~ResultWindow() override;
 
     QLineEdit* nameFilterEdit;
     QLabel* scanStatusLabel;
     QLabel* scanSummaryLabel;
     QTableView* resultView;
-    ResultModel* model;
-    std::array<QPixmap, 7> stateImages;
     QMenu* rowMenu;
     QAction* showInFolderAction;
     QAction* deleteAction;
@@ -72,8 +42,6 @@ public:
     void onNameFilterClicked();
     void onNameFilterEdited();
 
-    void fillRowItem(ResultRowItem& item) const;
-    QColor rowBackground(const ResultRowItem& item) const;
     // Positions are in the list's viewport coordinates.
     void onStateImageClicked(const QPoint& pos);
     void onRowDoubleClicked(const QPoint& pos);
@@ -104,16 +72,15 @@ private:
     void buildLabels();
     void buildView();
     void buildMenus();
-    void showRows(int64_t count);
-    void showAllRowsChanged();
-    void showRowChanged(int64_t row);
     void updateRowMenu();
     DuplicateRow* actionRow() const;
     bool isOnStateImage(const QPoint& pos) const;
     int selectedRow() const;
     int modifiedWidth() const;
 
-    Application& app;
-    ResultList& list;
+    ResultModel& model;
+    ResultActions& actions;
+    DesktopOpener& desktop;
+    BusyState& busy;
     int pressedStateRow = -1; // the row whose state image the left button went down on
 };

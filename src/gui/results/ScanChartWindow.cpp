@@ -1,10 +1,12 @@
 #include "gui/results/ScanChartWindow.h"
 
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/results/PieChartView.h"
+#include "gui/results/ResultModel.h"
 #include "gui/scan/SearchProgress.h"
 
 #include <QCheckBox>
@@ -68,8 +70,10 @@ void fillTwoWay(QPieSeries* series, const std::vector<PieSlice>& slices) {
 
 } // namespace
 
-ScanChartWindow::ScanChartWindow(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app) {
+ScanChartWindow::ScanChartWindow(const ResultModel& results, Settings& settings, BusyState& busy,
+                                 SearchProgress& progress, QWidget* parent)
+    : QDialog(parent, kDialogFrame), results(results), settings(settings), busy(busy),
+      progress(progress) {
     setObjectName("scanChartWindow");
     setWindowTitle(QStringLiteral("Charts"));
 
@@ -117,7 +121,7 @@ ScanChartWindow::ScanChartWindow(Application& app, QWidget* parent)
 
     countsLabel->clear();
     sizesLabel->clear();
-    connect(&app, &Application::scanFinished, this, &ScanChartWindow::onScanFinished);
+    connect(&results, &ResultModel::scanFinished, this, &ScanChartWindow::onScanFinished);
 }
 
 ScanChartWindow::~ScanChartWindow() = default;
@@ -137,13 +141,12 @@ bool ScanChartWindow::hasChart() const {
 }
 
 void ScanChartWindow::onScanFinished() {
-    const ScanCounters& c = app.state.scan.counters;
+    const ScanCounters& c = results.counters();
     setChart(c.scannedCount, c.duplicateCount, c.bytesSeen, c.duplicateSize);
 }
 
 void ScanChartWindow::fillTypeChart() {
-    std::vector<PieSlice> slices =
-        typeSlices(app.state.scan.duplicates, app.state.scan.counters.duplicateCount);
+    std::vector<PieSlice> slices = typeSlices(results.rows(), results.counters().duplicateCount);
     // The type pie is ordered by value, largest first; equal values keep their order.
     std::stable_sort(slices.begin(), slices.end(),
                      [](const PieSlice& a, const PieSlice& b) { return a.value > b.value; });
@@ -157,15 +160,16 @@ void ScanChartWindow::fillTypeChart() {
 }
 
 void ScanChartWindow::onActivated() {
-    showChartsCheck->setChecked(app.state.flags.showChart);
+    showChartsCheck->setChecked(settings.values().flags.showChart);
 }
 
 void ScanChartWindow::onCloseClicked() {
-    app.state.flags.showChart = showChartsCheck->isChecked();
+    settings.change(
+        [shown = showChartsCheck->isChecked()](StoredSettings& s) { s.flags.showChart = shown; });
     hide();
     // A search still running keeps its progress window.
-    if (!app.busy()) {
-        app.searchProgress().hideSearch();
+    if (!busy.busy()) {
+        progress.hideSearch();
     }
 }
 

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-class Application;
+class BusyState;
+class ResultModel;
+class SearchProgress;
+class Settings;
 class QCheckBox;
 class QChartView;
 class QLabel;
@@ -18,7 +21,8 @@ class ScanChartWindow : public QDialog {
     Q_OBJECT
 
 public:
-    ScanChartWindow(Application& app, QWidget* parent);
+    ScanChartWindow(const ResultModel& results, Settings& settings, BusyState& busy,
+                    SearchProgress& progress, QWidget* parent);
     ~ScanChartWindow() override;
 
     QChartView* countChartView;
@@ -46,5 +50,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Application& app;
+    const ResultModel& results;
+    Settings& settings;
+    BusyState& busy;
+    SearchProgress& progress;
 };

@@ -2,13 +2,11 @@
 
 #include <QDialog>
 
-class Application;
-
 // Created at start-up with the other windows; nothing shows it.
 class ExcludedFoldersDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ExcludedFoldersDialog(Application& app, QWidget* parent);
+    explicit ExcludedFoldersDialog(QWidget* parent);
     ~ExcludedFoldersDialog() override;
 };

@@ -1,12 +1,15 @@
 #include "gui/scan/FolderPage.h"
 
 #include "core/scan/FolderListRules.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/DesktopServices.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/PathChoice.h"
 #include "gui/platform/PathRows.h"
+#include "gui/platform/StatusLine.h"
 #include "gui/scan/ScanDriver.h"
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,7 +53,9 @@ ScanSpeed speedAtSliderPosition(int position) {
 
 } // namespace
 
-FolderPage::FolderPage(Application& app, QWidget* parent) : QWidget(parent), app(app) {
+FolderPage::FolderPage(Settings& settings, BusyState& busy, Dialogs& dialogs, StatusLine& status,
+                       QWidget* parent)
+    : QWidget(parent), settings(settings), busy(busy), dialogs(dialogs), status(status) {
     setObjectName("folderPage");
     setAcceptDrops(true);
     auto* grid = new QGridLayout(this);
@@ -70,8 +76,7 @@ FolderPage::FolderPage(Application& app, QWidget* parent) : QWidget(parent), app
     setPageStatus(QStringLiteral("Please select folders to scan duplicates."));
     updateCommands();
     showOptions();
-    connect(&app, &Application::busyChanged, this, &FolderPage::updateCommands);
-    connect(&app, &Application::scanFinished, this, &FolderPage::onScanFinished);
+    connect(&busy, &BusyState::busyChanged, this, &FolderPage::onBusyChanged);
 }
 
 FolderPage::~FolderPage() = default;
@@ -166,18 +171,17 @@ void FolderPage::setPageStatus(const QString& text) {
 }
 
 void FolderPage::setMainStatus(const QString& text) {
-    app.setStatusText(text);
+    status.show(text);
 }
 
 bool FolderPage::ask(const std::string& question) {
-    return app.dialogs().message(this, kTitle, QString::fromStdString(question),
-                                 Dialogs::Buttons::YesNo,
-                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
+    return dialogs.message(this, kTitle, QString::fromStdString(question), Dialogs::Buttons::YesNo,
+                           Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
 void FolderPage::addBrowsedFolder() {
-    const std::optional<std::string> chosen = chooseFolder(
-        app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
+    const std::optional<std::string> chosen =
+        chooseFolder(dialogs, this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
         return;
     }
@@ -209,8 +213,8 @@ void FolderPage::addBrowsedFolder() {
     setPageStatus(QStringLiteral("Press Start to Scan"));
     allowed.remove = true;
     allowed.clear = true;
-    removeButton->setEnabled(!app.busy());
-    clearButton->setEnabled(!app.busy());
+    removeButton->setEnabled(!busy.busy());
+    clearButton->setEnabled(!busy.busy());
 }
 
 void FolderPage::addDroppedFolders(const QList<QUrl>& urls) {
@@ -239,8 +243,8 @@ void FolderPage::onActivated() {
 
 // Also done at creation: a window manager may show the dialog without activating it.
 void FolderPage::showOptions() {
-    speedSlider->setValue(static_cast<int>(app.state.options.scanSpeed));
-    compareModeCombo->setCurrentIndex(comboIndexOf(app.state.options.compareMode));
+    speedSlider->setValue(static_cast<int>(settings.values().options.scanSpeed));
+    compareModeCombo->setCurrentIndex(comboIndexOf(settings.values().options.compareMode));
 }
 
 void FolderPage::onAddClicked() {
@@ -268,7 +272,7 @@ void FolderPage::onCancelClicked() {
 
 void FolderPage::onFolderRowsChanged() {
     allowed.scan = folderList->topLevelItemCount() > 0;
-    scanButton->setEnabled(allowed.scan && !app.busy());
+    scanButton->setEnabled(allowed.scan && !busy.busy());
 }
 
 void FolderPage::onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos,
@@ -293,11 +297,15 @@ void FolderPage::onDeleteFolderTriggered() {
 }
 
 void FolderPage::onCompareModeChosen() {
-    app.state.options.compareMode = modeAtComboIndex(compareModeCombo->currentIndex());
+    settings.change([mode = modeAtComboIndex(compareModeCombo->currentIndex())](StoredSettings& s) {
+        s.options.compareMode = mode;
+    });
 }
 
 void FolderPage::onSpeedChanged() {
-    app.state.options.scanSpeed = speedAtSliderPosition(speedSlider->value());
+    settings.change([speed = speedAtSliderPosition(speedSlider->value())](StoredSettings& s) {
+        s.options.scanSpeed = speed;
+    });
 }
 
 void FolderPage::dragEnterEvent(QDragEnterEvent* event) {
@@ -324,30 +332,35 @@ bool FolderPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FolderPage::onScanClicked() {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
     if (folderList->topLevelItemCount() == 0) {
-        app.dialogs().message(this, kTitle, QStringLiteral("Please select folders to scan."),
-                              Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        dialogs.message(this, kTitle, QStringLiteral("Please select folders to scan."),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::None);
         return;
     }
-    ScanOptions& options = app.state.options;
-    options.scanSpeed = speedAtSliderPosition(speedSlider->value());
-    options.compareMode = modeAtComboIndex(compareModeCombo->currentIndex());
+    settings.change([this](StoredSettings& s) {
+        s.options.scanSpeed = speedAtSliderPosition(speedSlider->value());
+        s.options.compareMode = modeAtComboIndex(compareModeCombo->currentIndex());
+    });
     window()->hide();
-    app.scanDriver().run(folderRows());
+    scanRequestedHere = true;
+    emit scanRequested(folderRows());
 }
 
-void FolderPage::onScanFinished() {
-    allowed = {true, true, true};
+// Once the scan it asked for has ended, every button of the page comes back.
+void FolderPage::onBusyChanged(bool nowBusy) {
+    if (!nowBusy && std::exchange(scanRequestedHere, false)) {
+        allowed = {true, true, true};
+    }
     updateCommands();
 }
 
 // A long operation disables the buttons; they come back as the page's own rules left them.
 // Each rule changes only its own buttons.
 void FolderPage::updateCommands() {
-    const bool idle = !app.busy();
+    const bool idle = !busy.busy();
     addButton->setEnabled(idle);
     removeButton->setEnabled(idle && allowed.remove);
     clearButton->setEnabled(idle && allowed.clear);

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
-class Application;
+class BusyState;
+class Dialogs;
+class Settings;
+class StatusLine;
 class QAction;
 class QComboBox;
 class QDragEnterEvent;
@@ -24,7 +27,8 @@ class FolderPage : public QWidget {
     Q_OBJECT
 
 public:
-    FolderPage(Application& app, QWidget* parent);
+    FolderPage(Settings& settings, BusyState& busy, Dialogs& dialogs, StatusLine& status,
+               QWidget* parent);
     ~FolderPage() override;
 
     QPushButton* addButton;
@@ -64,8 +68,12 @@ public:
     void onSpeedChanged();
 
     void onScanClicked();
-    void onScanFinished();
+    void onBusyChanged(bool busy);
     void updateCommands();
+
+signals:
+    // "Scan": the listed folders are to be scanned.
+    void scanRequested(const std::vector<std::string>& folders);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -82,7 +90,11 @@ private:
     void setMainStatus(const QString& text);
     bool ask(const std::string& question);
 
-    Application& app;
+    Settings& settings;
+    BusyState& busy;
+    Dialogs& dialogs;
+    StatusLine& status;
+    bool scanRequestedHere = false; // until the scan it asked for has ended
     // What the page's own rules allow; a long operation disables the buttons meanwhile.
     struct {
         bool remove = true;

@@ -1,7 +1,7 @@
 #include "gui/scan/ProgressWindow.h"
 
-#include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/ElidedLabel.h"
 #include "gui/platform/FileNameText.h"
@@ -55,8 +55,8 @@ constexpr int kCaptionHeight = 22;
 
 // Without a frame from the window manager: some managers give every titled window a close
 // button whatever the window asks for.
-ProgressWindow::ProgressWindow(Application& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), app(app) {
+ProgressWindow::ProgressWindow(BusyState& busy, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), busy(busy) {
     setObjectName("progressWindow");
     setWindowTitle(QStringLiteral("Scanning"));
     const QSize clientSize(604, 124);
@@ -107,7 +107,7 @@ ProgressWindow::ProgressWindow(Application& app, QWidget* parent)
 ProgressWindow::~ProgressWindow() = default;
 
 void ProgressWindow::onStopClicked() {
-    app.stopSearches();
+    busy.requestStop();
     hide();
 }
 

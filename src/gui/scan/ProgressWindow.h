@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class Application;
+class BusyState;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -17,7 +17,8 @@ class ProgressWindow : public QDialog, public SearchProgress {
     Q_OBJECT
 
 public:
-    ProgressWindow(Application& app, QWidget* parent);
+    // Stop asks `busy` to end the running operation.
+    ProgressWindow(BusyState& busy, QWidget* parent);
     ~ProgressWindow() override;
 
     QLabel* captionBar; // the window's own title bar
@@ -54,5 +55,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Application& app;
+    BusyState& busy;
 };

@@ -4,10 +4,12 @@
 #include "core/scan/FolderListRules.h"
 #include "core/scan/FolderWalk.h"
 #include "core/scan/OperationFailure.h"
-#include "gui/main/Application.h"
-#include "gui/main/MainWindow.h"
+#include "gui/main/Settings.h"
+#include "gui/platform/BusyState.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/LocaleText.h"
-#include "gui/results/ResultList.h"
+#include "gui/platform/StatusLine.h"
+#include "gui/results/ResultModel.h"
 #include "gui/scan/ProgressRelay.h"
 #include "gui/scan/SearchProgress.h"
 
@@ -25,30 +27,35 @@ struct ScanDriver::Job {
     ScanResults results;
 };
 
-ScanDriver::ScanDriver(Application& app) : app(app), work(app.workThreads()) {
+ScanDriver::ScanDriver(const Settings& settings, ResultModel& results, SearchProgress& progress,
+                       BusyState& busy, StatusLine& status, Dialogs& dialogs, QWidget* dialogParent,
+                       CrcSlot& crc, WorkThreads& threads)
+    : settings(settings), results(results), progress(progress), busy(busy), status(status),
+      dialogs(dialogs), dialogParent(dialogParent), crc(crc), work(threads) {
     elapsedTimer = new QTimer(this);
     elapsedTimer->setObjectName("elapsedTimer");
     elapsedTimer->setInterval(1000);
     connect(elapsedTimer, &QTimer::timeout, this, &ScanDriver::showCounts);
+    connect(&busy, &BusyState::stopRequested, this, &ScanDriver::stop);
 }
 
 ScanDriver::~ScanDriver() = default;
 
 void ScanDriver::run(const std::vector<std::string>& folders) {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
-    operation = std::make_unique<BusyGuard>(app);
+    operation = std::make_unique<BusyGuard>(busy);
     start();
     // skipHiddenFiles is the saved option: an unsaved tick in an open settings dialog does not
     // count. The scan keeps to the options it started with, whatever is saved meanwhile.
-    job = std::make_shared<Job>(app.state.options, std::vector<std::string>(), testHooks,
-                                app.state.crc);
+    job = std::make_shared<Job>(settings.values().options, std::vector<std::string>(), testHooks,
+                                crc);
     for (const size_t row : rowsToScan(folders)) {
         job->folders.push_back(folders[row]);
     }
     resetScanResults(job->results);
-    app.searchProgress().showSearch(
+    progress.showSearch(
         QString::fromStdString(modeLine(job->options.compareMode, job->options.scanSpeed)));
     work.start([job = job, this](const WorkReplies& replies) {
         ProgressRelay relay(replies, *this);
@@ -70,12 +77,8 @@ void ScanDriver::stop() {
 }
 
 void ScanDriver::start() {
-    // The name filter's hint shows the last rows whole before they go.
-    emit app.scanStarted();
-    // The list lets go of the records before they are freed.
-    app.resultList().clear();
-    resetScanResults(app.state.scan);
-    app.setStatusText(QString());
+    results.beginScan();
+    status.show(QString());
     startedAt = clock();
     lastCounts.clear();
     elapsedTimer->start();
@@ -84,36 +87,31 @@ void ScanDriver::start() {
 // What the scan found so far is the result, whether its thread is still inside a system call
 // or not: anything it finds later is dropped.
 void ScanDriver::end(const std::optional<std::string>& failure) {
-    takeScanResults(job->results, app.state.scan.duplicates, app.state.scan.counters);
+    DuplicateList found;
+    ScanCounters counters;
+    takeScanResults(job->results, found, counters);
     const CompareMode mode = job->options.compareMode;
     job.reset();
     work.letGo();
     elapsedTimer->stop();
-    publish(mode);
-    app.searchProgress().hideSearch();
+    results.takeScan(
+        std::move(found), counters,
+        QString::fromStdString(summaryLine(mode, counters.scannedCount, counters.duplicateCount,
+                                           counters.groupCount)));
+    trimMemory();
+    emit finished();
+    progress.hideSearch();
     operation.reset();
     if (failure) {
-        app.dialogs().message(app.mainWindow(), QStringLiteral("Ferrowind"),
-                              QString::fromStdString("The scan could not go on: " + *failure +
-                                                     ". The duplicates found so far are listed."),
-                              Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
-    }
-}
-
-void ScanDriver::publish(CompareMode mode) {
-    const ScanCounters& counters = app.state.scan.counters;
-    app.resultList().showNewScanResult();
-    emit app.scanFinished(QString::fromStdString(
-        summaryLine(mode, counters.scannedCount, counters.duplicateCount, counters.groupCount)));
-    trimMemory();
-    app.bringMainWindowToFront();
-    if (app.state.flags.showChart) {
-        app.showScanCharts(false);
+        dialogs.message(dialogParent, QStringLiteral("Ferrowind"),
+                        QString::fromStdString("The scan could not go on: " + *failure +
+                                               ". The duplicates found so far are listed."),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     }
 }
 
 void ScanDriver::setStatusText(const std::string& text) {
-    app.searchProgress().setStatusText(text);
+    progress.setStatusText(text);
 }
 
 void ScanDriver::setCountsText(const std::string& text) {
@@ -122,15 +120,15 @@ void ScanDriver::setCountsText(const std::string& text) {
 }
 
 void ScanDriver::setProgress(int percent) {
-    app.searchProgress().setProgress(percent);
+    progress.setProgress(percent);
 }
 
 void ScanDriver::debugTrace(const std::string& text) {
-    app.searchProgress().debugTrace(text);
+    progress.debugTrace(text);
 }
 
 void ScanDriver::showCounts() {
-    app.searchProgress().setCountsText(lastCounts + elapsedText().toStdString());
+    progress.setCountsText(lastCounts + elapsedText().toStdString());
 }
 
 QString ScanDriver::elapsedText() const {

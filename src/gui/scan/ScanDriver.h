@@ -2,7 +2,7 @@
 
 #include "core/scan/FolderWalker.h"
 #include "core/scan/ScanHost.h"
-#include "core/scan/ScanOptions.h"
+#include "core/settings/ScanOptions.h"
 #include "gui/platform/BackgroundWork.h"
 
 #include <QObject>
@@ -14,24 +14,36 @@
 #include <string>
 #include <vector>
 
-class Application;
 class BusyGuard;
+class BusyState;
+class Dialogs;
 class QTimer;
+class QWidget;
+class ResultModel;
+class SearchProgress;
+class Settings;
+class StatusLine;
+struct CrcSlot;
 
 // Runs one whole duplicate scan as one long operation: frees the last scan's result, walks
 // the listed folders on a thread of its own with the progress window shown, shows the scan's
-// time, and publishes the result to the windows through the application's signals.
+// time, and hands the result to the result list.
 class ScanDriver : public QObject, private ScanHost {
     Q_OBJECT
 
 public:
-    explicit ScanDriver(Application& app);
+    // With the options of `settings`; large files are checksummed by the worker of `crc`; a
+    // scan that cannot go on says so in a box over `dialogParent`.
+    ScanDriver(const Settings& settings, ResultModel& results, SearchProgress& progress,
+               BusyState& busy, StatusLine& status, Dialogs& dialogs, QWidget* dialogParent,
+               CrcSlot& crc, WorkThreads& threads);
     ~ScanDriver() override;
 
     // Starts a scan of the folders with the options' compare mode and speed and returns at
     // once. Nothing while another long operation runs.
     void run(const std::vector<std::string>& folders);
-    // Ends a running scan at once with what it has found; its thread is let go.
+    // Ends a running scan at once with what it has found; its thread is let go. Also on the
+    // busy notice's Stop.
     void stop();
 
     using Clock = std::chrono::steady_clock;
@@ -44,12 +56,15 @@ public:
     // The time since the scan started, as the counts line shows it.
     QString elapsedText() const;
 
+signals:
+    // The scan's rows are in the result list.
+    void finished();
+
 private:
     struct Job;
 
     void start();
     void end(const std::optional<std::string>& failure);
-    void publish(CompareMode mode);
     void showCounts();
 
     // What the scan's thread reports, on the GUI thread.
@@ -58,7 +73,14 @@ private:
     void setProgress(int percent) override;
     void debugTrace(const std::string& text) override;
 
-    Application& app;
+    const Settings& settings;
+    ResultModel& results;
+    SearchProgress& progress;
+    BusyState& busy;
+    StatusLine& status;
+    Dialogs& dialogs;
+    QWidget* dialogParent;
+    CrcSlot& crc;
     BackgroundWork work;
     std::shared_ptr<Job> job;
     std::unique_ptr<BusyGuard> operation;

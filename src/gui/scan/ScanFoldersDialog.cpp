@@ -1,13 +1,13 @@
 #include "gui/scan/ScanFoldersDialog.h"
 
-#include "gui/main/Application.h"
 #include "gui/platform/WindowActivationFilter.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/scan/FolderPage.h"
 
 #include <QVBoxLayout>
 
-ScanFoldersDialog::ScanFoldersDialog(Application& app, QWidget* parent)
+ScanFoldersDialog::ScanFoldersDialog(Settings& settings, BusyState& busy, Dialogs& dialogs,
+                                     StatusLine& status, QWidget* parent)
     : QDialog(parent, kDialogFrame) {
     setObjectName("scanFoldersDialog");
     setWindowTitle(QStringLiteral("Select Folders to Scan Duplicates"));
@@ -17,17 +17,14 @@ ScanFoldersDialog::ScanFoldersDialog(Application& app, QWidget* parent)
     pagePanel = new QWidget(this);
     pagePanel->setObjectName("pagePanel");
     fill->addWidget(pagePanel);
-    createFolderPage(app);
+    folderPage = new FolderPage(settings, busy, dialogs, status, pagePanel);
+    auto* pageFill = new QVBoxLayout(pagePanel);
+    pageFill->setContentsMargins(0, 0, 0, 0);
+    pageFill->addWidget(folderPage);
+    folderPage->show();
+    connect(folderPage, &FolderPage::scanRequested, this, &ScanFoldersDialog::scanRequested);
     setFixedSize(sizeHint().expandedTo(QSize(654, 316)));
     new WindowActivationFilter(this, [this] { folderPage->onActivated(); });
 }
 
 ScanFoldersDialog::~ScanFoldersDialog() = default;
-
-void ScanFoldersDialog::createFolderPage(Application& app) {
-    folderPage = new FolderPage(app, pagePanel);
-    auto* fill = new QVBoxLayout(pagePanel);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(folderPage);
-    folderPage->show();
-}

@@ -6,15 +6,17 @@
 #include "core/scan/FolderListRules.h"
 #include "core/scan/OperationFailure.h"
 #include "core/tools/ToolFiles.h"
-#include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/DesktopServices.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/PathChoice.h"
 #include "gui/platform/PathEdit.h"
 #include "gui/platform/PathRows.h"
+#include "gui/platform/StatusLine.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/scan/SearchProgress.h"
 
@@ -226,8 +228,11 @@ std::vector<CopyHit> CopySearchWindow::Job::takeHits() {
     return std::exchange(unshown.hits, {});
 }
 
-CopySearchWindow::CopySearchWindow(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app), work(app.workThreads()) {
+CopySearchWindow::CopySearchWindow(BusyState& busy, Dialogs& dialogs, DesktopOpener& desktop,
+                                   StatusLine& status, SearchProgress& progress, CrcSlot& crc,
+                                   WorkThreads& threads, QWidget* parent)
+    : QDialog(parent, kDialogFrame), busy(busy), dialogs(dialogs), desktop(desktop), status(status),
+      progress(progress), crc(crc), work(threads) {
     setObjectName("copySearchWindow");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
     centerOnScreenAtFirstShow(this);
@@ -240,7 +245,8 @@ CopySearchWindow::CopySearchWindow(Application& app, QWidget* parent)
     buildModeRow();
     buildResultRows();
     resize(632, 458);
-    connect(&app, &Application::busyChanged, this,
+    connect(&busy, &BusyState::stopRequested, this, &CopySearchWindow::stopSearch);
+    connect(&busy, &BusyState::busyChanged, this,
             [this](bool busy) { startButton->setEnabled(!busy); });
 }
 
@@ -249,7 +255,7 @@ CopySearchWindow::~CopySearchWindow() {
         job->stop();
     }
     // The windows are going: none of them is told that the search ended.
-    const QSignalBlocker quiet(&app);
+    const QSignalBlocker quiet(&busy);
     operation.reset();
 }
 
@@ -371,17 +377,17 @@ CopySearchMode CopySearchWindow::checkedMode() const {
 }
 
 void CopySearchWindow::say(const QString& text) {
-    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    dialogs.message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
 bool CopySearchWindow::ask(const std::string& question) {
-    return app.dialogs().message(this, kTitle, QString::fromUtf8(question), Dialogs::Buttons::YesNo,
-                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
+    return dialogs.message(this, kTitle, QString::fromUtf8(question), Dialogs::Buttons::YesNo,
+                           Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
 void CopySearchWindow::onStartClicked() {
     // One long operation at a time: the worker has one request slot.
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
     const std::string target(trimmed(fileEdit->path()));
@@ -412,17 +418,16 @@ void CopySearchWindow::setControlsEnabled(bool enabled) {
 
 // Starts the search on its own thread and returns at once.
 void CopySearchWindow::startSearch(const std::string& target) {
-    operation = std::make_unique<BusyGuard>(app);
+    operation = std::make_unique<BusyGuard>(busy);
     setControlsEnabled(false);
     copyView->clear();
     const CopySearchMode mode = checkedMode();
     searchMode = mode;
-    SearchProgress& progress = app.searchProgress();
     progress.showSearch(QString());
     if (modeComparesContent(mode)) {
         progress.setStatus("Scanning " + fileEdit->text() + "  CRC");
     }
-    job = std::make_shared<Job>(mode, target, folderRows(), testHooks, app.state.crc);
+    job = std::make_shared<Job>(mode, target, folderRows(), testHooks, crc);
     work.start([job = job, this](const WorkReplies& replies) {
         Relay relay(replies, job, *this);
         const std::optional<std::string> failure = runCatching([&] { job->run(relay); });
@@ -445,7 +450,7 @@ void CopySearchWindow::end(const std::optional<std::string>& failure) {
     }
     job.reset();
     work.letGo();
-    app.searchProgress().hideSearch();
+    progress.hideSearch();
     progressBar->setValue(0);
     setControlsEnabled(true);
     statusPanel->setText(
@@ -463,7 +468,7 @@ void CopySearchWindow::onAddFolderClicked() {
 
 void CopySearchWindow::addSearchFolder() {
     const std::optional<std::string> chosen =
-        chooseFolder(app.dialogs(), this, QStringLiteral("Please specify a directory"));
+        chooseFolder(dialogs, this, QStringLiteral("Please specify a directory"));
     if (!chosen) {
         return;
     }
@@ -471,7 +476,7 @@ void CopySearchWindow::addSearchFolder() {
     const std::vector<std::string> rows = folderRows();
     const BrowsedFolderPlan plan = planBrowsedFolder(rows, n);
     if (plan.alreadySelected) {
-        app.setStatusText(QStringLiteral("This folder is already selected!"));
+        status.show(QStringLiteral("This folder is already selected!"));
         return;
     }
     if (plan.containingRow) {
@@ -506,8 +511,7 @@ void CopySearchWindow::onClearClicked() {
 }
 
 void CopySearchWindow::onFileBrowseClicked() {
-    const std::optional<std::string> chosen =
-        chooseFile(app.dialogs(), this, QStringLiteral("Open"));
+    const std::optional<std::string> chosen = chooseFile(dialogs, this, QStringLiteral("Open"));
     if (!chosen) {
         return;
     }
@@ -543,7 +547,7 @@ void CopySearchWindow::takeDroppedFiles(const QList<QUrl>& urls, const QWidget* 
 void CopySearchWindow::onCopyDoubleClicked() {
     const QList<QTreeWidgetItem*> selected = copyView->selectedItems();
     if (!selected.isEmpty()) {
-        app.revealFile(this, pathOfRow(selected.front()));
+        desktop.revealFile(this, pathOfRow(selected.front()));
     }
 }
 
@@ -587,13 +591,12 @@ void CopySearchWindow::showUnshown(Job& from) {
 
 void CopySearchWindow::showWalkBegun() {
     statusPanel->clear();
-    SearchProgress& progress = app.searchProgress();
     progress.setModeText("Compare Mode : " + QString::fromStdString(searchModeName(*searchMode)));
     progress.setCountsText({});
 }
 
 void CopySearchWindow::showFile(const std::string& path) {
-    app.searchProgress().setStatusText(path);
+    progress.setStatusText(path);
     statusPanel->clear();
 }
 

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
-class Application;
+class BusyState;
+class DesktopOpener;
+class Dialogs;
+class SearchProgress;
+class StatusLine;
 class BusyGuard;
 class PathEdit;
 class QDragEnterEvent;
@@ -31,7 +35,9 @@ class CopySearchWindow : public QDialog {
     Q_OBJECT
 
 public:
-    CopySearchWindow(Application& app, QWidget* parent);
+    // Copies are checksummed by the worker of `crc`.
+    CopySearchWindow(BusyState& busy, Dialogs& dialogs, DesktopOpener& desktop, StatusLine& status,
+                     SearchProgress& progress, CrcSlot& crc, WorkThreads& threads, QWidget* parent);
     ~CopySearchWindow() override;
 
     QLabel* fileLabel;
@@ -108,7 +114,12 @@ private:
     void showGettingCrc(const std::string& path);
     void addCopyRow(const CopyHit& hit);
 
-    Application& app;
+    BusyState& busy;
+    Dialogs& dialogs;
+    DesktopOpener& desktop;
+    StatusLine& status;
+    SearchProgress& progress;
+    CrcSlot& crc;
     BackgroundWork work;
     std::shared_ptr<Job> job;
     std::unique_ptr<BusyGuard> operation;

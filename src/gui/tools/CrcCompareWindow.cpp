@@ -5,10 +5,11 @@
 #include "core/scan/OperationFailure.h"
 #include "core/tools/CrcCompareText.h"
 #include "core/tools/ToolFiles.h"
-#include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/DesktopServices.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/PathChoice.h"
 #include "gui/platform/PathEdit.h"
@@ -75,8 +76,9 @@ struct CrcCompareWindow::Job {
     }
 };
 
-CrcCompareWindow::CrcCompareWindow(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app), work(app.workThreads()) {
+CrcCompareWindow::CrcCompareWindow(BusyState& busy, Dialogs& dialogs, CrcSlot& crc,
+                                   WorkThreads& threads, QWidget* parent)
+    : QDialog(parent, kDialogFrame), busy(busy), dialogs(dialogs), crc(crc), work(threads) {
     setObjectName("crcCompareWindow");
     setWindowTitle(QStringLiteral("File CRC Compare Tool"));
     setFixedSize(550, 200);
@@ -126,23 +128,24 @@ CrcCompareWindow::CrcCompareWindow(Application& app, QWidget* parent)
     connect(secondFileBrowseButton, &QToolButton::clicked, this,
             &CrcCompareWindow::onSecondFileBrowseClicked);
     new WindowActivationFilter(this, [this] { onActivated(); });
-    connect(&app, &Application::busyChanged, this,
+    connect(&busy, &BusyState::stopRequested, this, &CrcCompareWindow::stop);
+    connect(&busy, &BusyState::busyChanged, this,
             [this](bool busy) { compareButton->setEnabled(!busy); });
 }
 
 CrcCompareWindow::~CrcCompareWindow() = default;
 
 void CrcCompareWindow::say(const QString& text) {
-    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    dialogs.message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
 void CrcCompareWindow::onCompareClicked() {
     // One long operation at a time: the worker has one request slot.
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
     // "Compare" and the other windows' commands follow the busy notice.
-    operation = std::make_unique<BusyGuard>(app);
+    operation = std::make_unique<BusyGuard>(busy);
     stopButton->setEnabled(true);
     if (firstFileEdit->text().isEmpty()) {
         end("Please select file1");
@@ -156,7 +159,7 @@ void CrcCompareWindow::onCompareClicked() {
 // Both paths are taken once, here: what the edits show later changes nothing.
 void CrcCompareWindow::start() {
     job = std::make_shared<Job>(firstFileEdit->path(), secondFileEdit->path(), decimalSeparatorOf(),
-                                afterChecksumHook, app.state.crc);
+                                afterChecksumHook, crc);
     work.start([job = job, this](const WorkReplies& replies) {
         ProgressRelay relay(replies, *this);
         std::optional<std::string> message;
@@ -266,7 +269,7 @@ void CrcCompareWindow::onCloseClicked() {
 
 void CrcCompareWindow::choose(PathEdit* edit) {
     if (const std::optional<std::string> chosen =
-            chooseFile(app.dialogs(), this, QStringLiteral("Open"))) {
+            chooseFile(dialogs, this, QStringLiteral("Open"))) {
         edit->setPath(*chosen);
     }
 }

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
-class Application;
+class BusyState;
+class Dialogs;
+struct CrcSlot;
 class BusyGuard;
 class PathEdit;
 class QDragEnterEvent;
@@ -27,7 +29,9 @@ class CrcCompareWindow : public QDialog, private ScanHost {
     Q_OBJECT
 
 public:
-    CrcCompareWindow(Application& app, QWidget* parent);
+    // The files are checksummed by the worker of `crc`.
+    CrcCompareWindow(BusyState& busy, Dialogs& dialogs, CrcSlot& crc, WorkThreads& threads,
+                     QWidget* parent);
     ~CrcCompareWindow() override;
 
     QLabel* firstFileLabel;
@@ -81,7 +85,9 @@ private:
     void setCountsText(const std::string& text) override;
     void setProgress(int percent) override;
 
-    Application& app;
+    BusyState& busy;
+    Dialogs& dialogs;
+    CrcSlot& crc;
     BackgroundWork work;
     std::shared_ptr<Job> job;             // while the compare's thread is listened to
     std::unique_ptr<BusyGuard> operation; // from "Compare" until the compare has ended

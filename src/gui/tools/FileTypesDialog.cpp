@@ -1,8 +1,9 @@
 #include "gui/tools/FileTypesDialog.h"
 
 #include "core/tools/TypeLists.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/WindowPlacement.h"
 
 #include <QApplication>
@@ -38,8 +39,8 @@ std::vector<std::string> captionsOf(const QListWidget* listView) {
 
 } // namespace
 
-FileTypesDialog::FileTypesDialog(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app) {
+FileTypesDialog::FileTypesDialog(Settings& settings, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent, kDialogFrame), settings(settings), dialogs(dialogs) {
     setObjectName("fileTypesDialog");
     setWindowTitle(QStringLiteral("Edit file types"));
     centerOnScreenAtFirstShow(this);
@@ -55,6 +56,7 @@ FileTypesDialog::FileTypesDialog(Application& app, QWidget* parent)
     buttons->addWidget(closeButton);
     column->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(469, 278)));
+    connect(&settings, &Settings::typeListsChanged, this, &FileTypesDialog::loadPages);
 }
 
 FileTypesDialog::~FileTypesDialog() = default;
@@ -132,30 +134,24 @@ void FileTypesDialog::loadPages() {
     for (QListWidget* list : pageLists()) {
         list->clear();
     }
-    TypeLists& lists = app.state.typeLists;
-    loadTypeLists(*app.iniFile, lists);
-    const auto sources = lists.inTabOrder();
+    const auto sources = settings.typeLists().inTabOrder();
     for (int i = 0; i < kTypeListCount; ++i) {
         for (const std::string& type : shownTypes(*sources[i])) {
             addType(pageLists()[i], QString::fromStdString(type));
         }
     }
-    // A value that is no boolean text leaves the switch as it is.
-    if (const std::optional<bool> on = readLargestFilesLogSwitch(*app.iniFile)) {
-        app.state.flags.logFileResolve = *on;
-    }
 }
 
 void FileTypesDialog::savePages() {
-    TypeLists& lists = app.state.typeLists;
+    TypeLists lists = settings.typeLists();
     const auto targets = lists.inTabOrder();
     for (int i = 0; i < kTypeListCount; ++i) {
         *targets[i] = joinTypes(captionsOf(pageLists()[i]));
     }
     try {
-        ::saveTypeLists(*app.iniFile, lists);
+        settings.storeTypeLists(lists);
     } catch (const IniWriteError& e) {
-        app.dialogs().message(
+        dialogs.message(
             this, kTitle,
             QStringLiteral("The file types could not be saved in the settings file.\n") +
                 QString::fromUtf8(e.what()),
@@ -164,16 +160,16 @@ void FileTypesDialog::savePages() {
 }
 
 void FileTypesDialog::onAddTypeClicked() {
-    const std::optional<QString> typed = app.dialogs().inputBox(
-        this, QString(), QStringLiteral("Please input file type"), QString());
+    const std::optional<QString> typed =
+        dialogs.inputBox(this, QString(), QStringLiteral("Please input file type"), QString());
     if (!typed) {
         return;
     }
     QListWidget* list = activeList();
     const NewTypeOutcome outcome = checkNewType(typed->toStdString(), captionsOf(list));
     if (!outcome.message.empty()) {
-        app.dialogs().message(this, kTitle, QString::fromStdString(outcome.message),
-                              Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        dialogs.message(this, kTitle, QString::fromStdString(outcome.message), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::None);
     }
     if (outcome.type) {
         addType(list, QString::fromStdString(*outcome.type));

@@ -3,7 +3,8 @@
 #include <QDialog>
 #include <array>
 
-class Application;
+class Dialogs;
+class Settings;
 class QAction;
 class QListWidget;
 class QMenu;
@@ -16,7 +17,7 @@ class FileTypesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    FileTypesDialog(Application& app, QWidget* parent);
+    FileTypesDialog(Settings& settings, Dialogs& dialogs, QWidget* parent);
     ~FileTypesDialog() override;
 
     QTabWidget* typeTabs;
@@ -56,5 +57,6 @@ private:
     QListWidget* activeList() const;
     void addType(QListWidget* listView, const QString& type);
 
-    Application& app;
+    Settings& settings;
+    Dialogs& dialogs;
 };

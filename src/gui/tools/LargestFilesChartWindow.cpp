@@ -1,6 +1,5 @@
 #include "gui/tools/LargestFilesChartWindow.h"
 
-#include "gui/main/Application.h"
 #include "gui/platform/Controls.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/results/PieChartView.h"
@@ -52,8 +51,7 @@ void fill(QPieSeries* series, const std::vector<PieSlice>& slices, Legend legend
 
 } // namespace
 
-LargestFilesChartWindow::LargestFilesChartWindow(Application&, QWidget* parent)
-    : QDialog(parent, kDialogFrame) {
+LargestFilesChartWindow::LargestFilesChartWindow(QWidget* parent) : QDialog(parent, kDialogFrame) {
     setObjectName("largestFilesChartWindow");
     setWindowTitle(QStringLiteral("Charts"));
 

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class Application;
 class PieChartView;
 class QPieSeries;
 class QPushButton;
@@ -15,7 +14,7 @@ class LargestFilesChartWindow : public QDialog {
     Q_OBJECT
 
 public:
-    LargestFilesChartWindow(Application& app, QWidget* parent);
+    explicit LargestFilesChartWindow(QWidget* parent);
     ~LargestFilesChartWindow() override;
 
     PieChartView* countChart; // "Num of Files"

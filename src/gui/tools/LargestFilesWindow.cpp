@@ -5,9 +5,12 @@
 #include "core/results/FileActionRules.h"
 #include "core/scan/OperationFailure.h"
 #include "core/tools/TypeLists.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
+#include "gui/platform/DesktopServices.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/FileNameText.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/PathChoice.h"
@@ -72,9 +75,12 @@ QTreeWidgetItem* newRow(const LargestFileEntry& entry) {
 
 } // namespace
 
-LargestFilesWindow::LargestFilesWindow(Application& app, QWidget* parent)
+LargestFilesWindow::LargestFilesWindow(const FileActionServices& services, DesktopOpener& desktop,
+                                       QWidget* parent)
     : QDialog(parent, kDialogFrame | Qt::WindowMinMaxButtonsHint),
-      host(app, this, FileList::LargestFiles), app(app), runner(host), work(app.workThreads()) {
+      host(services, this, FileList::LargestFiles), busy(services.busy), dialogs(services.dialogs),
+      settings(services.settings), progress(services.progress), desktop(desktop), runner(host),
+      work(services.threads) {
     setObjectName("largestFilesWindow");
     setWindowTitle(QStringLiteral("Largest Files Remover"));
     centerOnScreenAtFirstShow(this);
@@ -86,7 +92,8 @@ LargestFilesWindow::LargestFilesWindow(Application& app, QWidget* parent)
     buildLayout();
     chartsButton->setEnabled(false);
     updateCommands();
-    connect(&app, &Application::busyChanged, this, &LargestFilesWindow::updateCommands);
+    connect(&busy, &BusyState::busyChanged, this, &LargestFilesWindow::updateCommands);
+    connect(&busy, &BusyState::stopRequested, this, &LargestFilesWindow::stopWalk);
 }
 
 LargestFilesWindow::~LargestFilesWindow() = default;
@@ -235,7 +242,7 @@ QTreeWidgetItem* LargestFilesWindow::selectedRow() const {
 // While a long operation runs, nothing here can start another or touch the rows; the list
 // commands wait for the first walk.
 void LargestFilesWindow::updateCommands() {
-    const bool idle = !app.busy();
+    const bool idle = !busy.busy();
     for (QWidget* w : std::initializer_list<QWidget*>{tableSizeCombo, fileTypeCombo,
                                                       editTypesButton, scanButton}) {
         w->setEnabled(idle);
@@ -254,7 +261,7 @@ void LargestFilesWindow::setStatusCount() {
 }
 
 void LargestFilesWindow::onScanClicked() {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
     const int size = chosenItem(tableSizeCombo);
@@ -268,19 +275,19 @@ void LargestFilesWindow::onScanClicked() {
         scan.allTypes = true;
     } else if (type > 0) {
         scan.extensions =
-            splitTypeText(*app.state.typeLists.inTabOrder()[static_cast<size_t>(type - 1)]);
+            splitTypeText(*settings.typeLists().inTabOrder()[static_cast<size_t>(type - 1)]);
     }
     if (scan.extensions.empty() && !scan.allTypes) {
-        app.dialogs().message(this, kTitle,
-                              "There is no file type in '" + fileTypeCombo->currentText() + "'",
-                              Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        dialogs.message(this, kTitle,
+                        "There is no file type in '" + fileTypeCombo->currentText() + "'",
+                        Dialogs::Buttons::Ok, Dialogs::Icon::None);
         return;
     }
 
     scan.reset();
     fileView->clear();
-    const std::optional<std::string> chosen = ::chooseFolder(
-        app.dialogs(), this, QStringLiteral("Please select folders to scan duplicates."));
+    const std::optional<std::string> chosen =
+        ::chooseFolder(dialogs, this, QStringLiteral("Please select folders to scan duplicates."));
     if (!chosen) {
         return;
     }
@@ -289,7 +296,7 @@ void LargestFilesWindow::onScanClicked() {
         return;
     }
 
-    operation = std::make_unique<BusyGuard>(app);
+    operation = std::make_unique<BusyGuard>(busy);
     chartsButton->setEnabled(false);
     startWalk(*chosen);
 }
@@ -307,9 +314,8 @@ struct LargestFilesWindow::Walk {
 
 void LargestFilesWindow::startWalk(const std::string& folder) {
     walk = std::make_shared<Walk>(scan, folder, testHooks);
-    SearchProgress& progress = app.searchProgress();
     progress.showSearch(QString());
-    work.start([walk = walk, &progress, this](const WorkReplies& replies) {
+    work.start([walk = walk, &progress = progress, this](const WorkReplies& replies) {
         ProgressRelay relay(replies, progress);
         const std::optional<std::string> failure = runCatching(
             [&] { walk->found.scanFolder(walk->folder, relay, walk->stop, walk->hooks); });
@@ -331,22 +337,21 @@ void LargestFilesWindow::endWalk(const std::optional<std::string>& failure, bool
     scan = walk->found.take();
     walk.reset();
     work.letGo();
-    app.searchProgress().hideSearch();
+    progress.hideSearch();
     listReady = true;
     fillRows();
     scanButton->setText(QStringLiteral("Start"));
     if (failure) {
-        app.dialogs().message(
-            this, kTitle,
-            QString::fromStdString("The scan could not go on: " + *failure +
-                                   ". The largest files found so far are listed."),
-            Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        dialogs.message(this, kTitle,
+                        QString::fromStdString("The scan could not go on: " + *failure +
+                                               ". The largest files found so far are listed."),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     }
     // Closed during the walk: the rows wait for the next showing; nothing else is shown.
     if (windowClosing || !isVisible()) {
         return;
     }
-    app.showLargestFilesCharts(largestChartSlices(scan, decimalSeparatorOf()));
+    emit chartsRequested(largestChartSlices(scan, decimalSeparatorOf()));
     chartsButton->setEnabled(true);
     setStatusCount();
 }
@@ -360,14 +365,14 @@ void LargestFilesWindow::fillRows() {
 }
 
 void LargestFilesWindow::onShown() {
-    app.loadFileTypes();
+    settings.reloadTypeLists();
 }
 
 void LargestFilesWindow::onClosing() {
     if (walk) {
         endWalk(std::nullopt, true);
     }
-    app.closeLargestFilesTools();
+    emit closing();
 }
 
 void LargestFilesWindow::onRowsChanged() {
@@ -386,7 +391,7 @@ void LargestFilesWindow::onRowDoubleClicked() {
 
 void LargestFilesWindow::onOpenFolderTriggered() {
     if (const QTreeWidgetItem* row = selectedRow()) {
-        app.revealFile(this, rowPath(row));
+        desktop.revealFile(this, rowPath(row));
     }
 }
 
@@ -409,11 +414,11 @@ void LargestFilesWindow::onUnselectAllClicked() {
 }
 
 void LargestFilesWindow::onChartsClicked() {
-    app.showLargestFilesCharts();
+    emit chartsShowRequested();
 }
 
 void LargestFilesWindow::onEditTypesClicked() {
-    app.showFileTypes();
+    emit fileTypesRequested();
 }
 
 // ---- the file actions ------------------------------------------------------------------
@@ -430,8 +435,8 @@ std::vector<LargestFilesWindow::CheckedRow> LargestFilesWindow::checkedRows() co
 }
 
 bool LargestFilesWindow::confirm(const QString& text) {
-    return app.dialogs().message(this, kConfirm, text, Dialogs::Buttons::YesNo,
-                                 Dialogs::Icon::Question) == Dialogs::Button::Yes;
+    return dialogs.message(this, kConfirm, text, Dialogs::Buttons::YesNo,
+                           Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
 // The paths go into a details area that scrolls, so that hundreds of them fit on the screen.
@@ -440,12 +445,12 @@ bool LargestFilesWindow::confirmRows(const QString& text, const std::vector<Chec
     for (const CheckedRow& row : rows) {
         list += fileNameText(rowPath(row.item)) + "\n";
     }
-    return app.dialogs().messageWithDetails(this, kConfirm, text, list, Dialogs::Buttons::YesNo,
-                                            Dialogs::Icon::Question) == Dialogs::Button::Yes;
+    return dialogs.messageWithDetails(this, kConfirm, text, list, Dialogs::Buttons::YesNo,
+                                      Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
 std::optional<std::string> LargestFilesWindow::chooseFolder() {
-    return ::chooseFolder(app.dialogs(), this, kFolderTitle);
+    return ::chooseFolder(dialogs, this, kFolderTitle);
 }
 
 // A name already taken there gets a number in front: a move never replaces a file.
@@ -477,10 +482,10 @@ void LargestFilesWindow::onTrashRowTriggered() {
 
 void LargestFilesWindow::removeRow(FileAction action) {
     QTreeWidgetItem* row = selectedRow();
-    if (app.busy() || !row) {
+    if (busy.busy() || !row) {
         return;
     }
-    BusyGuard operation(app);
+    BusyGuard operation(busy);
     const QString path = fileNameText(rowPath(row));
     if (!confirm(action == FileAction::Delete
                      ? "Are you sure to delete file" + path + " ? "
@@ -492,10 +497,10 @@ void LargestFilesWindow::removeRow(FileAction action) {
 }
 
 void LargestFilesWindow::onMoveRowTriggered() {
-    if (app.busy() || !selectedRow()) {
+    if (busy.busy() || !selectedRow()) {
         return;
     }
-    BusyGuard operation(app);
+    BusyGuard operation(busy);
     const std::optional<std::string> folder = chooseFolder();
     QTreeWidgetItem* row = selectedRow();
     if (!folder || !row) {
@@ -539,10 +544,10 @@ void LargestFilesWindow::onTrashCheckedTriggered() {
 }
 
 void LargestFilesWindow::removeChecked(FileAction action) {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
-    BusyGuard operation(app);
+    BusyGuard operation(busy);
     const std::vector<CheckedRow> rows = checkedRows();
     if (rows.empty() ||
         !confirmRows(action == FileAction::Delete
@@ -555,10 +560,10 @@ void LargestFilesWindow::removeChecked(FileAction action) {
 }
 
 void LargestFilesWindow::onMoveCheckedClicked() {
-    if (app.busy()) {
+    if (busy.busy()) {
         return;
     }
-    BusyGuard operation(app);
+    BusyGuard operation(busy);
     const std::optional<std::string> chosen = chooseFolder();
     if (!chosen) {
         return;

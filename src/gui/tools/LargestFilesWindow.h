@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-class Application;
+class DesktopOpener;
+class Settings;
 class BusyGuard;
 class QAction;
 class QComboBox;
@@ -30,7 +31,7 @@ class LargestFilesWindow : public QDialog {
     Q_OBJECT
 
 public:
-    LargestFilesWindow(Application& app, QWidget* parent);
+    LargestFilesWindow(const FileActionServices& services, DesktopOpener& desktop, QWidget* parent);
     ~LargestFilesWindow() override;
 
     QComboBox* tableSizeCombo; // table size
@@ -89,6 +90,14 @@ public:
     // What the list holds of a row's file, for the re-check before acting on it.
     static FileRecord fileRecord(const QTreeWidgetItem* row);
 
+signals:
+    // The charts of a walk's result are to show; or, with none, the charts as they are.
+    void chartsRequested(const LargestCharts& charts);
+    void chartsShowRequested();
+    void fileTypesRequested();
+    // The window closes: the windows of its own go with it.
+    void closing();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -130,7 +139,11 @@ private:
     static void showDone(QTreeWidgetItem* row, const FileActionRequest& request,
                          const MoveResult& result);
 
-    Application& app;
+    BusyState& busy;
+    Dialogs& dialogs;
+    Settings& settings;
+    SearchProgress& progress;
+    DesktopOpener& desktop;
     FileActionRunner runner;
     bool listReady = false; // the list commands wait for the first walk
     BackgroundWork work;

@@ -3,7 +3,7 @@
 #include "core/platform/Memory.h"
 #include "core/upgrade/ProgramInfo.h"
 #include "core/upgrade/UpgradeDescriptor.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
 #include "gui/upgrade/UpgradeClient.h"
 
 #include <QNetworkReply>
@@ -26,12 +26,12 @@ QString failureReason(const QNetworkReply& reply) {
 
 } // namespace
 
-UpgradeCheck::UpgradeCheck(Application& app) : app(app) {}
+UpgradeCheck::UpgradeCheck(UpgradeClient& client, Settings& settings)
+    : client(client), settings(settings) {}
 
 UpgradeCheck::~UpgradeCheck() = default;
 
 bool UpgradeCheck::start(std::function<void(const Outcome&)> ended) {
-    UpgradeClient& client = *app.upgradeClient;
     if (client.running()) {
         return false;
     }
@@ -82,12 +82,13 @@ bool UpgradeCheck::start(std::function<void(const Outcome&)> ended) {
 }
 
 void UpgradeCheck::offer(const UpgradeDescriptor& descriptor) {
-    app.state.upgradeOffer = {descriptor.url, descriptor.sha256, descriptor.size};
+    lastOffer = {descriptor.url, descriptor.sha256, descriptor.size};
     isNewestVersion = descriptor.version == kProgramVersion;
     if (!isNewestVersion) {
         const std::string_view message = shownMessage(descriptor.message);
-        app.offerUpgrade(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
-        app.state.flags.checkUpgradeAtStart = false;
+        settings.change([](StoredSettings& s) { s.flags.checkUpgradeAtStart = false; });
+        emit upgradeOffered(
+            QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     }
     trimMemory();
 }

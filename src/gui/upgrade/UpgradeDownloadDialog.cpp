@@ -2,10 +2,13 @@
 
 #include "core/platform/ReplacementFile.h"
 #include "core/settings/SettingsFile.h"
-#include "gui/main/Application.h"
+#include "gui/main/Settings.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
+#include "gui/platform/Dialogs.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/platform/WindowPlacement.h"
+#include "gui/upgrade/UpgradeCheck.h"
 #include "gui/upgrade/UpgradeClient.h"
 
 #include <QCoreApplication>
@@ -39,10 +42,14 @@ int progressShiftFor(int64_t total) {
 
 } // namespace
 
-UpgradeDownloadDialog::UpgradeDownloadDialog(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app) {
+UpgradeDownloadDialog::UpgradeDownloadDialog(UpgradeClient& client, const UpgradeCheck& check,
+                                             Settings& settings, BusyState& busy, Dialogs& dialogs,
+                                             QWidget* parent)
+    : QDialog(parent, kDialogFrame), client(client), check(check), settings(settings), busy(busy),
+      dialogs(dialogs) {
     setObjectName("upgradeDownloadDialog");
     setWindowTitle(QStringLiteral("Download"));
+    connect(&busy, &BusyState::stopRequested, this, &UpgradeDownloadDialog::cancelDownload);
     setFixedSize(525, 116);
 
     pictureLabel = new QLabel(this);
@@ -71,7 +78,7 @@ UpgradeDownloadDialog::UpgradeDownloadDialog(Application& app, QWidget* parent)
 UpgradeDownloadDialog::~UpgradeDownloadDialog() = default;
 
 bool UpgradeDownloadDialog::canDownload() const {
-    return !app.busy() && !app.upgradeClient->running();
+    return !busy.busy() && !client.running();
 }
 
 void UpgradeDownloadDialog::download() {
@@ -79,7 +86,7 @@ void UpgradeDownloadDialog::download() {
         return;
     }
     downloadCancelled = false;
-    const UpgradeOffer& offer = app.state.upgradeOffer;
+    const UpgradeOffer& offer = check.offered();
     expected = verifiable(offer.downloadUrl, offer.downloadSha256, offer.downloadSize);
     const QUrl url =
         expected ? QUrl(QString::fromStdString(expected->url), QUrl::StrictMode) : QUrl();
@@ -87,7 +94,6 @@ void UpgradeDownloadDialog::download() {
         tell(kUnverified);
         return;
     }
-    UpgradeClient& client = *app.upgradeClient;
     try {
         replacement = std::make_unique<ReplacementFile>(client.executablePath());
     } catch (const std::system_error& error) {
@@ -102,7 +108,7 @@ void UpgradeDownloadDialog::download() {
         tell(kUnverified);
         return;
     }
-    busy = std::make_unique<BusyGuard>(app);
+    operation = std::make_unique<BusyGuard>(busy);
     sha256.reset();
     received = 0;
     writeError.clear();
@@ -146,7 +152,7 @@ void UpgradeDownloadDialog::onDownloadFinished() {
     if (reply) {
         reply->deleteLater();
     }
-    busy.reset();
+    operation.reset();
     // The temporary file goes when this returns, unless it was installed.
     const std::unique_ptr<ReplacementFile> file = std::move(replacement);
     if (downloadCancelled || !file) {
@@ -176,9 +182,7 @@ void UpgradeDownloadDialog::install(ReplacementFile& file) {
     }
     // The new program starts with this session's settings.
     try {
-        if (app.iniFile) {
-            writeSettings(*app.iniFile, app.state);
-        }
+        settings.write();
     } catch (const std::exception&) {
         // As at the exit: the settings file is left as it was.
     }
@@ -188,11 +192,11 @@ void UpgradeDownloadDialog::install(ReplacementFile& file) {
         return;
     }
     tell(QStringLiteral("    Update Finished.      "));
-    app.closeForUpgrade();
+    emit installed();
 }
 
 bool UpgradeDownloadDialog::restartProgram() {
-    const QString program = QFile::decodeName(app.upgradeClient->executablePath().c_str());
+    const QString program = QFile::decodeName(client.executablePath().c_str());
     return QProcess::startDetached(program, QCoreApplication::arguments().mid(1));
 }
 
@@ -225,5 +229,5 @@ void UpgradeDownloadDialog::cancelDownload() {
 }
 
 void UpgradeDownloadDialog::tell(const QString& text) {
-    app.dialogs().message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    dialogs.message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }

@@ -9,7 +9,11 @@
 #include <memory>
 #include <optional>
 
-class Application;
+class BusyState;
+class Dialogs;
+class Settings;
+class UpgradeCheck;
+class UpgradeClient;
 class BusyGuard;
 class ReplacementFile;
 class QLabel;
@@ -23,7 +27,10 @@ class UpgradeDownloadDialog : public QDialog {
     Q_OBJECT
 
 public:
-    UpgradeDownloadDialog(Application& app, QWidget* parent);
+    // Downloads what `check` offers; once installed, the settings are written for the new
+    // program.
+    UpgradeDownloadDialog(UpgradeClient& client, const UpgradeCheck& check, Settings& settings,
+                          BusyState& busy, Dialogs& dialogs, QWidget* parent);
     ~UpgradeDownloadDialog() override;
 
     QLabel* pictureLabel;
@@ -44,6 +51,10 @@ public:
     // Breaks off a running download and removes what it wrote; the window stays as it is.
     void cancelDownload();
 
+signals:
+    // The new version is installed and started: this one is to end without asking.
+    void installed();
+
 private:
     void receiveData();
     void onDownloadFinished();
@@ -51,11 +62,15 @@ private:
     bool restartProgram();
     void tell(const QString& text);
 
-    Application& app;
+    UpgradeClient& client;
+    const UpgradeCheck& check;
+    Settings& settings;
+    BusyState& busy;
+    Dialogs& dialogs;
     QPointer<QNetworkReply> reply;
     std::optional<VerifiableDownload> expected;
     std::unique_ptr<ReplacementFile> replacement;
-    std::unique_ptr<BusyGuard> busy;
+    std::unique_ptr<BusyGuard> operation;
     QCryptographicHash sha256{QCryptographicHash::Sha256};
     int64_t received = 0;
     int progressShift = 0; // the bar's steps are 2^progressShift bytes

@@ -1,7 +1,7 @@
 #include "gui/upgrade/UpgradeOfferDialog.h"
 
-#include "gui/main/Application.h"
 #include "gui/platform/Artwork.h"
+#include "gui/platform/BusyState.h"
 #include "gui/platform/WindowPlacement.h"
 #include "gui/upgrade/UpgradeCheck.h"
 #include "gui/upgrade/UpgradeClient.h"
@@ -9,8 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-UpgradeOfferDialog::UpgradeOfferDialog(Application& app, QWidget* parent)
-    : QDialog(parent, kDialogFrame), app(app) {
+UpgradeOfferDialog::UpgradeOfferDialog(UpgradeClient& client, UpgradeCheck& check, BusyState& busy,
+                                       QWidget* parent)
+    : QDialog(parent, kDialogFrame), client(client), busy(busy) {
     setObjectName("upgradeOfferDialog");
     setWindowTitle(QStringLiteral("Update"));
     centerOnScreenAtFirstShow(this);
@@ -50,9 +51,8 @@ UpgradeOfferDialog::UpgradeOfferDialog(Application& app, QWidget* parent)
     connect(noButton, &QPushButton::clicked, this, &UpgradeOfferDialog::onNoClicked);
 
     initialize();
-    connect(&app, &Application::busyChanged, this, &UpgradeOfferDialog::updateYesButton);
-    connect(&app.upgradeCheck(), &UpgradeCheck::runningChanged, this,
-            &UpgradeOfferDialog::updateYesButton);
+    connect(&busy, &BusyState::busyChanged, this, &UpgradeOfferDialog::updateYesButton);
+    connect(&check, &UpgradeCheck::runningChanged, this, &UpgradeOfferDialog::updateYesButton);
 }
 
 UpgradeOfferDialog::~UpgradeOfferDialog() = default;
@@ -66,12 +66,12 @@ void UpgradeOfferDialog::setMessage(const QString& message) {
 }
 
 void UpgradeOfferDialog::updateYesButton() {
-    yesButton->setEnabled(!app.busy() && !app.upgradeClient->running());
+    yesButton->setEnabled(!busy.busy() && !client.running());
 }
 
 // While another long operation runs the offer stays open.
 void UpgradeOfferDialog::onYesClicked() {
-    app.startUpgradeDownload();
+    emit downloadRequested();
 }
 
 void UpgradeOfferDialog::onNoClicked() {

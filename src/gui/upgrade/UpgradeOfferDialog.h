@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
-class Application;
+class BusyState;
+class UpgradeCheck;
+class UpgradeClient;
 class QLabel;
 class QPushButton;
 
@@ -11,7 +13,8 @@ class UpgradeOfferDialog : public QDialog {
     Q_OBJECT
 
 public:
-    UpgradeOfferDialog(Application& app, QWidget* parent);
+    UpgradeOfferDialog(UpgradeClient& client, UpgradeCheck& check, BusyState& busy,
+                       QWidget* parent);
     ~UpgradeOfferDialog() override;
 
     QLabel* pictureLabel;
@@ -25,10 +28,15 @@ public:
     void onYesClicked();
     void onNoClicked();
 
+signals:
+    // "Yes": the version offered is to be downloaded.
+    void downloadRequested();
+
 private:
     void initialize();
     // No download while another long operation or upgrade request runs.
     void updateYesButton();
 
-    Application& app;
+    UpgradeClient& client;
+    BusyState& busy;
 };

@@ -25,8 +25,8 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     std::string content() const { return readWholeFile(path); }
-    std::unique_ptr<AppState> readFresh() const {
-        auto state = std::make_unique<AppState>();
+    std::unique_ptr<StoredSettings> readFresh() const {
+        auto state = std::make_unique<StoredSettings>();
         readSettings(IniFile(path), *state, kNow);
         return state;
     }
@@ -76,7 +76,7 @@ const std::vector<std::string> kWrittenOrder = {
 };
 
 TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
-    AppState state;
+    StoredSettings state;
     // Start from the opposite of each default that the reader must set.
     state.options.skipSystemFolders = false;
     state.options.skipHiddenFiles = false;
@@ -131,7 +131,7 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
 
 TEST_F(SettingsFileTest, AbsentKeysLeaveTheirVariablesAlone) {
     put("[minEditText]\nminEditText=\n");
-    AppState state;
+    StoredSettings state;
     state.sizeScopeFields.minSizeText = "5";
     state.sizeScopeFields.maxSizeText = "10";
     state.sizeScopeFields.minSizeUnit = 2;
@@ -154,21 +154,21 @@ TEST_F(SettingsFileTest, AbsentKeysLeaveTheirVariablesAlone) {
 }
 
 TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
-    using Get = std::function<int64_t(const AppState&)>;
-    const Get dateScope = [](const AppState& s) { return s.options.filterByDate; };
-    const Get showChart = [](const AppState& s) { return s.flags.showChart; };
-    const Get sys = [](const AppState& s) { return s.options.skipSystemFolders; };
-    const Get hidden = [](const AppState& s) { return s.options.skipHiddenFiles; };
-    const Get logScan = [](const AppState& s) { return s.flags.logScanResult; };
-    const Get upgrade = [](const AppState& s) { return s.flags.checkUpgradeAtStart; };
-    const Get title = [](const AppState& s) { return s.options.sameMp3Title; };
-    const Get artist = [](const AppState& s) { return s.options.sameMp3Artist; };
-    const Get album = [](const AppState& s) { return s.options.sameMp3Album; };
-    const Get date1 = [](const AppState& s) { return s.options.dateFrom; };
-    const Get minType = [](const AppState& s) { return s.sizeScopeFields.minSizeUnit; };
-    const Get maxSize = [](const AppState& s) { return s.options.maxSize; };
-    const Get skin = [](const AppState& s) { return s.flags.skinIndex; };
-    const Get log = [](const AppState& s) { return s.flags.logFileResolve; };
+    using Get = std::function<int64_t(const StoredSettings&)>;
+    const Get dateScope = [](const StoredSettings& s) { return s.options.filterByDate; };
+    const Get showChart = [](const StoredSettings& s) { return s.flags.showChart; };
+    const Get sys = [](const StoredSettings& s) { return s.options.skipSystemFolders; };
+    const Get hidden = [](const StoredSettings& s) { return s.options.skipHiddenFiles; };
+    const Get logScan = [](const StoredSettings& s) { return s.flags.logScanResult; };
+    const Get upgrade = [](const StoredSettings& s) { return s.flags.checkUpgradeAtStart; };
+    const Get title = [](const StoredSettings& s) { return s.options.sameMp3Title; };
+    const Get artist = [](const StoredSettings& s) { return s.options.sameMp3Artist; };
+    const Get album = [](const StoredSettings& s) { return s.options.sameMp3Album; };
+    const Get date1 = [](const StoredSettings& s) { return s.options.dateFrom; };
+    const Get minType = [](const StoredSettings& s) { return s.sizeScopeFields.minSizeUnit; };
+    const Get maxSize = [](const StoredSettings& s) { return s.options.maxSize; };
+    const Get skin = [](const StoredSettings& s) { return s.flags.skinIndex; };
+    const Get log = [](const StoredSettings& s) { return s.flags.logFileResolve; };
     const struct {
         const char* key;
         const char* value;
@@ -212,7 +212,7 @@ TEST_F(SettingsFileTest, ReadRulesOfSingleKeys) {
     };
     for (const auto& c : cases) {
         put("[" + std::string(c.key) + "]\n" + c.key + "=" + c.value + "\n");
-        AppState state;
+        StoredSettings state;
         state.flags.logScanResult = true;
         readSettings(IniFile(path), state, kNow);
         EXPECT_EQ(c.get(state), c.expected) << c.key << "=" << c.value;
@@ -258,7 +258,7 @@ TEST_F(SettingsFileTest, StoredNumbersOfModeAndSpeed) {
     // Read into options unlike the defaults: a default must be set to show.
     const auto readStored = [this](const char* key, const char* value) {
         put("[" + std::string(key) + "]\n" + key + "=" + value + "\n");
-        AppState state;
+        StoredSettings state;
         state.options.compareMode = CompareMode::Size;
         state.options.scanSpeed = ScanSpeed::Slow;
         readSettings(IniFile(path), state, kNow);
@@ -305,7 +305,7 @@ TEST_F(SettingsFileTest, TextsReadAsStored) {
 }
 
 TEST_F(SettingsFileTest, WrittenFileOfDefaultsInKeyOrder) {
-    AppState state;
+    StoredSettings state;
     state.options.dateFrom = 100;
     state.options.dateTo = -200;
     IniFile ini(path);
@@ -355,7 +355,7 @@ TEST_F(SettingsFileTest, EachModeAndSpeedIsWrittenAsItsNumber) {
     };
     const std::pair<ScanSpeed, const char*> speeds[] = {
         {ScanSpeed::Slow, "0"}, {ScanSpeed::Middle, "1"}, {ScanSpeed::Fast, "2"}};
-    AppState state;
+    StoredSettings state;
     IniFile ini(path);
     for (const auto& [mode, text] : modes) {
         state.options.compareMode = mode;
@@ -372,7 +372,7 @@ TEST_F(SettingsFileTest, EachModeAndSpeedIsWrittenAsItsNumber) {
 TEST_F(SettingsFileTest, SkinIndexWrittenFirstStaysFirst) {
     IniFile ini(path);
     writeSkinIndex(ini, 4);
-    AppState state;
+    StoredSettings state;
     state.options.compareMode = CompareMode::Size;
     writeSettings(ini, state);
     std::vector<std::string> expected = {"SkinIndex"};
@@ -387,7 +387,7 @@ TEST_F(SettingsFileTest, SkinIndexWrittenFirstStaysFirst) {
 }
 
 TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
-    AppState state;
+    StoredSettings state;
     ScanOptions& o = state.options;
     o.skipSystemFolders = false;
     o.skipHiddenFiles = false;
@@ -416,7 +416,7 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
     writeSettings(ini, state);
 
     const auto fresh = readFresh();
-    const AppState& back = *fresh;
+    const StoredSettings& back = *fresh;
     const ScanOptions& b = back.options;
     EXPECT_FALSE(b.skipSystemFolders);
     EXPECT_FALSE(b.skipHiddenFiles);
@@ -454,7 +454,7 @@ TEST_F(SettingsFileTest, EveryValueSurvivesARun) {
 TEST_F(SettingsFileTest, BooleanTextReadIsWrittenBackAsMinusOne) {
     put("[sameMP3Artist]\nsameMP3Artist=true\n");
     IniFile ini(path);
-    AppState state;
+    StoredSettings state;
     readSettings(ini, state, kNow);
     writeSettings(ini, state);
     EXPECT_EQ(ini.readString("sameMP3Artist", "sameMP3Artist"), "-1");
@@ -469,7 +469,7 @@ TEST_F(SettingsFileTest, OtherSectionsAreLeftUntouched) {
                                 "Log100Resolution=0\r\n";
     put(largest);
     IniFile ini(path);
-    AppState state;
+    StoredSettings state;
     readSettings(ini, state, kNow);
     writeSettings(ini, state);
     EXPECT_EQ(content().substr(0, largest.size()), largest);
@@ -480,7 +480,7 @@ TEST_F(SettingsFileTest, OtherSectionsAreLeftUntouched) {
 TEST_F(SettingsFileTest, AFailingStoreLeavesTheOldFileWhole) {
     put("[cmpMode]\ncmpMode=5\n");
     IniFile ini(path);
-    AppState state;
+    StoredSettings state;
     {
         const FileSizeLimit limit(200);
         EXPECT_THROW(writeSettings(ini, state), IniWriteError);
@@ -493,7 +493,7 @@ TEST_F(SettingsFileTest, ACarriageReturnInAValueNoLongerStopsTheKeysAfterIt) {
     // As an older writer or an editor left it: a lone CR inside a value ends its line.
     put("[minEditText]\nminEditText=12\r34\n[showChart]\nshowChart=NO\n");
     IniFile ini(path);
-    AppState state;
+    StoredSettings state;
     readSettings(ini, state, kNow);
     EXPECT_EQ(state.sizeScopeFields.minSizeText, "12");
     EXPECT_FALSE(state.flags.showChart);
@@ -508,7 +508,7 @@ TEST_F(SettingsFileTest, ACarriageReturnInAValueNoLongerStopsTheKeysAfterIt) {
 TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenNeverStopsTheKeysAfterIt) {
     put("[maxEditText]\nmaxEditText=7\n");
     IniFile ini(path);
-    AppState state;
+    StoredSettings state;
     state.sizeScopeFields.maxSizeText = "1\n[cmpMode]\ncmpMode=1";
     state.options.compareMode = CompareMode::Size;
     writeSettings(ini, state);

@@ -1,6 +1,5 @@
 #include "gui/platform/PathEdit.h"
 #include "gui/results/ResultActions.h"
-#include "gui/results/ResultList.h"
 #include "gui/scan/ProgressWindow.h"
 #include "gui/support/BusyCommands.h"
 #include "gui/support/HeldFileAction.h"
@@ -67,7 +66,7 @@ protected:
     };
     void look(Seen& seen) {
         seen.probed = true;
-        seen.busy = app->busy();
+        seen.busy = app->busyState().busy();
         seen.enabled = commandsThatAre(true);
     }
     // Moves a file to another file system with the file action that `start` begins, looking
@@ -88,7 +87,7 @@ protected:
         ASSERT_TRUE(seen.probed);
         EXPECT_TRUE(seen.busy);
         EXPECT_EQ(seen.enabled, "");
-        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(app->busyState().busy());
         EXPECT_EQ(commandsThatAre(false), "");
     }
 
@@ -177,7 +176,7 @@ TEST_F(BusyNoticeTest, AFileActionOnTheCheckedResultRows) {
     if (!other) {
         GTEST_SKIP() << "no second file system at hand (/dev/shm)";
     }
-    app->resultList().checkAll();
+    app->results().checkAll();
     boxes->answers = {Button::YesToAll};
     moveLooking(app->resultActions().host,
                 [this] { app->resultActions().moveCheckedToFolder(other->path()); });

@@ -30,12 +30,12 @@ TEST_F(ExitTest, PromptAnsweredNoKeepsEverything) {
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::YesNo);
     EXPECT_EQ(dialogs->shown[0].icon, Dialogs::Icon::Question);
     EXPECT_TRUE(app->mainWindow()->isVisible());
-    EXPECT_NE(app->checksumWorker, nullptr);
-    EXPECT_NE(app->iniFile, nullptr);
+    EXPECT_NE(app->checksumWorker(), nullptr);
     EXPECT_EQ(stored("cmpMode"), "");
 
     // A later confirmed exit writes everything.
-    app->state.options.compareMode = CompareMode::CrcSampling;
+    app->settings().change(
+        [&](StoredSettings& s) { s.options.compareMode = CompareMode::CrcSampling; });
     dialogs->answers = {Button::Yes};
     EXPECT_TRUE(app->mainWindow()->close());
     EXPECT_EQ(stored("cmpMode"), "5");
@@ -43,20 +43,20 @@ TEST_F(ExitTest, PromptAnsweredNoKeepsEverything) {
 
 TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
     startShown();
-    app->state.scan.scanStopped = false;
-    app->state.options.compareMode = CompareMode::Size;
-    app->state.flags.moveWithFolderStructure = true;
+    int stops = 0;
+    QObject::connect(&app->busyState(), &BusyState::stopRequested, [&stops] { ++stops; });
+    app->settings().change([&](StoredSettings& s) { s.options.compareMode = CompareMode::Size; });
+    app->settings().change([&](StoredSettings& s) { s.flags.moveWithFolderStructure = true; });
     int closed = 0;
     QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     dialogs->answers = {Button::Yes};
     app->mainWindow()->exitButton->click();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(app->mainWindow()->isVisible());
-    EXPECT_TRUE(app->state.scan.scanStopped);
-    EXPECT_FALSE(app->state.crc.requestRaised);
-    EXPECT_EQ(app->checksumWorker, nullptr);
-    EXPECT_TRUE(app->state.crc.terminated);
-    EXPECT_EQ(app->iniFile, nullptr);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(app->checksumSlot().requestRaised);
+    EXPECT_EQ(app->checksumWorker(), nullptr);
+    EXPECT_TRUE(app->checksumSlot().terminated);
     EXPECT_EQ(stored("cmpMode"), "6");
     EXPECT_EQ(stored("moveWithFolderStructure"), "YES");
     EXPECT_EQ(stored("sameMp3Album"), "0");
@@ -77,52 +77,44 @@ TEST_F(ExitTest, AFailedSettingsWriteAtExitIsIgnored) {
     dialogs->answers = {Button::Yes};
     EXPECT_TRUE(app->mainWindow()->close());
     EXPECT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(app->checksumWorker, nullptr);
+    EXPECT_EQ(app->checksumWorker(), nullptr);
 }
 
 TEST_F(ExitTest, CloseAfterADownloadNeitherAsksNorSaves) {
     startShown();
     app->mainWindow()->closeWithoutAsking = true;
-    app->state.options.compareMode = CompareMode::Name;
+    app->settings().change([&](StoredSettings& s) { s.options.compareMode = CompareMode::Name; });
     EXPECT_TRUE(app->mainWindow()->close());
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(stored("cmpMode"), "");
-    EXPECT_NE(app->checksumWorker, nullptr); // lives until the program ends
+    EXPECT_NE(app->checksumWorker(), nullptr); // lives until the program ends
 }
 
 TEST_F(ExitTest, CloseDuringALongOperationQuitsOnlyAfterItUnwinds) {
     startShown();
     dialogs->answers = {Button::Yes};
     {
-        BusyGuard operation(*app);
-        app->state.scan.scanStopped = false;
-        // The operation pumps events in a loop of its own until it is told to stop.
+        BusyGuard operation(app->busyState());
+        // The operation waits in a loop of its own until it is told to stop.
         QEventLoop loop;
+        QObject::connect(&app->busyState(), &BusyState::stopRequested, &loop, &QEventLoop::quit);
         QTimer::singleShot(0, app->mainWindow(), [this] { app->mainWindow()->close(); });
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (app->state.scan.scanStopped) {
-                loop.quit();
-            }
-        });
-        poll.start(1);
         loop.exec();
 
         ASSERT_EQ(dialogs->shown.size(), 1u);
-        EXPECT_FALSE(app->state.crc.requestRaised);
+        EXPECT_FALSE(app->checksumSlot().requestRaised);
         // Nothing is ended or written while the operation is still on the stack.
         EXPECT_TRUE(app->mainWindow()->isVisible());
-        EXPECT_NE(app->checksumWorker, nullptr);
-        EXPECT_NE(app->iniFile, nullptr);
+        EXPECT_NE(app->checksumWorker(), nullptr);
         EXPECT_EQ(stored("cmpMode"), "");
         // Closing again meanwhile asks nothing more.
         EXPECT_FALSE(app->mainWindow()->close());
         EXPECT_EQ(dialogs->shown.size(), 1u);
         QCoreApplication::processEvents();
-        EXPECT_NE(app->checksumWorker, nullptr);
+        EXPECT_NE(app->checksumWorker(), nullptr);
     }
     EXPECT_TRUE(processUntil([this] { return !app->mainWindow()->isVisible(); }));
-    EXPECT_EQ(app->checksumWorker, nullptr);
+    EXPECT_EQ(app->checksumWorker(), nullptr);
     EXPECT_EQ(stored("cmpMode"), "3");
     EXPECT_EQ(dialogs->shown.size(), 1u);
 }
@@ -131,14 +123,15 @@ TEST_F(ExitTest, NoDuringALongOperationLeavesItRunning) {
     startShown();
     dialogs->answers = {Button::No};
     {
-        BusyGuard operation(*app);
-        app->state.scan.scanStopped = false;
+        BusyGuard operation(app->busyState());
+        int stops = 0;
+        QObject::connect(&app->busyState(), &BusyState::stopRequested, [&stops] { ++stops; });
         EXPECT_FALSE(app->mainWindow()->close());
-        EXPECT_FALSE(app->state.scan.scanStopped);
+        EXPECT_EQ(stops, 0);
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(app->mainWindow()->isVisible());
-    EXPECT_NE(app->checksumWorker, nullptr);
+    EXPECT_NE(app->checksumWorker(), nullptr);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(SettingsDialogTest, ControlsBeforeTheFirstShowing) {
-    ASSERT_TRUE(app->state.options.skipHiddenFiles);
+    ASSERT_TRUE(app->settings().values().options.skipHiddenFiles);
     EXPECT_EQ(window().windowTitle(), "Settings");
     EXPECT_FALSE(window().skipHiddenFilesCheck->isChecked());
     const std::pair<QAbstractButton*, const char*> captions[] = {
@@ -127,20 +127,22 @@ TEST_F(SettingsDialogTest, ControlsBeforeTheFirstShowing) {
 }
 
 TEST_F(SettingsDialogTest, ShowingLoadsTheOptions) {
-    ScanOptions& o = app->state.options;
-    o.skipSystemFolders = false;
-    o.filterByDate = true;
-    o.dateFrom = dos(2021, 3, 4, 5, 6, 8);
-    o.dateTo = 0; // leaves its picker as it was
-    o.filterBySize = true;
-    o.skipTypeList = ".doc.txt";
-    o.onlyTypeList = "my doc";
-    o.skipTypes = true;
-    o.sameMp3Title = false;
-    o.sameMp3Album = true;
-    app->state.sizeScopeFields = {"5", "3000", 1, 2};
-    app->state.flags.showChart = false;
-    app->state.flags.moveWithFolderStructure = true;
+    app->settings().change([this](StoredSettings& s) {
+        ScanOptions& o = s.options;
+        o.skipSystemFolders = false;
+        o.filterByDate = true;
+        o.dateFrom = dos(2021, 3, 4, 5, 6, 8);
+        o.dateTo = 0; // leaves its picker as it was
+        o.filterBySize = true;
+        o.skipTypeList = ".doc.txt";
+        o.onlyTypeList = "my doc";
+        o.skipTypes = true;
+        o.sameMp3Title = false;
+        o.sameMp3Album = true;
+        s.sizeScopeFields = {"5", "3000", 1, 2};
+        s.flags.showChart = false;
+        s.flags.moveWithFolderStructure = true;
+    });
     const QDateTime before = window().toDateEdit->dateTime();
     app->mainWindow()->settingsAction->trigger();
     ASSERT_TRUE(processUntil([this] { return window().isActiveWindow(); }));
@@ -207,7 +209,7 @@ TEST_F(SettingsDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
         {"empty maximum", false, later, true, "0", 0, "", 0, "Maximum size can not be empty"},
     };
     openSettings();
-    const ScanOptions before = app->state.options;
+    const ScanOptions before = app->settings().values().options;
     for (const Case& c : cases) {
         window().dateScopeCheck->setChecked(c.dateScope);
         window().fromDateEdit->setDateTime(c.first);
@@ -222,25 +224,26 @@ TEST_F(SettingsDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
         EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
         EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
         EXPECT_TRUE(window().isVisible()) << c.what;
-        EXPECT_EQ(app->state.options.skipSystemFolders, before.skipSystemFolders) << c.what;
-        EXPECT_EQ(app->state.options.minSize, before.minSize) << c.what;
-        EXPECT_EQ(app->state.options.maxSize, before.maxSize) << c.what;
-        EXPECT_EQ(app->state.options.dateFrom, before.dateFrom) << c.what;
+        EXPECT_EQ(app->settings().values().options.skipSystemFolders, before.skipSystemFolders)
+            << c.what;
+        EXPECT_EQ(app->settings().values().options.minSize, before.minSize) << c.what;
+        EXPECT_EQ(app->settings().values().options.maxSize, before.maxSize) << c.what;
+        EXPECT_EQ(app->settings().values().options.dateFrom, before.dateFrom) << c.what;
         EXPECT_EQ(window().maxSizeEdit->text(), c.max) << c.what;
     }
     // Cancel after a refused Save: still nothing stored.
     window().cancelButton->click();
     EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(app->state.options.maxSize, before.maxSize);
-    EXPECT_EQ(app->state.options.skipSystemFolders, before.skipSystemFolders);
+    EXPECT_EQ(app->settings().values().options.maxSize, before.maxSize);
+    EXPECT_EQ(app->settings().values().options.skipSystemFolders, before.skipSystemFolders);
 }
 
 // The pickers show dates: the scope runs from the start of the "from" day to the end of the
 // "to" day, whatever time of day the pickers hold.
 TEST_F(SettingsDialogTest, TheDateScopeHoldsWholeDays) {
     // At the first start, before any Save: today.
-    EXPECT_EQ(app->state.options.dateFrom, dos(2025, 6, 15, 0, 0, 0));
-    EXPECT_EQ(app->state.options.dateTo, dos(2025, 6, 15, 23, 59, 58));
+    EXPECT_EQ(app->settings().values().options.dateFrom, dos(2025, 6, 15, 0, 0, 0));
+    EXPECT_EQ(app->settings().values().options.dateTo, dos(2025, 6, 15, 23, 59, 58));
 
     const struct {
         const char* what;
@@ -264,9 +267,9 @@ TEST_F(SettingsDialogTest, TheDateScopeHoldsWholeDays) {
         window().saveButton->click();
         EXPECT_TRUE(boxes->shown.empty()) << c.what;
         EXPECT_FALSE(window().isVisible()) << c.what;
-        EXPECT_TRUE(app->state.options.filterByDate) << c.what;
-        EXPECT_EQ(app->state.options.dateFrom, c.dateFrom) << c.what;
-        EXPECT_EQ(app->state.options.dateTo, c.dateTo) << c.what;
+        EXPECT_TRUE(app->settings().values().options.filterByDate) << c.what;
+        EXPECT_EQ(app->settings().values().options.dateFrom, c.dateFrom) << c.what;
+        EXPECT_EQ(app->settings().values().options.dateTo, c.dateTo) << c.what;
         activateMainWindow();
     }
 }
@@ -283,12 +286,14 @@ TEST_F(SettingsDialogTest, SaveStoresTheControls) {
     window().includeTypesCheck->setChecked(true); // with an empty list
     window().showChartCheck->setChecked(false);
     window().mp3ArtistCheck->setChecked(true);
-    app->state.flags.moveWithFolderStructure = true; // changed since the dialog loaded
-    app->state.options.skipEmptyFiles = true;
+    app->settings().change([&](StoredSettings& s) {
+        s.flags.moveWithFolderStructure = true;
+    }); // changed since the dialog loaded
+    app->settings().change([&](StoredSettings& s) { s.options.skipEmptyFiles = true; });
     window().saveButton->click();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_FALSE(window().isVisible());
-    const ScanOptions& o = app->state.options;
+    const ScanOptions& o = app->settings().values().options;
     EXPECT_FALSE(o.skipSystemFolders);
     EXPECT_FALSE(o.skipHiddenFiles);
     EXPECT_FALSE(o.filterByDate);
@@ -301,9 +306,10 @@ TEST_F(SettingsDialogTest, SaveStoresTheControls) {
     EXPECT_FALSE(o.onlyTypes);
     EXPECT_FALSE(o.skipEmptyFiles);
     EXPECT_TRUE(o.sameMp3Artist);
-    EXPECT_FALSE(app->state.flags.showChart);
-    EXPECT_FALSE(app->state.flags.moveWithFolderStructure); // what the hidden box held
-    const SizeScopeFields& fields = app->state.sizeScopeFields;
+    EXPECT_FALSE(app->settings().values().flags.showChart);
+    EXPECT_FALSE(
+        app->settings().values().flags.moveWithFolderStructure); // what the hidden box held
+    const SizeScopeFields& fields = app->settings().values().sizeScopeFields;
     EXPECT_EQ(fields.minSizeText, "1");
     EXPECT_EQ(fields.maxSizeText, "3000");
     EXPECT_EQ(fields.minSizeUnit, 1);
@@ -315,12 +321,12 @@ TEST_F(SettingsDialogTest, EmptySizesWithTheScopeOffTakeTheirDefaults) {
     setSize(false, "", 0, "", 3);
     window().saveButton->click();
     EXPECT_TRUE(boxes->shown.empty());
-    EXPECT_EQ(app->state.options.minSize, 0);
-    EXPECT_EQ(app->state.options.maxSize, 1048576);
+    EXPECT_EQ(app->settings().values().options.minSize, 0);
+    EXPECT_EQ(app->settings().values().options.maxSize, 1048576);
     EXPECT_EQ(window().minSizeEdit->text(), "0");
     EXPECT_EQ(window().maxSizeEdit->text(), "1024");
-    EXPECT_EQ(app->state.sizeScopeFields.minSizeText, "0");
-    EXPECT_EQ(app->state.sizeScopeFields.maxSizeText, "1024");
+    EXPECT_EQ(app->settings().values().sizeScopeFields.minSizeText, "0");
+    EXPECT_EQ(app->settings().values().sizeScopeFields.maxSizeText, "1024");
     EXPECT_FALSE(window().minSizeEdit->isEnabled());
 }
 
@@ -361,9 +367,9 @@ TEST_F(SettingsDialogTest, AddingTypes) {
 
     window().includeTypesCheck->setChecked(true);
     window().saveButton->click();
-    EXPECT_EQ(app->state.options.skipTypeList, ".doc.txt.my doc");
-    EXPECT_EQ(app->state.options.onlyTypeList, ".mp3");
-    EXPECT_TRUE(app->state.options.onlyTypes);
+    EXPECT_EQ(app->settings().values().options.skipTypeList, ".doc.txt.my doc");
+    EXPECT_EQ(app->settings().values().options.onlyTypeList, ".mp3");
+    EXPECT_TRUE(app->settings().values().options.onlyTypes);
     window().loadControls();
     EXPECT_EQ(entries(window().excludeTypesList), (QStringList{"*.doc", "*.txt", "*.my", "*.doc"}));
 }
@@ -382,26 +388,26 @@ TEST_F(SettingsDialogTest, SizeFieldsTakeDigitsAndDotsOnlyFourAtMost) {
     QCoreApplication::sendEvent(window().maxSizeEdit, &backspace);
     EXPECT_EQ(window().maxSizeEdit->text(), "123");
     // A longer stored text is shown whole.
-    app->state.sizeScopeFields.minSizeText = "123456";
+    app->settings().change([&](StoredSettings& s) { s.sizeScopeFields.minSizeText = "123456"; });
     window().loadControls();
     EXPECT_EQ(window().minSizeEdit->text(), "123456");
 }
 
 TEST_F(SettingsDialogTest, ChoosingAMinimumUnitStoresTheSizeFieldsAtOnce) {
     openSettings();
-    const ScanOptions before = app->state.options;
+    const ScanOptions before = app->settings().values().options;
     setSize(true, "5", 0, "7", 1);
     window().minSizeUnitBox->setCurrentIndex(2);
     emit window().minSizeUnitBox->activated(2);
     window().cancelButton->click();
-    const SizeScopeFields& fields = app->state.sizeScopeFields;
+    const SizeScopeFields& fields = app->settings().values().sizeScopeFields;
     EXPECT_EQ(fields.minSizeText, "5");
     EXPECT_EQ(fields.maxSizeText, "7");
     EXPECT_EQ(fields.minSizeUnit, 2);
     EXPECT_EQ(fields.maxSizeUnit, 1);
-    EXPECT_EQ(app->state.options.minSize, before.minSize);
-    EXPECT_EQ(app->state.options.maxSize, before.maxSize);
-    EXPECT_EQ(app->state.options.filterBySize, before.filterBySize);
+    EXPECT_EQ(app->settings().values().options.minSize, before.minSize);
+    EXPECT_EQ(app->settings().values().options.maxSize, before.maxSize);
+    EXPECT_EQ(app->settings().values().options.filterBySize, before.filterBySize);
 
     // A unit typed that names none counts as no unit: the maximum keeps its default.
     activateMainWindow();
@@ -409,8 +415,8 @@ TEST_F(SettingsDialogTest, ChoosingAMinimumUnitStoresTheSizeFieldsAtOnce) {
     setSize(true, "1", 0, "2", 0);
     window().maxSizeUnitBox->setEditText("bytes");
     window().saveButton->click();
-    EXPECT_EQ(app->state.options.maxSize, 1048576);
-    EXPECT_EQ(app->state.sizeScopeFields.maxSizeUnit, -1);
+    EXPECT_EQ(app->settings().values().options.maxSize, 1048576);
+    EXPECT_EQ(app->settings().values().sizeScopeFields.maxSizeUnit, -1);
 }
 
 TEST_F(SettingsDialogTest, ScopeBoxesEnableTheirFieldsOnMouseReleaseOnly) {

@@ -1,6 +1,5 @@
 #include "gui/platform/Skins.h"
 
-#include "gui/results/ResultList.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/support/Contrast.h"
 #include "gui/support/WindowsFixture.h"
@@ -31,8 +30,7 @@ protected:
                 addRow(name, "/data/" + std::to_string(group) + "/", group);
             }
         }
-        app->state.scan.counters.duplicateCount = 6;
-        app->resultList().showNewScanResult();
+        app->results().showNewScanResult();
     }
 
     // Skin None is the platform's own palette, whatever that makes of it.

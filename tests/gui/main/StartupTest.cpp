@@ -59,8 +59,8 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
     EXPECT_EQ(find<ResultWindow>("resultWindow").parentWidget(), app->mainWindow()->resultPanel);
     EXPECT_NE(&find<ResultWindow>("resultWindow"), &find<ResultWindow>("spareResultWindow"));
     EXPECT_TRUE(find<ResultWindow>("spareResultWindow").isWindow());
-    EXPECT_TRUE(app->state.scan.scanStopped);
-    EXPECT_NE(app->checksumWorker, nullptr);
+    EXPECT_FALSE(app->busyState().busy());
+    EXPECT_NE(app->checksumWorker(), nullptr);
     EXPECT_FALSE(app->mainWindow()->closeWithoutAsking);
 }
 
@@ -69,12 +69,11 @@ TEST_F(StartupTest, LoadsTheSettingsAndTakesTheClockForMissingDates) {
     store("showChart", "NO");
     store("Date2", std::to_string(packDosDateTime({2021, 3, 4, 5, 6, 8})));
     start();
-    EXPECT_EQ(app->state.options.compareMode, CompareMode::Mp3Tag);
-    EXPECT_FALSE(app->state.flags.showChart);
+    EXPECT_EQ(app->settings().values().options.compareMode, CompareMode::Mp3Tag);
+    EXPECT_FALSE(app->settings().values().flags.showChart);
     // The date scope holds whole days: to the end of the stored day, from the start of today.
-    EXPECT_EQ(app->state.options.dateTo, packDosDateTime({2021, 3, 4, 23, 59, 58}));
-    EXPECT_EQ(app->state.options.dateFrom, packDosDateTime({2025, 6, 15, 0, 0, 0}));
-    ASSERT_NE(app->iniFile, nullptr);
+    EXPECT_EQ(app->settings().values().options.dateTo, packDosDateTime({2021, 3, 4, 23, 59, 58}));
+    EXPECT_EQ(app->settings().values().options.dateFrom, packDosDateTime({2025, 6, 15, 0, 0, 0}));
 }
 
 TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
@@ -184,7 +183,7 @@ TEST_F(StartupTest, ChartsCommandShowsTheChartsOnlyOnceAScanFedThem) {
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_FALSE(find<ScanChartWindow>("scanChartWindow").isVisible());
 
-    find<ScanChartWindow>("scanChartWindow").setChart(0, 0, 0, 0);
+    takeRowsAsScanned(ScanCounters{}); // a scan without duplicates feeds them too
     app->mainWindow()->chartsButton->click();
     EXPECT_TRUE(find<ScanChartWindow>("scanChartWindow").isVisible());
     EXPECT_EQ(dialogs->shown.size(), 1u);
@@ -192,7 +191,7 @@ TEST_F(StartupTest, ChartsCommandShowsTheChartsOnlyOnceAScanFedThem) {
 
 TEST_F(StartupTest, FirstStartAppliesPurpleAndStoresTheSkinAtOnce) {
     start();
-    EXPECT_EQ(app->state.flags.skinIndex, 0);
+    EXPECT_EQ(app->settings().values().flags.skinIndex, 0);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
     EXPECT_EQ(stored("SkinIndex"), "0");
     // Only the skin is written at start; the rest waits for the confirmed exit.
@@ -205,7 +204,7 @@ TEST_F(StartupTest, StoredNoneSkinAppliesAndWritesNothing) {
     std::filesystem::create_directories(settingsPath().parent_path());
     std::ofstream(settingsPath()) << "[SkinIndex]\nSkinIndex=-1\n[Other]\nx=1\n";
     start();
-    EXPECT_EQ(app->state.flags.skinIndex, -1);
+    EXPECT_EQ(app->settings().values().flags.skinIndex, -1);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     std::ifstream file(settingsPath());
     const std::string text((std::istreambuf_iterator<char>(file)), {});
@@ -221,7 +220,7 @@ TEST_F(StartupTest, EachSkinCommandIsStoredAtOnce) {
         {main.purpleSkinAction, 0}};
     for (const auto& [action, index] : commands) {
         action->trigger();
-        EXPECT_EQ(app->state.flags.skinIndex, index);
+        EXPECT_EQ(app->settings().values().flags.skinIndex, index);
         EXPECT_EQ(stored("SkinIndex"), std::to_string(index));
         EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(index));
         EXPECT_EQ(QApplication::palette().color(QPalette::Base),
@@ -242,7 +241,7 @@ TEST_F(StartupTest, AFailedSkinWriteShowsOneWarningAndTheSkinStands) {
     scripted->answers = {Button::Ok, Button::Ok};
     ScriptedDialogs* boxes = scripted.get();
     app = std::make_unique<Application>(std::move(scripted), std::make_unique<RecordingDesktop>(),
-                                        [] { return kNow; });
+                                        LocalClock{[] { return kNowLocal; }, [] { return kNow; }});
     app->createWindows();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Warning);
@@ -251,7 +250,7 @@ TEST_F(StartupTest, AFailedSkinWriteShowsOneWarningAndTheSkinStands) {
 
     app->mainWindow()->blueSkinAction->trigger();
     EXPECT_EQ(boxes->shown.size(), 2u);
-    EXPECT_EQ(app->state.flags.skinIndex, 2);
+    EXPECT_EQ(app->settings().values().flags.skinIndex, 2);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(2));
 }
 
@@ -262,7 +261,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
     scripted->answers = {Button::Ok};
     ScriptedDialogs* boxes = scripted.get();
     app = std::make_unique<Application>(std::move(scripted), std::make_unique<RecordingDesktop>(),
-                                        [] { return kNow; });
+                                        LocalClock{[] { return kNowLocal; }, [] { return kNow; }});
     app->createWindows();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text,
@@ -271,7 +270,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
                   "default settings and leaves that file as it is.");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
-    EXPECT_EQ(app->state.options.compareMode, CompareMode::NameCrc);
+    EXPECT_EQ(app->settings().values().options.compareMode, CompareMode::NameCrc);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
 
     // Neither a skin change nor the exit says more or touches the file.

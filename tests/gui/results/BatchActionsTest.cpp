@@ -83,7 +83,7 @@ TEST_F(BatchActionsTest, DeleteAsksEachCheckedShownRowAndSkipsCancelled) {
 TEST_F(BatchActionsTest, AFilterChangedDuringTheBatchAddsNoRow) {
     std::vector<DuplicateRow*> rows = fourChecked();
     rows[3]->listRow = -1; // hidden by the filter when the batch starts
-    boxes->whileShown = [this] { app->resultList().showAllRows(); }; // the filter is emptied
+    boxes->whileShown = [this] { app->results().showAllRows(); }; // the filter is emptied
     boxes->answers = {Button::YesToAll};
     app->resultActions().deleteChecked();
     EXPECT_EQ(boxes->shown.size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(BatchActionsTest, WithoutEligibleRowsNothingIsAskedAndOnlyTheHeaderLogged
     app->resultActions().moveCheckedToTrash();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n");
-    app->state.flags.logFileResolve = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = false; });
     fs::remove(dayFile());
     app->resultActions().deleteChecked();
     EXPECT_FALSE(exists(dayFile()));
@@ -181,7 +181,7 @@ TEST_F(BatchActionsTest, RecycleTrashesAndNumbersFailuresWithTheRest) {
 
 TEST_F(BatchActionsTest, RecycleNeverDeletesWhenNoTrashCanBeUsed) {
     std::vector<DuplicateRow*> rows = fourChecked();
-    app->state.flags.logFileResolve = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = false; });
     std::ofstream((root / "blocked").string()) << "";
     setenv("XDG_DATA_HOME", (root / "blocked" / "data").c_str(), 1);
     boxes->answers = {Button::YesToAll};
@@ -202,7 +202,7 @@ TEST_F(BatchActionsTest, MoveNumbersTakenNamesAndTheRowsShowThem) {
         check(*rec);
     }
     const std::string keep = (root / "keep").string();
-    app->state.flags.moveWithFolderStructure = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.moveWithFolderStructure = false; });
     boxes->answers = {Button::Yes, Button::Yes, Button::Yes};
     app->resultActions().moveCheckedToFolder(keep);
     for (const std::string& question : questions()) {
@@ -242,7 +242,7 @@ TEST_F(BatchActionsTest, StopDuringAMoveToAnotherFileSystemEndsTheBatchWithWhatW
     }
     const std::shared_ptr<Gate> gate = newGate();
     holdCopiesLargerThan(1 << 20, gate);
-    app->state.flags.moveWithFolderStructure = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.moveWithFolderStructure = false; });
     boxes->answers = {Button::YesToAll};
     const std::string keep = other->path() + "/keep";
     HeldFileAction watch(
@@ -257,7 +257,7 @@ TEST_F(BatchActionsTest, StopDuringAMoveToAnotherFileSystemEndsTheBatchWithWhatW
                                dir("a/small.bin") + "       Object directory:  " + keep +
                                "/small.bin\r\n";
     const auto asLeft = [&] {
-        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(app->busyState().busy());
         EXPECT_FALSE(progress().isVisible());
         EXPECT_EQ(questions().size(), 1u);
         EXPECT_EQ(small.state, RowState::MovedToFolder);
@@ -301,7 +301,7 @@ TEST_F(BatchActionsTest, AFolderSwappedForALinkWhileAskedLeadsNoBatchOutOfTheTre
         rows.push_back(&addFile(batch.folder + "/v.txt", "listed"));
     }
     listed();
-    app->state.flags.moveWithFolderStructure = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.moveWithFolderStructure = false; });
     for (size_t i = 0; i < std::size(batches); ++i) {
         SCOPED_TRACE(batches[i].folder);
         check(*rows[i]);
@@ -360,7 +360,8 @@ TEST_F(BatchActionsTest, MoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRowAsTh
         listed();
         check(x);
         check(y);
-        app->state.flags.moveWithFolderStructure = c.withStructure;
+        app->settings().change(
+            [&](StoredSettings& s) { s.flags.moveWithFolderStructure = c.withStructure; });
         boxes->shown.clear();
         fs::remove(dayFile());
         const std::string yMoved = withTrailingSlash(c.chosen) + "y.txt";
@@ -395,7 +396,7 @@ TEST_F(BatchActionsTest, MoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRowAsTh
 
 // On this file system and on another, where a move copies the file to a new inode.
 TEST_F(BatchActionsTest, AMovedRowShowsItsNumberedNameAndItsRecordLeadsToTheFileThere) {
-    app->state.flags.moveWithFolderStructure = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.moveWithFolderStructure = false; });
     for (const std::string& keep : moveTargets()) {
         SCOPED_TRACE(keep);
         DuplicateRow& rec = addFile("a/x.txt", "mine");
@@ -423,7 +424,7 @@ TEST_F(BatchActionsTest, MoveWithTheStructureRebuildsEachRowsFolder) {
     listed();
     check(rec);
     const std::string keep = (root / "keep").string();
-    app->state.flags.moveWithFolderStructure = true;
+    app->settings().change([&](StoredSettings& s) { s.flags.moveWithFolderStructure = true; });
     boxes->answers = {Button::Yes};
     app->resultActions().moveCheckedToFolder(keep + "/");
     const std::string folder = keep + dir("Music/Old/");
@@ -524,7 +525,7 @@ TEST_F(BatchActionsTest, ABatchWhoseLogCannotBeOpenedTouchesNothing) {
 TEST_F(BatchActionsTest, NoBatchStartsWhileAnotherOperationRuns) {
     std::vector<DuplicateRow*> rows = fourChecked();
     {
-        BusyGuard running(*app);
+        BusyGuard running(app->busyState());
         app->resultActions().deleteChecked();
         app->resultActions().moveCheckedToTrash();
         app->resultActions().moveCheckedToFolder((root / "keep").string());

@@ -1,6 +1,7 @@
 #include "gui/results/BatchMenus.h"
 
 #include "gui/main/MainWindow.h"
+#include "gui/platform/Artwork.h"
 #include "gui/results/RenamePrefixDialog.h"
 #include "gui/support/FileActionsFixture.h"
 #include "support/EnumPrinting.h"
@@ -89,8 +90,7 @@ TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
             if (items[i].picture < 0) {
                 EXPECT_TRUE(icon.isNull()) << items[i].name;
             } else {
-                const QPixmap& picture =
-                    find<ResultWindow>("resultWindow").stateImages[size_t(items[i].picture)];
+                const QPixmap picture = stateImage(static_cast<int>(items[i].picture));
                 EXPECT_EQ(icon.pixmap(16, 16).toImage(), picture.toImage()) << items[i].name;
             }
         }
@@ -164,23 +164,23 @@ TEST_F(BatchMenusTest, ResolveItemsRunTheBatches) {
     EXPECT_TRUE(exists(trashed("x.mp3")));
 
     // A cancelled folder choice moves nothing and keeps the flag.
-    app->state.flags.moveWithFolderStructure = true;
+    app->settings().change([&](StoredSettings& s) { s.flags.moveWithFolderStructure = true; });
     boxes->folders = {std::nullopt};
     batchMenus().moveToFolderAction->trigger();
-    EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
+    EXPECT_TRUE(app->settings().values().flags.moveWithFolderStructure);
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
 
     const std::string keep = (root / "keep").string();
     boxes->folders = {QString::fromStdString(keep)};
     boxes->answers = {Button::Yes};
     batchMenus().moveToFolderAction->trigger();
-    EXPECT_FALSE(app->state.flags.moveWithFolderStructure);
+    EXPECT_FALSE(app->settings().values().flags.moveWithFolderStructure);
     EXPECT_EQ(rows[2]->state, RowState::MovedToFolder);
     EXPECT_EQ(rows[2]->path(), keep + "/");
 
     boxes->folders = {QString::fromStdString(keep)};
     batchMenus().moveWithStructureAction->trigger();
-    EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
+    EXPECT_TRUE(app->settings().values().flags.moveWithFolderStructure);
 
     batchMenus().renameAction->trigger();
     EXPECT_TRUE(find<RenamePrefixDialog>("renamePrefixDialog").isVisible());
@@ -215,7 +215,7 @@ TEST_F(BatchMenusTest, TheMainWindowsButtonsOpenTheMenusBesideTheCursor) {
     batchMenus().resolveMenu->hide();
 
     // Not while another operation runs.
-    BusyGuard running(*app);
+    BusyGuard running(app->busyState());
     app->mainWindow()->batchSelectButton->click();
     app->mainWindow()->batchResolveButton->click();
     EXPECT_FALSE(batchMenus().checkMenu->isVisible());

@@ -36,11 +36,14 @@ std::vector<Slice> slicesOf(const QPieSeries* series) {
 
 class ChartTest : public AppFixture {
 protected:
+    // The rows of a scan that found these names; the charts count them.
     void addDuplicates(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
             addRow(name, "/d/");
         }
-        app->state.scan.counters.duplicateCount = static_cast<int64_t>(names.size());
+        ScanCounters counters;
+        counters.duplicateCount = static_cast<int64_t>(names.size());
+        takeRowsAsScanned(counters);
     }
     ScanChartWindow& charts() { return find<ScanChartWindow>("scanChartWindow"); }
 };
@@ -120,10 +123,10 @@ TEST_F(ChartTest, LegendShowsFileTypesAsTyped) {
 TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
     start();
     charts().setChart(1, 0, 1, 0);
-    ASSERT_TRUE(app->state.flags.showChart);
+    ASSERT_TRUE(app->settings().values().flags.showChart);
     charts().show(); // offscreen: shown, never activated
     charts().closeButton->click();
-    EXPECT_TRUE(app->state.flags.showChart);
+    EXPECT_TRUE(app->settings().values().flags.showChart);
 }
 
 TEST_F(ChartTest, CloseTakesTheHiddenCheckBoxIntoShowChart) {
@@ -134,9 +137,11 @@ TEST_F(ChartTest, CloseTakesTheHiddenCheckBoxIntoShowChart) {
     charts().onActivated();
     EXPECT_FALSE(charts().showChartsCheck->isVisible());
     EXPECT_TRUE(charts().showChartsCheck->isChecked());
-    app->state.flags.showChart = false; // turned off in the settings meanwhile
+    app->settings().change([&](StoredSettings& s) {
+        s.flags.showChart = false;
+    }); // turned off in the settings meanwhile
     charts().closeButton->click();
-    EXPECT_TRUE(app->state.flags.showChart);
+    EXPECT_TRUE(app->settings().values().flags.showChart);
     EXPECT_FALSE(charts().isVisible());
     EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
 }
@@ -189,15 +194,16 @@ TEST_F(ProgressTest, WindowAndHostTexts) {
 TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
     start();
     ProgressWindow& progress = find<ProgressWindow>("progressWindow");
-    app->state.scan.scanStopped = false;
+    int stops = 0;
+    QObject::connect(&app->busyState(), &BusyState::stopRequested, [&stops] { ++stops; });
+    app->checksumSlot().requestRaised = true;
     progress.show();
     progress.stopButton->click();
-    EXPECT_FALSE(app->state.crc.requestRaised);
-    EXPECT_TRUE(app->state.scan.scanStopped);
+    EXPECT_FALSE(app->checksumSlot().requestRaised);
+    EXPECT_EQ(stops, 1);
     EXPECT_FALSE(progress.isVisible());
-    progress.onStopClicked(); // twice is once
-    EXPECT_TRUE(app->state.scan.scanStopped);
-    EXPECT_FALSE(app->state.crc.requestRaised);
+    progress.stopButton->click(); // twice is once more, no harm
+    EXPECT_FALSE(app->checksumSlot().requestRaised);
     // Only Stop hides it: closing and Escape do not.
     progress.show();
     EXPECT_FALSE(progress.close());
@@ -216,7 +222,7 @@ TEST_F(ProgressTest, ComesBackAboveTheProgramsOtherWindowsWhileShown) {
     progress.installEventFilter(&counter);
     main.show();
     largest.show();
-    app->searchProgress().showSearch(QStringLiteral("Compare Mode : Size"));
+    find<ProgressWindow>("progressWindow").showSearch(QStringLiteral("Compare Mode : Size"));
     ASSERT_TRUE(processUntil([&] { return progress.isActiveWindow(); }));
     EXPECT_EQ(progress.parentWidget(), &main);
     EXPECT_EQ(progress.windowHandle()->transientParent(), main.windowHandle());
@@ -235,7 +241,7 @@ TEST_F(ProgressTest, ComesBackAboveTheProgramsOtherWindowsWhileShown) {
     EXPECT_EQ(counter.raises, beforeBox);
     box.hide();
 
-    app->searchProgress().hideSearch();
+    find<ProgressWindow>("progressWindow").hideSearch();
     ASSERT_TRUE(activate(largest));
     const int hidden = counter.raises;
     ASSERT_TRUE(activate(main));

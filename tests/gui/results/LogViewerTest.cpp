@@ -534,18 +534,18 @@ TEST_F(LogViewerTest, TheLatestDayUnreadableAtActivationWarnsOnce) {
 
 TEST_F(LogViewerTest, TheCheckBoxFollowsTheKeyboardAndActivationResetsIt) {
     startScripted();
-    app->state.flags.logFileResolve = true;
+    app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = true; });
     showWindow();
     EXPECT_TRUE(window().logFileActionsCheck->isChecked());
     window().logFileActionsCheck->setFocus();
     key(window().logFileActionsCheck, Qt::Key_Space);
     EXPECT_FALSE(window().logFileActionsCheck->isChecked());
-    EXPECT_FALSE(app->state.flags.logFileResolve);
+    EXPECT_FALSE(app->settings().values().flags.logFileResolve);
     key(window().logFileActionsCheck, Qt::Key_Space);
-    EXPECT_TRUE(app->state.flags.logFileResolve);
+    EXPECT_TRUE(app->settings().values().flags.logFileResolve);
 
     activateMainWindow();
-    app->state.flags.logFileResolve = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = false; });
     showWindow();
     EXPECT_FALSE(window().logFileActionsCheck->isChecked());
 }

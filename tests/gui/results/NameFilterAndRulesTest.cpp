@@ -1,5 +1,5 @@
 #include "gui/main/MainWindow.h"
-#include "gui/results/ResultList.h"
+#include "gui/platform/Artwork.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/support/AppFixture.h"
 
@@ -31,8 +31,7 @@ protected:
                                                           {"b2.mp3", 9}}) {
             addRow(name, "/music/", group);
         }
-        app->state.scan.counters.duplicateCount = 6;
-        app->resultList().showNewScanResult();
+        app->results().showNewScanResult();
         window().nameFilterEdit->show();
     }
 
@@ -50,8 +49,8 @@ protected:
     QImage stateImage(int row) {
         return model().index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
     }
-    QImage image(size_t picture) { return window().stateImages[picture].toImage(); }
-    DuplicateRow& rec(size_t i) { return *std::next(app->state.scan.duplicates.begin(), i); }
+    QImage image(size_t picture) { return ::stateImage(static_cast<int>(picture)).toImage(); }
+    DuplicateRow& rec(size_t i) { return *std::next(app->results().rows().begin(), i); }
     QString status() { return app->mainWindow()->statusText(); }
 
     void clickNameFilter() {
@@ -103,7 +102,7 @@ TEST_F(NameFilterAndRulesTest, ShownRowsNumberedAndGroupedAfresh) {
     EXPECT_EQ(rec(1).listRow, -1);
     EXPECT_EQ(rec(4).listRow, 1);
     // The row under a click is the shown row's record.
-    EXPECT_EQ(app->resultList().recordOfRow(1), &rec(4));
+    EXPECT_EQ(app->results().recordOfRow(1), &rec(4));
 
     edit().setText("zzz");
     EXPECT_EQ(model().rowCount(), 0);
@@ -129,7 +128,7 @@ TEST_F(NameFilterAndRulesTest, ClickIntoTheFilter) {
 
 TEST_F(NameFilterAndRulesTest, StatesSurviveHiding) {
     startWithRows();
-    app->resultList().checkAllButFirst();
+    app->results().checkAllButFirst();
     rec(3).state = RowState::Deleted; // c2.txt deleted while shown
     edit().setText("1.");
     EXPECT_EQ(shownNames(), (QStringList{"a1.mp3", "c1.txt", "b1.mp3"}));
@@ -145,33 +144,33 @@ TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
     edit().setText("?1");
     ASSERT_EQ(model().rowCount(), 3);
     EXPECT_EQ(stateImage(0), image(kEmptyBox)); // the model has this row's texts at hand now
-    app->resultList().checkAll();
+    app->results().checkAll();
     EXPECT_EQ(stateImage(0), image(kTickedBox));
     EXPECT_EQ(rec(1).state, RowState::Checked) << "hidden rows change too";
 
-    app->resultList().uncheckAll();
+    app->results().uncheckAll();
     EXPECT_EQ(stateImage(0), image(kEmptyBox));
-    app->resultList().invertChecks();
+    app->results().invertChecks();
     EXPECT_EQ(stateImage(0), image(kTickedBox));
-    app->resultList().checkAllButFirst();
+    app->results().checkAllButFirst();
     EXPECT_EQ(stateImage(0), image(kEmptyBox));
     EXPECT_EQ(rec(1).state, RowState::Checked);
 
     rec(0).modified = 10;
     rec(1).modified = 5;
-    app->resultList().checkOldest();
+    app->results().checkOldest();
     EXPECT_EQ(stateImage(0), image(kEmptyBox));
     EXPECT_EQ(rec(1).state, RowState::Checked) << "the hidden oldest row is checked";
-    app->resultList().checkNewest();
+    app->results().checkNewest();
     EXPECT_EQ(stateImage(0), image(kTickedBox));
     EXPECT_EQ(rec(1).state, RowState::Unchecked);
 }
 
 TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
     startWithRows();
-    BusyGuard operation(*app);
-    app->resultList().checkAll();
-    for (const DuplicateRow& r : app->state.scan.duplicates) {
+    BusyGuard operation(app->busyState());
+    app->results().checkAll();
+    for (const DuplicateRow& r : app->results().rows()) {
         EXPECT_EQ(r.state, RowState::Unchecked);
     }
 }
@@ -179,9 +178,9 @@ TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
 TEST_F(NameFilterAndRulesTest, RulesOnAnEmptyList) {
     start();
     app->mainWindow()->show();
-    app->resultList().checkAll();
-    app->resultList().checkAllButFirst();
-    app->resultList().checkOldest();
+    app->results().checkAll();
+    app->results().checkAllButFirst();
+    app->results().checkOldest();
     EXPECT_EQ(model().rowCount(), 0);
 }
 

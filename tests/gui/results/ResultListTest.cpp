@@ -1,7 +1,7 @@
-#include "gui/results/ResultList.h"
 
 #include "core/platform/DosDateTime.h"
 #include "gui/main/MainWindow.h"
+#include "gui/platform/Artwork.h"
 #include "gui/platform/LocaleText.h"
 #include "gui/results/ResultModel.h"
 #include "gui/results/ResultWindow.h"
@@ -50,9 +50,8 @@ protected:
         add("<b>a\xff.txt", other, 1536, dos(2023, 6, 15, 0, 0, 0), 7);
         add("b.doc", folder, 10, (13 << 21) | (1 << 16), 2);
         add("c.doc", other, 10, dos(2020, 2, 29, 23, 59, 58), 2);
-        app->state.scan.duplicates.setGroupCrc(2, 4294967295);
-        app->state.scan.counters.duplicateCount = 4;
-        app->resultList().showNewScanResult();
+        app->results().rows().setGroupCrc(2, 4294967295);
+        app->results().showNewScanResult();
     }
 
     ResultWindow& window() { return find<ResultWindow>("resultWindow"); }
@@ -60,7 +59,7 @@ protected:
     QString text(int row, int column) {
         return list().model()->index(row, column).data().toString();
     }
-    DuplicateRow& record(int row) { return *app->resultList().recordOfRow(row); }
+    DuplicateRow& record(int row) { return *app->results().recordOfRow(row); }
 
     void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton) {
         QWidget* viewport = list().viewport();
@@ -106,9 +105,9 @@ TEST_F(ResultListTest, EachStateShowsItsPicture) {
     };
     for (const auto& [state, picture] : pictures) {
         record(0).state = state;
-        app->resultList().showAllRows();
+        app->results().showAllRows();
         EXPECT_EQ(list().model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
-                  window().stateImages[picture].toImage())
+                  stateImage(picture).toImage())
             << static_cast<int>(state);
     }
 }
@@ -118,8 +117,7 @@ TEST_F(ResultListTest, RenumberingKeepsStatesAndFollowsTheList) {
     record(3).state = RowState::Deleted;
     record(0).state = RowState::Checked;
     addRow("e.txt", "/d/", 9);
-    app->state.scan.counters.duplicateCount = 5;
-    app->resultList().showAllRows();
+    app->results().showAllRows();
     EXPECT_EQ(text(2, 1), "b.doc");
     EXPECT_EQ(text(4, 0), "3");
     EXPECT_EQ(text(4, 1), "e.txt");
@@ -141,13 +139,13 @@ TEST_F(ResultListTest, RowTexts) {
     EXPECT_EQ(text(1, 2), QString::fromUtf8("/data/\xEF\xBF\xBD old/"));
     EXPECT_EQ(text(1, 4), "15/06/2023") << "midnight shows the date alone";
     // A line break in a name shows instead of cutting the name short.
-    app->state.scan.duplicates.setName(record(2), "new\nname.doc");
-    EXPECT_EQ(window().model->index(2, 1).data().toString(), "new<U+000A>name.doc");
+    app->results().rows().setName(record(2), "new\nname.doc");
+    EXPECT_EQ(window().resultView->model()->index(2, 1).data().toString(), "new<U+000A>name.doc");
     EXPECT_EQ(text(2, 3), "10 Byte ");
     EXPECT_EQ(text(2, 4), "") << "no valid DOS date-time";
     EXPECT_EQ(text(2, 5), "4294967295");
     EXPECT_EQ(text(3, 5), "4294967295");
-    app->state.scan.duplicates.setGroupCrc(7, 0);
+    app->results().rows().setGroupCrc(7, 0);
     EXPECT_EQ(text(0, 5), "0") << "a checksum of 0 is shown, not taken for none";
     EXPECT_EQ(text(3, 4), "29/02/2020 23:59:58");
     EXPECT_EQ(text(0, 6), "");
@@ -162,9 +160,8 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
     auto tags = std::make_shared<const Mp3Tags>(Mp3Tags{"Title", "Artist", "Album"});
     DuplicateRow& rec = addRow("x.mp3", "/m/");
     rec.size = 1152;
-    app->state.scan.duplicates.setTags(rec, tags);
-    app->state.scan.counters.duplicateCount = 1;
-    app->resultList().showNewScanResult();
+    app->results().rows().setTags(rec, tags);
+    app->results().showNewScanResult();
     EXPECT_EQ(text(0, 3), "1,13 KB ");
     EXPECT_EQ(text(0, 6), "Title");
     EXPECT_EQ(text(0, 7), "Artist");
@@ -183,7 +180,7 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     EXPECT_EQ(record(1).state, RowState::Unchecked);
     EXPECT_FALSE(record(1).checked());
     EXPECT_EQ(list().model()->index(1, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
-              window().stateImages[0].toImage());
+              stateImage(0).toImage());
 
     const struct {
         QPoint press;
@@ -210,7 +207,7 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
 
 TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
     startWithRows();
-    BusyGuard operation(*app);
+    BusyGuard operation(app->busyState());
     click(onStateImage(0));
     EXPECT_EQ(record(0).state, RowState::Unchecked);
 }
@@ -218,7 +215,7 @@ TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
 TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
     startWithRows();
     record(0).state = RowState::Renamed;
-    app->state.scan.duplicates.setName(record(0), "renamed.txt");
+    app->results().rows().setName(record(0), "renamed.txt");
     record(1).state = RowState::Deleted;
     record(2).state = RowState::MovedToTrash;
     for (int row : {0, 1, 2, 3}) {

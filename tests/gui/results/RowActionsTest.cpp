@@ -1,4 +1,5 @@
 #include "gui/main/MainWindow.h"
+#include "gui/platform/Artwork.h"
 #include "gui/support/FileActionsFixture.h"
 #include "gui/support/HeldFileAction.h"
 
@@ -41,12 +42,10 @@ TEST_F(RowActionsTest, MenuItemsCaptionsAndIcons) {
         EXPECT_EQ(item.action->objectName(), item.name);
         EXPECT_EQ(item.action->text(), item.caption);
         EXPECT_TRUE(item.action->isEnabled()) << item.name;
-        EXPECT_EQ(item.action->icon().pixmap(16, 16).toImage(),
-                  window().stateImages[item.picture].toImage())
+        EXPECT_EQ(item.action->icon().pixmap(16, 16).toImage(), stateImage(item.picture).toImage())
             << item.name;
     }
-    EXPECT_EQ(window().openFolderAction->icon().pixmap(16, 16).toImage(),
-              window().stateImages[4].toImage());
+    EXPECT_EQ(window().openFolderAction->icon().pixmap(16, 16).toImage(), stateImage(4).toImage());
 }
 
 TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
@@ -131,7 +130,7 @@ TEST_F(RowActionsTest, RecycleSendsTheFileToTheTrash) {
 TEST_F(RowActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
     DuplicateRow& rec = addFile("a.txt", "content");
     listed();
-    app->state.flags.logFileResolve = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = false; });
     // No trash can be made where the data folder should be.
     std::ofstream((root / "blocked").string()) << "";
     setenv("XDG_DATA_HOME", (root / "blocked" / "data").c_str(), 1);
@@ -228,7 +227,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     EXPECT_FALSE(exists(dir("Music/Old/a.mp3")));
     EXPECT_EQ(plain.path(), keep + "/");
     EXPECT_EQ(plain.state, RowState::MovedToFolder);
-    EXPECT_FALSE(app->state.flags.moveWithFolderStructure);
+    EXPECT_FALSE(app->settings().values().flags.moveWithFolderStructure);
 
     // With the structure, the row's whole folder path is rebuilt below the chosen folder.
     select(kept);
@@ -239,7 +238,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     EXPECT_EQ(readWholeFile(rebuilt + "a.mp3"), "one");
     EXPECT_EQ(kept.path(), rebuilt);
     EXPECT_EQ(kept.state, RowState::MovedToFolder);
-    EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
+    EXPECT_TRUE(app->settings().values().flags.moveWithFolderStructure);
     EXPECT_EQ(log(), "Sorrelwick Action:Change file directory  Source Directory: " +
                          dir("Music/Old/a.mp3") + "  Object Directory: " + keep +
                          "/a.mp3(09:30:05)\r\n1 Change file directory:   Source Directory:  " +
@@ -306,7 +305,7 @@ TEST_F(RowActionsTest, CancelledFolderBrowserMovesNothingButSetsTheStructureFlag
     select(rec);
     boxes->folders = {std::nullopt};
     window().moveWithStructureAction->trigger();
-    EXPECT_TRUE(app->state.flags.moveWithFolderStructure);
+    EXPECT_TRUE(app->settings().values().flags.moveWithFolderStructure);
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(rec.state, RowState::Unchecked);
 }
@@ -353,7 +352,7 @@ TEST_F(RowActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWas) {
     EXPECT_EQ(held.counts, "Copied 25 %");
     EXPECT_EQ(held.percent, 25);
     const auto asBefore = [&] {
-        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(app->busyState().busy());
         EXPECT_FALSE(progress().isVisible());
         EXPECT_TRUE(window().moveToFolderAction->isEnabled());
         EXPECT_EQ(rec.state, RowState::Unchecked);
@@ -388,7 +387,7 @@ TEST_F(RowActionsTest, AMoveThatCannotGoOnSaysWhyAndLeavesAllAsItWas) {
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].text.toStdString(), "Could not move " + dir("a.bin") + " to " + keep +
                                                       "/a.bin: there is not enough memory.");
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     EXPECT_EQ(rec.state, RowState::Unchecked);
     EXPECT_TRUE(readWholeFile(dir("a.bin")) == content);
     EXPECT_TRUE(namesIn(other->path()).empty());
@@ -554,7 +553,7 @@ TEST_F(RowActionsTest, NothingStartsWhileAnotherOperationRuns) {
     DuplicateRow& rec = addFile("a.txt", "x");
     listed();
     select(rec);
-    BusyGuard running(*app);
+    BusyGuard running(app->busyState());
     for (QAction* action :
          {window().deleteAction, window().moveToTrashAction, window().renameAction,
           window().moveToFolderAction, window().moveWithStructureAction}) {

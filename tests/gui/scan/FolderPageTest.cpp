@@ -130,8 +130,9 @@ TEST_F(FolderPageTest, DialogPageAndControls) {
 }
 
 TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
-    app->state.options.compareMode = CompareMode::CrcSampling;
-    app->state.options.scanSpeed = ScanSpeed::Slow;
+    app->settings().change(
+        [&](StoredSettings& s) { s.options.compareMode = CompareMode::CrcSampling; });
+    app->settings().change([&](StoredSettings& s) { s.options.scanSpeed = ScanSpeed::Slow; });
     openFolderPage();
     EXPECT_EQ(page().compareModeCombo->currentIndex(), 4);
     EXPECT_EQ(page().speedSlider->value(), 0);
@@ -140,14 +141,15 @@ TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
     // A choice changes the option at once.
     page().compareModeCombo->setCurrentIndex(6);
     emit page().compareModeCombo->activated(6);
-    EXPECT_EQ(app->state.options.compareMode, CompareMode::Mp3Tag);
+    EXPECT_EQ(app->settings().values().options.compareMode, CompareMode::Mp3Tag);
     page().speedSlider->setValue(1);
-    EXPECT_EQ(app->state.options.scanSpeed, ScanSpeed::Middle);
+    EXPECT_EQ(app->settings().values().options.scanSpeed, ScanSpeed::Middle);
 
     page().cancelButton->click();
     EXPECT_FALSE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
     activateMainWindow();
-    app->state.options.compareMode = CompareMode::NameSize;
+    app->settings().change(
+        [&](StoredSettings& s) { s.options.compareMode = CompareMode::NameSize; });
     app->mainWindow()->findDuplicatesAction->trigger();
     ASSERT_TRUE(processUntil(
         [this] { return find<ScanFoldersDialog>("scanFoldersDialog").isActiveWindow(); }));

@@ -1,6 +1,5 @@
 #include "gui/scan/ScanDriver.h"
 
-#include "gui/results/ResultList.h"
 #include "gui/results/ResultModel.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/results/ScanChartWindow.h"
@@ -88,7 +87,7 @@ protected:
             .value<QBrush>()
             .color();
     }
-    const ScanCounters& counters() { return app->state.scan.counters; }
+    const ScanCounters& counters() { return app->results().counters(); }
 
     std::vector<const QWidget*> scanCommands() {
         return {main().findDuplicatesButton,
@@ -122,7 +121,7 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     // What the windows show while the walk runs.
     startScan(CompareMode::Crc);
     {
-        EXPECT_TRUE(app->busy());
+        EXPECT_TRUE(app->busyState().busy());
         EXPECT_FALSE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
         EXPECT_TRUE(find<ProgressWindow>("progressWindow").isVisible());
         EXPECT_EQ(find<ProgressWindow>("progressWindow").modeLabel->text(),
@@ -144,10 +143,10 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     }
     ASSERT_TRUE(waitUntilIdle());
 
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
     EXPECT_FALSE(app->scanDriver().elapsedTimer->isActive());
-    EXPECT_EQ(app->state.options.compareMode, CompareMode::Crc);
+    EXPECT_EQ(app->settings().values().options.compareMode, CompareMode::Crc);
     EXPECT_EQ(counters().scannedCount, 6);
     EXPECT_EQ(counters().bytesSeen, 50);
     EXPECT_EQ(counters().duplicateSize, 27);
@@ -194,7 +193,7 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     scan(CompareMode::Crc);
     ASSERT_EQ(result().resultView->model()->rowCount(), 2);
     EXPECT_EQ(main().statusText(), "2 Objects");
-    EXPECT_EQ(app->state.scan.duplicates.size(), 2u);
+    EXPECT_EQ(app->results().rows().size(), 2u);
 }
 
 TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
@@ -210,15 +209,14 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     // The stop comes while the walk waits to enter the second subfolder of A.
     const std::shared_ptr<Gate> gate = holdBeforeFolder(3);
     int finished = 0;
-    QObject::connect(app.get(), &Application::scanFinished, [&finished] { ++finished; });
+    QObject::connect(&app->results(), &ResultModel::scanFinished, [&finished] { ++finished; });
     startScan(CompareMode::Size);
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     progress().stopButton->click();
-    EXPECT_FALSE(app->busy());
-    EXPECT_TRUE(app->state.scan.scanStopped);
+    EXPECT_FALSE(app->busyState().busy());
     EXPECT_EQ(counters().scannedCount, 40);
     EXPECT_EQ(counters().groupCount, 1);
-    for (const DuplicateRow& rec : app->state.scan.duplicates) {
+    for (const DuplicateRow& rec : app->results().rows()) {
         EXPECT_TRUE(rec.path().starts_with(dir("A/s"))) << rec.path();
     }
     EXPECT_EQ(result().scanSummaryLabel->text(),
@@ -275,11 +273,11 @@ TEST_F(ScanDriverTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     ticker.start();
     ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
     EXPECT_LT(longestGap, 1000);
-    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
 
     progress().stopButton->click();
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     EXPECT_FALSE(progress().isVisible());
     EXPECT_EQ(result().resultView->model()->rowCount(), 2);
     EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
@@ -292,7 +290,7 @@ TEST_F(ScanDriverTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     QCoreApplication::processEvents();
     EXPECT_EQ(result().resultView->model()->rowCount(), 2);
     EXPECT_EQ(counters().scannedCount, 2);
-    for (const DuplicateRow& rec : app->state.scan.duplicates) {
+    for (const DuplicateRow& rec : app->results().rows()) {
         EXPECT_TRUE(rec.path().starts_with(dir("A/"))) << rec.path();
     }
 }
@@ -332,7 +330,7 @@ TEST_F(ScanDriverTest, AScanThatCannotGoOnListsWhatItFoundAndSaysWhy) {
     scan(CompareMode::Name);
     EXPECT_EQ(counters().scannedCount, 2);
     EXPECT_EQ(result().resultView->model()->rowCount(), 2);
-    for (const DuplicateRow& rec : app->state.scan.duplicates) {
+    for (const DuplicateRow& rec : app->results().rows()) {
         EXPECT_TRUE(rec.path().starts_with(dir("A/"))) << rec.path();
     }
     ASSERT_EQ(boxes->shown.size(), 1u);
@@ -341,7 +339,7 @@ TEST_F(ScanDriverTest, AScanThatCannotGoOnListsWhatItFoundAndSaysWhy) {
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     for (const QWidget* command : scanCommands()) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     }
@@ -369,7 +367,7 @@ TEST_F(ScanDriverTest, ListedFoldersAreWalkedOnceByWholeComponents) {
 TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     write("h/.hidden", "1");
     write("h/shown", "2");
-    ASSERT_TRUE(app->state.options.skipHiddenFiles);
+    ASSERT_TRUE(app->settings().values().options.skipHiddenFiles);
     openFolderPage();
     list({dir("h")});
     scan(CompareMode::Size);
@@ -384,7 +382,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     openFolderPage();
     scan(CompareMode::Size);
     EXPECT_EQ(counters().scannedCount, 1);
-    EXPECT_TRUE(app->state.options.skipHiddenFiles);
+    EXPECT_TRUE(app->settings().values().options.skipHiddenFiles);
 
     // Left unticked in an open dialog, unsaved: still the saved option.
     activateMainWindow();
@@ -404,7 +402,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     openFolderPage();
     scan(CompareMode::Size);
     EXPECT_EQ(counters().scannedCount, 2);
-    EXPECT_FALSE(app->state.options.skipHiddenFiles);
+    EXPECT_FALSE(app->settings().values().options.skipHiddenFiles);
 }
 
 TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
@@ -419,11 +417,11 @@ TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
     EXPECT_FALSE(settings().saveButton->isEnabled());
     settings().skipHiddenFilesCheck->setChecked(false);
     settings().onSaveClicked(); // as a shortcut would, past the disabled button
-    app->state.options.compareMode = CompareMode::Name;
+    app->settings().change([&](StoredSettings& s) { s.options.compareMode = CompareMode::Name; });
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(settings().saveButton->isEnabled());
     EXPECT_TRUE(settings().isVisible()) << "a refused Save leaves the dialog open";
-    EXPECT_TRUE(app->state.options.skipHiddenFiles);
+    EXPECT_TRUE(app->settings().values().options.skipHiddenFiles);
     // The walk kept to the options it started with.
     EXPECT_EQ(counters().scannedCount, 2);
     EXPECT_EQ(counters().duplicateCount, 0);
@@ -445,14 +443,14 @@ TEST_F(ScanDriverTest, ADroppedLinkToAFolderIsScannedThroughTheLink) {
 TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
     write("u/a", "1");
     write("u/b", "22");
-    app->state.flags.showChart = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.showChart = false; });
     openFolderPage();
     list({dir("u")});
     startScan(CompareMode::CrcSampling, ScanSpeed::Fast);
     EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : CRC Sampling    Scan Speed : Fast");
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(app->state.options.compareMode, CompareMode::CrcSampling);
-    EXPECT_EQ(app->state.options.scanSpeed, ScanSpeed::Fast);
+    EXPECT_EQ(app->settings().values().options.compareMode, CompareMode::CrcSampling);
+    EXPECT_EQ(app->settings().values().options.scanSpeed, ScanSpeed::Fast);
     EXPECT_EQ(result().scanSummaryLabel->text(),
               "Compare Mode: CRC Sampling         Scanned Files: 2      "
               "Duplicate Files: 0      Groups: 0");
@@ -470,7 +468,7 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
     startScan(CompareMode::NameSize, ScanSpeed::Slow);
     EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : Name+Size    Scan Speed : Slow");
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(app->state.options.scanSpeed, ScanSpeed::Slow);
+    EXPECT_EQ(app->settings().values().options.scanSpeed, ScanSpeed::Slow);
 }
 
 TEST_F(ScanDriverTest, NoScanWhileAnotherLongOperationRuns) {
@@ -478,7 +476,7 @@ TEST_F(ScanDriverTest, NoScanWhileAnotherLongOperationRuns) {
     openFolderPage();
     list({dir("u")});
     {
-        BusyGuard other(*app);
+        BusyGuard other(app->busyState());
         page().scanButton->click();
     }
     EXPECT_TRUE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
@@ -498,11 +496,10 @@ TEST_F(ScanDriverTest, ExitConfirmedDuringAScanEndsTheScanAndThenTheProgram) {
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     boxes->answers = {Button::Yes};
     main().close();
-    EXPECT_TRUE(app->state.scan.scanStopped);
     EXPECT_EQ(counters().filesSeen, 1);
     EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
     EXPECT_TRUE(processUntil([this] { return !main().isVisible(); }));
-    EXPECT_EQ(app->checksumWorker, nullptr);
+    EXPECT_EQ(app->checksumWorker(), nullptr);
     EXPECT_EQ(stored("cmpMode"), "6");
 }
 

@@ -3,8 +3,10 @@
 #include "core/settings/IniFile.h"
 #include "gui/main/Application.h"
 #include "gui/main/MainWindow.h"
+#include "gui/results/ResultModel.h"
 #include "gui/support/Gate.h"
 #include "gui/support/TestDoubles.h"
+#include "gui/upgrade/UpgradeCheck.h"
 #include "gui/upgrade/UpgradeClient.h"
 #include "support/EnumPrinting.h"
 
@@ -55,10 +57,10 @@ protected:
         dialogs = scripted.get();
         desktop = recording.get();
         app = std::make_unique<Application>(
-            std::move(scripted), std::move(recording), [] { return kNow; },
-            [] { return kNowLocal; });
+            std::move(scripted), std::move(recording),
+            LocalClock{[] { return kNowLocal; }, [] { return kNow; }});
         // The check a second after the first show must not go out to the network.
-        app->upgradeClient->setServerAddress(QStringLiteral("https://127.0.0.1:1"));
+        app->upgradeClient().setServerAddress(QStringLiteral("https://127.0.0.1:1"));
         app->createWindows();
     }
 
@@ -71,9 +73,9 @@ protected:
     void store(const std::string& key, const std::string& value) { store(key, key, value); }
     // Once the program runs, through its own settings object: it reads the file only at start.
     void store(const std::string& section, const std::string& key, const std::string& value) {
-        if (app && app->iniFile) {
-            app->iniFile->writeString(section, key, value);
-            app->iniFile->updateFile();
+        if (app && app->mainWindow()) {
+            app->settings().file().writeString(section, key, value);
+            app->settings().file().updateFile();
             return;
         }
         IniFile ini(settingsPath());
@@ -83,9 +85,15 @@ protected:
 
     // Appends a duplicate row, listed by its own folder; the caller sets any further fields.
     DuplicateRow& addRow(const std::string& name, const std::string& folder, int64_t groupNum = 0) {
-        DuplicateRow& rec = app->state.scan.duplicates.push_back(folder, name, folder.size());
+        DuplicateRow& rec = app->results().rows().push_back(folder, name, folder.size());
         rec.groupId = groupNum;
         return rec;
+    }
+
+    // The rows added so far become a scan's result, with these counters.
+    void takeRowsAsScanned(const ScanCounters& counters) {
+        DuplicateList rows = std::move(app->results().rows());
+        app->results().takeScan(std::move(rows), counters, QString());
     }
 
     // A window of the program by its object name; the main window owns them all.
@@ -108,7 +116,7 @@ protected:
 
     // Runs the event loop until no long operation runs; a slow machine may take its time.
     [[nodiscard]] bool waitUntilIdle() {
-        return processUntil([this] { return !app->busy(); }, 120000);
+        return processUntil([this] { return !app->busyState().busy(); }, 120000);
     }
     // Until every thread of long work has ended, those let go included.
     [[nodiscard]] bool waitForWorkThreads() {

@@ -3,7 +3,6 @@
 #include "core/platform/DosDateTime.h"
 #include "core/results/ActionLogFolder.h"
 #include "gui/results/ResultActions.h"
-#include "gui/results/ResultList.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/scan/ProgressWindow.h"
 #include "gui/support/WindowsFixture.h"
@@ -27,7 +26,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         startScripted();
         std::filesystem::create_directories(actionLogFolder());
-        app->state.flags.logFileResolve = true;
+        app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = true; });
     }
     void TearDown() override {
         QLocale::setDefault(QLocale::system());
@@ -45,7 +44,7 @@ protected:
         struct stat st {};
         EXPECT_EQ(lstat(path.c_str(), &st), 0);
         const size_t slash = path.rfind('/');
-        DuplicateList& list = app->state.scan.duplicates;
+        DuplicateList& list = app->results().rows();
         DuplicateRow& rec =
             list.push_back(path.substr(0, slash + 1), path.substr(slash + 1), dir("").size());
         rec.groupId = group;
@@ -56,11 +55,7 @@ protected:
         return rec;
     }
     // Numbers the rows as the end of a scan does.
-    void listed() {
-        app->state.scan.counters.duplicateCount =
-            static_cast<int64_t>(app->state.scan.duplicates.size());
-        app->resultList().showNewScanResult();
-    }
+    void listed() { app->results().showNewScanResult(); }
     void check(DuplicateRow& rec) { rec.state = RowState::Checked; }
     void select(const DuplicateRow& rec) {
         window().resultView->selectRow(static_cast<int>(rec.listRow));

@@ -117,7 +117,7 @@ protected:
                 t.addFolderButton, t.clearButton,      t.folderView,        t.startButton};
     }
     void expectIdle() {
-        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(app->busyState().busy());
         EXPECT_FALSE(progress().isVisible());
         EXPECT_EQ(tool().progressBar->value(), 0);
         for (const QWidget* control : searchControls()) {
@@ -231,7 +231,7 @@ TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
     for (const auto& [mode, expected] : cases) {
         SCOPED_TRACE(mode);
         startSearch(mode);
-        EXPECT_TRUE(app->busy());
+        EXPECT_TRUE(app->busyState().busy());
         EXPECT_TRUE(progress().isVisible());
         for (const QWidget* control : searchControls()) {
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
@@ -405,7 +405,7 @@ TEST_F(CopySearchWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     ticker.start();
     ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
     EXPECT_LT(longestGap, 1000);
-    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
 
     progress().stopButton->click();
@@ -441,7 +441,7 @@ TEST_F(CopySearchWindowTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
     files->whileShown = [&] {
         held = true;
         EXPECT_EQ(hits(), (std::vector<std::string>{"a/target"}));
-        EXPECT_TRUE(app->busy());
+        EXPECT_TRUE(app->busyState().busy());
         EXPECT_TRUE(progress().isVisible());
         EXPECT_FALSE(cListed.load()) << "the search waits for the answer";
     };
@@ -597,11 +597,11 @@ TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
     find<ScanChartWindow>("scanChartWindow").show();
     find<CrcCompareWindow>("crcCompareWindow").firstFileEdit->setPath(dir("t/target"));
     find<CrcCompareWindow>("crcCompareWindow").secondFileEdit->setPath(dir("a/copy"));
-    const uint64_t jobsBefore = app->state.crc.jobId;
+    const uint64_t jobsBefore = app->checksumSlot().jobId;
     const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("a/copy"));
     startSearch(CopySearchMode::Crc);
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
-    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(app->busyState().busy());
     // Neither the compare tool nor a second search starts inside this one.
     find<CrcCompareWindow>("crcCompareWindow").compareButton->click();
     tool().onStartClicked();
@@ -610,7 +610,7 @@ TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
     EXPECT_TRUE(progress().isVisible());
     gate->open();
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(app->state.crc.jobId - jobsBefore, 2u); // the target and the one copy
+    EXPECT_EQ(app->checksumSlot().jobId - jobsBefore, 2u); // the target and the one copy
     EXPECT_TRUE(boxTexts().isEmpty());
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy"}));
     expectIdle();
@@ -632,8 +632,8 @@ TEST_F(CopySearchWindowTest, AnExitConfirmedDuringASearchEndsItAndTheProgram) {
     app->mainWindow()->close();
     EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(app->checksumWorker, nullptr);
-    EXPECT_FALSE(app->busy());
+    EXPECT_EQ(app->checksumWorker(), nullptr);
+    EXPECT_FALSE(app->busyState().busy());
     EXPECT_FALSE(progress().isVisible());
     // The thread let go finds nothing more that is shown.
     release(*gate);

@@ -42,7 +42,7 @@ protected:
     }
 
     CrcCompareWindow& tool() { return find<CrcCompareWindow>("crcCompareWindow"); }
-    uint64_t jobs() const { return app->state.crc.jobId; }
+    uint64_t jobs() const { return app->checksumSlot().jobId; }
 
     // Compares two files and returns the one message shown.
     QString compare(const std::string& path1, const std::string& path2) {
@@ -76,7 +76,7 @@ protected:
     }
     void expectComparing() {
         CrcCompareWindow& t = tool();
-        EXPECT_TRUE(app->busy());
+        EXPECT_TRUE(app->busyState().busy());
         EXPECT_FALSE(app->mainWindow()->findDuplicatesButton->isEnabled());
         EXPECT_FALSE(t.compareButton->isEnabled());
         EXPECT_TRUE(t.stopButton->isEnabled());
@@ -89,7 +89,7 @@ protected:
     }
     void expectIdle() {
         CrcCompareWindow& t = tool();
-        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(app->busyState().busy());
         for (const QWidget* w : std::initializer_list<const QWidget*>{
                  t.firstFileEdit, t.secondFileEdit, t.firstFileBrowseButton,
                  t.secondFileBrowseButton, t.compareButton,
@@ -156,7 +156,7 @@ TEST_F(CrcCompareWindowTest, TheFilesAreLookedAtOffTheGuiThread) {
     tool().secondFileEdit->setPath(dir("missing"));
     files->answers = {Button::Ok};
     tool().compareButton->click();
-    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(tool().stopButton->isEnabled());
     EXPECT_TRUE(files->shown.empty());
     ASSERT_TRUE(waitUntilIdle());
@@ -278,8 +278,8 @@ TEST_F(CrcCompareWindowTest, AnExitConfirmedDuringACompareEndsItWithoutAResult) 
     files->answers = {Button::Yes};
     app->mainWindow()->close();
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(app->busy());
-    EXPECT_EQ(app->checksumWorker, nullptr);
+    EXPECT_FALSE(app->busyState().busy());
+    EXPECT_EQ(app->checksumWorker(), nullptr);
     gate->open();
     ASSERT_TRUE(waitForWorkThreads());
     QCoreApplication::processEvents();
@@ -355,7 +355,7 @@ TEST_F(CrcCompareWindowTest, ACompareDoesNotStartInsideAnotherOperation) {
     tool().firstFileEdit->setPath(dir("a"));
     tool().secondFileEdit->setPath(dir("a"));
     {
-        BusyGuard other(*app);
+        BusyGuard other(app->busyState());
         tool().compareButton->click();
     }
     EXPECT_TRUE(files->shown.empty());

@@ -85,7 +85,7 @@ TEST_F(FileTypesDialogTest, AddNewTypeChecksWhatWasTypedAndSavesAtOnce) {
     EXPECT_EQ(typeKey("Default"), "NO");
     EXPECT_EQ(typeKey("VideoFileStr"), ".mpg|.mpeg|.avi|.rm|.rmvb|.mov|.wmv|.asf|.3gp|.mkv|");
     EXPECT_EQ(typeKey("DocumentFileStr"), ".doc|.txt|.xls|.pdf|.ppt|.rtf|");
-    EXPECT_EQ(app->state.typeLists.videoTypes, typeKey("VideoFileStr"));
+    EXPECT_EQ(app->settings().typeLists().videoTypes, typeKey("VideoFileStr"));
 
     add(3, QString(".MKV")); // letter case counts
     EXPECT_EQ(captions(editor().videosList).back(), ".MKV");
@@ -154,7 +154,7 @@ TEST_F(FileTypesDialogTest, EditedListsComeBackAtTheNextStart) {
     openEditor();
     // A blank ends an extension when the list is read back.
     EXPECT_EQ(captions(editor().userDefinedList), (QStringList{".my", "ext", ".iso"}));
-    EXPECT_EQ(app->state.typeLists.userDefinedTypes, ".my ext|.iso|");
+    EXPECT_EQ(app->settings().typeLists().userDefinedTypes, ".my ext|.iso|");
 }
 
 TEST_F(FileTypesDialogTest, ASettingsFileThatCannotBeWrittenGivesOneMessage) {

@@ -138,7 +138,7 @@ TEST_F(LargestActionsTest, RowRecycleMovesTheFileToTheTrash) {
 TEST_F(LargestActionsTest, WithLoggingOffNoDayFileIsMade) {
     store("Log100Resolution", "false");
     listFiles({{"big.dat", 300}, {"mid.dat", 200}});
-    EXPECT_FALSE(app->state.flags.logFileResolve);
+    EXPECT_FALSE(app->settings().values().flags.logFileResolve);
     select(0);
     boxes->answers = {Button::Yes};
     window().onDeleteRowTriggered();
@@ -377,7 +377,7 @@ TEST_F(LargestActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWa
                  {"checked rows", &LargestFilesWindow::onMoveCheckedClicked,
                   "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"}};
     const auto asBefore = [&](const std::string& logged) {
-        EXPECT_FALSE(app->busy());
+        EXPECT_FALSE(app->busyState().busy());
         EXPECT_FALSE(progress().isVisible());
         ASSERT_EQ(rowCount(), 1);
         EXPECT_EQ(path(0), dir("big.bin"));
@@ -543,7 +543,7 @@ TEST_F(LargestActionsTest, RowActionsNeedASelectedRowAndAnIdleProgram) {
     window().onMoveRowTriggered();
     select(0);
     {
-        BusyGuard operation(*app);
+        BusyGuard operation(app->busyState());
         window().onDeleteRowTriggered();
         window().onDeleteCheckedTriggered();
     }

@@ -194,9 +194,10 @@ TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
     write("empty.txt", "");
     write(".cache/huge.bin", std::string(9000, 'x'));
     startScripted();
-    app->state.flags.logFileResolve = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = false; });
     openWindow();
-    EXPECT_TRUE(app->state.flags.logFileResolve); // no Log100Resolution key: logging on
+    EXPECT_TRUE(
+        app->settings().values().flags.logFileResolve); // no Log100Resolution key: logging on
     scanTree();
 
     EXPECT_EQ(boxes->browserTitles,
@@ -215,7 +216,7 @@ TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     EXPECT_FALSE(progress().isVisible());
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     ASSERT_TRUE(charts().isVisible());
     // The count pie's legend lists the smaller slice first: its series runs that way round
     // and is drawn counter-clockwise, so that the pie still shows the larger slice first.
@@ -329,12 +330,12 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
     const std::shared_ptr<Gate> gate = holdBeforeFolder(3);
     startScan();
     ASSERT_TRUE(untilHeldAt(*gate));
-    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(app->busyState().busy());
     // A second scan cannot start inside the first one: no folder browser is shown.
     window().onScanClicked();
     progress().stopButton->click();
     // At once, with the walk still held.
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
     EXPECT_EQ(window().scan.filesScanned, 20);
     const std::vector<Row> found = rows();
@@ -379,7 +380,7 @@ TEST_F(LargestFilesWindowTest, AWalkThatCannotGoOnListsWhatItFoundAndSaysWhy) {
     EXPECT_EQ(boxes->shown[0].text, "The scan could not go on: there is not enough memory. The "
                                     "largest files found so far are listed.");
     EXPECT_FALSE(progress().isVisible());
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     EXPECT_TRUE(window().scanButton->isEnabled());
 }
 
@@ -404,7 +405,7 @@ TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothi
     EXPECT_TRUE(window().statusPanel->text().isEmpty());
     EXPECT_FALSE(progress().isVisible());
     EXPECT_EQ(window().scanButton->text(), "Start");
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     // The walk was stopped: it enters no further folder.
     gate->open();
     ASSERT_TRUE(waitForWorkThreads());
@@ -467,14 +468,14 @@ TEST_F(LargestFilesWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     ticker.start();
     ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
     EXPECT_LT(longestGap, 1000);
-    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
 
     progress().stopButton->click();
     const std::vector<Row> found =
         order[0] == "a" ? std::vector<Row>{row("5 Byte ", "a/x.dat"), row("3 Byte ", "a/y.dat")}
                         : std::vector<Row>{row("7 Byte ", "b/z.dat")};
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     EXPECT_FALSE(progress().isVisible());
     EXPECT_EQ(rows(), found);
     EXPECT_EQ(window().statusPanel->text(), QString::number(found.size()) + " Objects");
@@ -511,17 +512,17 @@ TEST_F(LargestFilesWindowTest, ExitDuringTheWalkEndsItAtOnceOnYesOnly) {
     ASSERT_TRUE(untilHeldAt(*gate));
     boxes->answers = {Button::No};
     EXPECT_FALSE(app->mainWindow()->close());
-    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
     EXPECT_TRUE(rows().empty());
 
     boxes->answers = {Button::Yes};
     EXPECT_TRUE(app->mainWindow()->close());
     EXPECT_EQ(boxes->shown.size(), 2u);
-    EXPECT_FALSE(app->busy());
+    EXPECT_FALSE(app->busyState().busy());
     EXPECT_FALSE(progress().isVisible());
     EXPECT_EQ(rows().size(), 2u);
-    EXPECT_EQ(app->checksumWorker, nullptr);
+    EXPECT_EQ(app->checksumWorker(), nullptr);
     gate->open();
     ASSERT_TRUE(waitForWorkThreads());
     EXPECT_EQ(entered, 4); // told to stop, the walk entered no further folder
@@ -577,9 +578,9 @@ TEST_F(LargestFilesWindowTest, FileNamesStayTheFileSystemsBytes) {
 TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     startScripted();
     store("Log100Resolution", "0");
-    app->state.flags.logFileResolve = true;
+    app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = true; });
     openWindow();
-    EXPECT_FALSE(app->state.flags.logFileResolve);
+    EXPECT_FALSE(app->settings().values().flags.logFileResolve);
     EXPECT_EQ(find<FileTypesDialog>("fileTypesDialog").documentsList->count(), 6);
 
     window().close();
@@ -587,11 +588,11 @@ TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     store("LargestFileType", "DocumentFileStr", ".odt|");
     store("Log100Resolution", "maybe");
     openWindow();
-    EXPECT_FALSE(app->state.flags.logFileResolve); // not a boolean: left as it was
+    EXPECT_FALSE(app->settings().values().flags.logFileResolve); // not a boolean: left as it was
     ASSERT_EQ(find<FileTypesDialog>("fileTypesDialog").documentsList->count(), 1);
     EXPECT_EQ(find<FileTypesDialog>("fileTypesDialog").documentsList->item(0)->text(), ".odt");
     EXPECT_EQ(find<FileTypesDialog>("fileTypesDialog").picturesList->count(), 0);
-    EXPECT_EQ(app->state.typeLists.documentTypes, ".odt|");
+    EXPECT_EQ(app->settings().typeLists().documentTypes, ".odt|");
 
     // The scan takes the list as loaded.
     write("a.odt", "abc");

@@ -62,7 +62,7 @@ protected:
         AppFixture::TearDown();
     }
 
-    UpgradeClient& client() { return *app->upgradeClient; }
+    UpgradeClient& client() { return app->upgradeClient(); }
     MainWindow& main() { return *app->mainWindow(); }
     UpgradeOfferDialog& info() { return find<UpgradeOfferDialog>("upgradeOfferDialog"); }
     UpgradeDownloadDialog& download() {
@@ -105,7 +105,7 @@ protected:
     // "Yes" in the Update window, then waits until the download has ended.
     void acceptAndWait() {
         info().yesButton->click();
-        ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+        ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
     }
 
     // The first half of a held transfer is in.
@@ -161,13 +161,13 @@ TEST_F(UpgradeTest, DescriptorCasesThroughTheServer) {
         SCOPED_TRACE(c.body.toStdString());
         info().hide();
         app->upgradeCheck().isNewestVersion = !c.offered;
-        app->state.flags.checkUpgradeAtStart = true;
+        app->settings().change([&](StoredSettings& s) { s.flags.checkUpgradeAtStart = true; });
         server->route(kDescriptorPath, {200, c.body});
         check();
         EXPECT_EQ(info().isVisible(), c.offered);
         EXPECT_EQ(app->upgradeCheck().isNewestVersion, !c.offered);
-        EXPECT_EQ(app->state.flags.checkUpgradeAtStart, !c.offered);
-        EXPECT_EQ(app->state.upgradeOffer.downloadUrl, c.downloadUrl);
+        EXPECT_EQ(app->settings().values().flags.checkUpgradeAtStart, !c.offered);
+        EXPECT_EQ(app->upgradeCheck().offered().downloadUrl, c.downloadUrl);
         if (c.offered) {
             EXPECT_EQ(info().messageLabel->text(), c.message);
         }
@@ -186,7 +186,7 @@ TEST_F(UpgradeTest, TheServersMessageShowsAsTyped) {
 TEST_F(UpgradeTest, OneSilentCheckASecondAfterTheFirstShow) {
     server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
     // The start-up check runs whatever the setting says.
-    app->state.flags.checkUpgradeAtStart = false;
+    app->settings().change([&](StoredSettings& s) { s.flags.checkUpgradeAtStart = false; });
     EXPECT_FALSE(main().upgradeCheckTimer->isActive());
     QElapsedTimer shown;
     shown.start();
@@ -239,7 +239,7 @@ TEST_F(UpgradeTest, ManualCheckTellsWhatCameOfIt) {
         server->route(kDescriptorPath, failure);
         EXPECT_EQ(manualCheck(), "Could not check for updates: " + reason + ".");
         EXPECT_TRUE(app->upgradeCheck().isNewestVersion);
-        EXPECT_EQ(app->state.upgradeOffer.downloadUrl, "kept");
+        EXPECT_EQ(app->upgradeCheck().offered().downloadUrl, "kept");
         EXPECT_FALSE(info().isVisible());
     }
     EXPECT_FALSE(server->requested.contains("/elsewhere"));
@@ -339,7 +339,7 @@ TEST_F(UpgradeTest, OnlyACertifiedHttpsServerIsAsked) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_FALSE(plain.called());
     EXPECT_FALSE(info().isVisible());
-    EXPECT_TRUE(app->state.upgradeOffer.downloadUrl.empty());
+    EXPECT_TRUE(app->upgradeCheck().offered().downloadUrl.empty());
 }
 
 TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
@@ -416,7 +416,7 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     const fs::path record = root / "started";
     const QByteArray program = recordingProgram(record);
     offer(program);
-    app->state.options.compareMode = CompareMode::Size;
+    app->settings().change([&](StoredSettings& s) { s.options.compareMode = CompareMode::Size; });
     int closed = 0;
     QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     struct stat before {};
@@ -426,8 +426,8 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     info().yesButton->click();
     EXPECT_FALSE(info().isVisible());
     EXPECT_TRUE(download().isVisible());
-    EXPECT_TRUE(app->busy());
-    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    EXPECT_TRUE(app->busyState().busy());
+    ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
 
     EXPECT_EQ(QByteArray::fromStdString(readWholeFile(executable())), program);
     struct stat after {};
@@ -521,7 +521,7 @@ TEST_F(UpgradeTest, CancelDuringATransferLeavesNoFile) {
     EXPECT_TRUE(download().downloadCancelled);
     EXPECT_FALSE(download().isVisible());
     EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
-    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
     server->release();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     expectProgramUntouched();
@@ -626,7 +626,7 @@ TEST_F(UpgradeTest, FailuresAfterTheTransferAreToldAndTheProgramGoesOn) {
     fs::remove(executable());
     dialogs->answers = {Button::Ok};
     server->release();
-    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_TRUE(dialogs->shown[1].text.startsWith("The update could not be installed.\n"));
     EXPECT_TRUE(programFolder().empty());
@@ -645,7 +645,7 @@ TEST_F(UpgradeTest, FailuresAfterTheTransferAreToldAndTheProgramGoesOn) {
 TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
     offer(recordingProgram(root / "started"));
     {
-        BusyGuard scan(*app);
+        BusyGuard scan(app->busyState());
         EXPECT_FALSE(info().yesButton->isEnabled());
         info().yesButton->click();
         EXPECT_TRUE(info().isVisible());
@@ -657,13 +657,13 @@ TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
     // A running download blocks every other long operation and any further check.
     server->route(kProgramPath, {200, recordingProgram(root / "started"), TestServer::Pace::Hold});
     info().yesButton->click();
-    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(app->busyState().busy());
     EXPECT_FALSE(app->upgradeCheck().start());
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 2; }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
     download().cancelButton->click();
-    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
 }
 
 TEST_F(UpgradeTest, ADownloadDisablesTheOtherWindowsCommandsWhileItRuns) {
@@ -671,10 +671,10 @@ TEST_F(UpgradeTest, ADownloadDisablesTheOtherWindowsCommandsWhileItRuns) {
     const std::string disabledBefore = commandsInState(*app, false);
     info().yesButton->click();
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
-    EXPECT_TRUE(app->busy());
+    EXPECT_TRUE(app->busyState().busy());
     EXPECT_EQ(commandsInState(*app, true), "");
     download().cancelButton->click();
-    ASSERT_TRUE(waitFor([this] { return !app->busy(); }));
+    ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
     EXPECT_EQ(commandsInState(*app, false), disabledBefore);
 }
 

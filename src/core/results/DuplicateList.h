@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/platform/DeviceTable.h"
 #include "core/platform/FolderListing.h"
-#include "core/scan/DeviceTable.h"
-#include "core/scan/NameArena.h"
-#include "core/scan/RowState.h"
-#include "core/scan/ScanOptions.h"
+#include "core/platform/NameArena.h"
+#include "core/results/RowState.h"
+#include "core/settings/ScanOptions.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,7 @@ public:
 
     // The device's number, given when the device is new.
     uint16_t indexOf(uint64_t device) {
-        for (size_t i = devices.size(); i-- > 0;) {
+        for (std::size_t i = devices.size(); i-- > 0;) {
             if (devices[i] == device) {
                 return static_cast<uint16_t>(i);
             }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/scan/ChecksumWorker.h"
-#include "core/scan/ScanState.h"
-#include "core/tools/TypeLists.h"
-#include "core/upgrade/UpgradeDescriptor.h"
+#include "core/settings/ScanOptions.h"
 
 #include <cstdint>
 #include <string>
@@ -26,13 +23,9 @@ struct SizeScopeFields {
     int64_t maxSizeUnit = 0;
 };
 
-// All program-wide state, owned by one object that the windows get by reference.
-struct AppState {
+// What the settings file keeps but the largest-files type lists, which keep themselves.
+struct StoredSettings {
     ScanOptions options;
-    ScanResults scan;
     AppFlags flags;
     SizeScopeFields sizeScopeFields;
-    CrcSlot crc;
-    UpgradeOffer upgradeOffer;
-    TypeLists typeLists; // the largest-files remover's file types
 };

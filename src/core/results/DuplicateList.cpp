@@ -1,4 +1,4 @@
-#include "core/scan/ScanState.h"
+#include "core/results/DuplicateList.h"
 
 #include <utility>
 

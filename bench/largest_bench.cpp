@@ -2,7 +2,7 @@
 //   largest_bench [--top N] [--type any|documents|pictures|compressed|video|music]
 //                 [--rows FILE] FOLDER
 // Prints one last line: scanned=.. found=.. total=.. listed=.. seconds=.. peak_rss_kb=..
-#include "QuietScanHost.h"
+#include "QuietProgressListener.h"
 #include "core/tools/LargestScan.h"
 #include "core/tools/TypeLists.h"
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         scan.extensions = splitTypeText(*list);
     }
 
-    QuietScanHost host;
+    QuietProgressListener host;
     const std::atomic<bool> stop{false};
     const auto start = std::chrono::steady_clock::now();
     LargestWalk walk(scan);

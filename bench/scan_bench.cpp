@@ -1,9 +1,9 @@
 // Headless duplicate scan: scan_bench [--mode N] [--speed N] [--groups FILE] FOLDER...
 // Prints one last line: scanned=.. duplicates=.. groups=.. dupsize=.. seconds=.. peak_rss_kb=..
-#include "QuietScanHost.h"
+#include "QuietProgressListener.h"
 #include "core/results/ResultRows.h"
 #include "core/scan/ChecksumWorker.h"
-#include "core/scan/FolderWalk.h"
+#include "core/scan/DuplicateScan.h"
 
 #include <chrono>
 #include <cstdio>
@@ -61,11 +61,11 @@ int main(int argc, char** argv) {
     ScanResults results;
     CrcSlot slot;
     ChecksumWorker worker(slot);
-    QuietScanHost host;
+    QuietProgressListener host;
     const auto start = std::chrono::steady_clock::now();
     resetScanResults(results);
     {
-        FolderWalk walk(options, results, slot, host);
+        DuplicateScan walk(options, results, slot, host);
         for (const std::string& folder : folders) {
             walk.scanTopFolder(folder);
         }

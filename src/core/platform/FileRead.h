@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/FolderListing.h"
+#include "core/platform/FolderReading.h"
 
 #include <cstdint>
 #include <string>

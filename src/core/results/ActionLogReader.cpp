@@ -1,7 +1,7 @@
 #include "core/results/ActionLogReader.h"
 
 #include "core/platform/FileRead.h"
-#include "core/platform/FolderListing.h"
+#include "core/platform/FolderReading.h"
 #include "core/platform/PathText.h"
 #include "core/platform/UniqueFd.h"
 
@@ -242,7 +242,7 @@ std::vector<std::string> listLogDays(const std::string& folder) {
     int error = 0;
     const UniqueFd folderFd = openLogFolder(folder, error);
     std::vector<FolderEntry> entries;
-    if (!folderFd.valid() || !listFolder(folderFd.get(), entries)) {
+    if (!folderFd.valid() || !readEntries(folderFd.get(), entries)) {
         return days;
     }
     for (const FolderEntry& entry : entries) {

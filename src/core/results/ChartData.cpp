@@ -28,8 +28,8 @@ struct ExtEntry {
 std::vector<ExtEntry> countExtensions(const DuplicateList& list) {
     std::vector<ExtEntry> table;
     std::unordered_map<std::string, size_t> index;
-    for (const DuplicateRow& rec : list) {
-        std::string ext = extensionOf(rec.name());
+    for (const DuplicateRow& duplicate : list) {
+        std::string ext = extensionOf(duplicate.name());
         const auto [it, added] = index.try_emplace(foldedAtoZ(ext), table.size());
         if (added) {
             table.push_back({std::move(ext), 1});

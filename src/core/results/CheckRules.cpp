@@ -6,9 +6,9 @@ namespace {
 
 using Row = DuplicateList::iterator;
 
-void setCheck(DuplicateRow& rec, bool check) {
-    if (isUntouched(rec.state)) {
-        rec.state = check ? RowState::Checked : RowState::Unchecked;
+void setCheck(DuplicateRow& duplicate, bool check) {
+    if (isUntouched(duplicate.state)) {
+        duplicate.state = check ? RowState::Checked : RowState::Unchecked;
     }
 }
 
@@ -23,8 +23,8 @@ template <typename Fn> void forEachGroup(DuplicateList& list, Fn fn) {
     }
 }
 
-bool fileExists(const DuplicateRow& rec) {
-    return !isFileGone(rec.state);
+bool fileExists(const DuplicateRow& duplicate) {
+    return !isFileGone(duplicate.state);
 }
 
 // Only a row no action has touched can be chosen; of equal times the row further down wins.
@@ -55,20 +55,20 @@ void checkOnly(DuplicateList& list, bool oldest) {
 } // namespace
 
 void checkEveryRow(DuplicateList& list) {
-    for (DuplicateRow& rec : list) {
-        setCheck(rec, true);
+    for (DuplicateRow& duplicate : list) {
+        setCheck(duplicate, true);
     }
 }
 
 void uncheckEveryRow(DuplicateList& list) {
-    for (DuplicateRow& rec : list) {
-        setCheck(rec, false);
+    for (DuplicateRow& duplicate : list) {
+        setCheck(duplicate, false);
     }
 }
 
 void invertEveryCheck(DuplicateList& list) {
-    for (DuplicateRow& rec : list) {
-        setCheck(rec, !rec.checked());
+    for (DuplicateRow& duplicate : list) {
+        setCheck(duplicate, !duplicate.checked());
     }
 }
 

@@ -29,8 +29,8 @@ void DuplicateList::clear() {
     groupHasCrc.clear();
 }
 
-std::optional<uint32_t> DuplicateList::crcOf(const DuplicateRow& rec) const {
-    const auto group = static_cast<size_t>(rec.groupId);
+std::optional<uint32_t> DuplicateList::crcOf(const DuplicateRow& duplicate) const {
+    const auto group = static_cast<size_t>(duplicate.groupId);
     if (group < groupHasCrc.size() && groupHasCrc[group]) {
         return groupCrcs[group];
     }
@@ -48,7 +48,7 @@ void DuplicateList::setGroupCrc(int32_t groupId, uint32_t crc) {
 }
 
 // Rows are added folder by folder: a folder like the last one shares its text.
-const ListFolder* DuplicateList::folder(std::string_view path, size_t listedLength) {
+const RowFolder* DuplicateList::folder(std::string_view path, size_t listedLength) {
     if (folders.empty() || folders.back().path != path ||
         folders.back().listedLength != listedLength) {
         folders.push_back({std::string(path), static_cast<uint32_t>(listedLength)});
@@ -56,63 +56,63 @@ const ListFolder* DuplicateList::folder(std::string_view path, size_t listedLeng
     return &folders.back();
 }
 
-DuplicateRow& DuplicateList::add(const ListFolder* folder, std::string_view name) {
+DuplicateRow& DuplicateList::add(const RowFolder* folder, std::string_view name) {
     if (count == UINT32_MAX - 1) {
         throw std::length_error("too many duplicate rows");
     }
     if ((count & (kBlockRows - 1)) == 0) {
         blocks.push_back(std::make_unique<DuplicateRow[]>(kBlockRows));
     }
-    DuplicateRow& rec = at(count++);
-    storeName(rec, name, nullptr);
-    rec.folder_ = folder;
-    return rec;
+    DuplicateRow& duplicate = at(count++);
+    storeName(duplicate, name, nullptr);
+    duplicate.folder_ = folder;
+    return duplicate;
 }
 
-void DuplicateList::storeName(DuplicateRow& rec, std::string_view name, const Mp3Tags* tags) {
-    rec.hasTags_ = tags != nullptr;
+void DuplicateList::storeName(DuplicateRow& duplicate, std::string_view name, const Mp3Tags* tags) {
+    duplicate.hasTags_ = tags != nullptr;
     if (!tags) {
-        rec.name_ = names.at(names.store(name));
+        duplicate.name_ = names.at(names.store(name));
         return;
     }
     std::string entry(sizeof tags, '\0');
     std::memcpy(entry.data(), &tags, sizeof tags);
     entry += name;
-    rec.name_ = names.at(names.store(entry)) + sizeof tags;
+    duplicate.name_ = names.at(names.store(entry)) + sizeof tags;
 }
 
-DuplicateRow& DuplicateList::push_front(const ListFolder* folder, std::string_view name) {
-    DuplicateRow& rec = add(folder, name);
-    rec.next_ = head;
+DuplicateRow& DuplicateList::push_front(const RowFolder* folder, std::string_view name) {
+    DuplicateRow& duplicate = add(folder, name);
+    duplicate.next_ = head;
     head = count - 1;
     if (tail == kEnd) {
         tail = head;
     }
-    return rec;
+    return duplicate;
 }
 
-DuplicateRow& DuplicateList::insert_after(DuplicateRow& pos, const ListFolder* folder,
+DuplicateRow& DuplicateList::insert_after(DuplicateRow& pos, const RowFolder* folder,
                                           std::string_view name) {
-    DuplicateRow& rec = add(folder, name);
-    rec.next_ = pos.next_;
+    DuplicateRow& duplicate = add(folder, name);
+    duplicate.next_ = pos.next_;
     pos.next_ = count - 1;
-    if (rec.next_ == kEnd) {
+    if (duplicate.next_ == kEnd) {
         tail = count - 1;
     }
-    return rec;
+    return duplicate;
 }
 
 DuplicateRow& DuplicateList::push_back(std::string_view folder, std::string_view name,
                                        size_t listedLength) {
-    DuplicateRow& rec = add(this->folder(folder, listedLength), name);
-    rec.next_ = kEnd;
+    DuplicateRow& duplicate = add(this->folder(folder, listedLength), name);
+    duplicate.next_ = kEnd;
     if (tail == kEnd) {
         head = count - 1;
     } else {
         at(tail).next_ = count - 1;
     }
     tail = count - 1;
-    return rec;
+    return duplicate;
 }
 
 void DuplicateList::dropRowsAddedAfter(size_t rows) {
@@ -130,8 +130,8 @@ void DuplicateList::dropRowsAddedAfter(size_t rows) {
     count = static_cast<uint32_t>(rows);
 }
 
-void DuplicateList::setTags(DuplicateRow& rec, std::shared_ptr<const Mp3Tags> tags) {
-    storeName(rec, rec.name_, tags.get());
+void DuplicateList::setTags(DuplicateRow& duplicate, std::shared_ptr<const Mp3Tags> tags) {
+    storeName(duplicate, duplicate.name_, tags.get());
     if (tags) {
         tagSets.push_back(std::move(tags));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/DeviceTable.h"
-#include "core/platform/FolderListing.h"
+#include "core/platform/FolderReading.h"
 #include "core/platform/NameArena.h"
 #include "core/results/RowState.h"
 #include "core/settings/ScanOptions.h"
@@ -27,7 +27,7 @@ struct Mp3Tags {
 
 // A folder of the result list: its path, ending with "/", and how much of it is the folder the
 // user listed, from which the folder's files are found again one folder at a time.
-struct ListFolder {
+struct RowFolder {
     std::string path;
     uint32_t listedLength = 0;
 };
@@ -72,8 +72,8 @@ private:
     uint16_t device_ = DeviceTable::kUnknown; // in the list's table of devices
     uint32_t next_ = 0;                       // the next row in list order
     uint64_t inode_ = 0;
-    const char* name_ = "";              // in the list's names
-    const ListFolder* folder_ = nullptr; // in the list's folders
+    const char* name_ = "";             // in the list's names
+    const RowFolder* folder_ = nullptr; // in the list's folders
 };
 static_assert(sizeof(DuplicateRow) <= 64);
 
@@ -137,37 +137,37 @@ public:
 
     // A folder (its path ending with "/", the first `listedLength` bytes the listed folder)
     // for the rows of that folder to share.
-    const ListFolder* folder(std::string_view path, size_t listedLength);
+    const RowFolder* folder(std::string_view path, size_t listedLength);
 
     // Adds a row at the head, directly behind `pos`, or at the end.
-    DuplicateRow& push_front(const ListFolder* folder, std::string_view name);
-    DuplicateRow& insert_after(DuplicateRow& pos, const ListFolder* folder, std::string_view name);
+    DuplicateRow& push_front(const RowFolder* folder, std::string_view name);
+    DuplicateRow& insert_after(DuplicateRow& pos, const RowFolder* folder, std::string_view name);
     DuplicateRow& push_back(std::string_view folder, std::string_view name, size_t listedLength);
     // Takes out every row added after the list held `rows` rows, wherever it was linked: the
     // clean-up of a change that failed half-way. Walks the whole list.
     void dropRowsAddedAfter(size_t rows);
 
     // The device and inode of the row's file.
-    FileIdentity identity(const DuplicateRow& rec) const {
-        return {devices.at(rec.device_), rec.inode_};
+    FileIdentity identity(const DuplicateRow& duplicate) const {
+        return {devices.at(duplicate.device_), duplicate.inode_};
     }
-    void setIdentity(DuplicateRow& rec, const FileIdentity& id) {
-        rec.device_ = devices.indexOf(id.device);
-        rec.inode_ = id.inode;
+    void setIdentity(DuplicateRow& duplicate, const FileIdentity& id) {
+        duplicate.device_ = devices.indexOf(id.device);
+        duplicate.inode_ = id.inode;
     }
 
     // A file action renamed or moved the row's file.
-    void setName(DuplicateRow& rec, std::string_view name) {
-        storeName(rec, name, rec.hasTags_ ? rec.tags() : nullptr);
+    void setName(DuplicateRow& duplicate, std::string_view name) {
+        storeName(duplicate, name, duplicate.hasTags_ ? duplicate.tags() : nullptr);
     }
-    void setPath(DuplicateRow& rec, std::string_view folder, size_t listedLength) {
-        rec.folder_ = this->folder(folder, listedLength);
+    void setPath(DuplicateRow& duplicate, std::string_view folder, size_t listedLength) {
+        duplicate.folder_ = this->folder(folder, listedLength);
     }
-    void setTags(DuplicateRow& rec, std::shared_ptr<const Mp3Tags> tags);
+    void setTags(DuplicateRow& duplicate, std::shared_ptr<const Mp3Tags> tags);
 
     // The checksum the rows of a group show; nothing: they show "-". The files of a group
     // that shows one have the same content, so one value serves the whole group.
-    std::optional<uint32_t> crcOf(const DuplicateRow& rec) const;
+    std::optional<uint32_t> crcOf(const DuplicateRow& duplicate) const;
     void setGroupCrc(int32_t groupId, uint32_t crc);
 
 private:
@@ -179,15 +179,15 @@ private:
         return blocks[row >> kBlockBits][row & (kBlockRows - 1)];
     }
     // A new row, not yet linked; its number is count - 1.
-    DuplicateRow& add(const ListFolder* folder, std::string_view name);
-    void storeName(DuplicateRow& rec, std::string_view name, const Mp3Tags* tags);
+    DuplicateRow& add(const RowFolder* folder, std::string_view name);
+    void storeName(DuplicateRow& duplicate, std::string_view name, const Mp3Tags* tags);
 
     std::vector<std::unique_ptr<DuplicateRow[]>> blocks;
     uint32_t count = 0;
     uint32_t head = kEnd;
     uint32_t tail = kEnd;
     NameArena names;
-    std::deque<ListFolder> folders;
+    std::deque<RowFolder> folders;
     DeviceTable devices;
     std::vector<std::shared_ptr<const Mp3Tags>> tagSets;
     std::vector<uint32_t> groupCrcs; // by groupId

@@ -1,6 +1,6 @@
 #include "core/results/FileActionRules.h"
 
-#include "core/platform/FolderListing.h"
+#include "core/platform/FolderReading.h"
 #include "core/platform/PathText.h"
 #include "core/platform/UniqueFd.h"
 
@@ -59,11 +59,15 @@ bool isUsablePrefix(std::string_view prefix) {
            prefix.find('\0') == std::string_view::npos;
 }
 
-bool takesPartInBatch(const DuplicateRow& rec) {
-    return rec.state == RowState::Checked && rec.listRow != -1;
+bool takesPartInBatch(const DuplicateRow& duplicate) {
+    return duplicate.state == RowState::Checked && duplicate.listRow != -1;
 }
 
-FileRecord fileRecordOf(const DuplicateList& list, const DuplicateRow& rec) {
-    return {std::string(rec.listedFolder()), rec.below(), list.identity(rec), rec.size,
-            rec.modified, rec.changed};
+FileRecord fileRecordOf(const DuplicateList& list, const DuplicateRow& duplicate) {
+    return {std::string(duplicate.listedFolder()),
+            duplicate.below(),
+            list.identity(duplicate),
+            duplicate.size,
+            duplicate.modified,
+            duplicate.changed};
 }

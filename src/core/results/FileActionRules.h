@@ -22,7 +22,7 @@ bool isInTargetFolder(const FileRecord& file, const MoveTarget& target);
 bool isUsablePrefix(std::string_view prefix);
 
 // The batch actions take checked rows that no action has touched and that the filter shows.
-bool takesPartInBatch(const DuplicateRow& rec);
+bool takesPartInBatch(const DuplicateRow& duplicate);
 
 // What the list holds of a row's file, for the re-check before acting on it.
-FileRecord fileRecordOf(const DuplicateList& list, const DuplicateRow& rec);
+FileRecord fileRecordOf(const DuplicateList& list, const DuplicateRow& duplicate);

@@ -86,19 +86,19 @@ void filterRows(DuplicateList& list, std::string_view pattern, std::vector<Dupli
     std::string upper;
     int64_t group = 0;
     const DuplicateRow* lastShown = nullptr;
-    for (DuplicateRow& rec : list) {
-        rec.listRow = -1;
-        upper.assign(rec.name());
+    for (DuplicateRow& duplicate : list) {
+        duplicate.listRow = -1;
+        upper.assign(duplicate.name());
         upperAZ(upper);
         if (!matchWildcard(upper, pattern)) {
             continue;
         }
-        if (!lastShown || lastShown->groupId != rec.groupId) {
+        if (!lastShown || lastShown->groupId != duplicate.groupId) {
             ++group;
         }
-        rec.listRow = static_cast<int64_t>(shown.size());
-        rec.shownGroup = group;
-        shown.push_back(&rec);
-        lastShown = &rec;
+        duplicate.listRow = static_cast<int64_t>(shown.size());
+        duplicate.shownGroup = group;
+        shown.push_back(&duplicate);
+        lastShown = &duplicate;
     }
 }

@@ -87,8 +87,9 @@ bool needsWorker(CompareMode mode, int64_t size) {
     return mode != CompareMode::CrcSampling && size > kWholeProbeMax;
 }
 
-BatchProbeRunner::BatchProbeRunner(CompareMode m, KeptFiles& f, CandidateIndex& i, ScanHost& h,
-                                   const ScanCounters& c, const std::atomic<bool>& s)
+BatchProbeRunner::BatchProbeRunner(CompareMode m, KeptFiles& f, CandidateIndex& i,
+                                   ProgressListener& h, const ScanCounters& c,
+                                   const std::atomic<bool>& s)
     : mode(m), files(f), index(i), host(h), counters(c), stop(s) {}
 
 void FileGroups::close() {
@@ -165,16 +166,16 @@ FileGroups BatchProbeRunner::sharedKeyGroups(uint32_t first) const {
 
 // A distinct file of an earlier batch whose probes go deeper is found under another index
 // hash afterwards.
-void BatchProbeRunner::plan(uint32_t rec, int stage) {
-    KeptFile& r = files[rec];
+void BatchProbeRunner::plan(uint32_t keptFile, int stage) {
+    KeptFile& r = files[keptFile];
     if (r.distinct && !r.relinked) {
         r.relinked = true;
-        relinked.emplace_back(rec, index.indexHash(r));
+        relinked.emplace_back(keptFile, index.indexHash(r));
     }
     if (r.probesOrTags == kNone) {
         r.probesOrTags = static_cast<uint32_t>(files.probeSets.size());
         files.probeSets.emplace_back();
-        files.newProbeOwners.push_back(rec);
+        files.newProbeOwners.push_back(keptFile);
     }
     files.probeSets[r.probesOrTags].planned = static_cast<uint8_t>(stage + 1);
 }

@@ -3,7 +3,7 @@
 #include "core/scan/CandidateIndex.h"
 #include "core/scan/KeptFiles.h"
 #include "core/scan/ProbePlan.h"
-#include "core/scan/ScanHost.h"
+#include "core/scan/ProgressListener.h"
 
 #include <atomic>
 #include <cstdint>
@@ -37,15 +37,16 @@ struct FileGroups {
 // to its new index chain.
 class BatchProbeRunner {
 public:
-    BatchProbeRunner(CompareMode mode, KeptFiles& files, CandidateIndex& index, ScanHost& host,
-                     const ScanCounters& counters, const std::atomic<bool>& stop);
+    BatchProbeRunner(CompareMode mode, KeptFiles& files, CandidateIndex& index,
+                     ProgressListener& host, const ScanCounters& counters,
+                     const std::atomic<bool>& stop);
 
     // The batch: the kept files from `first` on.
     void probeSharedKeys(uint32_t first);
 
 private:
     FileGroups sharedKeyGroups(uint32_t first) const;
-    void plan(uint32_t rec, int stage);
+    void plan(uint32_t keptFile, int stage);
     FileGroups agreeingGroups(const FileGroups& groups, int stage) const;
     void runProbes(const std::vector<uint32_t>& tasks, int stage);
     void reportProgress(const std::vector<uint32_t>& tasks, size_t done);
@@ -53,7 +54,7 @@ private:
     const CompareMode mode;
     KeptFiles& files;
     CandidateIndex& index;
-    ScanHost& host;
+    ProgressListener& host;
     const ScanCounters& counters;
     const std::atomic<bool>& stop;
     // Distinct files of earlier batches planned deeper, with their index hash before.

@@ -94,46 +94,46 @@ uint32_t CandidateIndex::newest(uint64_t h) const {
     return head ? *head : kNone;
 }
 
-void CandidateIndex::link(uint32_t rec) {
-    linkAs(rec, indexHash(files[rec]));
-    files[rec].distinct = true;
+void CandidateIndex::link(uint32_t keptFile) {
+    linkAs(keptFile, indexHash(files[keptFile]));
+    files[keptFile].distinct = true;
     if (bucketsKept) {
-        keepInBucket(rec);
+        keepInBucket(keptFile);
     }
 }
 
-void CandidateIndex::relink(uint32_t rec, uint64_t before) {
-    if (const uint64_t now = indexHash(files[rec]); now != before) {
-        unlink(rec, before);
-        linkAs(rec, now);
+void CandidateIndex::relink(uint32_t keptFile, uint64_t before) {
+    if (const uint64_t now = indexHash(files[keptFile]); now != before) {
+        unlink(keptFile, before);
+        linkAs(keptFile, now);
     }
-    if (bucketsKept && !mayGoDeeper(files[rec])) {
-        unbucket(rec);
-        keepInBucket(rec);
+    if (bucketsKept && !mayGoDeeper(files[keptFile])) {
+        unbucket(keptFile);
+        keepInBucket(keptFile);
     }
 }
 
 // Older files have smaller numbers: the chain stays newest first.
-void CandidateIndex::linkAs(uint32_t rec, uint64_t h) {
+void CandidateIndex::linkAs(uint32_t keptFile, uint64_t h) {
     bool isNew;
-    uint32_t* at = &index.emplace(h, rec, isNew);
+    uint32_t* at = &index.emplace(h, keptFile, isNew);
     if (isNew) {
         return;
     }
-    while (*at != kNone && *at > rec) {
+    while (*at != kNone && *at > keptFile) {
         at = &files[*at].next;
     }
-    files[rec].next = *at;
-    *at = rec;
+    files[keptFile].next = *at;
+    *at = keptFile;
 }
 
-void CandidateIndex::unlink(uint32_t rec, uint64_t h) {
+void CandidateIndex::unlink(uint32_t keptFile, uint64_t h) {
     uint32_t* at = index.find(h);
-    while (*at != rec) {
+    while (*at != keptFile) {
         at = &files[*at].next;
     }
-    *at = files[rec].next;
-    files[rec].next = kNone;
+    *at = files[keptFile].next;
+    files[keptFile].next = kNone;
 }
 
 void CandidateIndex::renumberHeads(uint32_t before, uint32_t now) {
@@ -168,28 +168,28 @@ void CandidateIndex::keepBuckets() {
 // no place, and of those whose probes are all read the first stands for every one: later
 // files are probed as deep with it, and need not be told apart from it before they are
 // decided.
-void CandidateIndex::keepInBucket(uint32_t rec) {
-    const KeptFile& r = files[rec];
+void CandidateIndex::keepInBucket(uint32_t keptFile) {
+    const KeptFile& r = files[keptFile];
     const ProbeSet* p = files.probesOf(r);
     bool isNew;
     if (mayGoDeeper(r)) {
-        uint32_t& head = buckets.emplace(keyHash(r), rec, isNew);
+        uint32_t& head = buckets.emplace(keyHash(r), keptFile, isNew);
         if (!isNew) {
-            files[rec].nextInBucket = head;
-            head = rec;
+            files[keptFile].nextInBucket = head;
+            head = keptFile;
         }
     } else if (p->ok && settledFile(r) == kNone) {
-        settled.emplace(keyHash(r), rec);
+        settled.emplace(keyHash(r), keptFile);
     }
 }
 
-void CandidateIndex::unbucket(uint32_t rec) {
-    uint32_t* at = buckets.find(keyHash(files[rec]));
-    while (*at != rec) {
+void CandidateIndex::unbucket(uint32_t keptFile) {
+    uint32_t* at = buckets.find(keyHash(files[keptFile]));
+    while (*at != keptFile) {
         at = &files[*at].nextInBucket;
     }
-    *at = files[rec].nextInBucket;
-    files[rec].nextInBucket = kNone;
+    *at = files[keptFile].nextInBucket;
+    files[keptFile].nextInBucket = kNone;
 }
 
 bool CandidateIndex::mayGoDeeper(const KeptFile& r) const {

@@ -32,10 +32,10 @@ public:
     // The newest distinct file under the hash, or kNone; older ones follow through `next`.
     uint32_t newest(uint64_t h) const;
     // Makes the record a distinct file under its index hash.
-    void link(uint32_t rec);
+    void link(uint32_t keptFile);
     // Moves a distinct file whose probes went deeper from the chain of `before` to that of its
     // index hash now, and out of its bucket once its probes are all read.
-    void relink(uint32_t rec, uint64_t before);
+    void relink(uint32_t keptFile, uint64_t before);
 
     // The distinct file `before` is now numbered `now`: the heads of its chains follow.
     void renumberHeads(uint32_t before, uint32_t now);
@@ -48,10 +48,10 @@ public:
     uint32_t settledFile(const KeptFile& r) const;
 
 private:
-    void linkAs(uint32_t rec, uint64_t h);
-    void unlink(uint32_t rec, uint64_t h);
-    void keepInBucket(uint32_t rec);
-    void unbucket(uint32_t rec);
+    void linkAs(uint32_t keptFile, uint64_t h);
+    void unlink(uint32_t keptFile, uint64_t h);
+    void keepInBucket(uint32_t keptFile);
+    void unbucket(uint32_t keptFile);
     bool mayGoDeeper(const KeptFile& r) const;
     bool sameName(const KeptFile& a, const KeptFile& b) const;
     bool sameTags(const Mp3Tags& a, const Mp3Tags& b) const;

@@ -5,22 +5,22 @@
 #include <algorithm>
 
 FileComparer::FileComparer(const ScanOptions& options, FolderTree& folders, ScanResults& r,
-                           CrcSlot& c, ScanHost& h)
+                           CrcSlot& c, ProgressListener& h)
     : mode(options.compareMode), results(r), crc(c), host(h), files(folders), index(options, files),
       probeRunner(mode, files, index, host, r.counters, r.scanStopped), rows(mode, r, files) {}
 
 void FileComparer::add(const KeptFile& file) {
-    const uint32_t rec = files.count();
+    const uint32_t keptFile = files.count();
     files.records.push_back(file);
-    if (!comparesContent(mode) && decide(rec, -1)) {
+    if (!comparesContent(mode) && decide(keptFile, -1)) {
         files.names.removeLast(file.name); // a file that matched keeps no record
         files.records.pop_back();
     }
 }
 
 // Returns whether the file matched.
-bool FileComparer::decide(uint32_t rec, int64_t fileCrc) {
-    KeptFile& x = files[rec];
+bool FileComparer::decide(uint32_t keptFile, int64_t fileCrc) {
+    KeptFile& x = files[keptFile];
     if (!index.comparable()) {
         x.distinct = true;
         return false;
@@ -31,7 +31,7 @@ bool FileComparer::decide(uint32_t rec, int64_t fileCrc) {
             return true;
         }
     }
-    index.link(rec);
+    index.link(keptFile);
     return false;
 }
 
@@ -57,12 +57,12 @@ void FileComparer::comparePending() {
         index.keepBuckets();
     }
     probeRunner.probeSharedKeys(first);
-    for (uint32_t rec = first; rec < files.count(); ++rec) {
-        const KeptFile& x = files[rec];
+    for (uint32_t keptFile = first; keptFile < files.count(); ++keptFile) {
+        const KeptFile& x = files[keptFile];
         if (x.probesOrTags != kNone) {
             refreshBeforeContentTest(x);
         }
-        decide(rec, shownCrc(x));
+        decide(keptFile, shownCrc(x));
     }
     dropMatched(first);
     batchFirst = files.count();

@@ -6,7 +6,7 @@
 #include "core/scan/ChecksumWorker.h"
 #include "core/scan/GroupRows.h"
 #include "core/scan/KeptFiles.h"
-#include "core/scan/ScanHost.h"
+#include "core/scan/ProgressListener.h"
 
 #include <chrono>
 #include <unordered_map>
@@ -26,7 +26,7 @@
 class FileComparer {
 public:
     FileComparer(const ScanOptions& options, FolderTree& folders, ScanResults& results,
-                 CrcSlot& crc, ScanHost& host);
+                 CrcSlot& crc, ProgressListener& host);
 
     KeptFiles& kept() { return files; }
 
@@ -36,7 +36,7 @@ public:
     void comparePending();
 
 private:
-    bool decide(uint32_t rec, int64_t fileCrc);
+    bool decide(uint32_t keptFile, int64_t fileCrc);
     void dropMatched(uint32_t first);
     template <typename Renumber> void dropUnownedProbes(Renumber renumber);
     bool matches(const KeptFile& candidate, const KeptFile& x);
@@ -48,7 +48,7 @@ private:
     const CompareMode mode;
     ScanResults& results;
     CrcSlot& crc;
-    ScanHost& host;
+    ProgressListener& host;
     KeptFiles files;
     CandidateIndex index;
     BatchProbeRunner probeRunner;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/FileRead.h"
-#include "core/platform/FolderListing.h"
+#include "core/platform/FolderReading.h"
 
 #include <cstdint>
 #include <deque>

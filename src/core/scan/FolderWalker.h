@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/FolderListing.h"
+#include "core/platform/FolderReading.h"
 #include "core/platform/Mounts.h"
 #include "core/scan/FolderPrefetch.h"
 #include "core/scan/FolderTree.h"

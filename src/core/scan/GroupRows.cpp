@@ -57,8 +57,8 @@ DuplicateRow& GroupRows::fill(DuplicateRow& g, const KeptFile& f, int32_t groupN
 }
 
 // The listed folder is the top folder the walk started from.
-const ListFolder* GroupRows::rowFolder(uint32_t folder) {
-    const ListFolder*& entry = rowFolders[folder];
+const RowFolder* GroupRows::rowFolder(uint32_t folder) {
+    const RowFolder*& entry = rowFolders[folder];
     if (!entry) {
         const FolderTree& tree = files.folders;
         entry = results.duplicates.folder(tree.path(folder), tree.topPathLength(folder));

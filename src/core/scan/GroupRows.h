@@ -21,11 +21,11 @@ public:
 
 private:
     DuplicateRow& fill(DuplicateRow& g, const KeptFile& f, int32_t groupNum);
-    const ListFolder* rowFolder(uint32_t folder);
+    const RowFolder* rowFolder(uint32_t folder);
 
     const CompareMode mode;
     ScanResults& results;
     const KeptFiles& files;
-    std::vector<DuplicateRow*> groupHeads;                      // the first row of each group
-    std::unordered_map<uint32_t, const ListFolder*> rowFolders; // the list's entry of each folder
+    std::vector<DuplicateRow*> groupHeads;                     // the first row of each group
+    std::unordered_map<uint32_t, const RowFolder*> rowFolders; // the list's entry of each folder
 };

@@ -1,10 +1,10 @@
 #include "core/tools/CopySearchWalk.h"
 
 #include "core/platform/PathText.h"
-#include "core/scan/FolderListRules.h"
+#include "core/scan/ListedFolderRules.h"
 #include "core/scan/OperationFailure.h"
 #include "core/scan/ScanFilters.h"
-#include "core/tools/ToolFiles.h"
+#include "core/tools/ChosenFile.h"
 
 namespace {
 

@@ -42,17 +42,17 @@ LargestWalk::LargestWalk(LargestScan chosen) : scan(std::move(chosen)) {
     scan.reset();
 }
 
-void LargestWalk::scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
-                             WalkTestHooks hooks) {
+void LargestWalk::scanFolder(const std::string& dir, ProgressListener& host,
+                             const std::atomic<bool>& stop, WalkTestHooks hooks) {
     struct Visitor : FolderWalker::Visitor {
         LargestWalk& walk;
         LargestScan& scan;
-        ScanHost& host;
+        ProgressListener& host;
         const std::atomic<bool>& stop;
         FolderTree& folders;
         const size_t listedLength; // the walk's one top folder, as the paths begin with it
 
-        Visitor(LargestWalk& w, ScanHost& h, const std::atomic<bool>& f, FolderTree& t,
+        Visitor(LargestWalk& w, ProgressListener& h, const std::atomic<bool>& f, FolderTree& t,
                 size_t topLength)
             : walk(w), scan(w.scan), host(h), stop(f), folders(t), listedLength(topLength) {}
 

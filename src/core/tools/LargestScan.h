@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/platform/FileOps.h"
-#include "core/platform/FolderListing.h"
+#include "core/platform/FolderReading.h"
 #include "core/results/ChartData.h"
 #include "core/scan/FolderWalker.h"
-#include "core/scan/ScanHost.h"
+#include "core/scan/ProgressListener.h"
 
 #include <array>
 #include <atomic>
@@ -81,7 +81,7 @@ public:
     // Walks the folder tree (see FolderWalker): folders whose name begins with "." are left
     // out, and a folder that cannot be read is skipped. The stop flag is tested at the start of
     // every folder; every 100th file met is shown with the count.
-    void scanFolder(const std::string& dir, ScanHost& host, const std::atomic<bool>& stop,
+    void scanFolder(const std::string& dir, ProgressListener& host, const std::atomic<bool>& stop,
                     WalkTestHooks hooks = {});
 
     // The table and the counters as they are now.

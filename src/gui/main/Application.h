@@ -8,7 +8,7 @@
 #include "gui/platform/DesktopServices.h"
 #include "gui/platform/Dialogs.h"
 #include "gui/platform/StatusLine.h"
-#include "gui/results/FileActionDialogs.h"
+#include "gui/results/FileActionWindowHost.h"
 
 #include <QObject>
 #include <memory>

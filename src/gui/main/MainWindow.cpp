@@ -308,8 +308,8 @@ void MainWindow::onBatchResolveClicked() {
         return;
     }
     // Rows hidden by the name filter count too.
-    for (const DuplicateRow& rec : results.rows()) {
-        if (rec.state == RowState::Checked) {
+    for (const DuplicateRow& duplicate : results.rows()) {
+        if (duplicate.state == RowState::Checked) {
             emit resolveMenuRequested(QCursor::pos() + QPoint(20, -30));
             return;
         }

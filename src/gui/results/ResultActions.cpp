@@ -27,8 +27,8 @@ QString takenNamePrompt(std::string_view name) {
 }
 
 // The question before a row's file is deleted or moved to the trash, alone or in a batch.
-QString removeQuestion(FileAction action, const DuplicateRow& rec) {
-    const QString path = fileNameText(rec.fullPath());
+QString removeQuestion(FileAction action, const DuplicateRow& duplicate) {
+    const QString path = fileNameText(duplicate.fullPath());
     return action == FileAction::Delete ? "Are you sure to delete " + path + "(Permanently Remove)?"
                                         : "Are you sure to move " + path + " to Recycle Bin?";
 }
@@ -95,77 +95,79 @@ std::optional<std::string> ResultActions::askFreeName(const std::string& folder,
     return value;
 }
 
-void ResultActions::markDone(DuplicateRow& rec, const FileActionRequest& request,
+void ResultActions::markDone(DuplicateRow& duplicate, const FileActionRequest& request,
                              const MoveResult& result) {
     DuplicateList& list = model.rows();
     switch (request.action) {
     case FileAction::Delete:
-        rec.state = RowState::Deleted;
+        duplicate.state = RowState::Deleted;
         break;
     case FileAction::Trash:
-        rec.state = RowState::MovedToTrash;
+        duplicate.state = RowState::MovedToTrash;
         break;
     case FileAction::Move:
-        list.setPath(rec, targetFolderPath(request.target),
+        list.setPath(duplicate, targetFolderPath(request.target),
                      withTrailingSlash(request.target.folder).size());
-        list.setName(rec, result.name);
-        list.setIdentity(rec, result.id);
-        rec.changed = result.changed;
-        rec.state = RowState::MovedToFolder;
+        list.setName(duplicate, result.name);
+        list.setIdentity(duplicate, result.id);
+        duplicate.changed = result.changed;
+        duplicate.state = RowState::MovedToFolder;
         break;
     case FileAction::Rename:
-        list.setName(rec, result.name);
-        rec.state = RowState::Renamed;
+        list.setName(duplicate, result.name);
+        duplicate.state = RowState::Renamed;
         break;
     }
-    model.recordChanged(rec);
+    model.duplicateChanged(duplicate);
 }
 
-FileRecord ResultActions::recordOf(const DuplicateRow& rec) const {
-    return fileRecordOf(model.rows(), rec);
+FileRecord ResultActions::recordOf(const DuplicateRow& duplicate) const {
+    return fileRecordOf(model.rows(), duplicate);
 }
 
-void ResultActions::deleteRow(DuplicateRow* rec) {
-    removeRow(rec, FileAction::Delete);
+void ResultActions::deleteRow(DuplicateRow* duplicate) {
+    removeRow(duplicate, FileAction::Delete);
 }
 
-void ResultActions::trashRow(DuplicateRow* rec) {
-    removeRow(rec, FileAction::Trash);
+void ResultActions::trashRow(DuplicateRow* duplicate) {
+    removeRow(duplicate, FileAction::Trash);
 }
 
-void ResultActions::removeRow(DuplicateRow* rec, FileAction action) {
-    if (busy.busy() || !rec) {
+void ResultActions::removeRow(DuplicateRow* duplicate, FileAction action) {
+    if (busy.busy() || !duplicate) {
         return;
     }
     BusyGuard operation(busy);
-    if (!confirm(removeQuestion(action, *rec))) {
+    if (!confirm(removeQuestion(action, *duplicate))) {
         return;
     }
-    const FileActionRequest request{action, recordOf(*rec), {}};
-    runner.runOne(request, [&](const MoveResult& result) { markDone(*rec, request, result); });
+    const FileActionRequest request{action, recordOf(*duplicate), {}};
+    runner.runOne(request,
+                  [&](const MoveResult& result) { markDone(*duplicate, request, result); });
 }
 
-void ResultActions::renameRow(DuplicateRow* rec) {
-    if (busy.busy() || !rec) {
+void ResultActions::renameRow(DuplicateRow* duplicate) {
+    if (busy.busy() || !duplicate) {
         return;
     }
     BusyGuard operation(busy);
-    const std::string name(rec->name());
+    const std::string name(duplicate->name());
     std::optional<std::string> newName = askFileName("Rename file" + fileNameText(name),
                                                      QStringLiteral("Please input new name"), name);
     if (!newName) {
         return;
     }
-    newName = askFreeName(rec->path(), takenNamePrompt(name), *newName);
+    newName = askFreeName(duplicate->path(), takenNamePrompt(name), *newName);
     if (!newName || *newName == name) {
         return;
     }
-    const FileActionRequest request{FileAction::Rename, recordOf(*rec), {{}, {}, *newName}};
-    runner.runOne(request, [&](const MoveResult& result) { markDone(*rec, request, result); });
+    const FileActionRequest request{FileAction::Rename, recordOf(*duplicate), {{}, {}, *newName}};
+    runner.runOne(request,
+                  [&](const MoveResult& result) { markDone(*duplicate, request, result); });
 }
 
-void ResultActions::moveRow(DuplicateRow* rec, bool withStructure) {
-    if (busy.busy() || !rec) {
+void ResultActions::moveRow(DuplicateRow* duplicate, bool withStructure) {
+    if (busy.busy() || !duplicate) {
         return;
     }
     BusyGuard operation(busy);
@@ -175,10 +177,10 @@ void ResultActions::moveRow(DuplicateRow* rec, bool withStructure) {
     if (!chosen) {
         return;
     }
-    const std::string name(rec->name());
-    MoveTarget target = moveTarget(*chosen, rec->path(), withStructure);
+    const std::string name(duplicate->name());
+    MoveTarget target = moveTarget(*chosen, duplicate->path(), withStructure);
     const std::string folder = targetFolderPath(target);
-    if (!confirm("Are you sure to move " + fileNameText(rec->fullPath()) + " to " +
+    if (!confirm("Are you sure to move " + fileNameText(duplicate->fullPath()) + " to " +
                  fileNameText(folder + name) + " ?")) {
         return;
     }
@@ -191,8 +193,9 @@ void ResultActions::moveRow(DuplicateRow* rec, bool withStructure) {
         return;
     }
     target.name = std::move(*newName);
-    const FileActionRequest request{FileAction::Move, recordOf(*rec), std::move(target)};
-    runner.runOne(request, [&](const MoveResult& result) { markDone(*rec, request, result); });
+    const FileActionRequest request{FileAction::Move, recordOf(*duplicate), std::move(target)};
+    runner.runOne(request,
+                  [&](const MoveResult& result) { markDone(*duplicate, request, result); });
 }
 
 // The rows shown when the batch starts: a filter typed while it runs changes nothing.
@@ -205,9 +208,9 @@ void ResultActions::runBatch(FileAction action,
     }
     BusyGuard operation(busy);
     std::vector<DuplicateRow*> rows;
-    for (DuplicateRow& rec : model.rows()) {
-        if (takesPartInBatch(rec) && !(leftAlone && leftAlone(rec))) {
-            rows.push_back(&rec);
+    for (DuplicateRow& duplicate : model.rows()) {
+        if (takesPartInBatch(duplicate) && !(leftAlone && leftAlone(duplicate))) {
+            rows.push_back(&duplicate);
         }
     }
     FileBatch batch;
@@ -228,48 +231,48 @@ void ResultActions::runBatch(FileAction action,
 void ResultActions::deleteChecked() {
     runBatch(
         FileAction::Delete,
-        [](const DuplicateRow& rec) { return removeQuestion(FileAction::Delete, rec); },
-        [this](DuplicateRow& rec) {
-            return BatchFile{{FileAction::Delete, recordOf(rec), {}}};
+        [](const DuplicateRow& duplicate) { return removeQuestion(FileAction::Delete, duplicate); },
+        [this](DuplicateRow& duplicate) {
+            return BatchFile{{FileAction::Delete, recordOf(duplicate), {}}};
         });
 }
 
 void ResultActions::moveCheckedToTrash() {
     runBatch(
         FileAction::Trash,
-        [](const DuplicateRow& rec) { return removeQuestion(FileAction::Trash, rec); },
-        [this](DuplicateRow& rec) -> std::optional<BatchFile> {
+        [](const DuplicateRow& duplicate) { return removeQuestion(FileAction::Trash, duplicate); },
+        [this](DuplicateRow& duplicate) -> std::optional<BatchFile> {
             // A network share has no trash.
-            if (isOnRemoteFileSystem(rec.path())) {
+            if (isOnRemoteFileSystem(duplicate.path())) {
                 return std::nullopt;
             }
-            return BatchFile{{FileAction::Trash, recordOf(rec), {}}};
+            return BatchFile{{FileAction::Trash, recordOf(duplicate), {}}};
         });
 }
 
 void ResultActions::moveCheckedToFolder(const std::string& dir) {
-    const auto targetOf = [this, dir](const DuplicateRow& rec) {
+    const auto targetOf = [this, dir](const DuplicateRow& duplicate) {
         MoveTarget target =
-            moveTarget(dir, rec.path(), settings.values().flags.moveWithFolderStructure);
-        target.name = rec.name();
+            moveTarget(dir, duplicate.path(), settings.values().flags.moveWithFolderStructure);
+        target.name = duplicate.name();
         return target;
     };
     runBatch(
         FileAction::Move,
-        [targetOf](const DuplicateRow& rec) {
-            const MoveTarget target = targetOf(rec);
-            return "Are you sure to move " + fileNameText(rec.fullPath()) + " to " +
+        [targetOf](const DuplicateRow& duplicate) {
+            const MoveTarget target = targetOf(duplicate);
+            return "Are you sure to move " + fileNameText(duplicate.fullPath()) + " to " +
                    fileNameText(targetFolderPath(target) + target.name) + " ?";
         },
-        [this, targetOf](DuplicateRow& rec) {
+        [this, targetOf](DuplicateRow& duplicate) {
             // A name taken in the target folder gets a number before it.
-            MoveTarget target = targetOf(rec);
+            MoveTarget target = targetOf(duplicate);
             target.numberWhenTaken = true;
-            return BatchFile{{FileAction::Move, recordOf(rec), std::move(target)}};
+            return BatchFile{{FileAction::Move, recordOf(duplicate), std::move(target)}};
         },
         // Moving a file into the folder it lies in would do nothing: it is not asked about.
-        [this, targetOf](const DuplicateRow& rec) {
-            return isInTargetFolder(recordOf(rec), targetOf(rec));
+        [this, targetOf](const DuplicateRow& duplicate) {
+            return isInTargetFolder(recordOf(duplicate), targetOf(duplicate));
         });
 }
 
@@ -277,16 +280,17 @@ void ResultActions::renameChecked(const QString& prefix) {
     const std::string prefixBytes = fileBytes(prefix);
     runBatch(
         FileAction::Rename,
-        [prefixBytes](const DuplicateRow& rec) {
-            return "Are you sure to rename " + fileNameText(rec.fullPath()) + " to " +
-                   fileNameText(prefixBytes + std::string(rec.name())) + " ?";
+        [prefixBytes](const DuplicateRow& duplicate) {
+            return "Are you sure to rename " + fileNameText(duplicate.fullPath()) + " to " +
+                   fileNameText(prefixBytes + std::string(duplicate.name())) + " ?";
         },
-        [this, prefixBytes](DuplicateRow& rec) -> std::optional<BatchFile> {
-            const std::optional<std::string> newName = askFreeName(
-                rec.path(), takenNamePrompt(rec.name()), prefixBytes + std::string(rec.name()));
+        [this, prefixBytes](DuplicateRow& duplicate) -> std::optional<BatchFile> {
+            const std::optional<std::string> newName =
+                askFreeName(duplicate.path(), takenNamePrompt(duplicate.name()),
+                            prefixBytes + std::string(duplicate.name()));
             if (!newName) {
                 return std::nullopt;
             }
-            return BatchFile{{FileAction::Rename, recordOf(rec), {{}, {}, *newName}}};
+            return BatchFile{{FileAction::Rename, recordOf(duplicate), {{}, {}, *newName}}};
         });
 }

@@ -2,7 +2,7 @@
 
 #include "core/results/DuplicateList.h"
 #include "core/results/FileActionRunner.h"
-#include "gui/results/FileActionDialogs.h"
+#include "gui/results/FileActionWindowHost.h"
 
 #include <QString>
 #include <functional>
@@ -22,10 +22,10 @@ public:
     ResultActions(const FileActionServices& services, ResultModel& model, QWidget* dialogParent);
 
     // On a row no action has touched yet; nothing for null.
-    void deleteRow(DuplicateRow* rec);
-    void trashRow(DuplicateRow* rec);
-    void renameRow(DuplicateRow* rec);
-    void moveRow(DuplicateRow* rec, bool withStructure);
+    void deleteRow(DuplicateRow* duplicate);
+    void trashRow(DuplicateRow* duplicate);
+    void renameRow(DuplicateRow* duplicate);
+    void moveRow(DuplicateRow* duplicate, bool withStructure);
 
     void deleteChecked();
     void moveCheckedToTrash();
@@ -33,13 +33,13 @@ public:
     void moveCheckedToFolder(const std::string& dir);
     void renameChecked(const QString& prefix);
 
-    FileActionDialogs host; // public for its test hook
+    FileActionWindowHost host; // public for its test hook
 
 private:
     using Prepare = std::function<std::optional<BatchFile>(DuplicateRow&)>;
 
     // Deletes the row's file or moves it to the trash, once the user says Yes.
-    void removeRow(DuplicateRow* rec, FileAction action);
+    void removeRow(DuplicateRow* duplicate, FileAction action);
     bool confirm(const QString& text);
     void tell(const QString& text);
     std::optional<std::string> askFileName(const QString& caption, const QString& prompt,
@@ -47,8 +47,9 @@ private:
     std::optional<std::string> askFreeName(const std::string& folder, const QString& prompt,
                                            std::string value);
     // The row shows what was done to its file.
-    void markDone(DuplicateRow& rec, const FileActionRequest& request, const MoveResult& result);
-    FileRecord recordOf(const DuplicateRow& rec) const;
+    void markDone(DuplicateRow& duplicate, const FileActionRequest& request,
+                  const MoveResult& result);
+    FileRecord recordOf(const DuplicateRow& duplicate) const;
     // Rows for which `leftAlone` holds take no part: nothing is asked, done or logged for them.
     void runBatch(FileAction action, const std::function<QString(const DuplicateRow&)>& question,
                   const Prepare& prepare,

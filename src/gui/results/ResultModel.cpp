@@ -39,7 +39,7 @@ void ResultModel::takeScan(DuplicateList found, const ScanCounters& counters,
     emit scanFinished(summaryLine);
 }
 
-DuplicateRow* ResultModel::recordOfRow(int64_t row) const {
+DuplicateRow* ResultModel::duplicateAt(int64_t row) const {
     if (row < 0 || row >= static_cast<int64_t>(shownRows.size())) {
         return nullptr;
     }
@@ -50,8 +50,8 @@ void ResultModel::renumber(bool resetStates) {
     numberRows(duplicates, resetStates);
     std::vector<DuplicateRow*> shown;
     shown.reserve(duplicates.size());
-    for (DuplicateRow& rec : duplicates) {
-        shown.push_back(&rec);
+    for (DuplicateRow& duplicate : duplicates) {
+        shown.push_back(&duplicate);
     }
     showRows(shown);
 }
@@ -120,20 +120,20 @@ void ResultModel::checkNewest() {
 }
 
 void ResultModel::toggleCheck(int64_t row) {
-    DuplicateRow* rec = recordOfRow(row);
-    if (busy.busy() || !rec || !isUntouched(rec->state)) {
+    DuplicateRow* duplicate = duplicateAt(row);
+    if (busy.busy() || !duplicate || !isUntouched(duplicate->state)) {
         return;
     }
-    rec->state = rec->checked() ? RowState::Unchecked : RowState::Checked;
-    recordChanged(*rec);
+    duplicate->state = duplicate->checked() ? RowState::Unchecked : RowState::Checked;
+    duplicateChanged(*duplicate);
 }
 
-void ResultModel::recordChanged(const DuplicateRow& rec) {
-    if (rec.listRow < 0 || rec.listRow >= static_cast<int64_t>(shownRows.size())) {
+void ResultModel::duplicateChanged(const DuplicateRow& duplicate) {
+    if (duplicate.listRow < 0 || duplicate.listRow >= static_cast<int64_t>(shownRows.size())) {
         return;
     }
     cached = RowTexts{};
-    const int row = static_cast<int>(rec.listRow);
+    const int row = static_cast<int>(duplicate.listRow);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
@@ -153,22 +153,22 @@ const ResultModel::RowTexts& ResultModel::textsOf(int64_t row) const {
     }
     cached = RowTexts{};
     cached.row = row;
-    const DuplicateRow* rec = recordOfRow(row);
-    if (!rec) {
+    const DuplicateRow* duplicate = duplicateAt(row);
+    if (!duplicate) {
         return cached;
     }
-    cached.group = rec->shownGroup;
-    cached.stateImage = stateImageIndex(rec->state);
-    const std::optional<uint32_t> crc = duplicates.crcOf(*rec);
+    cached.group = duplicate->shownGroup;
+    cached.stateImage = stateImageIndex(duplicate->state);
+    const std::optional<uint32_t> crc = duplicates.crcOf(*duplicate);
     cached.columns = {
-        fileNameText(rec->name()),
-        fileNameText(rec->path()),
-        localeSizeText(rec->size),
-        dosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(rec->modified))),
+        fileNameText(duplicate->name()),
+        fileNameText(duplicate->path()),
+        localeSizeText(duplicate->size),
+        dosDateTimeText(static_cast<int32_t>(static_cast<uint32_t>(duplicate->modified))),
         crc ? QString::number(*crc) : QStringLiteral("-"),
-        fileNameText(rec->mp3Title()),
-        fileNameText(rec->mp3Artist()),
-        fileNameText(rec->mp3Album()),
+        fileNameText(duplicate->mp3Title()),
+        fileNameText(duplicate->mp3Artist()),
+        fileNameText(duplicate->mp3Album()),
     };
     return cached;
 }

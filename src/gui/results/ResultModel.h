@@ -55,7 +55,7 @@ public:
     void takeScan(DuplicateList found, const ScanCounters& counters, const QString& summaryLine);
 
     // The record of a shown row; null for no such row.
-    DuplicateRow* recordOfRow(int64_t row) const;
+    DuplicateRow* duplicateAt(int64_t row) const;
     // Numbers every row and unchecks it, as after a scan.
     void showNewScanResult();
     // Numbers every row again, states kept.
@@ -73,7 +73,7 @@ public:
     // A click on a row's check box; refused while a long operation runs.
     void toggleCheck(int64_t row);
     // A file action changed the record's state, name or folder.
-    void recordChanged(const DuplicateRow& rec);
+    void duplicateChanged(const DuplicateRow& duplicate);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -182,7 +182,7 @@ int ResultWindow::selectedRow() const {
 }
 
 DuplicateRow* ResultWindow::selectedRecord() const {
-    return model.recordOfRow(selectedRow());
+    return model.duplicateAt(selectedRow());
 }
 
 QRect ResultWindow::stateImageRect(int row) const {
@@ -224,11 +224,11 @@ void ResultWindow::onRowDoubleClicked(const QPoint& pos) {
     if (isOnStateImage(pos)) {
         return;
     }
-    const DuplicateRow* rec = selectedRecord();
-    if (!rec || isFileGone(rec->state)) {
+    const DuplicateRow* duplicate = selectedRecord();
+    if (!duplicate || isFileGone(duplicate->state)) {
         return;
     }
-    desktop.openPath(this, rec->fullPath());
+    desktop.openPath(this, duplicate->fullPath());
 }
 
 void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos,
@@ -240,25 +240,25 @@ void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos
     if (const QModelIndex index = resultView->indexAt(pos); index.isValid()) {
         resultView->selectRow(index.row());
     }
-    const DuplicateRow* rec = selectedRecord();
-    if (!rec) {
+    const DuplicateRow* duplicate = selectedRecord();
+    if (!duplicate) {
         return;
     }
-    QMenu* menu = isUntouched(rec->state) ? rowMenu : doneRowMenu;
+    QMenu* menu = isUntouched(duplicate->state) ? rowMenu : doneRowMenu;
     menu->popup(globalPos);
 }
 
 void ResultWindow::onShowInFolderTriggered() {
-    const DuplicateRow* rec = selectedRecord();
-    if (!rec || isFileGone(rec->state)) {
+    const DuplicateRow* duplicate = selectedRecord();
+    if (!duplicate || isFileGone(duplicate->state)) {
         return;
     }
-    desktop.revealFile(this, rec->fullPath());
+    desktop.revealFile(this, duplicate->fullPath());
 }
 
 void ResultWindow::onOpenFolderTriggered() {
-    if (const DuplicateRow* rec = selectedRecord()) {
-        desktop.openPath(this, rec->path());
+    if (const DuplicateRow* duplicate = selectedRecord()) {
+        desktop.openPath(this, duplicate->path());
     }
 }
 
@@ -301,8 +301,8 @@ bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 DuplicateRow* ResultWindow::actionRow() const {
-    DuplicateRow* rec = selectedRecord();
-    return rec && isUntouched(rec->state) ? rec : nullptr;
+    DuplicateRow* duplicate = selectedRecord();
+    return duplicate && isUntouched(duplicate->state) ? duplicate : nullptr;
 }
 
 // The file actions are disabled while a long operation runs.
@@ -321,8 +321,8 @@ void ResultWindow::onRowMenuAboutToShow() {
     }
     updateRowMenu();
     // A network share has no trash.
-    const DuplicateRow* rec = selectedRecord();
-    if (!rec || isOnRemoteFileSystem(rec->path())) {
+    const DuplicateRow* duplicate = selectedRecord();
+    if (!duplicate || isOnRemoteFileSystem(duplicate->path())) {
         moveToTrashAction->setEnabled(false);
     }
 }

@@ -1,6 +1,6 @@
 #include "gui/scan/FolderPage.h"
 
-#include "core/scan/FolderListRules.h"
+#include "core/scan/ListedFolderRules.h"
 #include "gui/main/Settings.h"
 #include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"

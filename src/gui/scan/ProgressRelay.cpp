@@ -11,7 +11,7 @@ struct ProgressRelay::Latest {
     bool waiting = false; // an update is posted and has not run yet
 };
 
-ProgressRelay::ProgressRelay(WorkReplies replies, ScanHost& shown)
+ProgressRelay::ProgressRelay(WorkReplies replies, ProgressListener& shown)
     : replies(std::move(replies)), shown(shown), latest(std::make_shared<Latest>()) {}
 
 void ProgressRelay::setStatusText(const std::string& text) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scan/ScanHost.h"
+#include "core/scan/ProgressListener.h"
 #include "gui/platform/BackgroundWork.h"
 
 #include <memory>
@@ -8,10 +8,10 @@
 // The progress window as a search's own thread reports to it: only the latest texts are kept,
 // and they reach the window on the GUI thread, one update waiting at a time however fast
 // they come.
-class ProgressRelay : public ScanHost {
+class ProgressRelay : public ProgressListener {
 public:
     // `shown` is used on the GUI thread only.
-    ProgressRelay(WorkReplies replies, ScanHost& shown);
+    ProgressRelay(WorkReplies replies, ProgressListener& shown);
 
     void setStatusText(const std::string& text) override;
     void setCountsText(const std::string& text) override;
@@ -24,6 +24,6 @@ private:
     void postUnlessWaiting();
 
     WorkReplies replies;
-    ScanHost& shown;
+    ProgressListener& shown;
     std::shared_ptr<Latest> latest;
 };

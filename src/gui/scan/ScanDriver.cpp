@@ -1,8 +1,8 @@
 #include "gui/scan/ScanDriver.h"
 
 #include "core/platform/Memory.h"
-#include "core/scan/FolderListRules.h"
-#include "core/scan/FolderWalk.h"
+#include "core/scan/DuplicateScan.h"
+#include "core/scan/ListedFolderRules.h"
 #include "core/scan/OperationFailure.h"
 #include "gui/main/Settings.h"
 #include "gui/platform/BusyState.h"
@@ -60,7 +60,7 @@ void ScanDriver::run(const std::vector<std::string>& folders) {
     work.start([job = job, this](const WorkReplies& replies) {
         ProgressRelay relay(replies, *this);
         const std::optional<std::string> failure = runCatching([&] {
-            FolderWalk walk(job->options, job->results, job->crc, relay, job->hooks);
+            DuplicateScan walk(job->options, job->results, job->crc, relay, job->hooks);
             for (const std::string& folder : job->folders) {
                 walk.scanTopFolder(folder);
             }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/scan/FolderWalker.h"
-#include "core/scan/ScanHost.h"
+#include "core/scan/ProgressListener.h"
 #include "core/settings/ScanOptions.h"
 #include "gui/platform/BackgroundWork.h"
 
@@ -28,7 +28,7 @@ struct CrcSlot;
 // Runs one whole duplicate scan as one long operation: frees the last scan's result, walks
 // the listed folders on a thread of its own with the progress window shown, shows the scan's
 // time, and hands the result to the result list.
-class ScanDriver : public QObject, private ScanHost {
+class ScanDriver : public QObject, private ProgressListener {
     Q_OBJECT
 
 public:

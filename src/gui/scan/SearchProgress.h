@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/scan/ScanHost.h"
+#include "core/scan/ProgressListener.h"
 
 class QString;
 
 // The progress window as a search sees it: shown while the search runs, and what the search
 // reports to.
-class SearchProgress : public ScanHost {
+class SearchProgress : public ProgressListener {
 public:
     // Shown above the other windows with the search's mode line and no counts yet.
     virtual void showSearch(const QString& modeText) = 0;

@@ -1,10 +1,10 @@
 #include "gui/tools/CrcCompareWindow.h"
 
 #include "core/scan/ChecksumWorker.h"
-#include "core/scan/FolderListRules.h"
+#include "core/scan/ListedFolderRules.h"
 #include "core/scan/OperationFailure.h"
+#include "core/tools/ChosenFile.h"
 #include "core/tools/CrcCompareText.h"
-#include "core/tools/ToolFiles.h"
 #include "gui/platform/Artwork.h"
 #include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
@@ -55,7 +55,7 @@ struct CrcCompareWindow::Job {
 
     // Nothing is asked of the worker once the compare is stopped: the program may be ending.
     CrcReply checksum(const std::string& path, int64_t size, const std::string& status,
-                      ScanHost& progress) {
+                      ProgressListener& progress) {
         if (stopped) {
             return {};
         }
@@ -178,7 +178,7 @@ void CrcCompareWindow::start() {
 // could not be read, the answer is known without it. A job cut short, by Stop or by the
 // program's exit, gives no answer at all.
 std::optional<std::string>
-CrcCompareWindow::compareFiles(Job& job, ScanHost& progress,
+CrcCompareWindow::compareFiles(Job& job, ProgressListener& progress,
                                const std::function<void()>& checksumsBegin) {
     const std::optional<ChosenFile> first = statChosenFile(job.firstPath);
     if (!first) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/scan/ScanHost.h"
+#include "core/scan/ProgressListener.h"
 #include "gui/platform/BackgroundWork.h"
 
 #include <QDialog>
@@ -25,7 +25,7 @@ class QUrl;
 
 // "File CRC Compare Tool": whether two files have the same content. The files are looked at
 // and checksummed on a thread of the compare's own; the window shows its progress and result.
-class CrcCompareWindow : public QDialog, private ScanHost {
+class CrcCompareWindow : public QDialog, private ProgressListener {
     Q_OBJECT
 
 public:
@@ -71,7 +71,7 @@ protected:
 private:
     struct Job;
 
-    static std::optional<std::string> compareFiles(Job& job, ScanHost& progress,
+    static std::optional<std::string> compareFiles(Job& job, ProgressListener& progress,
                                                    const std::function<void()>& checksumsBegin);
     void start();
     void showChecksumsRunning();

@@ -4,7 +4,7 @@
 #include "core/scan/FolderWalker.h"
 #include "core/tools/LargestScan.h"
 #include "gui/platform/BackgroundWork.h"
-#include "gui/results/FileActionDialogs.h"
+#include "gui/results/FileActionWindowHost.h"
 
 #include <QDialog>
 #include <memory>
@@ -57,7 +57,7 @@ public:
 
     LargestScan scan; // the table, the type chosen and the counters of the last scan
     WalkTestHooks testHooks;
-    FileActionDialogs host; // the file actions' host, public for its test hook
+    FileActionWindowHost host; // the file actions' host, public for its test hook
 
     // Starts a walk of the chosen folder and returns at once.
     void onScanClicked();

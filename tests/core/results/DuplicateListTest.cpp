@@ -18,7 +18,7 @@ using Names = std::vector<std::string>;
 
 TEST(DuplicateList, RowsKeepTheOrderTheyWereLinkedIn) {
     DuplicateList list;
-    const ListFolder* folder = list.folder("/f/", 1);
+    const RowFolder* folder = list.folder("/f/", 1);
     DuplicateRow& a = list.push_front(folder, "A");
     DuplicateRow& b = list.push_front(folder, "B");
     list.insert_after(b, folder, "C");
@@ -38,7 +38,7 @@ TEST(DuplicateList, RowsKeepTheOrderTheyWereLinkedIn) {
 // another row, at the end.
 TEST(DuplicateList, RowsAddedAfterAPointAreTakenOutWhereverTheyWere) {
     DuplicateList list;
-    const ListFolder* folder = list.folder("/f/", 1);
+    const RowFolder* folder = list.folder("/f/", 1);
     DuplicateRow& a = list.push_front(folder, "A");
     DuplicateRow& b = list.push_front(folder, "B");
     list.push_front(folder, "C");

@@ -1,7 +1,7 @@
 #include "core/tools/CrcCompareText.h"
 
 #include "core/scan/ChecksumWorker.h"
-#include "core/tools/ToolFiles.h"
+#include "core/tools/ChosenFile.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ TEST(CrcCompareText, UnreadableTextNamesTheFileAndTheReason) {
     EXPECT_EQ(unreadableText(2, reply), "File2 could not be read");
 }
 
-TEST(ToolFiles, ChosenFilesAreRegularFilesWithALinkFollowed) {
+TEST(ChosenFile, ChosenFilesAreRegularFilesWithALinkFollowed) {
     EXPECT_FALSE(statChosenFile(""));
     EXPECT_FALSE(statChosenFile("/"));
     EXPECT_FALSE(statChosenFile("/no/such/file"));

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingHost : public ScanHost {
+class RecordingHost : public ProgressListener {
 public:
     std::vector<std::string> statusTexts;
     std::vector<std::string> countsTexts;
@@ -302,7 +302,7 @@ TEST_F(LargestScanTest, TakingWhileTheWalkRunsOnAnotherThread) {
         write("d" + std::to_string(i % 6) + "/" + std::to_string(i) + ".dat",
               static_cast<size_t>(1 + i % 97));
     }
-    struct FirstCount : ScanHost {
+    struct FirstCount : ProgressListener {
         std::latch counted{1};
         std::atomic<bool> said{false};
         void setStatusText(const std::string&) override {}

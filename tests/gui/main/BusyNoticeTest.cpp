@@ -72,7 +72,7 @@ protected:
     // Moves a file to another file system with the file action that `start` begins, looking
     // at the commands while it asks and while its copy is held at a gate, as a disk that hangs
     // would hold it; then lets the copy go on.
-    void moveLooking(FileActionDialogs& host, const std::function<void()>& start) {
+    void moveLooking(FileActionWindowHost& host, const std::function<void()>& start) {
         const std::shared_ptr<Gate> gate = newGate();
         host.afterCopyPiece = [gate](int64_t, int64_t) { gate->pass(); };
         boxes->whileShown = [&] { look(asking); };

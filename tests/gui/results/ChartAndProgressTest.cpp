@@ -180,7 +180,7 @@ TEST_F(ProgressTest, WindowAndHostTexts) {
     EXPECT_EQ(progress.stopButton->text(), "Stop");
     EXPECT_EQ(progress.progressBar->minimum(), 0);
     EXPECT_EQ(progress.progressBar->maximum(), 100);
-    ScanHost& host = progress;
+    ProgressListener& host = progress;
     host.setStatusText("Scanning /data/\xff<i>x</i>\n");
     host.setCountsText("12 files");
     host.setProgress(40);
@@ -258,7 +258,7 @@ void recordTrace(QtMsgType, const QMessageLogContext& context, const QString& te
 
 TEST_F(ProgressTest, DebugTraceIsSilentUnlessEnabled) {
     start();
-    ScanHost& host = find<ProgressWindow>("progressWindow");
+    ProgressListener& host = find<ProgressWindow>("progressWindow");
     traced.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
     host.debugTrace("@@@@Song@@@@@a.mp3@@@@@@@");

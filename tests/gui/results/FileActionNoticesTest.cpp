@@ -1,4 +1,4 @@
-#include "gui/results/FileActionDialogs.h"
+#include "gui/results/FileActionWindowHost.h"
 #include "gui/support/FileActionsFixture.h"
 #include "gui/tools/LargestFilesWindow.h"
 

@@ -102,7 +102,7 @@ TEST_F(NameFilterAndRulesTest, ShownRowsNumberedAndGroupedAfresh) {
     EXPECT_EQ(rec(1).listRow, -1);
     EXPECT_EQ(rec(4).listRow, 1);
     // The row under a click is the shown row's record.
-    EXPECT_EQ(app->results().recordOfRow(1), &rec(4));
+    EXPECT_EQ(app->results().duplicateAt(1), &rec(4));
 
     edit().setText("zzz");
     EXPECT_EQ(model().rowCount(), 0);

@@ -59,7 +59,7 @@ protected:
     QString text(int row, int column) {
         return list().model()->index(row, column).data().toString();
     }
-    DuplicateRow& record(int row) { return *app->results().recordOfRow(row); }
+    DuplicateRow& record(int row) { return *app->results().duplicateAt(row); }
 
     void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton) {
         QWidget* viewport = list().viewport();

@@ -3,24 +3,24 @@
 #include "core/results/DuplicateList.h"
 #include "core/scan/ChecksumWorker.h"
 #include "core/scan/FolderWalker.h"
-#include "core/scan/ScanHost.h"
+#include "core/scan/ProgressListener.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 // One duplicate scan's folder walk and comparisons. The driver resets the results (see
-// resetScanResults), makes one FolderWalk, calls scanTopFolder for each top folder, and
+// resetScanResults), makes one DuplicateScan, calls scanTopFolder for each top folder, and
 // destroys the walk, which disposes of the distinct-file list; all on one thread, while the
 // windows may take the results at any time (takeScanResults). The options are copied when the
 // walk is made, so a change of settings during a scan does not change its filters.
-class FolderWalk {
+class DuplicateScan {
 public:
-    FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot& crc, ScanHost& host,
-               WalkTestHooks hooks = {});
-    ~FolderWalk();
-    FolderWalk(const FolderWalk&) = delete;
-    FolderWalk& operator=(const FolderWalk&) = delete;
+    DuplicateScan(const ScanOptions& options, ScanResults& results, CrcSlot& crc,
+                  ProgressListener& host, WalkTestHooks hooks = {});
+    ~DuplicateScan();
+    DuplicateScan(const DuplicateScan&) = delete;
+    DuplicateScan& operator=(const DuplicateScan&) = delete;
 
     // Walks one folder tree (with or without a trailing "/") and compares its files.
     void scanTopFolder(const std::string& folder);

@@ -1,4 +1,4 @@
-#include "core/scan/FolderListRules.h"
+#include "core/scan/ListedFolderRules.h"
 
 #include <sys/stat.h>
 

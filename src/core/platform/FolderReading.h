@@ -60,8 +60,8 @@ int64_t changeTimeOf(const struct stat& st);
 // Reads the entries of a folder opened for this, in enumeration order. An entry that vanishes
 // or cannot be examined is left out; the rest of the folder is still read. False when the
 // folder cannot be read at all. A large folder's entries are examined on `helpers` more threads.
-bool listFolder(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers = 0);
+bool readEntries(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers = 0);
 
 // The same for a folder named by its path, which may be a symbolic link. False when it cannot
 // be opened (missing, access denied, path too long). `self` receives the folder's identity.
-bool readFolder(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries);
+bool readFolderAt(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries);

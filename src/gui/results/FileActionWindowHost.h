@@ -38,10 +38,10 @@ QString fileActionNoticeText(const FileActionNotice& notice, FileList list);
 // the window waits in a loop of its own, so that the questions stay in order and a slow disk
 // holds up no window. An operation that lasts shows the progress window; its Stop, or the
 // exit, ends the action at once, and what the thread does afterwards goes unheard.
-class FileActionDialogs : public QObject, public FileActionHost {
+class FileActionWindowHost : public QObject, public FileActionHost {
 public:
-    FileActionDialogs(const FileActionServices& services, QWidget* parent, FileList list);
-    ~FileActionDialogs() override;
+    FileActionWindowHost(const FileActionServices& services, QWidget* parent, FileList list);
+    ~FileActionWindowHost() override;
 
     bool logsActions() const override;
     LocalDateTime now() const override;

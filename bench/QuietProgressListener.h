@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/scan/ScanHost.h"
+#include "core/scan/ProgressListener.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 // A scan host for runs without windows: the scan's texts cost nothing.
-class QuietScanHost : public ScanHost {
+class QuietProgressListener : public ProgressListener {
 public:
     void setStatusText(const std::string&) override {}
     void setCountsText(const std::string&) override {}

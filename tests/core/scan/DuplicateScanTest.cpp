@@ -1,7 +1,7 @@
-#include "core/scan/FolderWalk.h"
+#include "core/scan/DuplicateScan.h"
 
 #include "core/platform/DosDateTime.h"
-#include "core/platform/FolderListing.h"
+#include "core/platform/FolderReading.h"
 #include "core/results/ResultRows.h"
 #include "core/scan/ChecksumWorker.h"
 #include "core/scan/Crc32.h"
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingHost : public ScanHost {
+class RecordingHost : public ProgressListener {
 public:
     std::vector<std::string> statusTexts;
     std::vector<std::string> countsTexts;
@@ -45,7 +45,7 @@ public:
     void debugTrace(const std::string& t) override { traces.push_back(t); }
 };
 
-class FolderWalkTest : public ::testing::Test {
+class DuplicateScanTest : public ::testing::Test {
 protected:
     const TempFolder folder{"ferrowind-walk"};
     const fs::path root = folder.path();
@@ -85,7 +85,7 @@ protected:
     void scan(CompareMode mode, const std::vector<std::string>& folders = {""}) {
         options.compareMode = mode;
         resetScanResults(results);
-        FolderWalk walk(options, results, slot, host, hooks);
+        DuplicateScan walk(options, results, slot, host, hooks);
         for (const auto& f : folders) {
             walk.scanTopFolder((root / f).string());
         }
@@ -119,7 +119,7 @@ protected:
 
 using Rows = std::vector<std::string>;
 
-TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
+TEST_F(DuplicateScanTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
     const std::string content = randomBytes(3000, 1);
     // One top folder each, so that the walk meets them in this order whatever readdir does.
     for (const char* f : {"1/A", "2/B", "3/C", "4/D"}) {
@@ -136,7 +136,7 @@ TEST_F(FolderWalkTest, GroupRowsReadLaterMatchesNewestFirstThenTheOriginal) {
     EXPECT_EQ(c.bytesSeen, 4 * 3000);
 }
 
-TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
+TEST_F(DuplicateScanTest, ReadingAheadKeepsTheWalkOrder) {
     // Many folders read ahead on several threads: the files are still met depth first, in
     // each folder's enumeration order.
     std::mt19937 rng(11);
@@ -157,7 +157,7 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
     std::function<void(const std::string&)> dfs = [&](const std::string& path) {
         std::vector<FolderEntry> entries;
         const int fd = openTopFolder(path);
-        ASSERT_TRUE(listFolder(fd, entries));
+        ASSERT_TRUE(readEntries(fd, entries));
         close(fd);
         for (const FolderEntry& e : entries) {
             if (e.isFolder) {
@@ -179,7 +179,7 @@ TEST_F(FolderWalkTest, ReadingAheadKeepsTheWalkOrder) {
     EXPECT_EQ(results.counters.filesSeen, int64_t(folders.size() + 1500));
 }
 
-TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
+TEST_F(DuplicateScanTest, EachModeComparesItsOwnProperties) {
     const std::string x = randomBytes(500, 2);
     const std::string y = randomBytes(500, 3); // same size, other content
     write("a/same.txt", x);
@@ -208,7 +208,7 @@ TEST_F(FolderWalkTest, EachModeComparesItsOwnProperties) {
     }
 }
 
-TEST_F(FolderWalkTest, NamesCompareExactlyAndSizesMatterInNameSizeMode) {
+TEST_F(DuplicateScanTest, NamesCompareExactlyAndSizesMatterInNameSizeMode) {
     write("a/a.txt", "one");
     write("b/A.txt", "one");
     write("c/n.txt", "short");
@@ -221,7 +221,7 @@ TEST_F(FolderWalkTest, NamesCompareExactlyAndSizesMatterInNameSizeMode) {
     EXPECT_EQ(rows(), (Rows{"1:n.txt", "1:n.txt"}));
 }
 
-TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
+TEST_F(DuplicateScanTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
     // One group per size class; sparse files with a marker keep big sizes cheap.
     for (int64_t size : {1000000LL, 1000001LL, 10000000LL}) {
         const std::string dir = std::to_string(size);
@@ -243,7 +243,7 @@ TEST_F(FolderWalkTest, ChecksumShownOnlyForWholeFilesInMemoryInExactModes) {
     }
 }
 
-TEST_F(FolderWalkTest, SampledFilesWhoseHeadsDifferNeverReachTheWorker) {
+TEST_F(DuplicateScanTest, SampledFilesWhoseHeadsDifferNeverReachTheWorker) {
     sparse("x/f", 10000001, 0, "head one");
     sparse("y/f", 10000001, 0, "head two");
     scan(CompareMode::Crc, {"x", "y"});
@@ -252,7 +252,7 @@ TEST_F(FolderWalkTest, SampledFilesWhoseHeadsDifferNeverReachTheWorker) {
     EXPECT_EQ(slot.jobId, 0u);
 }
 
-TEST_F(FolderWalkTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
+TEST_F(DuplicateScanTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
     // Differ only between the samples: the sampling mode calls them equal, the exact one not.
     sparse("x/f", 30000000, 7000000, "one");
     sparse("y/f", 30000000, 7000000, "two");
@@ -264,7 +264,7 @@ TEST_F(FolderWalkTest, SampledFilesAgreeingInSamplesAreConfirmedWhole) {
     EXPECT_EQ(results.duplicates.front().path().substr(root.string().size()), "/z/");
 }
 
-TEST_F(FolderWalkTest, EqualChecksumsOfDifferentContentAreNoMatch) {
+TEST_F(DuplicateScanTest, EqualChecksumsOfDifferentContentAreNoMatch) {
     // Two files of one size with the same CRC-32 but other bytes: the last four bytes of the
     // second are solved so that its CRC equals the first's.
     std::string a = randomBytes(4000, 7);
@@ -322,7 +322,7 @@ TEST_F(FolderWalkTest, EqualChecksumsOfDifferentContentAreNoMatch) {
     }
 }
 
-TEST_F(FolderWalkTest, FiltersInTheirOrder) {
+TEST_F(DuplicateScanTest, FiltersInTheirOrder) {
     write("t/x.do", "1");
     write("t/y.DOC", "1");
     write("t/doc", "1"); // no dot: the whole name is its extension
@@ -352,7 +352,7 @@ TEST_F(FolderWalkTest, FiltersInTheirOrder) {
     EXPECT_EQ(results.counters.scannedCount, 3);
 }
 
-TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
+TEST_F(DuplicateScanTest, SizeAndDateBoundsAreInclusive) {
     write("s/a", std::string(10, 'a'));
     write("s/b", std::string(20, 'b'));
     write("s/c", std::string(30, 'c'));
@@ -378,7 +378,7 @@ TEST_F(FolderWalkTest, SizeAndDateBoundsAreInclusive) {
 
 // A date scope of one day, as the settings hold it: every second of that day is inside, 23:59:59
 // too, which packs to the day's last 2-second step.
-TEST_F(FolderWalkTest, ADayScopeHoldsEverySecondOfItsDay) {
+TEST_F(DuplicateScanTest, ADayScopeHoldsEverySecondOfItsDay) {
     const auto mayOf2024 = [](int day, int hour, int minute, int second) {
         std::tm tm{};
         tm.tm_year = 124;
@@ -408,7 +408,7 @@ TEST_F(FolderWalkTest, ADayScopeHoldsEverySecondOfItsDay) {
     EXPECT_EQ(groups(), (std::vector<std::vector<std::string>>{{"first", "last", "noon"}}));
 }
 
-TEST_F(FolderWalkTest, SystemFoldersSkippedByExactName) {
+TEST_F(DuplicateScanTest, SystemFoldersSkippedByExactName) {
     const std::string content = "same";
     write("top/a", content);
     write("top/WINDOWS/b", content);
@@ -426,7 +426,7 @@ TEST_F(FolderWalkTest, SystemFoldersSkippedByExactName) {
     EXPECT_EQ(results.duplicates.size(), 6u);
 }
 
-TEST_F(FolderWalkTest, FolderWithoutTrailingSlashAndProgressTexts) {
+TEST_F(DuplicateScanTest, FolderWithoutTrailingSlashAndProgressTexts) {
     for (int i = 0; i < 150; ++i) {
         write("many/f" + std::to_string(i), std::to_string(i));
     }
@@ -441,7 +441,7 @@ TEST_F(FolderWalkTest, FolderWithoutTrailingSlashAndProgressTexts) {
     EXPECT_EQ(host.countsTexts[1], "100 Files Scanned   0 Files Duplicate     ");
 }
 
-TEST_F(FolderWalkTest, StopDuringWorkerWaitLeavesRequestLowered) {
+TEST_F(DuplicateScanTest, StopDuringWorkerWaitLeavesRequestLowered) {
     sparse("x/f", 5000000, 1, "x");
     sparse("y/f", 5000000, 1, "x");
     host.onStatus = [&](const std::string& t) {
@@ -455,7 +455,7 @@ TEST_F(FolderWalkTest, StopDuringWorkerWaitLeavesRequestLowered) {
     EXPECT_EQ(results.counters.scannedCount, 2);
 }
 
-TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
+TEST_F(DuplicateScanTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
     write("t/a", "1");
     write("t/sub/b", "1");
     int entered = 0;
@@ -467,7 +467,7 @@ TEST_F(FolderWalkTest, StopKeepsFilesOfOpenFoldersButEntersNoNewFolder) {
     EXPECT_EQ(results.counters.filesSeen, 0);
 }
 
-TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
+TEST_F(DuplicateScanTest, StopKeepsTheContentMatchesFoundBeforeIt) {
     write("a/a1", "same a");
     write("a/a2", "same a");
     write("b/b1", "same b");
@@ -485,7 +485,7 @@ TEST_F(FolderWalkTest, StopKeepsTheContentMatchesFoundBeforeIt) {
 
 // A Stop loses at most about a second's work, however long the walk goes on without
 // finishing a top folder.
-TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
+TEST_F(DuplicateScanTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
     for (int i = 0; i < 100; ++i) {
         const std::string pair = "tree/d" + std::to_string(1000 + i) + "/";
         write(pair + "a", "pair " + std::to_string(i));
@@ -514,7 +514,7 @@ TEST_F(FolderWalkTest, StopInsideALongWalkKeepsTheMatchesOfItsFirstSecond) {
     EXPECT_EQ(folders.size(), found.size());
 }
 
-TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
+TEST_F(DuplicateScanTest, UnreadableFilesNeverMatch) {
     const std::string content = randomBytes(2000, 4);
     const std::string small = randomBytes(100, 5);
     write("t/1", content);
@@ -538,7 +538,7 @@ TEST_F(FolderWalkTest, UnreadableFilesNeverMatch) {
     EXPECT_EQ(got, (Rows{"1:1", "1:3"}));
 }
 
-TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
+TEST_F(DuplicateScanTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
     // Each top folder is compared when its walk ends; a later one must still find the
     // distinct files of the earlier ones, reading their probes further where needed.
     const std::string prefix = randomBytes(70000, 20);
@@ -557,7 +557,7 @@ TEST_F(FolderWalkTest, LaterBatchesReachEarlierFilesAtEveryDepth) {
 // 1,114,845 and 1,140,823 share an index slot in CRC mode: a later batch's file of one size must
 // not be read with an earlier file of the other. A read shows in the access time, which the
 // system renews where it lies before the modification time.
-TEST_F(FolderWalkTest, FilesOfOtherSizesInAnEarlierBatchAreNotRead) {
+TEST_F(DuplicateScanTest, FilesOfOtherSizesInAnEarlierBatchAreNotRead) {
     const auto accessed = [](const fs::path& p) {
         struct stat st {};
         EXPECT_EQ(stat(p.c_str(), &st), 0);
@@ -583,7 +583,7 @@ TEST_F(FolderWalkTest, FilesOfOtherSizesInAnEarlierBatchAreNotRead) {
 
 // Each top folder is a batch of its own: what a batch finds, and what it leaves to later
 // batches, must not depend on where the batches begin.
-TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {
+TEST_F(DuplicateScanTest, ManyBatchesFindTheGroupsOfOne) {
     std::mt19937 rng(5);
     std::map<std::string, std::vector<std::string>> byContent;     // expected groups, CRC modes
     std::map<std::string, std::vector<std::string>> byContentName; // Name+CRC
@@ -638,7 +638,7 @@ TEST_F(FolderWalkTest, ManyBatchesFindTheGroupsOfOne) {
     }
 }
 
-TEST_F(FolderWalkTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
+TEST_F(DuplicateScanTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
     const std::string content = "content";
     write("t/a", content);
     fs::create_directories(root / "t/sub");
@@ -657,7 +657,7 @@ TEST_F(FolderWalkTest, LinksAndFifosAreLeftOutAndAFolderIsWalkedOnce) {
 // file of its own, whichever folder is walked first.
 // What the file actions re-check later: the row of each file, the first of its group too, carries
 // what the listing saw of it.
-TEST_F(FolderWalkTest, EachRowKeepsTheIdentityAndTimesTheListingSaw) {
+TEST_F(DuplicateScanTest, EachRowKeepsTheIdentityAndTimesTheListingSaw) {
     write("a/n.txt", "one");
     write("b/n.txt", "two");
     changeUntilSeen((root / "b/n.txt").string(), [&] { write("b/n.txt", "two"); });
@@ -674,7 +674,7 @@ TEST_F(FolderWalkTest, EachRowKeepsTheIdentityAndTimesTheListingSaw) {
     }
 }
 
-TEST_F(FolderWalkTest, HardLinksAreFilesOfTheirOwn) {
+TEST_F(DuplicateScanTest, HardLinksAreFilesOfTheirOwn) {
     write("x/report.txt", "report");
     write("y/report.txt", "other report");
     fs::create_directories(root / "first");
@@ -688,7 +688,7 @@ TEST_F(FolderWalkTest, HardLinksAreFilesOfTheirOwn) {
 
 // Their sizes are not their contents: a scan of "/" would group thousands of "0 Byte"
 // files of /proc.
-TEST_F(FolderWalkTest, PseudoFileSystemsBelowAListedFolderAreNotWalked) {
+TEST_F(DuplicateScanTest, PseudoFileSystemsBelowAListedFolderAreNotWalked) {
     write("tree/a", "x");
     write("tree/b", "x");
     for (const char* sub : {"tree/proc", "tree/sys", "tree/tmp"}) {
@@ -708,7 +708,7 @@ TEST_F(FolderWalkTest, PseudoFileSystemsBelowAListedFolderAreNotWalked) {
     EXPECT_EQ(groups(), (std::vector<Rows>{{"a", "b", "c"}}));
 }
 
-TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
+TEST_F(DuplicateScanTest, OnlyATopFolderMayBeALink) {
     write("real/a", "same");
     write("real/sub/b", "same");
     fs::create_directories(root / "t");
@@ -724,7 +724,7 @@ TEST_F(FolderWalkTest, OnlyATopFolderMayBeALink) {
     EXPECT_EQ(rows().size(), 2u);
 }
 
-TEST_F(FolderWalkTest, AModeTheProgramDoesNotHaveMatchesNothing) {
+TEST_F(DuplicateScanTest, AModeTheProgramDoesNotHaveMatchesNothing) {
     write("t/a", "same");
     write("t/b", "same");
     for (int number : {0, 8, -1}) {
@@ -737,7 +737,7 @@ TEST_F(FolderWalkTest, AModeTheProgramDoesNotHaveMatchesNothing) {
 
 // Folders and files are opened relative to their folder: a path may be longer than the
 // system's limit of 4096 bytes.
-TEST_F(FolderWalkTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
+TEST_F(DuplicateScanTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
     write("deep/y", "same");
     const int levels = 3000; // "/d" each: 6000 bytes below "deep"
     DeepFolder deep((root / "deep").string(), levels);
@@ -753,7 +753,7 @@ TEST_F(FolderWalkTest, PathsLongerThanTheSystemLimitAreWalkedAndCompared) {
 // A has other content than B and C; once the folder is listed, A is replaced. Whatever is
 // found under A's name then is not the file that was listed, and a group that took it for a
 // copy would let the user delete the only copy of B's content.
-TEST_F(FolderWalkTest, AFileReplacedAfterTheListingIsNeverMatched) {
+TEST_F(DuplicateScanTest, AFileReplacedAfterTheListingIsNeverMatched) {
     const std::string x = randomBytes(3000, 30);
     const std::string y = randomBytes(3000, 31);
     const struct {
@@ -793,7 +793,7 @@ TEST_F(FolderWalkTest, AFileReplacedAfterTheListingIsNeverMatched) {
 }
 
 // The same for a file the checksum worker reads: replaced after its samples agreed.
-TEST_F(FolderWalkTest, AFileReplacedBeforeTheWorkerReadsItIsNeverMatched) {
+TEST_F(DuplicateScanTest, AFileReplacedBeforeTheWorkerReadsItIsNeverMatched) {
     sparse("1/A", 2000000, 1000, "same");
     sparse("2/B", 2000000, 1000, "same");
     host.onStatus = [&](const std::string& t) {
@@ -807,7 +807,7 @@ TEST_F(FolderWalkTest, AFileReplacedBeforeTheWorkerReadsItIsNeverMatched) {
 }
 
 // A folder replaced by a link after it was listed must not lead out of the tree.
-TEST_F(FolderWalkTest, AFolderReplacedByALinkAfterTheListingLeadsNowhere) {
+TEST_F(DuplicateScanTest, AFolderReplacedByALinkAfterTheListingLeadsNowhere) {
     write("t/sub1/p959/inside", "same");
     write("t/other/q", "same");
     write("elsewhere/p959/escaped", "same");
@@ -822,7 +822,7 @@ TEST_F(FolderWalkTest, AFolderReplacedByALinkAfterTheListingLeadsNowhere) {
 }
 
 // A file bind-mounted onto another path is one directory entry met twice.
-TEST_F(FolderWalkTest, AFileMountedOntoAnotherPathIsTakenOnce) {
+TEST_F(DuplicateScanTest, AFileMountedOntoAnotherPathIsTakenOnce) {
     write("t/a/x", "content");
     write("t/b/y", "");
     write("t/c/z", "content");
@@ -838,7 +838,7 @@ TEST_F(FolderWalkTest, AFileMountedOntoAnotherPathIsTakenOnce) {
 }
 
 // The user's trash is known by what it is, not by how the path to it is written.
-TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
+TEST_F(DuplicateScanTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
     write("xdg/Trash/files/a", "same");
     write("xdg/keep/b", "same");
     write("xdg/keep/c", "same");
@@ -857,7 +857,7 @@ TEST_F(FolderWalkTest, TheUsersTrashIsSkippedHoweverItsPathIsWritten) {
 
 // The walk keeps folders open for reuse; when the process runs short of descriptors it
 // closes those it does not use, and no folder or file is lost for it.
-TEST_F(FolderWalkTest, FewDescriptorsLeftLoseNothing) {
+TEST_F(DuplicateScanTest, FewDescriptorsLeftLoseNothing) {
     for (int i = 0; i < 400; ++i) {
         const std::string pair = "wide/d" + std::to_string(i) + "/";
         write(pair + "a", "pair " + std::to_string(i));
@@ -874,7 +874,7 @@ TEST_F(FolderWalkTest, FewDescriptorsLeftLoseNothing) {
     EXPECT_EQ(results.duplicates.size(), 800u);
 }
 
-TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
+TEST_F(DuplicateScanTest, ModifiedTimesBefore1980AreClamped) {
     write("a/f", "x");
     write("b/f", "x");
     const timespec old[2] = {{0, 0}, {86400 * 365, 0}}; // 1971
@@ -886,7 +886,7 @@ TEST_F(FolderWalkTest, ModifiedTimesBefore1980AreClamped) {
 
 // Every time the MS-DOS date-time can hold, and the clamping at both of its ends, come out
 // as the system packs them, whatever the walk keeps of the time meanwhile.
-TEST_F(FolderWalkTest, ModifiedTimesArePackedAsTheSystemPacksThem) {
+TEST_F(DuplicateScanTest, ModifiedTimesArePackedAsTheSystemPacksThem) {
     const std::time_t times[] = {0,          315532799,  315532800,  1700000007,
                                  4102444800, 4354819199, 4354819200, 7258118400};
     for (const std::time_t t : times) {
@@ -912,7 +912,7 @@ std::string id3(const std::string& title, const std::string& artist, const std::
     return randomBytes(200, title.size() * 31 + artist.size()) + tag;
 }
 
-TEST_F(FolderWalkTest, Mp3TagsEveryEnabledFieldMustMatch) {
+TEST_F(DuplicateScanTest, Mp3TagsEveryEnabledFieldMustMatch) {
     write("m/1/a.mp3", id3("Song", "Band", "One"));
     write("m/2/b.MP3", id3("Song", "Band", "Two"));
     write("m/3/c.mp3", id3("Song", "Other", "One"));

@@ -1,4 +1,4 @@
-#include "core/tools/ToolFiles.h"
+#include "core/tools/ChosenFile.h"
 
 #include <sys/stat.h>
 

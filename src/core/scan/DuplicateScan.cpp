@@ -1,4 +1,4 @@
-#include "core/scan/FolderWalk.h"
+#include "core/scan/DuplicateScan.h"
 
 #include "core/platform/Memory.h"
 #include "core/scan/FileComparer.h"
@@ -37,11 +37,11 @@ FolderWalker::Rules walkRules(const ScanOptions& options, WalkTestHooks hooks) {
 } // namespace
 
 // Invariant: files reach the comparer in walk order.
-struct FolderWalk::Impl : FolderWalker::Visitor {
+struct DuplicateScan::Impl : FolderWalker::Visitor {
     const ScanOptions options;
     ScanResults& results;
     ScanCounters& counters;
-    ScanHost& host;
+    ProgressListener& host;
     const CompareMode mode;
     FolderWalker walker;
     FileComparer comparer;
@@ -49,7 +49,7 @@ struct FolderWalk::Impl : FolderWalker::Visitor {
     size_t pendingCount = 0; // content modes: files kept since the last batch
     Clock::time_point batchStart = Clock::now();
 
-    Impl(const ScanOptions& o, ScanResults& r, CrcSlot& c, ScanHost& h, WalkTestHooks hooks)
+    Impl(const ScanOptions& o, ScanResults& r, CrcSlot& c, ProgressListener& h, WalkTestHooks hooks)
         : options(o), results(r), counters(r.counters), host(h), mode(o.compareMode),
           walker(walkRules(options, std::move(hooks)), r.scanStopped),
           comparer(options, walker.folders(), r, c, h), files(comparer.kept()) {}
@@ -147,13 +147,13 @@ struct FolderWalk::Impl : FolderWalker::Visitor {
     }
 };
 
-FolderWalk::FolderWalk(const ScanOptions& options, ScanResults& results, CrcSlot& crc,
-                       ScanHost& host, WalkTestHooks hooks)
+DuplicateScan::DuplicateScan(const ScanOptions& options, ScanResults& results, CrcSlot& crc,
+                             ProgressListener& host, WalkTestHooks hooks)
     : impl(std::make_unique<Impl>(options, results, crc, host, std::move(hooks))) {}
 
-FolderWalk::~FolderWalk() = default;
+DuplicateScan::~DuplicateScan() = default;
 
-void FolderWalk::scanTopFolder(const std::string& folder) {
+void DuplicateScan::scanTopFolder(const std::string& folder) {
     impl->walk(folder);
 }
 

@@ -1,4 +1,4 @@
-#include "core/platform/FolderListing.h"
+#include "core/platform/FolderReading.h"
 
 #include <algorithm>
 #include <array>
@@ -144,7 +144,7 @@ int64_t changeTimeOf(const struct stat& st) {
     return int64_t{st.st_ctim.tv_sec} * 1'000'000'000 + st.st_ctim.tv_nsec;
 }
 
-bool listFolder(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers) {
+bool readEntries(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers) {
     entries.clear();
     if (!listNames(folderFd, entries)) {
         entries.clear();
@@ -183,13 +183,13 @@ std::optional<FileIdentity> identityOfPath(const std::string& path) {
     return identityOf(st);
 }
 
-bool readFolder(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries) {
+bool readFolderAt(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries) {
     entries.clear();
     const int fd = openTopFolder(path);
     if (fd < 0) {
         return false;
     }
-    const bool read = identityOf(fd, self) && listFolder(fd, entries);
+    const bool read = identityOf(fd, self) && readEntries(fd, entries);
     close(fd);
     return read;
 }

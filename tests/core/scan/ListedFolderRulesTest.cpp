@@ -1,4 +1,4 @@
-#include "core/scan/FolderListRules.h"
+#include "core/scan/ListedFolderRules.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +11,7 @@ namespace {
 using Rows = std::vector<std::string>;
 using Indexes = std::vector<size_t>;
 
-TEST(FolderListRulesTest, ContainmentGoesByWholeComponentsAndExactBytes) {
+TEST(ListedFolderRulesTest, ContainmentGoesByWholeComponentsAndExactBytes) {
     struct Case {
         const char* outer;
         const char* inner;
@@ -44,13 +44,13 @@ TEST(FolderListRulesTest, ContainmentGoesByWholeComponentsAndExactBytes) {
     EXPECT_FALSE(sameFolder("/x", "/x/y"));
 }
 
-TEST(FolderListRulesTest, BrowsedFoldersEndWithOneSlash) {
+TEST(ListedFolderRulesTest, BrowsedFoldersEndWithOneSlash) {
     EXPECT_EQ(withTrailingSlash("/data"), "/data/");
     EXPECT_EQ(withTrailingSlash("/data/"), "/data/");
     EXPECT_EQ(withTrailingSlash("/"), "/");
 }
 
-TEST(FolderListRulesTest, PlanOfABrowsedFolder) {
+TEST(ListedFolderRulesTest, PlanOfABrowsedFolder) {
     struct Case {
         const char* what;
         Rows rows;
@@ -82,7 +82,7 @@ TEST(FolderListRulesTest, PlanOfABrowsedFolder) {
     }
 }
 
-TEST(FolderListRulesTest, NoLimitOnTheRowsInsideANewFolder) {
+TEST(ListedFolderRulesTest, NoLimitOnTheRowsInsideANewFolder) {
     Rows rows;
     Indexes all;
     for (size_t i = 0; i < 150; ++i) {
@@ -92,7 +92,7 @@ TEST(FolderListRulesTest, NoLimitOnTheRowsInsideANewFolder) {
     EXPECT_EQ(planBrowsedFolder(rows, "/top/").coveredRows, all);
 }
 
-TEST(FolderListRulesTest, QuestionTexts) {
+TEST(ListedFolderRulesTest, QuestionTexts) {
     EXPECT_EQ(insideFolderQuestion("/data/sub/", "/data/"),
               "Folder \"/data/sub/\" exists  in \"/data/\"\r\n ,Are you sure to select Folder "
               "\"/data/sub/\" instead of the entire \"/data/\" ?");
@@ -105,7 +105,7 @@ TEST(FolderListRulesTest, QuestionTexts) {
     EXPECT_EQ(joinRows(rows, {1}), "/x/");
 }
 
-TEST(FolderListRulesTest, RowsToScan) {
+TEST(ListedFolderRulesTest, RowsToScan) {
     struct Case {
         const char* what;
         Rows rows;
@@ -126,7 +126,7 @@ TEST(FolderListRulesTest, RowsToScan) {
     }
 }
 
-TEST(FolderListRulesTest, ModeAndSpeedTexts) {
+TEST(ListedFolderRulesTest, ModeAndSpeedTexts) {
     // Numbers outside the enumerations stand for values cast from elsewhere.
     const char* modes[] = {"",     "Name",    "Name+Size", "Name+CRC", "CRC", "CRC Sampling",
                            "Size", "Mp3 Tag", ""};
@@ -146,7 +146,7 @@ TEST(FolderListRulesTest, ModeAndSpeedTexts) {
               "      Groups: 0");
 }
 
-TEST(FolderListRulesTest, FoldersAndLinksToFoldersCountAsDropped) {
+TEST(ListedFolderRulesTest, FoldersAndLinksToFoldersCountAsDropped) {
     char folder[] = "/tmp/ferrowind-rules-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const fs::path root = folder;

@@ -1,4 +1,4 @@
-#include "gui/results/FileActionDialogs.h"
+#include "gui/results/FileActionWindowHost.h"
 
 #include "core/platform/PathText.h"
 #include "core/scan/OperationFailure.h"
@@ -86,7 +86,7 @@ QString fileActionNoticeText(const FileActionNotice& notice, FileList list) {
 
 // The thread of one long operation's file actions, one at a time, as the window hands them
 // over; shared with it.
-struct FileActionDialogs::Worker {
+struct FileActionWindowHost::Worker {
     std::mutex lock;
     std::condition_variable changed;
     std::optional<FileActionRequest> request; // the next one to act on
@@ -100,7 +100,7 @@ struct FileActionDialogs::Worker {
 };
 
 // An action waiting for its file operation.
-struct FileActionDialogs::Waiting {
+struct FileActionWindowHost::Waiting {
     explicit Waiting(const FileActionRequest& request) : request(request) {}
 
     const FileActionRequest& request;
@@ -108,40 +108,41 @@ struct FileActionDialogs::Waiting {
     std::optional<MoveResult> result; // none: stopped first
 };
 
-FileActionDialogs::FileActionDialogs(const FileActionServices& services, QWidget* parent,
-                                     FileList list)
+FileActionWindowHost::FileActionWindowHost(const FileActionServices& services, QWidget* parent,
+                                           FileList list)
     : services(services), parent(parent), list(list), work(services.threads) {
     progressDelay = new QTimer(this);
     progressDelay->setSingleShot(true);
     progressDelay->setInterval(kProgressDelayMs);
-    connect(progressDelay, &QTimer::timeout, this, &FileActionDialogs::showProgress);
-    connect(&services.busy, &BusyState::stopRequested, this, &FileActionDialogs::onStopRequested);
-    connect(&services.busy, &BusyState::busyChanged, this, &FileActionDialogs::onBusyChanged);
+    connect(progressDelay, &QTimer::timeout, this, &FileActionWindowHost::showProgress);
+    connect(&services.busy, &BusyState::stopRequested, this,
+            &FileActionWindowHost::onStopRequested);
+    connect(&services.busy, &BusyState::busyChanged, this, &FileActionWindowHost::onBusyChanged);
 }
 
-FileActionDialogs::~FileActionDialogs() {
+FileActionWindowHost::~FileActionWindowHost() {
     letWorkerGo();
 }
 
-bool FileActionDialogs::logsActions() const {
+bool FileActionWindowHost::logsActions() const {
     return services.settings.values().flags.logFileResolve;
 }
 
-LocalDateTime FileActionDialogs::now() const {
+LocalDateTime FileActionWindowHost::now() const {
     return services.clock.now();
 }
 
-std::string FileActionDialogs::timeText(const LocalDateTime& time) const {
+std::string FileActionWindowHost::timeText(const LocalDateTime& time) const {
     return longTimeText(time).toStdString();
 }
 
-void FileActionDialogs::tell(const FileActionNotice& notice) {
+void FileActionWindowHost::tell(const FileActionNotice& notice) {
     services.dialogs.message(parent, QStringLiteral("Ferrowind"),
                              fileActionNoticeText(notice, list), Dialogs::Buttons::Ok,
                              Dialogs::Icon::None);
 }
 
-MoveResult FileActionDialogs::act(const FileActionRequest& request) {
+MoveResult FileActionWindowHost::act(const FileActionRequest& request) {
     if (stopAsked) {
         return {FileOpResult::stopped(), {}, {}};
     }
@@ -179,7 +180,7 @@ MoveResult FileActionDialogs::act(const FileActionRequest& request) {
 
 // The thread lives while the operation asks and acts, so that a batch of many small files
 // does not start one for each.
-void FileActionDialogs::startWorker() {
+void FileActionWindowHost::startWorker() {
     worker = std::make_shared<Worker>();
     work.start([this, worker = worker](const WorkReplies& replies) {
         std::unique_lock lock(worker->lock);
@@ -222,7 +223,7 @@ void FileActionDialogs::startWorker() {
 }
 
 // A thread still inside a system call ends when the call returns; nothing it posts is heard.
-void FileActionDialogs::letWorkerGo() {
+void FileActionWindowHost::letWorkerGo() {
     if (!worker) {
         return;
     }
@@ -236,7 +237,7 @@ void FileActionDialogs::letWorkerGo() {
     work.letGo();
 }
 
-void FileActionDialogs::onActed() {
+void FileActionWindowHost::onActed() {
     {
         const std::lock_guard guard(worker->lock);
         waiting->result = std::exchange(worker->result, std::nullopt);
@@ -246,14 +247,14 @@ void FileActionDialogs::onActed() {
 
 // Events already due may still run before the loop returns: the progress window is not among
 // them.
-void FileActionDialogs::endWaiting() {
+void FileActionWindowHost::endWaiting() {
     progressDelay->stop();
     waiting->loop.quit();
 }
 
 // Whatever the file operation does from now on goes unheard; before its point of no return,
 // it leaves everything as it was.
-void FileActionDialogs::onStopRequested() {
+void FileActionWindowHost::onStopRequested() {
     if (!services.busy.busy()) {
         return;
     }
@@ -264,14 +265,14 @@ void FileActionDialogs::onStopRequested() {
     }
 }
 
-void FileActionDialogs::onBusyChanged(bool busy) {
+void FileActionWindowHost::onBusyChanged(bool busy) {
     if (!busy) {
         stopAsked = false;
         letWorkerGo();
     }
 }
 
-void FileActionDialogs::showProgress() {
+void FileActionWindowHost::showProgress() {
     SearchProgress& progress = services.progress;
     progress.showSearch(operationText(waiting->request));
     progress.setStatusText(listedPath(waiting->request.file));
@@ -279,7 +280,7 @@ void FileActionDialogs::showProgress() {
     showPercent();
 }
 
-void FileActionDialogs::showPercent() {
+void FileActionWindowHost::showPercent() {
     int percent = -1;
     {
         const std::lock_guard guard(worker->lock);

@@ -5,9 +5,9 @@
 // What a long search reports to while it runs, on the search's own thread; the progress
 // window shows it. Texts are UTF-8, except that paths inside them are the file system's own
 // bytes.
-class ScanHost {
+class ProgressListener {
 public:
-    virtual ~ScanHost() = default;
+    virtual ~ProgressListener() = default;
     virtual void setStatusText(const std::string& text) = 0; // the status bar
     virtual void setCountsText(const std::string& text) = 0; // the counts line
     virtual void setProgress(int percent) = 0;               // the progress bar, 0..100

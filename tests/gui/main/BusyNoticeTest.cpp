@@ -107,7 +107,7 @@ TEST_F(BusyNoticeTest, ADuplicateScan) {
 }
 
 TEST_F(BusyNoticeTest, ACopySearchAndNothingLooksReadyThatIsNot) {
-    showAndActivate(&MainWindow::onCopySearchTriggered, &copySearch());
+    showAndActivate("copySearchAction", &copySearch());
     files->files.push_back(QString::fromStdString(dir("a/one.txt")));
     copySearch().fileBrowseButton->click();
     boxes->folders.push_back(QString::fromStdString(dir("")));
@@ -127,7 +127,7 @@ TEST_F(BusyNoticeTest, ACopySearchAndNothingLooksReadyThatIsNot) {
 TEST_F(BusyNoticeTest, ACrcCompare) {
     sparse("big1", int64_t(64) << 20);
     sparse("big2", int64_t(64) << 20);
-    showAndActivate(&MainWindow::onCrcCompareTriggered, &crcCompare());
+    showAndActivate("crcCompareAction", &crcCompare());
     crcCompare().firstFileEdit->setPath(dir("big1"));
     crcCompare().secondFileEdit->setPath(dir("big2"));
     const std::shared_ptr<Gate> gate = newGate();

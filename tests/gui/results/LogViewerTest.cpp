@@ -60,7 +60,7 @@ protected:
         showWindow();
     }
     void showWindow() {
-        showAndActivate(&MainWindow::onLogClicked, &find<LogViewerWindow>("logViewerWindow"));
+        showAndActivate("logAction", &find<LogViewerWindow>("logViewerWindow"));
         ASSERT_TRUE(processUntil([this] { return !window().reloadTimer->isActive(); }));
         waitForDay();
     }

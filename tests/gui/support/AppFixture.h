@@ -22,6 +22,16 @@
 #include <string>
 #include <vector>
 
+// A widget, action or menu of a window by its object name; the windows keep theirs private.
+template <typename Child> Child* child(const QObject& parent, const char* name) {
+    auto* found = parent.findChild<Child*>(QString::fromLatin1(name));
+    if (!found) {
+        throw std::logic_error(std::string("no child ") + name + " of " +
+                               parent.objectName().toStdString());
+    }
+    return found;
+}
+
 // A start-up as the program block does it, with the user's folders in a temporary folder,
 // scripted dialogs, a recording desktop and a fixed clock.
 class AppFixture : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "gui/support/AppFixture.h"
 #include "support/TestFiles.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <fstream>
@@ -79,10 +80,10 @@ protected:
     FolderPage& page() { return find<FolderPage>("folderPage"); }
     SettingsDialog& settings() { return find<SettingsDialog>("settingsDialog"); }
 
-    // Shows a window as its command does and waits until it is active, so that its
-    // activation handler has run before the test goes on.
-    void showAndActivate(void (MainWindow::*command)(), QWidget* window) {
-        (app->mainWindow()->*command)();
+    // Shows a window through the main window's menu item (by its object name) and waits until
+    // it is active, so that its activation handler has run before the test goes on.
+    void showAndActivate(const char* command, QWidget* window) {
+        child<QAction>(*app->mainWindow(), command)->trigger();
         ASSERT_TRUE(processUntil([window] { return window->isActiveWindow(); }));
     }
     // What the window manager does when a window closes: another one becomes active.
@@ -91,11 +92,10 @@ protected:
         ASSERT_TRUE(processUntil([this] { return app->mainWindow()->isActiveWindow(); }));
     }
     void openFolderPage() {
-        showAndActivate(&MainWindow::onFindDuplicatesClicked,
-                        &find<ScanFoldersDialog>("scanFoldersDialog"));
+        showAndActivate("findDuplicatesAction", &find<ScanFoldersDialog>("scanFoldersDialog"));
     }
     void openSettings() {
-        showAndActivate(&MainWindow::onSettingsClicked, &find<SettingsDialog>("settingsDialog"));
+        showAndActivate("settingsAction", &find<SettingsDialog>("settingsDialog"));
     }
 
     std::string dir(const std::string& relative) const {

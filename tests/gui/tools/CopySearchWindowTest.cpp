@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         startTools();
-        showAndActivate(&MainWindow::onCopySearchTriggered, &tool());
+        showAndActivate("copySearchAction", &tool());
     }
 
     CopySearchWindow& tool() { return find<CopySearchWindow>("copySearchWindow"); }

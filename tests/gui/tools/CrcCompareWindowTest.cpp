@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         startTools();
-        showAndActivate(&MainWindow::onCrcCompareTriggered, &tool());
+        showAndActivate("crcCompareAction", &tool());
     }
 
     CrcCompareWindow& tool() { return find<CrcCompareWindow>("crcCompareWindow"); }

@@ -246,7 +246,7 @@ TEST_F(BatchActionsTest, StopDuringAMoveToAnotherFileSystemEndsTheBatchWithWhatW
     boxes->answers = {Button::YesToAll};
     const std::string keep = other->path() + "/keep";
     HeldFileAction watch(
-        *gate, progress(), [] {}, [this] { progress().stopButton->click(); });
+        *gate, progress(), [] {}, [this] { pressStop(); });
     app->resultActions().moveCheckedToFolder(keep);
 
     EXPECT_FALSE(app->workThreads().allEnded()); // stopped while the copy still hangs
@@ -471,11 +471,14 @@ TEST_F(BatchActionsTest, RenamePutsThePrefixBeforeTheNameAndAsksWhenTaken) {
 TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {
     std::vector<DuplicateRow*> rows = fourChecked();
     RenamePrefixDialog& dialog = find<RenamePrefixDialog>("renamePrefixDialog");
-    EXPECT_EQ(dialog.prefixLabel->text(), "New File Name:");
-    EXPECT_EQ(dialog.oldNameLabel->text(), "+ Old File Name");
-    EXPECT_EQ(dialog.prefixEdit->text(), "Copy_");
-    EXPECT_EQ(dialog.okButton->text(), "OK");
-    EXPECT_EQ(dialog.cancelButton->text(), "Cancel");
+    QLineEdit* prefixEdit = child<QLineEdit>(dialog, "prefixEdit");
+    QPushButton* okButton = child<QPushButton>(dialog, "okButton");
+    QPushButton* cancelButton = child<QPushButton>(dialog, "cancelButton");
+    EXPECT_EQ(child<QLabel>(dialog, "prefixLabel")->text(), "New File Name:");
+    EXPECT_EQ(child<QLabel>(dialog, "oldNameLabel")->text(), "+ Old File Name");
+    EXPECT_EQ(prefixEdit->text(), "Copy_");
+    EXPECT_EQ(okButton->text(), "OK");
+    EXPECT_EQ(cancelButton->text(), "Cancel");
     EXPECT_FALSE(dialog.isModal());
 
     dialog.show();
@@ -483,9 +486,9 @@ TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {
                                                    {"old/", "The prefix must not contain \"/\"."}};
     for (const auto& [prefix, message] : refused) {
         boxes->shown.clear();
-        dialog.prefixEdit->setText(prefix);
+        prefixEdit->setText(prefix);
         boxes->answers = {Button::Ok};
-        dialog.okButton->click();
+        okButton->click();
         ASSERT_EQ(boxes->shown.size(), 1u);
         EXPECT_EQ(boxes->shown[0].text, message);
         EXPECT_TRUE(dialog.isVisible());
@@ -493,15 +496,15 @@ TEST_F(BatchActionsTest, RenameDialogChecksThePrefixAndKeepsTheLastOne) {
 
     // Blanks are a prefix as typed.
     boxes->shown.clear();
-    dialog.prefixEdit->setText("  ");
+    prefixEdit->setText("  ");
     boxes->answers = {Button::NoToAll};
-    dialog.okButton->click();
+    okButton->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(questions(), std::vector<std::string>{"Are you sure to rename " + dir("a/x.txt") +
                                                     " to   x.txt ?"});
     dialog.show();
-    EXPECT_EQ(dialog.prefixEdit->text(), "  ");
-    dialog.cancelButton->click();
+    EXPECT_EQ(prefixEdit->text(), "  ");
+    cancelButton->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(rows[0]->state, RowState::Checked);
 }
@@ -530,7 +533,10 @@ TEST_F(BatchActionsTest, NoBatchStartsWhileAnotherOperationRuns) {
         app->resultActions().moveCheckedToTrash();
         app->resultActions().moveCheckedToFolder((root / "keep").string());
         app->resultActions().renameChecked("Copy_");
-        find<RenamePrefixDialog>("renamePrefixDialog").onOkClicked();
+        QPushButton* ok =
+            child<QPushButton>(find<RenamePrefixDialog>("renamePrefixDialog"), "okButton");
+        EXPECT_FALSE(ok->isEnabled());
+        ok->click();
     }
     EXPECT_TRUE(boxes->shown.empty());
     for (DuplicateRow* rec : rows) {

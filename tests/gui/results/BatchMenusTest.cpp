@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 class BatchMenusTest : public FileActionsFixture {
 protected:
     BatchMenus& batchMenus() { return find<BatchMenus>("batchMenus"); }
+    QMenu* menu(const char* name) { return child<QMenu>(batchMenus(), name); }
+    QAction* item(const char* name) { return child<QAction>(batchMenus(), name); }
+    QPushButton* mainButton(const char* name) {
+        return child<QPushButton>(*app->mainWindow(), name);
+    }
 
     // A group of three files modified in the order 10:00, 09:00, 11:00 of one day.
     std::vector<DuplicateRow*> groupOfThree() {
@@ -57,36 +62,32 @@ TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
     // The picture of each item, -1 for none: 2 recycle bin, 3 page with pencil, 5 closed
     // folder, 6 red cross.
     struct Item {
-        QAction* action;
         const char* name;
         const char* caption;
         int picture;
     };
-    const Item select[] = {
-        {batchMenus().checkAllButFirstAction, "checkAllButFirstAction",
-         "All,Except First One of Each Group", -1},
-        {batchMenus().checkOldestAction, "checkOldestAction", "Oldest One of Each Group", -1},
-        {batchMenus().checkNewestAction, "checkNewestAction", "Newest One of Each Group", -1},
-        {batchMenus().invertChecksAction, "invertChecksAction", "Inverse", -1},
-        {batchMenus().checkAllAction, "checkAllAction", "All", -1},
-        {batchMenus().uncheckAllAction, "uncheckAllAction", "Unselect All", -1}};
+    const Item select[] = {{"checkAllButFirstAction", "All,Except First One of Each Group", -1},
+                           {"checkOldestAction", "Oldest One of Each Group", -1},
+                           {"checkNewestAction", "Newest One of Each Group", -1},
+                           {"invertChecksAction", "Inverse", -1},
+                           {"checkAllAction", "All", -1},
+                           {"uncheckAllAction", "Unselect All", -1}};
     const Item resolve[] = {
-        {batchMenus().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", 2},
-        {batchMenus().deleteAction, "deleteAction", "Delete(Permanently Remove)", 6},
-        {batchMenus().moveToFolderAction, "moveToFolderAction", "Move to Folder ", 5},
-        {batchMenus().moveWithStructureAction, "moveWithStructureAction",
-         "Move to Folder (With Files Directory Structure)", 5},
-        {batchMenus().renameAction, "renameAction", "Rename ", 3}};
+        {"moveToTrashAction", "Move to Recycle Bin", 2},
+        {"deleteAction", "Delete(Permanently Remove)", 6},
+        {"moveToFolderAction", "Move to Folder ", 5},
+        {"moveWithStructureAction", "Move to Folder (With Files Directory Structure)", 5},
+        {"renameAction", "Rename ", 3}};
     const std::pair<QMenu*, std::vector<Item>> menus[] = {
-        {batchMenus().checkMenu, {std::begin(select), std::end(select)}},
-        {batchMenus().resolveMenu, {std::begin(resolve), std::end(resolve)}}};
+        {menu("checkMenu"), {std::begin(select), std::end(select)}},
+        {menu("resolveMenu"), {std::begin(resolve), std::end(resolve)}}};
     for (const auto& [menu, items] : menus) {
         ASSERT_EQ(menu->actions().size(), qsizetype(items.size()));
         for (size_t i = 0; i < items.size(); ++i) {
-            EXPECT_EQ(menu->actions()[qsizetype(i)], items[i].action);
-            EXPECT_EQ(items[i].action->objectName(), items[i].name);
-            EXPECT_EQ(items[i].action->text(), items[i].caption);
-            const QIcon icon = items[i].action->icon();
+            const QAction* action = menu->actions()[qsizetype(i)];
+            EXPECT_EQ(action->objectName(), items[i].name);
+            EXPECT_EQ(action->text(), items[i].caption);
+            const QIcon icon = action->icon();
             if (items[i].picture < 0) {
                 EXPECT_TRUE(icon.isNull()) << items[i].name;
             } else {
@@ -96,27 +97,27 @@ TEST_F(BatchMenusTest, TheMenusItemsCaptionsAndIcons) {
         }
     }
     // Opening the resolve menu enables its items again.
-    batchMenus().renameAction->setEnabled(false);
-    batchMenus().moveToFolderAction->setText("x");
-    batchMenus().resolveMenu->popup(QPoint(10, 10));
-    batchMenus().resolveMenu->hide();
-    EXPECT_TRUE(batchMenus().renameAction->isEnabled());
-    EXPECT_EQ(batchMenus().moveToFolderAction->text(), "Move to Folder ");
+    item("renameAction")->setEnabled(false);
+    item("moveToFolderAction")->setText("x");
+    menu("resolveMenu")->popup(QPoint(10, 10));
+    menu("resolveMenu")->hide();
+    EXPECT_TRUE(item("renameAction")->isEnabled());
+    EXPECT_EQ(item("moveToFolderAction")->text(), "Move to Folder ");
 }
 
 TEST_F(BatchMenusTest, SelectionItemsRunTheRules) {
     std::vector<DuplicateRow*> rows = groupOfThree();
-    batchMenus().checkOldestAction->trigger();
+    item("checkOldestAction")->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{false, true, false}));
-    batchMenus().invertChecksAction->trigger();
+    item("invertChecksAction")->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{true, false, true}));
-    batchMenus().checkNewestAction->trigger();
+    item("checkNewestAction")->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{false, false, true}));
-    batchMenus().checkAllButFirstAction->trigger();
+    item("checkAllButFirstAction")->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{false, true, true}));
-    batchMenus().uncheckAllAction->trigger();
+    item("uncheckAllAction")->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{false, false, false}));
-    batchMenus().checkAllAction->trigger();
+    item("checkAllAction")->trigger();
     EXPECT_EQ(checks(rows), (std::vector<bool>{true, true, true}));
 }
 
@@ -128,21 +129,21 @@ TEST_F(BatchMenusTest, OldestAndNewestChooseAmongTheFilesStillThere) {
         return std::vector<RowState>{rows[0]->state, rows[1]->state, rows[2]->state};
     };
     using enum RowState;
-    batchMenus().checkOldestAction->trigger();
+    item("checkOldestAction")->trigger();
     boxes->answers = {Button::Yes};
-    batchMenus().deleteAction->trigger();
+    item("deleteAction")->trigger();
     ASSERT_EQ(states(), (std::vector<RowState>{Unchecked, Deleted, Unchecked}));
 
-    batchMenus().checkOldestAction->trigger();
+    item("checkOldestAction")->trigger();
     EXPECT_EQ(states(), (std::vector<RowState>{Checked, Deleted, Unchecked}));
-    batchMenus().checkNewestAction->trigger();
+    item("checkNewestAction")->trigger();
     EXPECT_EQ(states(), (std::vector<RowState>{Unchecked, Deleted, Checked}));
 
-    batchMenus().checkOldestAction->trigger();
+    item("checkOldestAction")->trigger();
     boxes->answers = {Button::Yes};
-    batchMenus().moveToTrashAction->trigger();
+    item("moveToTrashAction")->trigger();
     ASSERT_EQ(states(), (std::vector<RowState>{MovedToTrash, Deleted, Unchecked}));
-    for (QAction* rule : {batchMenus().checkOldestAction, batchMenus().checkNewestAction}) {
+    for (QAction* rule : {item("checkOldestAction"), item("checkNewestAction")}) {
         rule->trigger();
         EXPECT_EQ(states(), (std::vector<RowState>{MovedToTrash, Deleted, Unchecked}))
             << rule->objectName().toStdString();
@@ -152,37 +153,37 @@ TEST_F(BatchMenusTest, OldestAndNewestChooseAmongTheFilesStillThere) {
 
 TEST_F(BatchMenusTest, ResolveItemsRunTheBatches) {
     std::vector<DuplicateRow*> rows = groupOfThree();
-    batchMenus().checkAllAction->trigger();
+    item("checkAllAction")->trigger();
     boxes->answers = {Button::Yes, Button::NoToAll};
-    batchMenus().deleteAction->trigger();
+    item("deleteAction")->trigger();
     EXPECT_EQ(rows[0]->state, RowState::Deleted);
     EXPECT_EQ(rows[1]->state, RowState::Checked);
 
     boxes->answers = {Button::Yes, Button::NoToAll};
-    batchMenus().moveToTrashAction->trigger();
+    item("moveToTrashAction")->trigger();
     EXPECT_EQ(rows[1]->state, RowState::MovedToTrash);
     EXPECT_TRUE(exists(trashed("x.mp3")));
 
     // A cancelled folder choice moves nothing and keeps the flag.
     app->settings().change([&](StoredSettings& s) { s.flags.moveWithFolderStructure = true; });
     boxes->folders = {std::nullopt};
-    batchMenus().moveToFolderAction->trigger();
+    item("moveToFolderAction")->trigger();
     EXPECT_TRUE(app->settings().values().flags.moveWithFolderStructure);
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
 
     const std::string keep = (root / "keep").string();
     boxes->folders = {QString::fromStdString(keep)};
     boxes->answers = {Button::Yes};
-    batchMenus().moveToFolderAction->trigger();
+    item("moveToFolderAction")->trigger();
     EXPECT_FALSE(app->settings().values().flags.moveWithFolderStructure);
     EXPECT_EQ(rows[2]->state, RowState::MovedToFolder);
     EXPECT_EQ(rows[2]->path(), keep + "/");
 
     boxes->folders = {QString::fromStdString(keep)};
-    batchMenus().moveWithStructureAction->trigger();
+    item("moveWithStructureAction")->trigger();
     EXPECT_TRUE(app->settings().values().flags.moveWithFolderStructure);
 
-    batchMenus().renameAction->trigger();
+    item("renameAction")->trigger();
     EXPECT_TRUE(find<RenamePrefixDialog>("renamePrefixDialog").isVisible());
     EXPECT_FALSE(find<RenamePrefixDialog>("renamePrefixDialog").isModal());
     find<RenamePrefixDialog>("renamePrefixDialog").close();
@@ -190,36 +191,40 @@ TEST_F(BatchMenusTest, ResolveItemsRunTheBatches) {
 
 TEST_F(BatchMenusTest, TheMainWindowsButtonsOpenTheMenusBesideTheCursor) {
     std::vector<DuplicateRow*> rows = groupOfThree();
-    app->mainWindow()->batchSelectButton->setEnabled(true);
-    app->mainWindow()->batchResolveButton->setEnabled(true);
+    // The buttons wait for a scan's end.
+    EXPECT_FALSE(mainButton("batchSelectButton")->isEnabled());
+    EXPECT_FALSE(mainButton("batchResolveButton")->isEnabled());
+    takeRowsAsScanned(ScanCounters{});
+    ASSERT_TRUE(mainButton("batchSelectButton")->isEnabled());
+    ASSERT_TRUE(mainButton("batchResolveButton")->isEnabled());
     QCursor::setPos(400, 300);
 
-    app->mainWindow()->batchSelectButton->click();
-    EXPECT_TRUE(batchMenus().checkMenu->isVisible());
-    EXPECT_EQ(batchMenus().checkMenu->pos(), QPoint(300, 180));
-    batchMenus().checkMenu->hide();
+    mainButton("batchSelectButton")->click();
+    EXPECT_TRUE(menu("checkMenu")->isVisible());
+    EXPECT_EQ(menu("checkMenu")->pos(), QPoint(300, 180));
+    menu("checkMenu")->hide();
 
     // Nothing checked: no menu, a message.
     boxes->answers = {Button::Ok};
-    app->mainWindow()->batchResolveButton->click();
-    EXPECT_FALSE(batchMenus().resolveMenu->isVisible());
+    mainButton("batchResolveButton")->click();
+    EXPECT_FALSE(menu("resolveMenu")->isVisible());
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Please select files.");
 
     // A checked row hidden by the filter is a selection.
     rows[1]->state = RowState::Checked;
     rows[1]->listRow = -1;
-    app->mainWindow()->batchResolveButton->click();
-    EXPECT_TRUE(batchMenus().resolveMenu->isVisible());
-    EXPECT_EQ(batchMenus().resolveMenu->pos(), QPoint(420, 270));
-    batchMenus().resolveMenu->hide();
+    mainButton("batchResolveButton")->click();
+    EXPECT_TRUE(menu("resolveMenu")->isVisible());
+    EXPECT_EQ(menu("resolveMenu")->pos(), QPoint(420, 270));
+    menu("resolveMenu")->hide();
 
     // Not while another operation runs.
     BusyGuard running(app->busyState());
-    app->mainWindow()->batchSelectButton->click();
-    app->mainWindow()->batchResolveButton->click();
-    EXPECT_FALSE(batchMenus().checkMenu->isVisible());
-    EXPECT_FALSE(batchMenus().resolveMenu->isVisible());
+    mainButton("batchSelectButton")->click();
+    mainButton("batchResolveButton")->click();
+    EXPECT_FALSE(menu("checkMenu")->isVisible());
+    EXPECT_FALSE(menu("resolveMenu")->isVisible());
 }
 
 } // namespace

@@ -61,26 +61,27 @@ TEST_F(FileActionNoticesTest, AMoveThatFailsIsToldAlikeInBothListsAndTheRowStays
     select(rec);
     boxes->folders = {QString::fromStdString(blocked)};
     boxes->answers = {Button::Yes, Button::Ok};
-    window().moveToFolderAction->trigger();
+    rowAction("moveToFolderAction")->trigger();
     EXPECT_EQ(boxes->shown.back().text,
               QString::fromStdString("Could not move " + dir("r/x.dat") + " to " + blocked +
                                      "/x.dat: Not a directory."));
     EXPECT_EQ(rec.state, RowState::Unchecked);
     EXPECT_EQ(rec.path(), dir("r/"));
 
-    app->mainWindow()->largestFilesAction->trigger();
+    child<QAction>(*app->mainWindow(), "largestFilesAction")->trigger();
     auto& largest = find<LargestFilesWindow>("largestFilesWindow");
+    QTreeWidget* fileView = child<QTreeWidget>(largest, "fileView");
     boxes->folders = {QString::fromStdString(dir("r")), QString::fromStdString(blocked)};
-    largest.scanButton->click();
+    child<QPushButton>(largest, "scanButton")->click();
     ASSERT_TRUE(waitUntilIdle());
-    ASSERT_EQ(largest.fileView->topLevelItemCount(), 1);
-    largest.fileView->setCurrentItem(largest.fileView->topLevelItem(0));
+    ASSERT_EQ(fileView->topLevelItemCount(), 1);
+    fileView->setCurrentItem(fileView->topLevelItem(0));
     boxes->answers = {Button::Yes, Button::Ok};
-    largest.moveRowAction->trigger();
+    child<QAction>(largest, "moveRowAction")->trigger();
     EXPECT_EQ(boxes->shown.back().text,
               QString::fromStdString("Could not move " + dir("r/x.dat") + " to " + blocked +
                                      "/x.dat: Not a directory."));
-    EXPECT_EQ(LargestFilesWindow::rowPath(largest.fileView->topLevelItem(0)), dir("r/x.dat"));
+    EXPECT_EQ(LargestFilesWindow::rowPath(fileView->topLevelItem(0)), dir("r/x.dat"));
     EXPECT_FALSE(exists(dayFile()));
 }
 
@@ -91,7 +92,7 @@ TEST_F(FileActionNoticesTest, ARenameLooksAtTheFileAgainFirst) {
     select(rec);
     boxes->inputs = {QString("b.txt")};
     boxes->answers = {Button::Ok};
-    window().renameAction->trigger();
+    rowAction("renameAction")->trigger();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text,
               QString::fromStdString("Nothing was done to " + dir("a.txt") +

@@ -17,35 +17,35 @@ class RowActionsTest : public FileActionsFixture {};
 TEST_F(RowActionsTest, MenuItemsCaptionsAndIcons) {
     DuplicateRow& rec = addFile("a.txt", "x");
     listed();
-    select(rec);
-    window().rowMenu->popup(QPoint(0, 0));
-    window().rowMenu->hide();
+    rightClick(rec);
+    QMenu* rowMenu = child<QMenu>(window(), "rowMenu");
+    ASSERT_TRUE(rowMenu->isVisible());
+    rowMenu->hide();
     // Pictures: 2 recycle bin, 3 page with pencil, 4 open folder, 5 closed folder, 6 red cross.
     struct Item {
-        QAction* action;
         const char* name;
         const char* caption;
         size_t picture;
     };
     const Item items[] = {
-        {window().showInFolderAction, "showInFolderAction", "Open Folder", 4},
-        {window().deleteAction, "deleteAction", "Delete(Permanently Remove)", 6},
-        {window().moveToTrashAction, "moveToTrashAction", "Move to Recycle Bin", 2},
-        {window().renameAction, "renameAction", "Rename ", 3},
-        {window().moveToFolderAction, "moveToFolderAction", "Move to Folder ", 5},
-        {window().moveWithStructureAction, "moveWithStructureAction",
-         "Move to Folder(With File Directory Structure)", 5}};
-    ASSERT_EQ(window().rowMenu->actions().size(), 6);
+        {"showInFolderAction", "Open Folder", 4},
+        {"deleteAction", "Delete(Permanently Remove)", 6},
+        {"moveToTrashAction", "Move to Recycle Bin", 2},
+        {"renameAction", "Rename ", 3},
+        {"moveToFolderAction", "Move to Folder ", 5},
+        {"moveWithStructureAction", "Move to Folder(With File Directory Structure)", 5}};
+    ASSERT_EQ(rowMenu->actions().size(), 6);
     for (size_t i = 0; i < std::size(items); ++i) {
         const Item& item = items[i];
-        EXPECT_EQ(window().rowMenu->actions()[int(i)], item.action);
-        EXPECT_EQ(item.action->objectName(), item.name);
-        EXPECT_EQ(item.action->text(), item.caption);
-        EXPECT_TRUE(item.action->isEnabled()) << item.name;
-        EXPECT_EQ(item.action->icon().pixmap(16, 16).toImage(), stateImage(item.picture).toImage())
+        const QAction* action = rowMenu->actions()[int(i)];
+        EXPECT_EQ(action->objectName(), item.name);
+        EXPECT_EQ(action->text(), item.caption);
+        EXPECT_TRUE(action->isEnabled()) << item.name;
+        EXPECT_EQ(action->icon().pixmap(16, 16).toImage(), stateImage(item.picture).toImage())
             << item.name;
     }
-    EXPECT_EQ(window().openFolderAction->icon().pixmap(16, 16).toImage(), stateImage(4).toImage());
+    EXPECT_EQ(rowAction("openFolderAction")->icon().pixmap(16, 16).toImage(),
+              stateImage(4).toImage());
 }
 
 TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
@@ -54,13 +54,13 @@ TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
     listed();
     select(rec);
     boxes->answers = {Button::Cancel};
-    window().deleteAction->trigger();
+    rowAction("deleteAction")->trigger();
     EXPECT_TRUE(exists(dir("b/x.txt")));
     EXPECT_EQ(rec.state, RowState::Unchecked);
     EXPECT_FALSE(exists(dayFile()));
 
     boxes->answers = {Button::Yes};
-    window().deleteAction->trigger();
+    rowAction("deleteAction")->trigger();
     const std::string full = dir("b/x.txt");
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].title, "Confirm");
@@ -76,7 +76,7 @@ TEST_F(RowActionsTest, DeleteAnsweredYesRemovesTheFileForGoodAndLogsIt) {
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + full + "(09:30:05)\r\n" +
                          "1 Delete File: " + full + "\r\n");
     // Acted on: no second time.
-    window().onDeleteTriggered();
+    rowAction("deleteAction")->trigger();
     EXPECT_EQ(boxes->shown.size(), 2u);
 }
 
@@ -93,7 +93,7 @@ TEST_F(RowActionsTest, AFileChangedOrGoneSinceTheScanIsLeftAlone) {
         {&gone, dir("b.txt") + ": it no longer exists."},
         {&rewritten, dir("c.txt") + ": it has been changed since it was listed."}};
     for (const auto& [rec, reason] : cases) {
-        for (QAction* action : {window().deleteAction, window().moveToTrashAction}) {
+        for (QAction* action : {rowAction("deleteAction"), rowAction("moveToTrashAction")}) {
             boxes->shown.clear();
             boxes->answers = {Button::Yes, Button::Ok};
             select(*rec);
@@ -115,7 +115,7 @@ TEST_F(RowActionsTest, RecycleSendsTheFileToTheTrash) {
     listed();
     select(rec);
     boxes->answers = {Button::Yes};
-    window().moveToTrashAction->trigger();
+    rowAction("moveToTrashAction")->trigger();
     const std::string full = dir("a.txt");
     EXPECT_EQ(boxes->shown[0].text,
               QString::fromStdString("Are you sure to move " + full + " to Recycle Bin?"));
@@ -136,7 +136,7 @@ TEST_F(RowActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
     setenv("XDG_DATA_HOME", (root / "blocked" / "data").c_str(), 1);
     select(rec);
     boxes->answers = {Button::Yes, Button::Ok};
-    window().moveToTrashAction->trigger();
+    rowAction("moveToTrashAction")->trigger();
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_TRUE(boxes->shown[1].text.startsWith(
         QString::fromStdString("Could not move " + dir("a.txt") + " to the Recycle Bin: ")))
@@ -153,7 +153,7 @@ TEST_F(RowActionsTest, RenameAsksAgainWhileTheNameIsTakenOrUnusable) {
     boxes->inputs = {QString("a.txt"), QString("b.txt"), QString(""),
                      QString(".."),    QString("x/y"),   QString("c.txt")};
     boxes->answers = {Button::Ok, Button::Ok, Button::Ok};
-    window().renameAction->trigger();
+    rowAction("renameAction")->trigger();
 
     const QString taken = " 'a.txt' already exits in folder, please input a new file name";
     ASSERT_EQ(boxes->prompts.size(), 6u);
@@ -188,7 +188,7 @@ TEST_F(RowActionsTest, ANameThatIsNoValidTextLeftAsShownIsStillTaken) {
     select(rec);
     const QString shown = QString::fromUtf8("odd\xffname.jpg");
     boxes->inputs = {shown, std::nullopt};
-    window().renameAction->trigger();
+    rowAction("renameAction")->trigger();
     ASSERT_EQ(boxes->prompts.size(), 2u); // the name is asked again: that file exists
     EXPECT_TRUE(exists(dir("odd\xffname.jpg")));
     EXPECT_EQ(rec.state, RowState::Unchecked);
@@ -200,8 +200,8 @@ TEST_F(RowActionsTest, RenameCancelledAtEitherPromptChangesNothing) {
     listed();
     select(rec);
     boxes->inputs = {std::nullopt, QString("a.txt"), std::nullopt};
-    window().renameAction->trigger();
-    window().renameAction->trigger();
+    rowAction("renameAction")->trigger();
+    rowAction("renameAction")->trigger();
     EXPECT_EQ(boxes->prompts.size(), 3u);
     EXPECT_TRUE(exists(dir("a.txt")));
     EXPECT_EQ(rec.state, RowState::Unchecked);
@@ -218,7 +218,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     select(plain);
     boxes->folders = {QString::fromStdString(keep)};
     boxes->answers = {Button::Yes};
-    window().moveToFolderAction->trigger();
+    rowAction("moveToFolderAction")->trigger();
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_EQ(boxes->shown.back().text,
               QString::fromStdString("Are you sure to move " + dir("Music/Old/a.mp3") + " to " +
@@ -233,7 +233,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
     select(kept);
     boxes->folders = {QString::fromStdString(keep + "/")};
     boxes->answers = {Button::Yes};
-    window().moveWithStructureAction->trigger();
+    rowAction("moveWithStructureAction")->trigger();
     const std::string rebuilt = keep + dir("Music/New/");
     EXPECT_EQ(readWholeFile(rebuilt + "a.mp3"), "one");
     EXPECT_EQ(kept.path(), rebuilt);
@@ -249,7 +249,7 @@ TEST_F(RowActionsTest, MoveMakesTheFoldersAndKeepsTheStructureWhenAsked) {
                          dir("Music/New/a.mp3") + " Object Directory:  " + rebuilt + "a.mp3\r\n");
 
     // The moved row's menu opens the folder it was moved to.
-    window().onOpenFolderTriggered();
+    rowAction("openFolderAction")->trigger();
     EXPECT_EQ(desktop->openedPaths, std::vector<std::string>{rebuilt});
 }
 
@@ -262,7 +262,7 @@ TEST_F(RowActionsTest, AChosenFolderWhoseNameIsNoValidTextIsTheOneUsed) {
     // The browser shows the odd byte as U+FFFD.
     boxes->folders = {QString::fromUtf8(keep.data(), static_cast<qsizetype>(keep.size()))};
     boxes->answers = {Button::Yes};
-    window().moveToFolderAction->trigger();
+    rowAction("moveToFolderAction")->trigger();
     EXPECT_EQ(readWholeFile(keep + "/a.mp3"), "one");
     EXPECT_EQ(rec.path(), keep + "/");
     EXPECT_FALSE(fs::exists(root / "caf\xef\xbf\xbd")); // no folder made from the shown name
@@ -281,11 +281,11 @@ TEST_F(RowActionsTest, MoveOntoATakenNameAsksForAnotherAndCancelKeepsAll) {
     boxes->folders = {QString::fromStdString(keep), QString::fromStdString(keep)};
     boxes->answers = {Button::Yes, Button::Yes};
     boxes->inputs = {std::nullopt, QString("a.mp3"), QString("b.mp3")};
-    window().moveToFolderAction->trigger();
+    rowAction("moveToFolderAction")->trigger();
     EXPECT_EQ(rec.state, RowState::Unchecked);
     EXPECT_TRUE(exists(dir("a.mp3")));
 
-    window().moveToFolderAction->trigger();
+    rowAction("moveToFolderAction")->trigger();
     ASSERT_EQ(boxes->prompts.size(), 3u);
     for (const auto& p : boxes->prompts) {
         EXPECT_EQ(p.title, "");
@@ -304,7 +304,7 @@ TEST_F(RowActionsTest, CancelledFolderBrowserMovesNothingButSetsTheStructureFlag
     listed();
     select(rec);
     boxes->folders = {std::nullopt};
-    window().moveWithStructureAction->trigger();
+    rowAction("moveWithStructureAction")->trigger();
     EXPECT_TRUE(app->settings().values().flags.moveWithFolderStructure);
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(rec.state, RowState::Unchecked);
@@ -320,7 +320,7 @@ TEST_F(RowActionsTest, MoveToAnotherFileSystem) {
     select(rec);
     boxes->folders = {QString::fromStdString(other->path())};
     boxes->answers = {Button::Yes};
-    window().moveToFolderAction->trigger();
+    rowAction("moveToFolderAction")->trigger();
     EXPECT_EQ(readWholeFile(other->path() + "/a.mp3"), randomBytes(100000, 1));
     EXPECT_FALSE(exists(dir("a.mp3")));
     EXPECT_EQ(rec.state, RowState::MovedToFolder);
@@ -343,8 +343,8 @@ TEST_F(RowActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWas) {
     boxes->folders = {QString::fromStdString(other->path() + "/new/deeper")};
     boxes->answers = {Button::Yes};
     HeldFileAction held(
-        *gate, progress(), [] {}, [this] { progress().stopButton->click(); });
-    window().moveToFolderAction->trigger();
+        *gate, progress(), [] {}, [this] { pressStop(); });
+    rowAction("moveToFolderAction")->trigger();
 
     EXPECT_FALSE(app->workThreads().allEnded()); // stopped while the copy still hangs
     EXPECT_LT(held.longestGap, 1000);
@@ -354,7 +354,7 @@ TEST_F(RowActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWas) {
     const auto asBefore = [&] {
         EXPECT_FALSE(app->busyState().busy());
         EXPECT_FALSE(progress().isVisible());
-        EXPECT_TRUE(window().moveToFolderAction->isEnabled());
+        EXPECT_TRUE(rowAction("moveToFolderAction")->isEnabled());
         EXPECT_EQ(rec.state, RowState::Unchecked);
         EXPECT_EQ(rec.fullPath(), dir("a.bin"));
         EXPECT_EQ(shownText(rec, 2), QString::fromStdString(dir("")));
@@ -383,7 +383,7 @@ TEST_F(RowActionsTest, AMoveThatCannotGoOnSaysWhyAndLeavesAllAsItWas) {
     const std::string keep = other->path() + "/new";
     boxes->folders = {QString::fromStdString(keep)};
     boxes->answers = {Button::Yes, Button::Ok};
-    window().moveToFolderAction->trigger();
+    rowAction("moveToFolderAction")->trigger();
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].text.toStdString(), "Could not move " + dir("a.bin") + " to " + keep +
                                                       "/a.bin: there is not enough memory.");
@@ -411,7 +411,7 @@ TEST_F(RowActionsTest, AnExitDuringALongCopyEndsItAsStopDoes) {
     boxes->answers = {Button::Yes, Button::Yes}; // the move, the exit
     HeldFileAction held(
         *gate, progress(), [] {}, [this] { app->mainWindow()->close(); });
-    window().moveToFolderAction->trigger();
+    rowAction("moveToFolderAction")->trigger();
 
     EXPECT_EQ(boxes->shown.back().text, "Are you sure to exit? ");
     EXPECT_FALSE(app->workThreads().allEnded());
@@ -430,9 +430,9 @@ TEST_F(RowActionsTest, AnExitDuringALongCopyEndsItAsStopDoes) {
 // a folder outside the tree whose v.txt has the same size and time.
 TEST_F(RowActionsTest, AFolderSwappedForALinkWhileAskedLeadsNoActionOutOfTheTree) {
     const std::string keep = (root / "keep").string();
-    const std::pair<std::string, QAction*> actions[] = {{"delete", window().deleteAction},
-                                                        {"trash", window().moveToTrashAction},
-                                                        {"move", window().moveToFolderAction}};
+    const std::pair<std::string, QAction*> actions[] = {{"delete", rowAction("deleteAction")},
+                                                        {"trash", rowAction("moveToTrashAction")},
+                                                        {"move", rowAction("moveToFolderAction")}};
     std::vector<DuplicateRow*> rows;
     for (const auto& [folder, action] : actions) {
         rows.push_back(&addFile(folder + "/v.txt", "listed"));
@@ -468,7 +468,7 @@ TEST_F(RowActionsTest, RenameLeavesAFileReplacedSinceTheScanAlone) {
     select(rec);
     boxes->inputs = {QString("b.txt")};
     boxes->answers = {Button::Ok};
-    window().renameAction->trigger();
+    rowAction("renameAction")->trigger();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text.toStdString(),
               "Nothing was done to " + dir("a.txt") +
@@ -492,7 +492,7 @@ TEST_F(RowActionsTest, AMovedRowShowsItsNewPlaceAndItsRecordLeadsToTheFileThere)
         boxes->folders = {QString::fromStdString(keep)};
         boxes->answers = {Button::Yes};
         boxes->inputs = {QString("b.mp3")}; // the name is taken there
-        window().moveToFolderAction->trigger();
+        rowAction("moveToFolderAction")->trigger();
         EXPECT_EQ(shownText(rec, 1), "b.mp3");
         EXPECT_EQ(shownText(rec, 2), QString::fromStdString(keep + "/"));
 
@@ -526,7 +526,7 @@ TEST_F(RowActionsTest, ALogThatCannotBeWrittenIsToldOnceAndTheActionStands) {
         make();
         select(rec);
         boxes->answers = {Button::Yes, Button::Ok};
-        window().deleteAction->trigger();
+        rowAction("deleteAction")->trigger();
         EXPECT_FALSE(exists(dir("a.txt")));
         EXPECT_EQ(rec.state, RowState::Deleted);
         ASSERT_EQ(boxes->shown.size(), 2u);
@@ -543,7 +543,7 @@ TEST_F(RowActionsTest, ControlCharactersInNamesAreEscapedInTheLog) {
     listed();
     select(rec);
     boxes->answers = {Button::Yes};
-    window().deleteAction->trigger();
+    rowAction("deleteAction")->trigger();
     const std::string shown = dir("a\\x0ASorrelwick Action:x(1)\\x0D.txt");
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + shown + "(09:30:05)\r\n" +
                          "1 Delete File: " + shown + "\r\n");
@@ -554,10 +554,9 @@ TEST_F(RowActionsTest, NothingStartsWhileAnotherOperationRuns) {
     listed();
     select(rec);
     BusyGuard running(app->busyState());
-    for (QAction* action :
-         {window().deleteAction, window().moveToTrashAction, window().renameAction,
-          window().moveToFolderAction, window().moveWithStructureAction}) {
-        action->trigger();
+    for (const char* action : {"deleteAction", "moveToTrashAction", "renameAction",
+                               "moveToFolderAction", "moveWithStructureAction"}) {
+        rowAction(action)->trigger();
     }
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_TRUE(boxes->prompts.empty());

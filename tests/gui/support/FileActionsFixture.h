@@ -8,7 +8,9 @@
 #include "gui/support/WindowsFixture.h"
 #include "support/TestFiles.h"
 
+#include <QAction>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
@@ -57,11 +59,22 @@ protected:
     // Numbers the rows as the end of a scan does.
     void listed() { app->results().showNewScanResult(); }
     void check(DuplicateRow& rec) { rec.state = RowState::Checked; }
-    void select(const DuplicateRow& rec) {
-        window().resultView->selectRow(static_cast<int>(rec.listRow));
-    }
+    void select(const DuplicateRow& rec) { resultView().selectRow(static_cast<int>(rec.listRow)); }
 
     ResultWindow& window() { return find<ResultWindow>("resultWindow"); }
+    QTableView& resultView() { return *child<QTableView>(window(), "resultView"); }
+    // An item of the result window's row menus.
+    QAction* rowAction(const char* name) { return child<QAction>(window(), name); }
+    // A right click on the row's name, as the user opens the row's menu.
+    void rightClick(const DuplicateRow& rec) {
+        QWidget* viewport = resultView().viewport();
+        const QModelIndex name = resultView().model()->index(static_cast<int>(rec.listRow), 1);
+        const QPoint pos = resultView().visualRect(name).center();
+        QMouseEvent press(QEvent::MouseButtonPress, pos, viewport->mapToGlobal(pos),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+    }
+    void pressStop() { child<QPushButton>(progress(), "stopButton")->click(); }
     ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
     // Holds the operation's thread at the gate after the first piece of a copy of more than
     // `size` bytes.
@@ -74,9 +87,7 @@ protected:
     }
     // What the result view shows of the row: column 1 its name, 2 its folder.
     QString shownText(const DuplicateRow& rec, int column) {
-        const QModelIndex cell =
-            window().resultView->model()->index(static_cast<int>(rec.listRow), column);
-        return cell.data().toString();
+        return resultView().model()->index(static_cast<int>(rec.listRow), column).data().toString();
     }
     std::string dayFile() const { return actionLogFolder() + "/25-06-15.txt"; }
     std::string log() const { return readWholeFile(dayFile()); }

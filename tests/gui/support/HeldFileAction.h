@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/scan/ProgressWindow.h"
+#include "gui/support/AppFixture.h"
 #include "gui/support/Gate.h"
 
 #include <QDeadlineTimer>
@@ -40,9 +41,9 @@ private:
                 finish();
             } else if (gate.reached() && progress.isVisible()) {
                 seen = true;
-                status = progress.statusPanel->text();
-                counts = progress.countsLabel->text();
-                percent = progress.progressBar->value();
+                status = child<QLabel>(progress, "statusPanel")->text();
+                counts = child<QLabel>(progress, "countsLabel")->text();
+                percent = child<QProgressBar>(progress, "progressBar")->value();
                 look();
                 sinceLast.start();
             }

@@ -3,6 +3,9 @@
 #include "gui/results/ResultWindow.h"
 #include "gui/support/AppFixture.h"
 
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
@@ -31,13 +34,14 @@ protected:
                                                           {"b2.mp3", 9}}) {
             addRow(name, "/music/", group);
         }
-        app->results().showNewScanResult();
-        window().nameFilterEdit->show();
+        takeRowsAsScanned(ScanCounters{}); // which shows the filter
     }
 
     ResultWindow& window() { return find<ResultWindow>("resultWindow"); }
-    QLineEdit& edit() { return *window().nameFilterEdit; }
-    QAbstractItemModel& model() { return *window().resultView->model(); }
+    QLineEdit& edit() { return *child<QLineEdit>(window(), "nameFilterEdit"); }
+    QAbstractItemModel& model() { return *child<QTableView>(window(), "resultView")->model(); }
+    // A check rule from the "Batch Select" menu.
+    void rule(const char* name) { child<QAction>(find<QWidget>("batchMenus"), name)->trigger(); }
     QString text(int row, int column) { return model().index(row, column).data().toString(); }
     QStringList shownNames() {
         QStringList names;
@@ -51,12 +55,28 @@ protected:
     }
     QImage image(size_t picture) { return ::stateImage(static_cast<int>(picture)).toImage(); }
     DuplicateRow& rec(size_t i) { return *std::next(app->results().rows().begin(), i); }
-    QString status() { return app->mainWindow()->statusText(); }
+    QString status() { return child<QLabel>(*app->mainWindow(), "statusLabel")->text(); }
 
     void clickNameFilter() {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), edit().mapToGlobal(QPoint(5, 5)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&edit(), &press);
+    }
+    void key(int code, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QCoreApplication::sendEvent(&edit(), &press);
+        QCoreApplication::sendEvent(&edit(), &release);
+    }
+    // Types the text over the filter's whole text, key by key.
+    void typeFilter(const QString& text) {
+        key(Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) {
+            key(Qt::Key_Backspace, Qt::NoModifier);
+        }
+        for (const QChar c : text) {
+            key(0, Qt::NoModifier, QString(c));
+        }
     }
     QColor textColour() {
         edit().ensurePolished();
@@ -88,7 +108,7 @@ TEST_F(NameFilterAndRulesTest, TextsThatCountAsNoFilterShowEveryRow) {
 
 TEST_F(NameFilterAndRulesTest, ShownRowsNumberedAndGroupedAfresh) {
     startWithRows();
-    edit().setText(" MP3 ");
+    typeFilter(" MP3 ");
     EXPECT_EQ(shownNames(), (QStringList{"a1.mp3", "b1.mp3", "b2.mp3"}));
     EXPECT_EQ(status(), "3 Objects");
     EXPECT_EQ(text(0, 0), "1");
@@ -104,35 +124,36 @@ TEST_F(NameFilterAndRulesTest, ShownRowsNumberedAndGroupedAfresh) {
     // The row under a click is the shown row's record.
     EXPECT_EQ(app->results().duplicateAt(1), &rec(4));
 
-    edit().setText("zzz");
+    typeFilter("zzz");
     EXPECT_EQ(model().rowCount(), 0);
     EXPECT_EQ(status(), "0 Objects");
 }
 
 TEST_F(NameFilterAndRulesTest, ClickIntoTheFilter) {
     startWithRows();
-    edit().setText("txt");
-    clickNameFilter();
-    EXPECT_EQ(edit().text(), "txt") << "the user's text stays";
-    EXPECT_EQ(model().rowCount(), 3);
-
-    edit().setText(kHint);
-    edit().setStyleSheet(QStringLiteral("color: #808080;"));
+    // The end of the scan showed the hint in grey.
+    EXPECT_EQ(edit().text(), kHint);
+    EXPECT_EQ(textColour(), QColor(0x80, 0x80, 0x80));
     clickNameFilter();
     EXPECT_TRUE(edit().text().isEmpty());
     // Typed text in the skin's text colour, which black would be lost in on a dark skin.
     EXPECT_EQ(textColour(), QApplication::palette().color(QPalette::Text));
     EXPECT_NE(textColour(), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(model().rowCount(), 6);
+
+    typeFilter("txt");
+    clickNameFilter();
+    EXPECT_EQ(edit().text(), "txt") << "the user's text stays";
+    EXPECT_EQ(model().rowCount(), 3);
 }
 
 TEST_F(NameFilterAndRulesTest, StatesSurviveHiding) {
     startWithRows();
-    app->results().checkAllButFirst();
+    rule("checkAllButFirstAction");
     rec(3).state = RowState::Deleted; // c2.txt deleted while shown
-    edit().setText("1.");
+    typeFilter("1.");
     EXPECT_EQ(shownNames(), (QStringList{"a1.mp3", "c1.txt", "b1.mp3"}));
-    edit().setText("");
+    typeFilter("");
     EXPECT_EQ(stateImage(1), image(kTickedBox)) << "a2.txt checked while hidden";
     EXPECT_EQ(stateImage(3), image(kRedCross));
     EXPECT_EQ(stateImage(5), image(kTickedBox));
@@ -141,27 +162,27 @@ TEST_F(NameFilterAndRulesTest, StatesSurviveHiding) {
 
 TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
     startWithRows();
-    edit().setText("?1");
+    typeFilter("?1");
     ASSERT_EQ(model().rowCount(), 3);
     EXPECT_EQ(stateImage(0), image(kEmptyBox)); // the model has this row's texts at hand now
-    app->results().checkAll();
+    rule("checkAllAction");
     EXPECT_EQ(stateImage(0), image(kTickedBox));
     EXPECT_EQ(rec(1).state, RowState::Checked) << "hidden rows change too";
 
-    app->results().uncheckAll();
+    rule("uncheckAllAction");
     EXPECT_EQ(stateImage(0), image(kEmptyBox));
-    app->results().invertChecks();
+    rule("invertChecksAction");
     EXPECT_EQ(stateImage(0), image(kTickedBox));
-    app->results().checkAllButFirst();
+    rule("checkAllButFirstAction");
     EXPECT_EQ(stateImage(0), image(kEmptyBox));
     EXPECT_EQ(rec(1).state, RowState::Checked);
 
     rec(0).modified = 10;
     rec(1).modified = 5;
-    app->results().checkOldest();
+    rule("checkOldestAction");
     EXPECT_EQ(stateImage(0), image(kEmptyBox));
     EXPECT_EQ(rec(1).state, RowState::Checked) << "the hidden oldest row is checked";
-    app->results().checkNewest();
+    rule("checkNewestAction");
     EXPECT_EQ(stateImage(0), image(kTickedBox));
     EXPECT_EQ(rec(1).state, RowState::Unchecked);
 }
@@ -169,7 +190,7 @@ TEST_F(NameFilterAndRulesTest, RulesShowAtOnceAndReachHiddenRows) {
 TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
     startWithRows();
     BusyGuard operation(app->busyState());
-    app->results().checkAll();
+    rule("checkAllAction");
     for (const DuplicateRow& r : app->results().rows()) {
         EXPECT_EQ(r.state, RowState::Unchecked);
     }
@@ -178,9 +199,9 @@ TEST_F(NameFilterAndRulesTest, RulesRefusedWhileALongOperationRuns) {
 TEST_F(NameFilterAndRulesTest, RulesOnAnEmptyList) {
     start();
     app->mainWindow()->show();
-    app->results().checkAll();
-    app->results().checkAllButFirst();
-    app->results().checkOldest();
+    rule("checkAllAction");
+    rule("checkAllButFirstAction");
+    rule("checkOldestAction");
     EXPECT_EQ(model().rowCount(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "gui/support/AppFixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
@@ -55,7 +56,15 @@ protected:
     }
 
     ResultWindow& window() { return find<ResultWindow>("resultWindow"); }
-    QTableView& list() { return *window().resultView; }
+    QTableView& list() { return *child<QTableView>(window(), "resultView"); }
+    QAction* action(const char* name) { return child<QAction>(window(), name); }
+    QMenu* menu(const char* name) { return child<QMenu>(window(), name); }
+    // The record of the row the view has selected; null for none.
+    DuplicateRow* selected() {
+        const QModelIndexList rows = list().selectionModel()->selectedRows();
+        return rows.isEmpty() ? nullptr : app->results().duplicateAt(rows.front().row());
+    }
+    QString status() { return child<QLabel>(*app->mainWindow(), "statusLabel")->text(); }
     QString text(int row, int column) {
         return list().model()->index(row, column).data().toString();
     }
@@ -93,7 +102,7 @@ TEST_F(ResultListTest, NumbersGroupsColoursAndStatusAfterAScan) {
         EXPECT_EQ(list().model()->index(row, 3).data(Qt::BackgroundRole).value<QColor>(),
                   colours[row]);
     }
-    EXPECT_EQ(app->mainWindow()->statusText(), "4 Objects");
+    EXPECT_EQ(status(), "4 Objects");
 }
 
 TEST_F(ResultListTest, EachStateShowsItsPicture) {
@@ -123,7 +132,7 @@ TEST_F(ResultListTest, RenumberingKeepsStatesAndFollowsTheList) {
     EXPECT_EQ(text(4, 1), "e.txt");
     EXPECT_EQ(record(3).state, RowState::Deleted);
     EXPECT_EQ(record(0).state, RowState::Checked);
-    EXPECT_EQ(app->mainWindow()->statusText(), "5 Objects");
+    EXPECT_EQ(status(), "5 Objects");
 }
 
 TEST_F(ResultListTest, RowTexts) {
@@ -140,7 +149,7 @@ TEST_F(ResultListTest, RowTexts) {
     EXPECT_EQ(text(1, 4), "15/06/2023") << "midnight shows the date alone";
     // A line break in a name shows instead of cutting the name short.
     app->results().rows().setName(record(2), "new\nname.doc");
-    EXPECT_EQ(window().resultView->model()->index(2, 1).data().toString(), "new<U+000A>name.doc");
+    EXPECT_EQ(list().model()->index(2, 1).data().toString(), "new<U+000A>name.doc");
     EXPECT_EQ(text(2, 3), "10 Byte ");
     EXPECT_EQ(text(2, 4), "") << "no valid DOS date-time";
     EXPECT_EQ(text(2, 5), "4294967295");
@@ -175,7 +184,7 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     mouse(QEvent::MouseButtonRelease, onStateImage(1));
     EXPECT_EQ(record(1).state, RowState::Checked);
     EXPECT_TRUE(record(1).checked());
-    EXPECT_EQ(window().selectedRecord(), &record(1));
+    EXPECT_EQ(selected(), &record(1));
     click(onStateImage(1));
     EXPECT_EQ(record(1).state, RowState::Unchecked);
     EXPECT_FALSE(record(1).checked());
@@ -202,7 +211,7 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     record(3).state = RowState::Renamed;
     click(onStateImage(3));
     EXPECT_EQ(record(3).state, RowState::Renamed);
-    EXPECT_EQ(window().selectedRecord(), &record(3));
+    EXPECT_EQ(selected(), &record(3));
 }
 
 TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
@@ -229,24 +238,26 @@ TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
 TEST_F(ResultListTest, RowMenusFitTheRowsState) {
     startWithRows();
     mouse(QEvent::MouseButtonPress, onText(1), Qt::RightButton);
-    EXPECT_TRUE(window().rowMenu->isVisible());
-    EXPECT_EQ(window().selectedRecord(), &record(1));
-    window().rowMenu->hide();
-    window().showInFolderAction->trigger();
+    EXPECT_TRUE(menu("rowMenu")->isVisible());
+    EXPECT_EQ(selected(), &record(1));
+    menu("rowMenu")->hide();
+    action("showInFolderAction")->trigger();
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{"/data/\xff old/<b>a\xff.txt"}));
 
     record(2).state = RowState::MovedToFolder;
     mouse(QEvent::MouseButtonPress, onText(2), Qt::RightButton);
-    EXPECT_TRUE(window().doneRowMenu->isVisible());
-    window().doneRowMenu->hide();
-    ASSERT_EQ(window().doneRowMenu->actions().size(), 1);
-    EXPECT_EQ(window().openFolderAction->text(), "Open Folder");
-    window().openFolderAction->trigger();
+    QMenu* doneRowMenu = menu("doneRowMenu");
+    EXPECT_TRUE(doneRowMenu->isVisible());
+    doneRowMenu->hide();
+    ASSERT_EQ(doneRowMenu->actions().size(), 1);
+    EXPECT_EQ(doneRowMenu->actions()[0]->objectName(), "openFolderAction");
+    EXPECT_EQ(doneRowMenu->actions()[0]->text(), "Open Folder");
+    doneRowMenu->actions()[0]->trigger();
     EXPECT_EQ(desktop->openedPaths, (std::vector<std::string>{"/data/music/"}));
 
     // Revealing a deleted file does nothing.
     record(2).state = RowState::Deleted;
-    window().onShowInFolderTriggered();
+    action("showInFolderAction")->trigger();
     EXPECT_EQ(desktop->revealedFiles.size(), 1u);
 }
 
@@ -270,13 +281,13 @@ TEST_F(ResultListTest, WhatTheDesktopCannotOpenIsTold) {
         {"show in folder",
          [this] {
              list().selectRow(1);
-             window().showInFolderAction->trigger();
+             action("showInFolderAction")->trigger();
          },
          QString::fromUtf8("Could not open /data/\xEF\xBF\xBD old/.")},
         {"open folder",
          [this] {
              list().selectRow(2);
-             window().openFolderAction->trigger();
+             action("openFolderAction")->trigger();
          },
          "Could not open /data/music/."},
     };
@@ -329,8 +340,9 @@ TEST_F(ResultListTest, ScanTimeInTheLocalesLongTimeFormat) {
     for (const auto& [seconds, expected] : cases) {
         EXPECT_EQ(ScanDriver::secondsToTimeText(seconds), expected) << seconds;
     }
-    EXPECT_EQ(app->scanDriver().elapsedTimer->interval(), 1000);
-    EXPECT_FALSE(app->scanDriver().elapsedTimer->isActive());
+    const QTimer* elapsedTimer = child<QTimer>(app->scanDriver(), "elapsedTimer");
+    EXPECT_EQ(elapsedTimer->interval(), 1000);
+    EXPECT_FALSE(elapsedTimer->isActive());
 }
 
 } // namespace

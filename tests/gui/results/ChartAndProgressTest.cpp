@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLoggingCategory>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
@@ -34,53 +36,74 @@ std::vector<Slice> slicesOf(const QPieSeries* series) {
     return slices;
 }
 
-class ChartTest : public AppFixture {
+// A start-up whose windows are activated as the window manager does it.
+class ActivatingFixture : public AppFixture {
 protected:
-    // The rows of a scan that found these names; the charts count them.
-    void addDuplicates(const std::vector<std::string>& names) {
+    static bool activate(QWidget& window) {
+        window.activateWindow();
+        return processUntil(
+            [&window] { return QGuiApplication::focusWindow() == window.windowHandle(); });
+    }
+};
+
+class ChartTest : public ActivatingFixture {
+protected:
+    // The end of a scan of `files` files and `bytes` bytes whose rows are duplicates of these
+    // names; it feeds the charts.
+    void scanned(const std::vector<std::string>& names, int64_t files, int64_t bytes) {
         for (const std::string& name : names) {
             addRow(name, "/d/");
         }
         ScanCounters counters;
+        counters.scannedCount = files;
         counters.duplicateCount = static_cast<int64_t>(names.size());
+        counters.bytesSeen = bytes;
         takeRowsAsScanned(counters);
     }
     ScanChartWindow& charts() { return find<ScanChartWindow>("scanChartWindow"); }
+    QString label(const char* name) { return child<QLabel>(charts(), name)->text(); }
+    // The pie the chart view of this name shows.
+    QPieSeries* pie(const char* view) {
+        return qobject_cast<QPieSeries*>(
+            child<QChartView>(charts(), view)->chart()->series().front());
+    }
+    QPieSeries* countPie() { return pie("countChartView"); }
+    QPieSeries* sizePie() { return pie("sizeChartView"); }
+    QPieSeries* typePie() { return pie("typeChartView"); }
 };
 
 TEST_F(ChartTest, AScanOfNothing) {
     start();
-    charts().setChart(0, 0, 0, 0);
-    EXPECT_EQ(charts().countsLabel->text(), "0 files scanned\r\n0 files duplicate");
-    EXPECT_EQ(charts().sizesLabel->text(), "0 Byte filse scanned \r\n0 Byte files duplicate");
-    EXPECT_EQ(slicesOf(charts().countSeries),
+    scanned({}, 0, 0);
+    EXPECT_EQ(label("countsLabel"), "0 files scanned\r\n0 files duplicate");
+    EXPECT_EQ(label("sizesLabel"), "0 Byte filse scanned \r\n0 Byte files duplicate");
+    EXPECT_EQ(slicesOf(countPie()),
               (std::vector<Slice>{{"Duplicate Files", 0}, {"Not Duplicate Files", 1}}));
-    EXPECT_EQ(slicesOf(charts().sizeSeries),
+    EXPECT_EQ(slicesOf(sizePie()),
               (std::vector<Slice>{{"Duplicate Files", 0}, {"Not Duplicate Files", 1}}));
-    EXPECT_EQ(slicesOf(charts().typeSeries), (std::vector<Slice>{{"No duplicate file", 0}}));
-    EXPECT_EQ(legendOf(charts().countSeries),
+    EXPECT_EQ(slicesOf(typePie()), (std::vector<Slice>{{"No duplicate file", 0}}));
+    EXPECT_EQ(legendOf(countPie()),
               (QStringList{"0.0%  Duplicate Files", "100.0%  Not Duplicate Files"}));
-    EXPECT_EQ(legendOf(charts().typeSeries), (QStringList{"No duplicate file  0.0%"}));
+    EXPECT_EQ(legendOf(typePie()), (QStringList{"No duplicate file  0.0%"}));
 }
 
 TEST_F(ChartTest, CountsSizesColoursAndTheLargestSlicePulledOut) {
     start();
-    addDuplicates({"a.TXT", "b.txt", "c.Txt"});
-    charts().setChart(10, 3, 1610612736, 0);
-    EXPECT_EQ(charts().countsLabel->text(), "10 files scanned\r\n3 files duplicate");
-    EXPECT_EQ(charts().sizesLabel->text(), "1.50 GB filse scanned \r\n0 Byte files duplicate");
-    const QList<QPieSlice*> count = charts().countSeries->slices();
-    EXPECT_EQ(slicesOf(charts().countSeries),
+    scanned({"a.TXT", "b.txt", "c.Txt"}, 10, 1610612736);
+    EXPECT_EQ(label("countsLabel"), "10 files scanned\r\n3 files duplicate");
+    EXPECT_EQ(label("sizesLabel"), "1.50 GB filse scanned \r\n0 Byte files duplicate");
+    const QList<QPieSlice*> count = countPie()->slices();
+    EXPECT_EQ(slicesOf(countPie()),
               (std::vector<Slice>{{"Duplicate Files", 3}, {"Not Duplicate Files", 7}}));
     EXPECT_EQ(count[0]->color(), QColor(192, 220, 192));
     EXPECT_EQ(count[1]->color(), QColor(166, 202, 240));
     EXPECT_FALSE(count[0]->isExploded());
     EXPECT_TRUE(count[1]->isExploded());
-    EXPECT_EQ(legendOf(charts().countSeries),
+    EXPECT_EQ(legendOf(countPie()),
               (QStringList{"30.0%  Duplicate Files", "70.0%  Not Duplicate Files"}));
-    EXPECT_EQ(slicesOf(charts().typeSeries), (std::vector<Slice>{{"TXT(3)", 3}}));
-    EXPECT_EQ(legendOf(charts().typeSeries), (QStringList{"TXT(3)  100.0%"}));
-    for (const QPieSlice* slice : charts().typeSeries->slices()) {
+    EXPECT_EQ(slicesOf(typePie()), (std::vector<Slice>{{"TXT(3)", 3}}));
+    EXPECT_EQ(legendOf(typePie()), (QStringList{"TXT(3)  100.0%"}));
+    for (const QPieSlice* slice : typePie()->slices()) {
         EXPECT_FALSE(slice->isLabelVisible());
     }
 }
@@ -93,9 +116,8 @@ TEST_F(ChartTest, TypeSlicesLargestFirstWithOther) {
             names.push_back("f." + std::string(1, static_cast<char>('a' + i)));
         }
     }
-    addDuplicates(names);
-    charts().setChart(200, static_cast<int64_t>(names.size()), 0, 0);
-    const std::vector<Slice> slices = slicesOf(charts().typeSeries);
+    scanned(names, 200, 0);
+    const std::vector<Slice> slices = slicesOf(typePie());
     ASSERT_EQ(slices.size(), 13u);
     // "n", met last, has the most rows; "l" and "m" (3 and 2 rows) go to Other, which takes
     // its place by value after "j" (5 rows, added before it) and before "k" (4 rows).
@@ -109,44 +131,59 @@ TEST_F(ChartTest, TypeSlicesLargestFirstWithOther) {
 
 TEST_F(ChartTest, LegendShowsFileTypesAsTyped) {
     start();
-    addDuplicates({"a.<b>x", "b.<b>x"});
-    charts().setChart(2, 2, 0, 0);
-    ASSERT_EQ(legendOf(charts().typeSeries).size(), 1);
+    scanned({"a.<b>x", "b.<b>x"}, 2, 0);
+    ASSERT_EQ(legendOf(typePie()).size(), 1);
     // The legend draws rich text: the markup must arrive escaped.
-    EXPECT_TRUE(legendOf(charts().typeSeries)[0].startsWith("&lt;b&gt;x(2)"));
+    EXPECT_TRUE(legendOf(typePie())[0].startsWith("&lt;b&gt;x(2)"));
     // A line break in a name's extension shows instead of breaking the legend's line.
-    addDuplicates({"c.new\nline", "d.new\nline", "e.new\nline"});
-    charts().setChart(5, 5, 0, 0);
-    EXPECT_TRUE(legendOf(charts().typeSeries)[0].startsWith("new&lt;U+000A&gt;line(3)"));
+    scanned({"c.new\nline", "d.new\nline", "e.new\nline"}, 5, 0);
+    EXPECT_TRUE(legendOf(typePie())[0].startsWith("new&lt;U+000A&gt;line(3)"));
 }
 
 TEST_F(ChartTest, CloseAfterAShowWithoutActivationKeepsShowChart) {
     start();
-    charts().setChart(1, 0, 1, 0);
+    scanned({}, 1, 1);
     ASSERT_TRUE(app->settings().values().flags.showChart);
     charts().show(); // offscreen: shown, never activated
-    charts().closeButton->click();
+    child<QPushButton>(charts(), "closeButton")->click();
     EXPECT_TRUE(app->settings().values().flags.showChart);
 }
 
 TEST_F(ChartTest, CloseTakesTheHiddenCheckBoxIntoShowChart) {
     start();
-    charts().setChart(1, 0, 1, 0);
+    scanned({}, 1, 1);
     find<ProgressWindow>("progressWindow").show();
     charts().show();
-    charts().onActivated();
-    EXPECT_FALSE(charts().showChartsCheck->isVisible());
-    EXPECT_TRUE(charts().showChartsCheck->isChecked());
+    ASSERT_TRUE(activate(charts()));
+    const QCheckBox* showChartsCheck = child<QCheckBox>(charts(), "showChartsCheck");
+    EXPECT_FALSE(showChartsCheck->isVisible());
+    EXPECT_TRUE(showChartsCheck->isChecked());
     app->settings().change([&](StoredSettings& s) {
         s.flags.showChart = false;
     }); // turned off in the settings meanwhile
-    charts().closeButton->click();
+    child<QPushButton>(charts(), "closeButton")->click();
     EXPECT_TRUE(app->settings().values().flags.showChart);
     EXPECT_FALSE(charts().isVisible());
     EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
 }
 
-class ProgressTest : public AppFixture {
+// Shown all along, the window loads the setting into the hidden box each time it becomes the
+// active one, so that "Close" stores what the settings said last.
+TEST_F(ChartTest, EachActivationLoadsTheSettingIntoTheHiddenCheckBox) {
+    start();
+    scanned({}, 1, 1);
+    app->mainWindow()->show();
+    charts().show();
+    ASSERT_TRUE(activate(charts()));
+    const QCheckBox* showChartsCheck = child<QCheckBox>(charts(), "showChartsCheck");
+    ASSERT_TRUE(showChartsCheck->isChecked());
+    ASSERT_TRUE(activate(*app->mainWindow()));
+    app->settings().change([&](StoredSettings& s) { s.flags.showChart = false; });
+    ASSERT_TRUE(activate(charts()));
+    EXPECT_FALSE(showChartsCheck->isChecked());
+}
+
+class ProgressTest : public ActivatingFixture {
 protected:
     // Counts the requests to bring the watched window to the front.
     struct RaiseCounter : QObject {
@@ -156,12 +193,6 @@ protected:
             return false;
         }
     };
-
-    static bool activate(QWidget& window) {
-        window.activateWindow();
-        return processUntil(
-            [&window] { return QGuiApplication::focusWindow() == window.windowHandle(); });
-    }
 };
 
 TEST_F(ProgressTest, WindowAndHostTexts) {
@@ -174,21 +205,25 @@ TEST_F(ProgressTest, WindowAndHostTexts) {
     EXPECT_FALSE(
         progress.windowFlags() &
         (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(progress.captionBar->text(), "Scanning");
-    EXPECT_EQ(progress.captionBar->geometry().top(), 1);
-    EXPECT_EQ(progress.stopButton->parentWidget()->size(), QSize(604, 124));
-    EXPECT_EQ(progress.stopButton->text(), "Stop");
-    EXPECT_EQ(progress.progressBar->minimum(), 0);
-    EXPECT_EQ(progress.progressBar->maximum(), 100);
+    const QLabel* captionBar = child<QLabel>(progress, "captionBar");
+    const QPushButton* stopButton = child<QPushButton>(progress, "stopButton");
+    const QProgressBar* progressBar = child<QProgressBar>(progress, "progressBar");
+    const QLabel* statusPanel = child<QLabel>(progress, "statusPanel");
+    EXPECT_EQ(captionBar->text(), "Scanning");
+    EXPECT_EQ(captionBar->geometry().top(), 1);
+    EXPECT_EQ(stopButton->parentWidget()->size(), QSize(604, 124));
+    EXPECT_EQ(stopButton->text(), "Stop");
+    EXPECT_EQ(progressBar->minimum(), 0);
+    EXPECT_EQ(progressBar->maximum(), 100);
     ProgressListener& host = progress;
     host.setStatusText("Scanning /data/\xff<i>x</i>\n");
     host.setCountsText("12 files");
     host.setProgress(40);
-    EXPECT_EQ(progress.statusPanel->text(),
+    EXPECT_EQ(statusPanel->text(),
               QString::fromUtf8("Scanning /data/\xEF\xBF\xBD<i>x</i><U+000A>"));
-    EXPECT_EQ(progress.statusPanel->textFormat(), Qt::PlainText);
-    EXPECT_EQ(progress.countsLabel->text(), "12 files");
-    EXPECT_EQ(progress.progressBar->value(), 40);
+    EXPECT_EQ(statusPanel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(child<QLabel>(progress, "countsLabel")->text(), "12 files");
+    EXPECT_EQ(progressBar->value(), 40);
 }
 
 TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
@@ -197,17 +232,19 @@ TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
     int stops = 0;
     QObject::connect(&app->busyState(), &BusyState::stopRequested, [&stops] { ++stops; });
     app->checksumSlot().requestRaised = true;
+    QPushButton* stopButton = child<QPushButton>(progress, "stopButton");
     progress.show();
-    progress.stopButton->click();
+    stopButton->click();
     EXPECT_FALSE(app->checksumSlot().requestRaised);
     EXPECT_EQ(stops, 1);
     EXPECT_FALSE(progress.isVisible());
-    progress.stopButton->click(); // twice is once more, no harm
+    stopButton->click(); // twice is once more, no harm
     EXPECT_FALSE(app->checksumSlot().requestRaised);
     // Only Stop hides it: closing and Escape do not.
     progress.show();
     EXPECT_FALSE(progress.close());
-    progress.reject();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&progress, &escape);
     EXPECT_TRUE(progress.isVisible());
 }
 

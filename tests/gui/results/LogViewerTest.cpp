@@ -37,6 +37,16 @@ const std::string kJan2 = "Sorrelwick Action:Batch Delete (26-01-02)\r\n"
 class LogViewerTest : public WindowsFixture {
 protected:
     LogViewerWindow& window() { return find<LogViewerWindow>("logViewerWindow"); }
+    QListWidget* dayList() { return child<QListWidget>(window(), "dayList"); }
+    QTableView* actionView() { return child<QTableView>(window(), "actionView"); }
+    QTableView* detailView() { return child<QTableView>(window(), "detailView"); }
+    QLabel* loadingLabel() { return child<QLabel>(window(), "loadingLabel"); }
+    QCheckBox* logFileActionsCheck() { return child<QCheckBox>(window(), "logFileActionsCheck"); }
+    QPushButton* deleteAllButton() { return child<QPushButton>(window(), "deleteAllButton"); }
+    QPushButton* closeButton() { return child<QPushButton>(window(), "closeButton"); }
+    QMenu* dayMenu() { return child<QMenu>(window(), "dayMenu"); }
+    QAction* deleteDayAction() { return child<QAction>(window(), "deleteDayAction"); }
+    QTimer* reloadTimer() { return child<QTimer>(window(), "reloadTimer"); }
     fs::path logFolder() const { return root / "data" / "FerrowindLog"; }
 
     void writeDay(const std::string& day, const std::string& bytes) const {
@@ -61,7 +71,7 @@ protected:
     }
     void showWindow() {
         showAndActivate("logAction", &find<LogViewerWindow>("logViewerWindow"));
-        ASSERT_TRUE(processUntil([this] { return !window().reloadTimer->isActive(); }));
+        ASSERT_TRUE(processUntil([this] { return !reloadTimer()->isActive(); }));
         waitForDay();
     }
     // Until the day being read is shown; a slow machine may take its time.
@@ -99,13 +109,13 @@ protected:
 
     QStringList days() {
         QStringList texts;
-        for (int i = 0; i < window().dayList->count(); ++i) {
-            texts << window().dayList->item(i)->text();
+        for (int i = 0; i < dayList()->count(); ++i) {
+            texts << dayList()->item(i)->text();
         }
         return texts;
     }
     QString selectedDay() {
-        const QList<QListWidgetItem*> selected = window().dayList->selectedItems();
+        const QList<QListWidgetItem*> selected = dayList()->selectedItems();
         return selected.isEmpty() ? QString() : selected.front()->text();
     }
     static QStringList column(const QTableView* view, int c) {
@@ -115,11 +125,11 @@ protected:
         }
         return texts;
     }
-    QStringList times() { return column(window().actionView, 0); }
-    QStringList actionTexts() { return column(window().actionView, 1); }
-    QStringList details() { return column(window().detailView, 0); }
+    QStringList times() { return column(actionView(), 0); }
+    QStringList actionTexts() { return column(actionView(), 1); }
+    QStringList details() { return column(detailView(), 0); }
     int selectedAction() {
-        const QModelIndexList rows = window().actionView->selectionModel()->selectedRows();
+        const QModelIndexList rows = actionView()->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.front().row();
     }
 
@@ -131,23 +141,21 @@ protected:
         QCoreApplication::sendEvent(viewport, &event);
     }
     void pressAction(int row) {
-        QTableView* view = window().actionView;
+        QTableView* view = actionView();
         const QRect cell = view->visualRect(view->model()->index(row, 1));
         const QPoint pos(cell.left() + 20, cell.center().y()); // where the user sees the text
         mouse(view, QEvent::MouseButtonPress, pos, Qt::LeftButton);
         mouse(view, QEvent::MouseButtonRelease, pos, Qt::LeftButton);
     }
     void clickDay(int row) {
-        mouse(window().dayList, QEvent::MouseButtonPress, onDay(row), Qt::LeftButton);
-        mouse(window().dayList, QEvent::MouseButtonRelease, onDay(row), Qt::LeftButton);
+        mouse(dayList(), QEvent::MouseButtonPress, onDay(row), Qt::LeftButton);
+        mouse(dayList(), QEvent::MouseButtonRelease, onDay(row), Qt::LeftButton);
     }
     void rightClickDay(const QPoint& pos) {
-        mouse(window().dayList, QEvent::MouseButtonPress, pos, Qt::RightButton);
-        mouse(window().dayList, QEvent::MouseButtonRelease, pos, Qt::RightButton);
+        mouse(dayList(), QEvent::MouseButtonPress, pos, Qt::RightButton);
+        mouse(dayList(), QEvent::MouseButtonRelease, pos, Qt::RightButton);
     }
-    QPoint onDay(int row) {
-        return window().dayList->visualItemRect(window().dayList->item(row)).center();
-    }
+    QPoint onDay(int row) { return dayList()->visualItemRect(dayList()->item(row)).center(); }
     static void key(QWidget* widget, int code) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
@@ -159,34 +167,36 @@ protected:
 TEST_F(LogViewerTest, ControlsCaptionsAndColumns) {
     startScripted();
     LogViewerWindow& f = window();
+    const QLabel* daysLabel = child<QLabel>(f, "daysLabel");
+    const QLabel* actionsLabel = child<QLabel>(f, "actionsLabel");
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), "Application Log");
-    EXPECT_EQ(f.daysLabel->text(), "Date:");
-    EXPECT_EQ(f.actionsLabel->text(), "Actions:");
-    EXPECT_EQ(f.loadingLabel->text(), "Loading...");
-    EXPECT_FALSE(f.loadingLabel->font().bold());
-    EXPECT_TRUE(f.daysLabel->font().bold());
-    EXPECT_TRUE(f.actionsLabel->font().bold());
-    EXPECT_EQ(f.deleteAllButton->text(), "Delete All Log");
-    EXPECT_EQ(f.logFileActionsCheck->text(), "Log Resolutions(Delete,Rename,Move)");
-    EXPECT_EQ(f.closeButton->text(), "Close");
-    EXPECT_EQ(f.deleteDayAction->text(), "Delete");
-    EXPECT_EQ(f.dayMenu->actions(), QList<QAction*>{f.deleteDayAction});
-    EXPECT_EQ(f.reloadTimer->interval(), 10);
-    EXPECT_TRUE(f.reloadTimer->isSingleShot());
-    EXPECT_FALSE(f.reloadTimer->isActive());
+    EXPECT_EQ(daysLabel->text(), "Date:");
+    EXPECT_EQ(actionsLabel->text(), "Actions:");
+    EXPECT_EQ(loadingLabel()->text(), "Loading...");
+    EXPECT_FALSE(loadingLabel()->font().bold());
+    EXPECT_TRUE(daysLabel->font().bold());
+    EXPECT_TRUE(actionsLabel->font().bold());
+    EXPECT_EQ(deleteAllButton()->text(), "Delete All Log");
+    EXPECT_EQ(logFileActionsCheck()->text(), "Log Resolutions(Delete,Rename,Move)");
+    EXPECT_EQ(closeButton()->text(), "Close");
+    EXPECT_EQ(deleteDayAction()->text(), "Delete");
+    EXPECT_EQ(dayMenu()->actions(), QList<QAction*>{deleteDayAction()});
+    EXPECT_EQ(reloadTimer()->interval(), 10);
+    EXPECT_TRUE(reloadTimer()->isSingleShot());
+    EXPECT_FALSE(reloadTimer()->isActive());
     EXPECT_EQ(f.size(), QSize(634, 463));
     EXPECT_EQ(f.minimumSize(), QSize(625, 450));
-    EXPECT_EQ(f.actionView->model()->headerData(0, Qt::Horizontal).toString(), "Time");
-    EXPECT_EQ(f.actionView->model()->headerData(1, Qt::Horizontal).toString(), "Action");
-    EXPECT_EQ(f.actionView->columnWidth(0), 70);
-    EXPECT_EQ(f.actionView->columnWidth(1), 1300);
-    EXPECT_EQ(f.detailView->model()->columnCount(), 1);
-    EXPECT_EQ(f.detailView->model()->headerData(0, Qt::Horizontal).toString(), "Details");
-    EXPECT_EQ(f.detailView->columnWidth(0), 1500);
-    EXPECT_EQ(f.actionView->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(f.actionView->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(f.detailView->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(actionView()->model()->headerData(0, Qt::Horizontal).toString(), "Time");
+    EXPECT_EQ(actionView()->model()->headerData(1, Qt::Horizontal).toString(), "Action");
+    EXPECT_EQ(actionView()->columnWidth(0), 70);
+    EXPECT_EQ(actionView()->columnWidth(1), 1300);
+    EXPECT_EQ(detailView()->model()->columnCount(), 1);
+    EXPECT_EQ(detailView()->model()->headerData(0, Qt::Horizontal).toString(), "Details");
+    EXPECT_EQ(detailView()->columnWidth(0), 1500);
+    EXPECT_EQ(actionView()->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(actionView()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(detailView()->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(LogViewerWindow::logFolder(), (logFolder()).string());
 }
 
@@ -194,11 +204,11 @@ TEST_F(LogViewerTest, ButtonAndMenuItemShowTheWindowModeless) {
     open();
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(window().isModal());
-    window().closeButton->click();
+    closeButton()->click();
     EXPECT_FALSE(window().isVisible());
-    app->mainWindow()->logAction->trigger();
+    child<QAction>(*app->mainWindow(), "logAction")->trigger();
     EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(app->mainWindow()->logAction->text(), "Application Log");
+    EXPECT_EQ(child<QAction>(*app->mainWindow(), "logAction")->text(), "Application Log");
 }
 
 TEST_F(LogViewerTest, AnEmptyFolderGivesAnEmptyWindow) {
@@ -207,7 +217,7 @@ TEST_F(LogViewerTest, AnEmptyFolderGivesAnEmptyWindow) {
     EXPECT_EQ(days(), QStringList());
     EXPECT_EQ(times(), QStringList());
     EXPECT_EQ(details(), QStringList());
-    window().deleteAllButton->click(); // asks nothing
+    deleteAllButton()->click(); // asks nothing
     EXPECT_TRUE(boxes->shown.empty());
 }
 
@@ -222,7 +232,7 @@ TEST_F(LogViewerTest, ActivationSelectsTheLastDayAndItsLastAction) {
     EXPECT_EQ(actionTexts(),
               (QStringList{"Batch Delete ", "Delete File :  /d/a (1).txt", "Batch Delete "}));
     EXPECT_EQ(selectedAction(), 2);
-    EXPECT_TRUE(window().actionView->hasFocus());
+    EXPECT_TRUE(actionView()->hasFocus());
     EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
 }
 
@@ -236,7 +246,7 @@ TEST_F(LogViewerTest, EachActionShowsItsOwnDetailsThoughItsStampRecurs) {
     // row once the time for a double click has passed.
     const int waited = QApplication::doubleClickInterval() + 300;
     processUntil([deadline = QDeadlineTimer(waited)] { return deadline.hasExpired(); });
-    EXPECT_EQ(window().actionView->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(actionView()->horizontalScrollBar()->value(), 0);
     pressAction(2);
     EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
     pressAction(1);
@@ -247,12 +257,12 @@ TEST_F(LogViewerTest, KeyboardMovesTheDayButNotTheDetails) {
     writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n1 Delete: /d/x\r\n");
     writeDay("26-01-02", kJan2);
     open();
-    key(window().actionView, Qt::Key_Up);
+    key(actionView(), Qt::Key_Up);
     EXPECT_EQ(selectedAction(), 1);
     EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
 
-    window().dayList->setFocus();
-    key(window().dayList, Qt::Key_Up);
+    dayList()->setFocus();
+    key(dayList(), Qt::Key_Up);
     EXPECT_EQ(selectedDay(), "26-01-01");
     waitForDay();
     EXPECT_EQ(times(), QStringList{"26-01-01"});
@@ -266,7 +276,7 @@ TEST_F(LogViewerTest, DetailRowsAreColouredByTheParityOfTheirNumber) {
     day += " Move to Recycle Bin: /d/g\r\n";
     writeDay("26-01-02", day);
     open();
-    const QAbstractItemModel* model = window().detailView->model();
+    const QAbstractItemModel* model = detailView()->model();
     ASSERT_EQ(model->rowCount(), 13);
     const QColor expected[] = {kBlue,  kGreen, kBlue,  kGreen, kBlue,  kGreen,   kBlue,
                                kGreen, kBlue,  kGreen, kGreen, kGreen, Qt::white};
@@ -287,7 +297,7 @@ TEST_F(LogViewerTest, ForeignEntriesAreNeitherListedNorDeleted) {
     EXPECT_EQ(days(), (QStringList{"26-01-01", "26-01-02"}));
 
     boxes->answers = {Dialogs::Button::Yes};
-    window().deleteAllButton->click();
+    deleteAllButton()->click();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Are you sure to delete all logs?");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::YesCancel);
@@ -308,14 +318,14 @@ TEST_F(LogViewerTest, DeleteAllKeepsAndReportsTheDaysThatCouldNotBeDeleted) {
     }
     open();
     boxes->answers = {Dialogs::Button::Cancel};
-    window().deleteAllButton->click();
+    deleteAllButton()->click();
     EXPECT_EQ(days().size(), 4);
     EXPECT_TRUE(fs::exists(logFolder() / "26-01-01.txt"));
 
     spoil("26-01-02");
     spoil("26-01-04");
     boxes->answers = {Dialogs::Button::Yes, Dialogs::Button::Ok};
-    window().deleteAllButton->click();
+    deleteAllButton()->click();
     EXPECT_EQ(days(), (QStringList{"26-01-02", "26-01-04"}));
     EXPECT_FALSE(fs::exists(logFolder() / "26-01-01.txt"));
     EXPECT_FALSE(fs::exists(logFolder() / "26-01-03.txt"));
@@ -334,12 +344,12 @@ TEST_F(LogViewerTest, DeletingOneDayFromItsMenu) {
     writeDay("26-01-02", kJan2);
     open();
     rightClickDay(onDay(1));
-    EXPECT_TRUE(window().dayMenu->isVisible());
-    window().dayMenu->hide();
+    EXPECT_TRUE(dayMenu()->isVisible());
+    dayMenu()->hide();
     EXPECT_EQ(selectedDay(), "26-01-02");
 
     boxes->answers = {Dialogs::Button::Cancel};
-    window().deleteDayAction->trigger();
+    deleteDayAction()->trigger();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Are you sure to delete 26-01-02 log");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::YesCancel);
@@ -347,7 +357,7 @@ TEST_F(LogViewerTest, DeletingOneDayFromItsMenu) {
     EXPECT_TRUE(fs::exists(logFolder() / "26-01-02.txt"));
 
     boxes->answers = {Dialogs::Button::Yes};
-    window().deleteDayAction->trigger();
+    deleteDayAction()->trigger();
     EXPECT_FALSE(fs::exists(logFolder() / "26-01-02.txt"));
     EXPECT_EQ(days(), QStringList{"26-01-01"});
     // The deleted day's actions stay shown until the next activation.
@@ -360,7 +370,7 @@ TEST_F(LogViewerTest, AClickLoadsTheDayOnceAlsoWhenTheRightButtonChoseIt) {
     writeDay("26-01-02", kJan2);
     open();
     rightClickDay(onDay(0));
-    window().dayMenu->hide();
+    dayMenu()->hide();
     EXPECT_EQ(selectedDay(), "26-01-01");
     EXPECT_FALSE(window().loadingDay()); // chosen for the menu, not loaded
     EXPECT_EQ(times().size(), 3);
@@ -379,10 +389,10 @@ TEST_F(LogViewerTest, AClickLoadsTheDayOnceAlsoWhenTheRightButtonChoseIt) {
 TEST_F(LogViewerTest, RightClickBesideTheDaysSelectsNoneAndDeleteDoesNothing) {
     writeDay("26-01-02", kJan2);
     open();
-    rightClickDay(QPoint(5, window().dayList->viewport()->height() - 3));
-    window().dayMenu->hide();
+    rightClickDay(QPoint(5, dayList()->viewport()->height() - 3));
+    dayMenu()->hide();
     EXPECT_EQ(selectedDay(), QString());
-    window().deleteDayAction->trigger();
+    deleteDayAction()->trigger();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(times().size(), 3); // the shown day stays
 }
@@ -392,9 +402,9 @@ TEST_F(LogViewerTest, AFailedSingleDeleteIsReportedAndTheDayStays) {
     open();
     spoil("26-01-02");
     rightClickDay(onDay(0));
-    window().dayMenu->hide();
+    dayMenu()->hide();
     boxes->answers = {Dialogs::Button::Yes, Dialogs::Button::Ok};
-    window().deleteDayAction->trigger();
+    deleteDayAction()->trigger();
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].text, "These logs could not be deleted:\n26-01-02: Is a directory");
     EXPECT_EQ(days(), QStringList{"26-01-02"});
@@ -406,7 +416,7 @@ TEST_F(LogViewerTest, AnUnreadableDayIsReportedOnceAndTheListsStay) {
     open();
     spoil("26-01-01");
     boxes->answers = {Dialogs::Button::Ok};
-    window().dayList->setCurrentRow(0);
+    dayList()->setCurrentRow(0);
     waitForDay();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "The log file could not be read:\n" +
@@ -417,7 +427,7 @@ TEST_F(LogViewerTest, AnUnreadableDayIsReportedOnceAndTheListsStay) {
     EXPECT_EQ(times().size(), 3);
     EXPECT_EQ(details().size(), 2);
 
-    window().dayList->setCurrentRow(1); // still usable
+    dayList()->setCurrentRow(1); // still usable
     waitForDay();
     EXPECT_EQ(times().size(), 3);
     pressAction(0);
@@ -440,7 +450,7 @@ TEST_F(LogViewerTest, ADayTooLargeIsNotLoadedAndLongLinesAreShownCut) {
                                         "\nIt is larger than 256 MB, too large to show.");
     EXPECT_TRUE(times().isEmpty());
 
-    window().dayList->setCurrentRow(0);
+    dayList()->setCurrentRow(0);
     waitForDay();
     pressAction(0);
     // Both prefixes are 16 characters long; 4096 bytes of each line are shown.
@@ -466,7 +476,7 @@ TEST_F(LogViewerTest, ADayOfMoreLinesThanAreKeptIsShownCutWithANotice) {
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Warning);
     EXPECT_EQ(times(), QStringList{"26-01-02"});
-    EXPECT_EQ(window().detailView->model()->rowCount(), static_cast<int>(kMostLogLines) - 1);
+    EXPECT_EQ(detailView()->model()->rowCount(), static_cast<int>(kMostLogLines) - 1);
 }
 
 TEST_F(LogViewerTest, ALogFolderThatIsALinkOrAnotherUsersShowsNoDays) {
@@ -503,7 +513,7 @@ TEST_F(LogViewerTest, ALogFolderThatIsALinkOrAnotherUsersShowsNoDays) {
         showWindow();
         EXPECT_EQ(days(), QStringList());
         EXPECT_EQ(times(), QStringList());
-        window().deleteAllButton->click(); // asks nothing
+        deleteAllButton()->click(); // asks nothing
         EXPECT_TRUE(boxes->shown.empty());
         // No folder was made through the link, and no day deleted.
         EXPECT_EQ(fs::exists(elsewhere), c.dayFile.parent_path() == elsewhere);
@@ -527,7 +537,7 @@ TEST_F(LogViewerTest, TheLatestDayUnreadableAtActivationWarnsOnce) {
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_TRUE(boxes->shown[0].text.endsWith("\nPermission denied"));
     EXPECT_EQ(days(), (QStringList{"26-01-01", "26-01-02"}));
-    window().dayList->setCurrentRow(0);
+    dayList()->setCurrentRow(0);
     waitForDay();
     EXPECT_EQ(times(), QStringList{"26-01-01"});
 }
@@ -536,18 +546,18 @@ TEST_F(LogViewerTest, TheCheckBoxFollowsTheKeyboardAndActivationResetsIt) {
     startScripted();
     app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = true; });
     showWindow();
-    EXPECT_TRUE(window().logFileActionsCheck->isChecked());
-    window().logFileActionsCheck->setFocus();
-    key(window().logFileActionsCheck, Qt::Key_Space);
-    EXPECT_FALSE(window().logFileActionsCheck->isChecked());
+    EXPECT_TRUE(logFileActionsCheck()->isChecked());
+    logFileActionsCheck()->setFocus();
+    key(logFileActionsCheck(), Qt::Key_Space);
+    EXPECT_FALSE(logFileActionsCheck()->isChecked());
     EXPECT_FALSE(app->settings().values().flags.logFileResolve);
-    key(window().logFileActionsCheck, Qt::Key_Space);
+    key(logFileActionsCheck(), Qt::Key_Space);
     EXPECT_TRUE(app->settings().values().flags.logFileResolve);
 
     activateMainWindow();
     app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = false; });
     showWindow();
-    EXPECT_FALSE(window().logFileActionsCheck->isChecked());
+    EXPECT_FALSE(logFileActionsCheck()->isChecked());
 }
 
 TEST_F(LogViewerTest, AnotherActivationRebuildsTheLists) {
@@ -563,7 +573,7 @@ TEST_F(LogViewerTest, AnotherActivationRebuildsTheLists) {
     EXPECT_EQ(days(), (QStringList{"26-01-02", "26-01-03"}));
     EXPECT_EQ(actionTexts(), QStringList{QString::fromUtf8("Delete File :  /d/café")});
     EXPECT_EQ(details(), QStringList{QString::fromUtf8("1 Delete File: /d/café")});
-    window().dayList->setCurrentRow(0);
+    dayList()->setCurrentRow(0);
     waitForDay();
     EXPECT_EQ(times(), QStringList{"10:00:00"});
 
@@ -582,14 +592,14 @@ TEST_F(LogViewerTest, ADayWhoseReadHangsHoldsUpNothing) {
     writeOneActionDay("26-01-01");
     writeDay("26-01-02", kJan2);
     open();
-    EXPECT_FALSE(window().loadingLabel->isVisible());
+    EXPECT_FALSE(loadingLabel()->isVisible());
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
     const std::shared_ptr<Gate> gate = holdReading("26-01-01");
     clickDay(0);
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     EXPECT_LT(longestGapBetweenTicks(), 1000);
     EXPECT_TRUE(window().loadingDay());
-    EXPECT_TRUE(window().loadingLabel->isVisible());
+    EXPECT_TRUE(loadingLabel()->isVisible());
     EXPECT_EQ(window().cursor().shape(), Qt::BusyCursor);
     // The day shown before stays, and its actions still answer a press.
     EXPECT_EQ(times().size(), 3);
@@ -600,7 +610,7 @@ TEST_F(LogViewerTest, ADayWhoseReadHangsHoldsUpNothing) {
     waitForDay();
     EXPECT_EQ(times(), QStringList{"26-01-01"});
     EXPECT_EQ(details(), QStringList{"1 Delete: /d/first.txt"}); // no action selected by a click
-    EXPECT_FALSE(window().loadingLabel->isVisible());
+    EXPECT_FALSE(loadingLabel()->isVisible());
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(boxes->shown.empty());
 }
@@ -629,22 +639,22 @@ TEST_F(LogViewerTest, ADayStillBeingReadIsLetGoByWhatTheUserDoesNext) {
         {"a day deleted",
          [&] {
              rightClickDay(onDay(1));
-             window().dayMenu->hide();
+             dayMenu()->hide();
              boxes->answers = {Dialogs::Button::Yes};
-             window().deleteDayAction->trigger();
+             deleteDayAction()->trigger();
              EXPECT_EQ(days(), (QStringList{"26-01-01", "26-01-03"}));
          },
          {"26-01-03"}},
         {"every day deleted",
          [&] {
              boxes->answers = {Dialogs::Button::Yes};
-             window().deleteAllButton->click();
+             deleteAllButton()->click();
              EXPECT_EQ(days(), QStringList());
          },
          {}},
         {"the window closed",
          [&] {
-             window().closeButton->click();
+             closeButton()->click();
              EXPECT_FALSE(window().isVisible());
          },
          {"26-01-03"}},
@@ -663,7 +673,7 @@ TEST_F(LogViewerTest, ADayStillBeingReadIsLetGoByWhatTheUserDoesNext) {
         ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
         c.act();
         EXPECT_FALSE(window().loadingDay());
-        EXPECT_FALSE(window().loadingLabel->isVisibleTo(&window()));
+        EXPECT_FALSE(loadingLabel()->isVisibleTo(&window()));
         EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(times(), c.shownTimes);
 
@@ -694,7 +704,7 @@ TEST_F(LogViewerTest, ADayThatRunsOutOfMemoryIsReportedOnceAndTheListsStay) {
                                         "\nCannot allocate memory");
     EXPECT_EQ(times().size(), 3);
     EXPECT_EQ(details().size(), 2);
-    EXPECT_FALSE(window().loadingLabel->isVisible());
+    EXPECT_FALSE(loadingLabel()->isVisible());
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -1,14 +1,21 @@
 #include "gui/platform/PathEdit.h"
 #include "gui/results/ResultActions.h"
+#include "gui/results/ResultWindow.h"
 #include "gui/scan/ProgressWindow.h"
 #include "gui/support/BusyCommands.h"
 #include "gui/support/HeldFileAction.h"
 #include "gui/support/ToolsFixture.h"
+#include "gui/tools/CopySearchWindow.h"
+#include "gui/tools/CrcCompareWindow.h"
+#include "gui/tools/LargestFilesWindow.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -23,31 +30,34 @@ protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         startTools();
-        app->mainWindow()->upgradeCheckTimer->stop(); // no check of its own meanwhile
+        child<QTimer>(*app->mainWindow(), "upgradeCheckTimer")
+            ->stop(); // no check of its own meanwhile
         // Duplicates in the default mode, "Name+CRC(Exact)".
         write("a/one.txt", "same content");
         write("a/sub/one.txt", "same content");
         write("b/big.dat", std::string(1000, 'x'));
         openFolderPage();
         boxes->folders.push_back(QString::fromStdString(dir("")));
-        page().addButton->click();
-        page().scanButton->click();
+        child<QPushButton>(page(), "addButton")->click();
+        child<QPushButton>(page(), "scanButton")->click();
         ASSERT_TRUE(waitUntilIdle());
-        app->mainWindow()->largestFilesAction->trigger();
+        child<QAction>(*app->mainWindow(), "largestFilesAction")->trigger();
         boxes->folders.push_back(QString::fromStdString(dir("")));
-        largest().scanButton->click();
+        child<QPushButton>(largest(), "scanButton")->click();
         ASSERT_TRUE(waitUntilIdle());
-        ASSERT_EQ(largest().fileView->topLevelItemCount(), 3);
-        largest().fileView->setCurrentItem(largest().fileView->topLevelItem(0));
+        auto* fileView = child<QTreeWidget>(largest(), "fileView");
+        ASSERT_EQ(fileView->topLevelItemCount(), 3);
+        fileView->setCurrentItem(fileView->topLevelItem(0));
         selectFirstResultRow();
         ASSERT_EQ(commandsThatAre(false), "");
     }
 
     // The row menu's items are set for the selected row as the menu opens.
     void selectFirstResultRow() {
-        result().resultView->selectRow(0);
-        result().rowMenu->popup(QPoint(0, 0));
-        result().rowMenu->hide();
+        child<QTableView>(result(), "resultView")->selectRow(0);
+        auto* rowMenu = child<QMenu>(result(), "rowMenu");
+        rowMenu->popup(QPoint(0, 0));
+        rowMenu->hide();
     }
 
     FolderPage& page() { return find<FolderPage>("folderPage"); }
@@ -99,7 +109,8 @@ protected:
 TEST_F(BusyNoticeTest, ADuplicateScan) {
     openFolderPage();
     Seen seen;
-    page().scanButton->click(); // runs on until the event loop hears of its end
+    child<QPushButton>(page(), "scanButton")
+        ->click(); // runs on until the event loop hears of its end
     look(seen);
     ASSERT_TRUE(waitUntilIdle());
     selectFirstResultRow(); // the new rows come unselected
@@ -109,15 +120,17 @@ TEST_F(BusyNoticeTest, ADuplicateScan) {
 TEST_F(BusyNoticeTest, ACopySearchAndNothingLooksReadyThatIsNot) {
     showAndActivate("copySearchAction", &copySearch());
     files->files.push_back(QString::fromStdString(dir("a/one.txt")));
-    copySearch().fileBrowseButton->click();
+    child<QToolButton>(copySearch(), "fileBrowseButton")->click();
     boxes->folders.push_back(QString::fromStdString(dir("")));
-    copySearch().addFolderButton->click();
+    child<QPushButton>(copySearch(), "addFolderButton")->click();
     Seen seen;
-    copySearch().startButton->click(); // runs on until the event loop hears of its end
+    child<QPushButton>(copySearch(), "startButton")
+        ->click(); // runs on until the event loop hears of its end
     look(seen);
-    const bool scanLooksEnabled = page().scanButton->isEnabled();
-    const bool batchLooksEnabled = app->mainWindow()->batchSelectButton->isEnabled() ||
-                                   app->mainWindow()->batchResolveButton->isEnabled();
+    const bool scanLooksEnabled = child<QPushButton>(page(), "scanButton")->isEnabled();
+    const bool batchLooksEnabled =
+        child<QPushButton>(*app->mainWindow(), "batchSelectButton")->isEnabled() ||
+        child<QPushButton>(*app->mainWindow(), "batchResolveButton")->isEnabled();
     ASSERT_TRUE(waitUntilIdle());
     expectLockedThenBack(seen);
     EXPECT_FALSE(scanLooksEnabled);
@@ -128,8 +141,8 @@ TEST_F(BusyNoticeTest, ACrcCompare) {
     sparse("big1", int64_t(64) << 20);
     sparse("big2", int64_t(64) << 20);
     showAndActivate("crcCompareAction", &crcCompare());
-    crcCompare().firstFileEdit->setPath(dir("big1"));
-    crcCompare().secondFileEdit->setPath(dir("big2"));
+    child<PathEdit>(crcCompare(), "firstFileEdit")->setPath(dir("big1"));
+    child<PathEdit>(crcCompare(), "secondFileEdit")->setPath(dir("big2"));
     const std::shared_ptr<Gate> gate = newGate();
     crcCompare().afterChecksumHook = [gate](int fileNumber) {
         if (fileNumber == 1) {
@@ -137,10 +150,10 @@ TEST_F(BusyNoticeTest, ACrcCompare) {
         }
     };
     files->answers = {Button::Ok}; // the result
-    crcCompare().compareButton->click();
-    ASSERT_TRUE(processUntil(
-        [&] { return gate->reached() && crcCompare().statusPanel->text() == "Scanning File1"; },
-        60000));
+    child<QPushButton>(crcCompare(), "compareButton")->click();
+    const QLabel* status = child<QLabel>(crcCompare(), "statusPanel");
+    ASSERT_TRUE(
+        processUntil([&] { return gate->reached() && status->text() == "Scanning File1"; }, 60000));
     Seen seen;
     look(seen);
     gate->open();
@@ -152,7 +165,8 @@ TEST_F(BusyNoticeTest, ACrcCompare) {
 TEST_F(BusyNoticeTest, ALargestFilesWalk) {
     Seen seen;
     boxes->folders.push_back(QString::fromStdString(dir("")));
-    largest().scanButton->click(); // runs on until the event loop hears of its end
+    child<QPushButton>(largest(), "scanButton")
+        ->click(); // runs on until the event loop hears of its end
     look(seen);
     ASSERT_TRUE(waitUntilIdle());
     expectLockedThenBack(seen);
@@ -165,7 +179,8 @@ TEST_F(BusyNoticeTest, AFileActionOnAResultRow) {
     }
     boxes->folders.push_back(QString::fromStdString(other->path()));
     boxes->answers = {Button::Yes};
-    moveLooking(app->resultActions().host, [this] { result().moveToFolderAction->trigger(); });
+    moveLooking(app->resultActions().host,
+                [this] { child<QAction>(result(), "moveToFolderAction")->trigger(); });
     expectLockedThenBack(asking);
     expectLockedThenBack(moving);
     EXPECT_EQ(namesIn(other->path()), std::vector<std::string>{"one.txt"});
@@ -192,7 +207,7 @@ TEST_F(BusyNoticeTest, AFileActionOnALargestFilesRow) {
     }
     boxes->folders.push_back(QString::fromStdString(other->path()));
     boxes->answers = {Button::Yes};
-    moveLooking(largest().host, [this] { largest().moveRowAction->trigger(); });
+    moveLooking(largest().host, [this] { child<QAction>(largest(), "moveRowAction")->trigger(); });
     expectLockedThenBack(asking);
     expectLockedThenBack(moving);
     EXPECT_EQ(namesIn(other->path()), std::vector<std::string>{"big.dat"});

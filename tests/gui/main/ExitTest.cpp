@@ -1,6 +1,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/support/AppFixture.h"
 
+#include <QAction>
 #include <QEventLoop>
 #include <QTimer>
 #include <QToolButton>
@@ -50,7 +51,7 @@ TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
     int closed = 0;
     QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     dialogs->answers = {Button::Yes};
-    app->mainWindow()->exitButton->click();
+    child<QToolButton>(*app->mainWindow(), "exitButton")->click();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(app->mainWindow()->isVisible());
     EXPECT_EQ(stops, 1);
@@ -65,7 +66,7 @@ TEST_F(ExitTest, YesStopsEverySearchEndsTheWorkerThenWritesTheSettings) {
 TEST_F(ExitTest, ExitMenuItemAsksToo) {
     startShown();
     dialogs->answers = {Button::No};
-    app->mainWindow()->exitAction->trigger();
+    child<QAction>(*app->mainWindow(), "exitAction")->trigger();
     EXPECT_EQ(dialogs->shown.size(), 1u);
     EXPECT_TRUE(app->mainWindow()->isVisible());
 }

@@ -1,4 +1,5 @@
 #include "core/platform/DosDateTime.h"
+#include "gui/support/UserInput.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -39,13 +39,28 @@ protected:
     }
 
     SettingsDialog& window() { return settings(); }
+    QCheckBox* check(const char* name) { return child<QCheckBox>(window(), name); }
+    QDateTimeEdit* picker(const char* name) { return child<QDateTimeEdit>(window(), name); }
+    QLineEdit* edit(const char* name) { return child<QLineEdit>(window(), name); }
+    QComboBox* unitBox(const char* name) { return child<QComboBox>(window(), name); }
+    QListWidget* list(const char* name) { return child<QListWidget>(window(), name); }
+    QPushButton* button(const char* name) { return child<QPushButton>(window(), name); }
+    QLabel* label(const char* name) { return child<QLabel>(window(), name); }
+    QGroupBox* group(const char* name) { return child<QGroupBox>(window(), name); }
+
+    // The dialog comes back to the front from the main window: it loads the settings again.
+    void activateAgain() {
+        activateMainWindow();
+        window().activateWindow();
+        ASSERT_TRUE(processUntil([this] { return window().isActiveWindow(); }));
+    }
 
     void setSize(bool scope, const QString& min, int minUnit, const QString& max, int maxUnit) {
-        window().sizeScopeCheck->setChecked(scope);
-        window().minSizeEdit->setText(min);
-        window().minSizeUnitBox->setCurrentIndex(minUnit);
-        window().maxSizeEdit->setText(max);
-        window().maxSizeUnitBox->setCurrentIndex(maxUnit);
+        check("sizeScopeCheck")->setChecked(scope);
+        edit("minSizeEdit")->setText(min);
+        unitBox("minSizeUnitBox")->setCurrentIndex(minUnit);
+        edit("maxSizeEdit")->setText(max);
+        unitBox("maxSizeUnitBox")->setCurrentIndex(maxUnit);
     }
 
     // Adds a type through the input box; returns the message shown, if any.
@@ -58,72 +73,57 @@ protected:
         return boxes->shown.size() > before ? boxes->shown.back().text : QString();
     }
 
-    void click(QWidget* widget, QEvent::Type type) {
-        const QPoint pos(6, widget->height() / 2);
-        QMouseEvent event(type, pos, widget->mapToGlobal(pos), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &event);
-    }
-    void mouseToggle(QWidget* box) {
-        click(box, QEvent::MouseButtonPress);
-        click(box, QEvent::MouseButtonRelease);
-    }
-    void keyToggle(QWidget* box) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
-        QCoreApplication::sendEvent(box, &press);
-        QCoreApplication::sendEvent(box, &release);
-    }
+    static void mouseToggle(QWidget* box) { leftClick(box, QPoint(6, box->height() / 2)); }
+    static void keyToggle(QWidget* box) { pressKey(box, Qt::Key_Space, " "); }
 };
 
 TEST_F(SettingsDialogTest, ControlsBeforeTheFirstShowing) {
     ASSERT_TRUE(app->settings().values().options.skipHiddenFiles);
     EXPECT_EQ(window().windowTitle(), "Settings");
-    EXPECT_FALSE(window().skipHiddenFilesCheck->isChecked());
+    EXPECT_FALSE(check("skipHiddenFilesCheck")->isChecked());
     const std::pair<QAbstractButton*, const char*> captions[] = {
-        {window().skipSystemFoldersCheck, "Do not scan system folder"},
-        {window().skipHiddenFilesCheck, "Do not scan hidden files"},
-        {window().dateScopeCheck, "File Date Scope:"},
-        {window().sizeScopeCheck, "File Size Scope:"},
-        {window().showChartCheck, "Show charts when scan is finished"},
-        {window().excludeTypesCheck, "Do not scan the following file types:"},
-        {window().includeTypesCheck, "Only scan the following file types:"},
-        {window().mp3TitleCheck, "Title"},
-        {window().mp3ArtistCheck, "Artist"},
-        {window().mp3AlbumCheck, "Album"},
-        {window().addExcludeTypeButton, "Add"},
-        {window().deleteExcludeTypeButton, "Delete"},
-        {window().addIncludeTypeButton, "Add"},
-        {window().deleteIncludeTypeButton, "Delete"},
-        {window().saveButton, "Save"},
-        {window().cancelButton, "Cancel"}};
+        {check("skipSystemFoldersCheck"), "Do not scan system folder"},
+        {check("skipHiddenFilesCheck"), "Do not scan hidden files"},
+        {check("dateScopeCheck"), "File Date Scope:"},
+        {check("sizeScopeCheck"), "File Size Scope:"},
+        {check("showChartCheck"), "Show charts when scan is finished"},
+        {check("excludeTypesCheck"), "Do not scan the following file types:"},
+        {check("includeTypesCheck"), "Only scan the following file types:"},
+        {check("mp3TitleCheck"), "Title"},
+        {check("mp3ArtistCheck"), "Artist"},
+        {check("mp3AlbumCheck"), "Album"},
+        {button("addExcludeTypeButton"), "Add"},
+        {button("deleteExcludeTypeButton"), "Delete"},
+        {button("addIncludeTypeButton"), "Add"},
+        {button("deleteIncludeTypeButton"), "Delete"},
+        {button("saveButton"), "Save"},
+        {button("cancelButton"), "Cancel"}};
     for (const auto& [control, caption] : captions) {
         EXPECT_EQ(control->text(), caption);
         EXPECT_FALSE(control->isChecked()) << caption;
     }
-    EXPECT_EQ(window().mp3TagGroup->title(), "MP3 Tag");
-    EXPECT_EQ(window().dateToLabel->text(), "to");
-    EXPECT_EQ(window().sizeToLabel->text(), "to");
-    EXPECT_EQ(window().minSizeEdit->text(), "0");
-    EXPECT_EQ(window().maxSizeEdit->text(), "10");
-    EXPECT_EQ(window().minSizeUnitBox->currentText(), "Byte");
-    EXPECT_EQ(window().maxSizeUnitBox->currentText(), "GB");
+    EXPECT_EQ(group("mp3TagGroup")->title(), "MP3 Tag");
+    EXPECT_EQ(label("dateToLabel")->text(), "to");
+    EXPECT_EQ(label("sizeToLabel")->text(), "to");
+    EXPECT_EQ(edit("minSizeEdit")->text(), "0");
+    EXPECT_EQ(edit("maxSizeEdit")->text(), "10");
+    EXPECT_EQ(unitBox("minSizeUnitBox")->currentText(), "Byte");
+    EXPECT_EQ(unitBox("maxSizeUnitBox")->currentText(), "GB");
     QStringList units;
-    for (int i = 0; i < window().minSizeUnitBox->count(); ++i) {
-        units << window().minSizeUnitBox->itemText(i);
+    for (int i = 0; i < unitBox("minSizeUnitBox")->count(); ++i) {
+        units << unitBox("minSizeUnitBox")->itemText(i);
     }
     EXPECT_EQ(units, (QStringList{"Byte", "KB", "MB", "GB"}));
-    EXPECT_TRUE(window().minSizeUnitBox->isEditable());
+    EXPECT_TRUE(unitBox("minSizeUnitBox")->isEditable());
     for (const QWidget* field : std::initializer_list<const QWidget*>{
-             window().fromDateEdit, window().toDateEdit, window().minSizeEdit, window().maxSizeEdit,
-             window().minSizeUnitBox, window().maxSizeUnitBox}) {
+             picker("fromDateEdit"), picker("toDateEdit"), edit("minSizeEdit"), edit("maxSizeEdit"),
+             unitBox("minSizeUnitBox"), unitBox("maxSizeUnitBox")}) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     }
-    EXPECT_EQ(window().excludeTypesList->count(), 0);
-    EXPECT_EQ(window().includeTypesList->count(), 0);
-    EXPECT_TRUE(window().upgradeAtStartCheck->isHidden());
-    EXPECT_TRUE(window().moveWithFolderStructureCheck->isHidden());
+    EXPECT_EQ(list("excludeTypesList")->count(), 0);
+    EXPECT_EQ(list("includeTypesList")->count(), 0);
+    EXPECT_TRUE(check("upgradeAtStartCheck")->isHidden());
+    EXPECT_TRUE(check("moveWithFolderStructureCheck")->isHidden());
 }
 
 TEST_F(SettingsDialogTest, ShowingLoadsTheOptions) {
@@ -143,40 +143,38 @@ TEST_F(SettingsDialogTest, ShowingLoadsTheOptions) {
         s.flags.showChart = false;
         s.flags.moveWithFolderStructure = true;
     });
-    const QDateTime before = window().toDateEdit->dateTime();
-    app->mainWindow()->settingsAction->trigger();
+    const QDateTime before = picker("toDateEdit")->dateTime();
+    child<QAction>(*app->mainWindow(), "settingsAction")->trigger();
     ASSERT_TRUE(processUntil([this] { return window().isActiveWindow(); }));
 
-    EXPECT_FALSE(window().skipSystemFoldersCheck->isChecked());
-    EXPECT_TRUE(window().skipHiddenFilesCheck->isChecked());
-    EXPECT_TRUE(window().dateScopeCheck->isChecked());
-    EXPECT_EQ(window().fromDateEdit->dateTime(), at(2021, 3, 4, 5, 6, 8));
-    EXPECT_EQ(window().toDateEdit->dateTime(), before);
-    EXPECT_TRUE(window().fromDateEdit->isEnabled());
-    EXPECT_TRUE(window().maxSizeEdit->isEnabled());
-    EXPECT_EQ(entries(window().excludeTypesList), (QStringList{"*.doc", "*.txt"}));
-    EXPECT_EQ(entries(window().includeTypesList), (QStringList{"*.my", "*.doc"}));
-    EXPECT_EQ(window().minSizeEdit->text(), "5");
-    EXPECT_EQ(window().maxSizeEdit->text(), "3000");
-    EXPECT_EQ(window().minSizeUnitBox->currentText(), "KB");
-    EXPECT_EQ(window().maxSizeUnitBox->currentText(), "MB");
-    EXPECT_TRUE(window().excludeTypesCheck->isChecked());
-    EXPECT_FALSE(window().includeTypesCheck->isChecked());
-    EXPECT_FALSE(window().showChartCheck->isChecked());
-    EXPECT_TRUE(window().upgradeAtStartCheck->isChecked());
-    EXPECT_TRUE(window().moveWithFolderStructureCheck->isChecked());
-    EXPECT_FALSE(window().mp3TitleCheck->isChecked());
-    EXPECT_FALSE(window().mp3ArtistCheck->isChecked());
-    EXPECT_TRUE(window().mp3AlbumCheck->isChecked());
+    EXPECT_FALSE(check("skipSystemFoldersCheck")->isChecked());
+    EXPECT_TRUE(check("skipHiddenFilesCheck")->isChecked());
+    EXPECT_TRUE(check("dateScopeCheck")->isChecked());
+    EXPECT_EQ(picker("fromDateEdit")->dateTime(), at(2021, 3, 4, 5, 6, 8));
+    EXPECT_EQ(picker("toDateEdit")->dateTime(), before);
+    EXPECT_TRUE(picker("fromDateEdit")->isEnabled());
+    EXPECT_TRUE(edit("maxSizeEdit")->isEnabled());
+    EXPECT_EQ(entries(list("excludeTypesList")), (QStringList{"*.doc", "*.txt"}));
+    EXPECT_EQ(entries(list("includeTypesList")), (QStringList{"*.my", "*.doc"}));
+    EXPECT_EQ(edit("minSizeEdit")->text(), "5");
+    EXPECT_EQ(edit("maxSizeEdit")->text(), "3000");
+    EXPECT_EQ(unitBox("minSizeUnitBox")->currentText(), "KB");
+    EXPECT_EQ(unitBox("maxSizeUnitBox")->currentText(), "MB");
+    EXPECT_TRUE(check("excludeTypesCheck")->isChecked());
+    EXPECT_FALSE(check("includeTypesCheck")->isChecked());
+    EXPECT_FALSE(check("showChartCheck")->isChecked());
+    EXPECT_TRUE(check("upgradeAtStartCheck")->isChecked());
+    EXPECT_TRUE(check("moveWithFolderStructureCheck")->isChecked());
+    EXPECT_FALSE(check("mp3TitleCheck")->isChecked());
+    EXPECT_FALSE(check("mp3ArtistCheck")->isChecked());
+    EXPECT_TRUE(check("mp3AlbumCheck")->isChecked());
 }
 
 TEST_F(SettingsDialogTest, ComingBackFromTheMainWindowDiscardsWhatWasNotSaved) {
     openSettings();
-    window().skipSystemFoldersCheck->setChecked(false);
-    activateMainWindow();
-    window().activateWindow();
-    ASSERT_TRUE(processUntil([this] { return window().isActiveWindow(); }));
-    EXPECT_TRUE(window().skipSystemFoldersCheck->isChecked());
+    check("skipSystemFoldersCheck")->setChecked(false);
+    activateAgain();
+    EXPECT_TRUE(check("skipSystemFoldersCheck")->isChecked());
 }
 
 TEST_F(SettingsDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
@@ -211,14 +209,14 @@ TEST_F(SettingsDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
     openSettings();
     const ScanOptions before = app->settings().values().options;
     for (const Case& c : cases) {
-        window().dateScopeCheck->setChecked(c.dateScope);
-        window().fromDateEdit->setDateTime(c.first);
-        window().toDateEdit->setDateTime(second);
+        check("dateScopeCheck")->setChecked(c.dateScope);
+        picker("fromDateEdit")->setDateTime(c.first);
+        picker("toDateEdit")->setDateTime(second);
         setSize(c.sizeScope, c.min, c.minUnit, c.max, c.maxUnit);
-        window().skipSystemFoldersCheck->setChecked(!before.skipSystemFolders);
+        check("skipSystemFoldersCheck")->setChecked(!before.skipSystemFolders);
         boxes->shown.clear();
         boxes->answers = {Button::Ok};
-        window().saveButton->click();
+        button("saveButton")->click();
         ASSERT_EQ(boxes->shown.size(), 1u) << c.what;
         EXPECT_EQ(boxes->shown[0].text, c.message) << c.what;
         EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
@@ -229,10 +227,10 @@ TEST_F(SettingsDialogTest, SaveChecksInOrderAndStoresNothingWhenOneFails) {
         EXPECT_EQ(app->settings().values().options.minSize, before.minSize) << c.what;
         EXPECT_EQ(app->settings().values().options.maxSize, before.maxSize) << c.what;
         EXPECT_EQ(app->settings().values().options.dateFrom, before.dateFrom) << c.what;
-        EXPECT_EQ(window().maxSizeEdit->text(), c.max) << c.what;
+        EXPECT_EQ(edit("maxSizeEdit")->text(), c.max) << c.what;
     }
     // Cancel after a refused Save: still nothing stored.
-    window().cancelButton->click();
+    button("cancelButton")->click();
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(app->settings().values().options.maxSize, before.maxSize);
     EXPECT_EQ(app->settings().values().options.skipSystemFolders, before.skipSystemFolders);
@@ -261,10 +259,10 @@ TEST_F(SettingsDialogTest, TheDateScopeHoldsWholeDays) {
     };
     for (const auto& c : cases) {
         openSettings();
-        window().dateScopeCheck->setChecked(true);
-        window().fromDateEdit->setDateTime(c.from);
-        window().toDateEdit->setDateTime(c.to);
-        window().saveButton->click();
+        check("dateScopeCheck")->setChecked(true);
+        picker("fromDateEdit")->setDateTime(c.from);
+        picker("toDateEdit")->setDateTime(c.to);
+        button("saveButton")->click();
         EXPECT_TRUE(boxes->shown.empty()) << c.what;
         EXPECT_FALSE(window().isVisible()) << c.what;
         EXPECT_TRUE(app->settings().values().options.filterByDate) << c.what;
@@ -276,21 +274,21 @@ TEST_F(SettingsDialogTest, TheDateScopeHoldsWholeDays) {
 
 TEST_F(SettingsDialogTest, SaveStoresTheControls) {
     openSettings();
-    window().skipSystemFoldersCheck->setChecked(false);
-    window().skipHiddenFilesCheck->setChecked(false);
-    window().dateScopeCheck->setChecked(false); // the dates are taken all the same
-    window().fromDateEdit->setDateTime(at(2024, 2, 29, 23, 59, 59));
-    window().toDateEdit->setDateTime(at(2023, 1, 1, 0, 0, 0));
+    check("skipSystemFoldersCheck")->setChecked(false);
+    check("skipHiddenFilesCheck")->setChecked(false);
+    check("dateScopeCheck")->setChecked(false); // the dates are taken all the same
+    picker("fromDateEdit")->setDateTime(at(2024, 2, 29, 23, 59, 59));
+    picker("toDateEdit")->setDateTime(at(2023, 1, 1, 0, 0, 0));
     setSize(true, "1", 1, "3000", 2);
-    window().excludeTypesCheck->setChecked(true); // with an empty list
-    window().includeTypesCheck->setChecked(true); // with an empty list
-    window().showChartCheck->setChecked(false);
-    window().mp3ArtistCheck->setChecked(true);
+    check("excludeTypesCheck")->setChecked(true); // with an empty list
+    check("includeTypesCheck")->setChecked(true); // with an empty list
+    check("showChartCheck")->setChecked(false);
+    check("mp3ArtistCheck")->setChecked(true);
     app->settings().change([&](StoredSettings& s) {
         s.flags.moveWithFolderStructure = true;
     }); // changed since the dialog loaded
     app->settings().change([&](StoredSettings& s) { s.options.skipEmptyFiles = true; });
-    window().saveButton->click();
+    button("saveButton")->click();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_FALSE(window().isVisible());
     const ScanOptions& o = app->settings().values().options;
@@ -319,21 +317,21 @@ TEST_F(SettingsDialogTest, SaveStoresTheControls) {
 TEST_F(SettingsDialogTest, EmptySizesWithTheScopeOffTakeTheirDefaults) {
     openSettings();
     setSize(false, "", 0, "", 3);
-    window().saveButton->click();
+    button("saveButton")->click();
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(app->settings().values().options.minSize, 0);
     EXPECT_EQ(app->settings().values().options.maxSize, 1048576);
-    EXPECT_EQ(window().minSizeEdit->text(), "0");
-    EXPECT_EQ(window().maxSizeEdit->text(), "1024");
+    EXPECT_EQ(edit("minSizeEdit")->text(), "0");
+    EXPECT_EQ(edit("maxSizeEdit")->text(), "1024");
     EXPECT_EQ(app->settings().values().sizeScopeFields.minSizeText, "0");
     EXPECT_EQ(app->settings().values().sizeScopeFields.maxSizeText, "1024");
-    EXPECT_FALSE(window().minSizeEdit->isEnabled());
+    EXPECT_FALSE(edit("minSizeEdit")->isEnabled());
 }
 
 TEST_F(SettingsDialogTest, AddingTypes) {
     openSettings();
-    QPushButton* addExcluded = window().addExcludeTypeButton;
-    QPushButton* addIncluded = window().addIncludeTypeButton;
+    QPushButton* addExcluded = button("addExcludeTypeButton");
+    QPushButton* addIncluded = button("addIncludeTypeButton");
     EXPECT_EQ(add(addExcluded, "doc"), "");
     ASSERT_EQ(boxes->prompts.size(), 1u);
     EXPECT_TRUE(boxes->prompts[0].title.isEmpty());
@@ -351,55 +349,60 @@ TEST_F(SettingsDialogTest, AddingTypes) {
     EXPECT_EQ(add(addExcluded, "mp3"), "*.mp3 already exists in \"Only Scan Types\"!");
     EXPECT_EQ(add(addExcluded, "doc.txt"), "");
     EXPECT_EQ(add(addExcluded, "my doc"), "");
-    EXPECT_EQ(entries(window().excludeTypesList),
+    EXPECT_EQ(entries(list("excludeTypesList")),
               (QStringList{"*.doc", "*.DOC", "*.doc.txt", "*.my doc"}));
-    EXPECT_EQ(entries(window().includeTypesList), QStringList{"*.mp3"});
+    EXPECT_EQ(entries(list("includeTypesList")), QStringList{"*.mp3"});
     for (const auto& box : boxes->shown) {
         EXPECT_EQ(box.buttons, Dialogs::Buttons::Ok);
         EXPECT_EQ(box.icon, Dialogs::Icon::None);
     }
 
     // Delete takes every selected entry.
-    window().excludeTypesList->item(0)->setSelected(true);
-    window().excludeTypesList->item(1)->setSelected(true);
-    window().deleteExcludeTypeButton->click();
-    EXPECT_EQ(entries(window().excludeTypesList), (QStringList{"*.doc.txt", "*.my doc"}));
+    list("excludeTypesList")->item(0)->setSelected(true);
+    list("excludeTypesList")->item(1)->setSelected(true);
+    button("deleteExcludeTypeButton")->click();
+    EXPECT_EQ(entries(list("excludeTypesList")), (QStringList{"*.doc.txt", "*.my doc"}));
 
-    window().includeTypesCheck->setChecked(true);
-    window().saveButton->click();
+    check("includeTypesCheck")->setChecked(true);
+    button("saveButton")->click();
     EXPECT_EQ(app->settings().values().options.skipTypeList, ".doc.txt.my doc");
     EXPECT_EQ(app->settings().values().options.onlyTypeList, ".mp3");
     EXPECT_TRUE(app->settings().values().options.onlyTypes);
-    window().loadControls();
-    EXPECT_EQ(entries(window().excludeTypesList), (QStringList{"*.doc", "*.txt", "*.my", "*.doc"}));
+    activateMainWindow();
+    openSettings();
+    EXPECT_EQ(entries(list("excludeTypesList")), (QStringList{"*.doc", "*.txt", "*.my", "*.doc"}));
 }
 
 TEST_F(SettingsDialogTest, SizeFieldsTakeDigitsAndDotsOnlyFourAtMost) {
     openSettings();
-    window().sizeScopeCheck->setChecked(true);
-    window().enableSizeFields();
-    window().minSizeEdit->clear();
-    typeInto(window().minSizeEdit, "12a.x3");
-    EXPECT_EQ(window().minSizeEdit->text(), "12.3");
-    window().maxSizeEdit->clear();
-    typeInto(window().maxSizeEdit, "123456");
-    EXPECT_EQ(window().maxSizeEdit->text(), "1234");
+    ASSERT_FALSE(check("sizeScopeCheck")->isChecked());
+    mouseToggle(check("sizeScopeCheck"));
+    edit("minSizeEdit")->clear();
+    typeInto(edit("minSizeEdit"), "12a.x3");
+    EXPECT_EQ(edit("minSizeEdit")->text(), "12.3");
+    edit("maxSizeEdit")->clear();
+    typeInto(edit("maxSizeEdit"), "123456");
+    EXPECT_EQ(edit("maxSizeEdit")->text(), "1234");
     QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(window().maxSizeEdit, &backspace);
-    EXPECT_EQ(window().maxSizeEdit->text(), "123");
+    QCoreApplication::sendEvent(edit("maxSizeEdit"), &backspace);
+    EXPECT_EQ(edit("maxSizeEdit")->text(), "123");
     // A longer stored text is shown whole.
     app->settings().change([&](StoredSettings& s) { s.sizeScopeFields.minSizeText = "123456"; });
-    window().loadControls();
-    EXPECT_EQ(window().minSizeEdit->text(), "123456");
+    activateAgain();
+    EXPECT_EQ(edit("minSizeEdit")->text(), "123456");
 }
 
 TEST_F(SettingsDialogTest, ChoosingAMinimumUnitStoresTheSizeFieldsAtOnce) {
     openSettings();
     const ScanOptions before = app->settings().values().options;
+    ASSERT_FALSE(check("sizeScopeCheck")->isChecked());
+    mouseToggle(check("sizeScopeCheck")); // the unit boxes take input
     setSize(true, "5", 0, "7", 1);
-    window().minSizeUnitBox->setCurrentIndex(2);
-    emit window().minSizeUnitBox->activated(2);
-    window().cancelButton->click();
+    // "MB", two steps down from the keyboard.
+    pressKey(unitBox("minSizeUnitBox"), Qt::Key_Down);
+    pressKey(unitBox("minSizeUnitBox"), Qt::Key_Down);
+    ASSERT_EQ(unitBox("minSizeUnitBox")->currentIndex(), 2);
+    button("cancelButton")->click();
     const SizeScopeFields& fields = app->settings().values().sizeScopeFields;
     EXPECT_EQ(fields.minSizeText, "5");
     EXPECT_EQ(fields.maxSizeText, "7");
@@ -413,33 +416,33 @@ TEST_F(SettingsDialogTest, ChoosingAMinimumUnitStoresTheSizeFieldsAtOnce) {
     activateMainWindow();
     openSettings();
     setSize(true, "1", 0, "2", 0);
-    window().maxSizeUnitBox->setEditText("bytes");
-    window().saveButton->click();
+    unitBox("maxSizeUnitBox")->setEditText("bytes");
+    button("saveButton")->click();
     EXPECT_EQ(app->settings().values().options.maxSize, 1048576);
     EXPECT_EQ(app->settings().values().sizeScopeFields.maxSizeUnit, -1);
 }
 
 TEST_F(SettingsDialogTest, ScopeBoxesEnableTheirFieldsOnMouseReleaseOnly) {
     openSettings();
-    ASSERT_FALSE(window().dateScopeCheck->isChecked());
-    mouseToggle(window().dateScopeCheck);
-    EXPECT_TRUE(window().dateScopeCheck->isChecked());
-    EXPECT_TRUE(window().fromDateEdit->isEnabled());
-    EXPECT_TRUE(window().toDateEdit->isEnabled());
-    keyToggle(window().dateScopeCheck);
-    EXPECT_FALSE(window().dateScopeCheck->isChecked());
-    EXPECT_TRUE(window().fromDateEdit->isEnabled());
+    ASSERT_FALSE(check("dateScopeCheck")->isChecked());
+    mouseToggle(check("dateScopeCheck"));
+    EXPECT_TRUE(check("dateScopeCheck")->isChecked());
+    EXPECT_TRUE(picker("fromDateEdit")->isEnabled());
+    EXPECT_TRUE(picker("toDateEdit")->isEnabled());
+    keyToggle(check("dateScopeCheck"));
+    EXPECT_FALSE(check("dateScopeCheck")->isChecked());
+    EXPECT_TRUE(picker("fromDateEdit")->isEnabled());
 
-    mouseToggle(window().sizeScopeCheck);
-    EXPECT_TRUE(window().sizeScopeCheck->isChecked());
-    EXPECT_TRUE(window().minSizeEdit->isEnabled());
-    EXPECT_TRUE(window().maxSizeUnitBox->isEnabled());
-    keyToggle(window().sizeScopeCheck);
-    EXPECT_FALSE(window().sizeScopeCheck->isChecked());
-    EXPECT_TRUE(window().maxSizeEdit->isEnabled());
-    mouseToggle(window().sizeScopeCheck);
-    mouseToggle(window().sizeScopeCheck);
-    EXPECT_FALSE(window().maxSizeEdit->isEnabled());
+    mouseToggle(check("sizeScopeCheck"));
+    EXPECT_TRUE(check("sizeScopeCheck")->isChecked());
+    EXPECT_TRUE(edit("minSizeEdit")->isEnabled());
+    EXPECT_TRUE(unitBox("maxSizeUnitBox")->isEnabled());
+    keyToggle(check("sizeScopeCheck"));
+    EXPECT_FALSE(check("sizeScopeCheck")->isChecked());
+    EXPECT_TRUE(edit("maxSizeEdit")->isEnabled());
+    mouseToggle(check("sizeScopeCheck"));
+    mouseToggle(check("sizeScopeCheck"));
+    EXPECT_FALSE(edit("maxSizeEdit")->isEnabled());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "gui/results/ResultWindow.h"
 #include "gui/support/Contrast.h"
+#include "gui/support/UserInput.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,8 +23,14 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         startScripted();
-        app->mainWindow()->chooseSkin(GetParam());
+        static const char* const commands[] = {
+            "noSkinAction",    "purpleSkinAction", "blackSkinAction", "blueSkinAction",
+            "whiteSkinAction", "greenSkinAction",  "redSkinAction"};
+        child<QAction>(main(), commands[GetParam() + 1])->trigger();
+        ASSERT_EQ(app->settings().values().flags.skinIndex, GetParam());
     }
+
+    MainWindow& main() { return *app->mainWindow(); }
 
     void fillResultList() {
         for (int group = 1; group <= 3; ++group) {
@@ -56,7 +64,7 @@ TEST_P(SkinsTest, MainWindowIsLegibleAndShowsWhatIsDisabled) {
 TEST_P(SkinsTest, FolderPageIsLegibleAndShowsWhatIsDisabled) {
     openFolderPage();
     boxes->folders.push_back(QString::fromStdString(dir("")));
-    page().onAddClicked();
+    child<QPushButton>(page(), "addButton")->click();
     expectLegible(&find<ScanFoldersDialog>("scanFoldersDialog"));
     expectDisabledLook(&find<ScanFoldersDialog>("scanFoldersDialog"));
 }
@@ -64,10 +72,15 @@ TEST_P(SkinsTest, FolderPageIsLegibleAndShowsWhatIsDisabled) {
 TEST_P(SkinsTest, SettingsDialogIsLegibleAndShowsWhatIsDisabled) {
     openSettings();
     expectDisabledLook(&settings()); // both scopes off: pickers and size fields disabled
-    settings().dateScopeCheck->setChecked(true);
-    settings().onDateScopeMouseReleased();
-    settings().sizeScopeCheck->setChecked(true);
-    settings().onSizeScopeMouseReleased();
+    // Both scopes on: every field is enabled and must be legible.
+    const std::pair<const char*, const char*> scopes[] = {{"dateScopeCheck", "fromDateEdit"},
+                                                          {"sizeScopeCheck", "minSizeEdit"}};
+    for (const auto& [scope, field] : scopes) {
+        auto* box = child<QCheckBox>(settings(), scope);
+        ASSERT_FALSE(box->isChecked());
+        leftClick(box, QPoint(6, box->height() / 2));
+        ASSERT_TRUE(child<QWidget>(settings(), field)->isEnabled()) << field;
+    }
     expectLegible(&settings());
 }
 
@@ -80,8 +93,8 @@ TEST_P(SkinsTest, EveryWindowIsLegible) {
 
 // The menu bar draws its items itself: a disabled one must look different.
 TEST_P(SkinsTest, DisabledMenusLookDisabled) {
-    QMenuBar* bar = app->mainWindow()->menuBar();
-    QAction* file = app->mainWindow()->fileMenu->menuAction();
+    QMenuBar* bar = main().menuBar();
+    QAction* file = child<QMenu>(main(), "fileMenu")->menuAction();
     const QRect item = bar->actionGeometry(file);
     const QImage enabled = bar->grab(item).toImage();
     file->setEnabled(false);
@@ -92,14 +105,14 @@ TEST_P(SkinsTest, DisabledMenusLookDisabled) {
 // At the default size every toolbar button shows; none hides behind an overflow arrow.
 TEST_P(SkinsTest, EveryToolbarButtonShowsAtTheDefaultSize) {
     QCoreApplication::processEvents();
-    const auto* extension = app->mainWindow()->mainToolBar->findChild<QToolButton*>(
-        "qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
+    const auto* extension =
+        child<QToolBar>(main(), "mainToolBar")
+            ->findChild<QToolButton*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly);
     ASSERT_NE(extension, nullptr);
     EXPECT_FALSE(extension->isVisible());
-    for (const QToolButton* b : {app->mainWindow()->findDuplicatesButton,
-                                 app->mainWindow()->settingsButton, app->mainWindow()->chartsButton,
-                                 app->mainWindow()->logButton, app->mainWindow()->exitButton}) {
-        EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+    for (const char* name :
+         {"findDuplicatesButton", "settingsButton", "chartsButton", "logButton", "exitButton"}) {
+        EXPECT_TRUE(child<QToolButton>(main(), name)->isVisible()) << name;
     }
 }
 

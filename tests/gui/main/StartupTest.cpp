@@ -6,6 +6,7 @@
 #include "gui/results/ScanChartWindow.h"
 #include "gui/scan/ProgressWindow.h"
 #include "gui/support/AppFixture.h"
+#include "gui/support/UserInput.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,7 +31,23 @@ QStringList visibleCaptions(const QMenu* menu) {
     return captions;
 }
 
-class StartupTest : public AppFixture {};
+class StartupTest : public AppFixture {
+protected:
+    MainWindow& main() { return *app->mainWindow(); }
+    void trigger(const char* action) { child<QAction>(main(), action)->trigger(); }
+    // The home page's link in the about box, clicked.
+    void clickHomePageLink() {
+        leftClick(child<QLabel>(find<AboutDialog>("aboutDialog"), "homePageLabel"), QPoint(4, 4));
+    }
+    // Another window of the program comes to the front, then the main window again.
+    void activateMainWindowAgain() {
+        trigger("aboutAction");
+        AboutDialog& about = find<AboutDialog>("aboutDialog");
+        ASSERT_TRUE(processUntil([&about] { return about.isActiveWindow(); }));
+        main().activateWindow();
+        ASSERT_TRUE(processUntil([this] { return main().isActiveWindow(); }));
+    }
+};
 
 TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
     start();
@@ -56,7 +73,8 @@ TEST_F(StartupTest, CreatesTheWindowsOnceInOrderAndHidden) {
     // The result window in use lives in the main window's client panel; the second one is
     // a window of its own that nothing shows.
     ASSERT_NE(&find<ResultWindow>("resultWindow"), nullptr);
-    EXPECT_EQ(find<ResultWindow>("resultWindow").parentWidget(), app->mainWindow()->resultPanel);
+    EXPECT_EQ(find<ResultWindow>("resultWindow").parentWidget(),
+              child<QWidget>(main(), "resultPanel"));
     EXPECT_NE(&find<ResultWindow>("resultWindow"), &find<ResultWindow>("spareResultWindow"));
     EXPECT_TRUE(find<ResultWindow>("spareResultWindow").isWindow());
     EXPECT_FALSE(app->busyState().busy());
@@ -78,42 +96,48 @@ TEST_F(StartupTest, LoadsTheSettingsAndTakesTheClockForMissingDates) {
 
 TEST_F(StartupTest, MainWindowCaptionsControlsAndMenus) {
     start();
-    MainWindow& main = *app->mainWindow();
-    EXPECT_EQ(main.windowTitle(), "Ferrowind V1.5.9");
-    EXPECT_EQ(main.minimumSize(), QSize(728, 200));
-    const std::pair<QToolButton*, const char*> buttons[] = {
-        {main.findDuplicatesButton, "Find Duplicates"},
-        {main.settingsButton, "Settings"},
-        {main.chartsButton, "Charts"},
-        {main.logButton, "Application Log"},
-        {main.exitButton, "Exit"}};
-    for (const auto& [button, caption] : buttons) {
+    EXPECT_EQ(main().windowTitle(), "Ferrowind V1.5.9");
+    EXPECT_EQ(main().minimumSize(), QSize(728, 200));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"findDuplicatesButton", "Find Duplicates"},
+        {"settingsButton", "Settings"},
+        {"chartsButton", "Charts"},
+        {"logButton", "Application Log"},
+        {"exitButton", "Exit"}};
+    for (const auto& [name, caption] : buttons) {
+        const auto* button = child<QToolButton>(main(), name);
         EXPECT_EQ(button->text(), caption);
         EXPECT_TRUE(button->font().bold());
         EXPECT_FALSE(button->icon().isNull());
     }
-    EXPECT_EQ(main.batchSelectButton->text(), "Batch Select");
-    EXPECT_EQ(main.batchResolveButton->text(), "Batch Resolve Selected");
-    EXPECT_FALSE(main.batchSelectButton->isEnabled());
-    EXPECT_FALSE(main.batchResolveButton->isEnabled());
-    EXPECT_TRUE(main.statusText().isEmpty());
+    const auto* batchSelect = child<QPushButton>(main(), "batchSelectButton");
+    const auto* batchResolve = child<QPushButton>(main(), "batchResolveButton");
+    EXPECT_EQ(batchSelect->text(), "Batch Select");
+    EXPECT_EQ(batchResolve->text(), "Batch Resolve Selected");
+    EXPECT_FALSE(batchSelect->isEnabled());
+    EXPECT_FALSE(batchResolve->isEnabled());
+    EXPECT_TRUE(child<QLabel>(main(), "statusLabel")->text().isEmpty());
 
     QStringList menus;
-    for (const QAction* action : main.menuBar()->actions()) {
+    for (const QAction* action : main().menuBar()->actions()) {
         menus << action->text();
     }
     EXPECT_EQ(menus, (QStringList{"File", "Tools", "Help"}));
-    EXPECT_EQ(visibleCaptions(main.fileMenu),
+    const QMenu* fileMenu = child<QMenu>(main(), "fileMenu");
+    const QMenu* skinMenu = child<QMenu>(main(), "skinMenu");
+    const QMenu* toolsMenu = child<QMenu>(main(), "toolsMenu");
+    const QMenu* helpMenu = child<QMenu>(main(), "helpMenu");
+    EXPECT_EQ(visibleCaptions(fileMenu),
               (QStringList{"Find Duplicates", "Application Log", "Skins", "Settings", "Exit"}));
-    EXPECT_FALSE(main.chartsAction->isVisible());
-    EXPECT_EQ(visibleCaptions(main.skinMenu),
+    EXPECT_FALSE(child<QAction>(main(), "chartsAction")->isVisible());
+    EXPECT_EQ(visibleCaptions(skinMenu),
               (QStringList{"Purple", "Black", "Blue", "White", "Green", "Red", "None"}));
-    EXPECT_EQ(visibleCaptions(main.toolsMenu),
+    EXPECT_EQ(visibleCaptions(toolsMenu),
               (QStringList{"File CRC Compare Tool", "Duplicate File Search Tool",
                            "Largest Files Remover"}));
-    EXPECT_EQ(visibleCaptions(main.helpMenu), (QStringList{"Check for Updates", "Online Manual",
-                                                           "Contact Us", "Home Page", "About"}));
-    for (const QMenu* menu : {main.fileMenu, main.skinMenu, main.toolsMenu, main.helpMenu}) {
+    EXPECT_EQ(visibleCaptions(helpMenu), (QStringList{"Check for Updates", "Online Manual",
+                                                      "Contact Us", "Home Page", "About"}));
+    for (const QMenu* menu : {fileMenu, skinMenu, toolsMenu, helpMenu}) {
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator() && !action->menu()) {
                 EXPECT_FALSE(action->objectName().isEmpty()) << action->text().toStdString();
@@ -126,24 +150,25 @@ TEST_F(StartupTest, AboutBoxShowsVersionAndItsLinkOpensTheHomePage) {
     start();
     AboutDialog& about = find<AboutDialog>("aboutDialog");
     EXPECT_EQ(about.windowTitle(), "Ferrowind");
-    EXPECT_EQ(about.versionLabel->text(), "Ferrowind 1.5.9");
-    EXPECT_TRUE(about.versionLabel->font().bold());
-    app->mainWindow()->aboutAction->trigger();
+    const auto* version = child<QLabel>(about, "versionLabel");
+    EXPECT_EQ(version->text(), "Ferrowind 1.5.9");
+    EXPECT_TRUE(version->font().bold());
+    trigger("aboutAction");
     EXPECT_TRUE(about.isVisible());
-    about.onHomePageClicked();
+    clickHomePageLink();
     ASSERT_EQ(desktop->urls.size(), 1u);
     EXPECT_EQ(desktop->urls[0], QUrl("https://www.ferrowind.example"));
-    about.okButton->click();
+    child<QPushButton>(about, "okButton")->click();
     EXPECT_FALSE(about.isVisible());
-    app->mainWindow()->aboutAction->trigger(); // created once, shown again
+    trigger("aboutAction"); // created once, shown again
     EXPECT_TRUE(about.isVisible());
 }
 
 TEST_F(StartupTest, HelpItemsOpenTheMakersPages) {
     start();
-    app->mainWindow()->onlineManualAction->trigger();
-    app->mainWindow()->contactUsAction->trigger();
-    app->mainWindow()->homePageAction->trigger();
+    trigger("onlineManualAction");
+    trigger("contactUsAction");
+    trigger("homePageAction");
     EXPECT_EQ(desktop->urls, (std::vector<QUrl>{QUrl("https://www.ferrowind.example/support.asp"),
                                                 QUrl("https://www.ferrowind.example/ContactUs.asp"),
                                                 QUrl("https://www.ferrowind.example")}));
@@ -152,12 +177,14 @@ TEST_F(StartupTest, HelpItemsOpenTheMakersPages) {
 TEST_F(StartupTest, AWebPageTheDesktopCannotOpenIsTold) {
     start();
     desktop->fails = true;
-    MainWindow& main = *app->mainWindow();
     const std::pair<std::function<void()>, QString> cases[] = {
-        {[&] { main.onlineManualAction->trigger(); }, "https://www.ferrowind.example/support.asp"},
-        {[&] { main.contactUsAction->trigger(); }, "https://www.ferrowind.example/ContactUs.asp"},
-        {[&] { main.homePageAction->trigger(); }, "https://www.ferrowind.example"},
-        {[this] { find<AboutDialog>("aboutDialog").onHomePageClicked(); },
+        {[this] { trigger("onlineManualAction"); }, "https://www.ferrowind.example/support.asp"},
+        {[this] { trigger("contactUsAction"); }, "https://www.ferrowind.example/ContactUs.asp"},
+        {[this] { trigger("homePageAction"); }, "https://www.ferrowind.example"},
+        {[this] {
+             trigger("aboutAction");
+             clickHomePageLink();
+         },
          "https://www.ferrowind.example"},
     };
     for (const auto& [open, page] : cases) {
@@ -177,14 +204,14 @@ TEST_F(StartupTest, AWebPageTheDesktopCannotOpenIsTold) {
 TEST_F(StartupTest, ChartsCommandShowsTheChartsOnlyOnceAScanFedThem) {
     start();
     dialogs->answers = {Button::Ok};
-    app->mainWindow()->chartsButton->click();
+    child<QToolButton>(main(), "chartsButton")->click();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "No chart data");
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_FALSE(find<ScanChartWindow>("scanChartWindow").isVisible());
 
     takeRowsAsScanned(ScanCounters{}); // a scan without duplicates feeds them too
-    app->mainWindow()->chartsButton->click();
+    child<QToolButton>(main(), "chartsButton")->click();
     EXPECT_TRUE(find<ScanChartWindow>("scanChartWindow").isVisible());
     EXPECT_EQ(dialogs->shown.size(), 1u);
 }
@@ -213,13 +240,13 @@ TEST_F(StartupTest, StoredNoneSkinAppliesAndWritesNothing) {
 
 TEST_F(StartupTest, EachSkinCommandIsStoredAtOnce) {
     start();
-    MainWindow& main = *app->mainWindow();
-    const std::pair<QAction*, int> commands[] = {
-        {main.blackSkinAction, 1}, {main.blueSkinAction, 2}, {main.whiteSkinAction, 3},
-        {main.greenSkinAction, 4}, {main.redSkinAction, 5},  {main.noSkinAction, -1},
-        {main.purpleSkinAction, 0}};
+    const std::pair<const char*, int> commands[] = {{"blackSkinAction", 1}, {"blueSkinAction", 2},
+                                                    {"whiteSkinAction", 3}, {"greenSkinAction", 4},
+                                                    {"redSkinAction", 5},   {"noSkinAction", -1},
+                                                    {"purpleSkinAction", 0}};
     for (const auto& [action, index] : commands) {
-        action->trigger();
+        SCOPED_TRACE(action);
+        trigger(action);
         EXPECT_EQ(app->settings().values().flags.skinIndex, index);
         EXPECT_EQ(stored("SkinIndex"), std::to_string(index));
         EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(index));
@@ -248,7 +275,7 @@ TEST_F(StartupTest, AFailedSkinWriteShowsOneWarningAndTheSkinStands) {
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
 
-    app->mainWindow()->blueSkinAction->trigger();
+    trigger("blueSkinAction");
     EXPECT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(app->settings().values().flags.skinIndex, 2);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(2));
@@ -274,7 +301,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(0));
 
     // Neither a skin change nor the exit says more or touches the file.
-    app->mainWindow()->blueSkinAction->trigger();
+    trigger("blueSkinAction");
     boxes->answers = {Button::Yes};
     app->mainWindow()->show();
     EXPECT_TRUE(app->mainWindow()->close());
@@ -285,15 +312,17 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsSaidOnceAndLeftAlone) {
 TEST_F(StartupTest, ActivationCreatesTheActionLogFolderAgainWhenRemoved) {
     start();
     const auto logFolder = root / "data" / "FerrowindLog";
-    app->mainWindow()->onActivated();
+    ASSERT_FALSE(std::filesystem::exists(logFolder));
+    main().show();
+    ASSERT_TRUE(processUntil([this] { return main().isActiveWindow(); }));
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
     std::filesystem::remove(logFolder);
-    app->mainWindow()->onActivated();
+    activateMainWindowAgain();
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
 
     // On a new account $XDG_DATA_HOME itself may be missing: made too, private to the user.
     std::filesystem::remove_all(root / "data");
-    app->mainWindow()->onActivated();
+    activateMainWindowAgain();
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
     for (const auto& folder : {root / "data", logFolder}) {
         EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
@@ -302,8 +331,10 @@ TEST_F(StartupTest, ActivationCreatesTheActionLogFolderAgainWhenRemoved) {
 
 TEST_F(StartupTest, BatchResolveAsksForASelectionUnlessARecordIsChecked) {
     start();
+    takeRowsAsScanned(ScanCounters{}); // the batch buttons wait for a scan's rows
+    QPushButton* batchResolve = child<QPushButton>(main(), "batchResolveButton");
     dialogs->answers = {Button::Ok};
-    app->mainWindow()->onBatchResolveClicked(); // empty list
+    batchResolve->click(); // empty list
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "Please select files.");
 
@@ -311,13 +342,13 @@ TEST_F(StartupTest, BatchResolveAsksForASelectionUnlessARecordIsChecked) {
     DuplicateRow& renamed = addRow("b", "/d/", 1);
     renamed.state = RowState::Renamed;
     dialogs->answers = {Button::Ok};
-    app->mainWindow()->onBatchResolveClicked(); // a renamed row is no selection
+    batchResolve->click(); // a renamed row is no selection
     EXPECT_EQ(dialogs->shown.size(), 2u);
 
     // A checked row hidden by the name filter counts.
     renamed.state = RowState::Checked;
     renamed.listRow = -1;
-    app->mainWindow()->onBatchResolveClicked();
+    batchResolve->click();
     EXPECT_EQ(dialogs->shown.size(), 2u);
 }
 

@@ -18,23 +18,25 @@ TEST_F(StatusTextTest, ALongPathInAStatusTextWidensNoWindow) {
     startScripted();
     openFolderPage();
     MainWindow& main = *app->mainWindow();
+    const ResultWindow& result = find<ResultWindow>("resultWindow");
     const struct {
         const char* name;
         QWidget* window;
         QLabel* label;
     } cases[] = {
         {"copy search", &find<CopySearchWindow>("copySearchWindow"),
-         find<CopySearchWindow>("copySearchWindow").statusPanel},
+         child<QLabel>(find<CopySearchWindow>("copySearchWindow"), "statusPanel")},
         {"CRC compare", &find<CrcCompareWindow>("crcCompareWindow"),
-         find<CrcCompareWindow>("crcCompareWindow").statusPanel},
+         child<QLabel>(find<CrcCompareWindow>("crcCompareWindow"), "statusPanel")},
         {"largest files", &find<LargestFilesWindow>("largestFilesWindow"),
-         find<LargestFilesWindow>("largestFilesWindow").statusPanel},
-        {"folder page", &find<ScanFoldersDialog>("scanFoldersDialog"), page().statusPanel},
+         child<QLabel>(find<LargestFilesWindow>("largestFilesWindow"), "statusPanel")},
+        {"folder page", &find<ScanFoldersDialog>("scanFoldersDialog"),
+         child<QLabel>(page(), "statusPanel")},
         {"progress", &find<ProgressWindow>("progressWindow"),
-         find<ProgressWindow>("progressWindow").statusPanel},
-        {"main status bar", &main, main.statusLabel},
-        {"scan status", &main, main.resultWindow->scanStatusLabel},
-        {"scan summary", &main, main.resultWindow->scanSummaryLabel},
+         child<QLabel>(find<ProgressWindow>("progressWindow"), "statusPanel")},
+        {"main status bar", &main, child<QLabel>(main, "statusLabel")},
+        {"scan status", &main, child<QLabel>(result, "scanStatusLabel")},
+        {"scan summary", &main, child<QLabel>(result, "scanSummaryLabel")},
     };
     const QString path = "/data/" + QString("a rather long folder name/").repeated(40) + "file.bin";
     for (const auto& c : cases) {

@@ -2,75 +2,72 @@
 
 #include "gui/main/Application.h"
 #include "gui/main/MainWindow.h"
-#include "gui/main/SettingsDialog.h"
-#include "gui/results/RenamePrefixDialog.h"
-#include "gui/results/ResultWindow.h"
-#include "gui/scan/FolderPage.h"
-#include "gui/tools/CopySearchWindow.h"
-#include "gui/tools/CrcCompareWindow.h"
-#include "gui/tools/LargestFilesWindow.h"
-#include "gui/upgrade/UpgradeOfferDialog.h"
+#include "gui/support/AppFixture.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPushButton>
 #include <QStringList>
-#include <QToolButton>
-#include <functional>
+#include <QWidget>
 #include <string>
 #include <vector>
-
-template <typename Window> const Window& windowNamed(const Application& app, const char* name) {
-    return *app.mainWindow()->findChild<Window*>(QString::fromLatin1(name));
-}
 
 // The commands of every window that could start a long operation or change the result list
 // that are enabled (or disabled), by window and name, in one line. While one operation runs,
 // none of them is enabled.
 inline std::string commandsInState(const Application& app, bool enabled) {
-    QStringList names;
-    const auto add = [&](const QWidget* window, const auto* command) {
-        if (command->isEnabled() == enabled) {
-            names << window->objectName() + "." + command->objectName();
-        }
+    struct Commands {
+        const char* window;               // or the part of it that holds the commands
+        std::vector<const char*> widgets; // buttons
+        std::vector<const char*> actions;
+        std::vector<const char*> menus; // their entries in the menu bar
     };
-    const MainWindow* main = app.mainWindow();
-    for (const QWidget* b : std::initializer_list<const QWidget*>{
-             main->findDuplicatesButton, main->settingsButton, main->chartsButton, main->logButton,
-             main->batchSelectButton, main->batchResolveButton}) {
-        add(main, b);
+    // The main window owns the others: its toolbar's buttons are looked for in the toolbar,
+    // where no other window's "chartsButton" can stand in for its own.
+    static const Commands commands[] = {
+        {"mainToolBar",
+         {"findDuplicatesButton", "settingsButton", "chartsButton", "logButton"},
+         {},
+         {}},
+        {"mainWindow",
+         {"batchSelectButton", "batchResolveButton"},
+         {},
+         {"fileMenu", "toolsMenu", "helpMenu"}},
+        {"folderPage", {"addButton", "removeButton", "clearButton", "scanButton"}, {}, {}},
+        {"settingsDialog", {"saveButton"}, {}, {}},
+        {"resultWindow",
+         {},
+         {"deleteAction", "moveToTrashAction", "renameAction", "moveToFolderAction",
+          "moveWithStructureAction"},
+         {}},
+        {"renamePrefixDialog", {"okButton"}, {}, {}},
+        {"largestFilesWindow",
+         {"scanButton", "removeCheckedButton", "moveCheckedButton"},
+         {"deleteRowAction", "trashRowAction", "moveRowAction"},
+         {}},
+        {"copySearchWindow", {"startButton"}, {}, {}},
+        {"crcCompareWindow", {"compareButton"}, {}, {}},
+        {"upgradeOfferDialog", {"yesButton"}, {}, {}},
+    };
+    const MainWindow& main = *app.mainWindow();
+    QStringList names;
+    for (const Commands& c : commands) {
+        const QObject& window = c.window == std::string("mainWindow")
+                                    ? static_cast<const QObject&>(main)
+                                    : *child<QWidget>(main, c.window);
+        const auto add = [&](const char* name, bool isEnabled) {
+            if (isEnabled == enabled) {
+                names << QString::fromLatin1(c.window) + "." + QString::fromLatin1(name);
+            }
+        };
+        for (const char* name : c.widgets) {
+            add(name, child<QWidget>(window, name)->isEnabled());
+        }
+        for (const char* name : c.actions) {
+            add(name, child<QAction>(window, name)->isEnabled());
+        }
+        for (const char* name : c.menus) {
+            add(name, child<QMenu>(window, name)->menuAction()->isEnabled());
+        }
     }
-    for (const QMenu* menu : {main->fileMenu, main->toolsMenu, main->helpMenu}) {
-        add(main, menu->menuAction());
-    }
-    const FolderPage* page = &windowNamed<FolderPage>(app, "folderPage");
-    for (const QPushButton* b :
-         {page->addButton, page->removeButton, page->clearButton, page->scanButton}) {
-        add(page, b);
-    }
-    const SettingsDialog* settings = &windowNamed<SettingsDialog>(app, "settingsDialog");
-    add(settings, settings->saveButton);
-    const ResultWindow* result = &windowNamed<ResultWindow>(app, "resultWindow");
-    for (const QAction* a : {result->deleteAction, result->moveToTrashAction, result->renameAction,
-                             result->moveToFolderAction, result->moveWithStructureAction}) {
-        add(result, a);
-    }
-    const RenamePrefixDialog* rename = &windowNamed<RenamePrefixDialog>(app, "renamePrefixDialog");
-    add(rename, rename->okButton);
-    const LargestFilesWindow* largest = &windowNamed<LargestFilesWindow>(app, "largestFilesWindow");
-    for (const QPushButton* b :
-         {largest->scanButton, largest->removeCheckedButton, largest->moveCheckedButton}) {
-        add(largest, b);
-    }
-    for (const QAction* a :
-         {largest->deleteRowAction, largest->trashRowAction, largest->moveRowAction}) {
-        add(largest, a);
-    }
-    const CopySearchWindow* copySearch = &windowNamed<CopySearchWindow>(app, "copySearchWindow");
-    add(copySearch, copySearch->startButton);
-    const CrcCompareWindow* crcCompare = &windowNamed<CrcCompareWindow>(app, "crcCompareWindow");
-    add(crcCompare, crcCompare->compareButton);
-    const UpgradeOfferDialog* offer = &windowNamed<UpgradeOfferDialog>(app, "upgradeOfferDialog");
-    add(offer, offer->yesButton);
     return names.join(' ').toStdString();
 }

@@ -242,7 +242,7 @@ std::vector<std::string> listLogDays(const std::string& folder) {
     int error = 0;
     const UniqueFd folderFd = openLogFolder(folder, error);
     std::vector<FolderEntry> entries;
-    if (!folderFd.valid() || !readEntries(folderFd.get(), entries)) {
+    if (!folderFd.valid() || readEntries(folderFd.get(), entries) != 0) {
         return days;
     }
     for (const FolderEntry& entry : entries) {

@@ -313,9 +313,10 @@ int loadLogDay(const std::string& folder, const std::string& day, LogDayLines& l
     size_t length = 0;
     for (;;) {
         const auto want = static_cast<int64_t>(bytes.size() - length);
-        const int64_t got = readAt(file, bytes.data() + length, want, static_cast<int64_t>(length));
-        if (got < 0) {
-            return static_cast<int>(-got);
+        int64_t got = 0;
+        if (const int error =
+                readAt(file, bytes.data() + length, want, static_cast<int64_t>(length), got)) {
+            return error;
         }
         length += static_cast<size_t>(got);
         if (got < want) {

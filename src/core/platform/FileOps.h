@@ -115,8 +115,9 @@ bool isUsableFileName(std::string_view name);
 int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to);
 
 // Opens the subfolder `name` of an open folder without following a link (O_PATH), making it
-// with `mode` first when it is missing; `made` tells whether it was. -1 with errno on failure.
-int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, bool& made);
+// with `mode` first when it is missing; `made` tells whether it was.
+int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, UniqueFd& subfolder,
+                        bool& made);
 
 // Any entry at all is at the path: a file, a folder, a link, a dangling link.
 bool entryExists(const std::string& path);

@@ -12,6 +12,8 @@
 
 // Operations on the user's files. None of them ever replaces an existing entry, and none acts
 // on a file that is no longer what the caller last saw. Paths are the file system's bytes.
+// Errors are reported as FolderReading.h says: the actions on a listed file return a
+// FileOpResult, the calls below them 0 or the errno.
 
 // A status-change time that matches no file's: a record that carries it is acted on no more.
 inline constexpr int64_t kChangeUnknown = INT64_MIN;

@@ -1,5 +1,13 @@
 #pragma once
 
+// How the platform layer reports a failure: a call that can fail returns an int, 0 when it
+// succeeded, else the errno of what failed; what it yields (a descriptor it opened, an
+// identity, entries) comes back through a reference parameter. An object that opens in its
+// constructor (ReadOnlyFile, ReplacementFile) keeps that number for error(). A question
+// (entryExists, onPseudoFileSystem) answers false when it cannot tell. The actions on the
+// user's files (FileOps.h, Trash.h) return a FileOpResult, whose reason the user is shown.
+// Every descriptor this layer owns is a UniqueFd, and nothing closes one by hand.
+
 #include "core/platform/UniqueFd.h"
 
 #include <cstdint>

@@ -6,7 +6,8 @@
 // constructor (ReadOnlyFile, ReplacementFile) keeps that number for error(). A question
 // (entryExists, onPseudoFileSystem) answers false when it cannot tell. The actions on the
 // user's files (FileOps.h, Trash.h) return a FileOpResult, whose reason the user is shown.
-// Every descriptor this layer owns is a UniqueFd, and nothing closes one by hand.
+// Every descriptor this layer owns is a UniqueFd; one is closed early (UniqueFd::close) only
+// where a failing close must be seen.
 
 #include "core/platform/UniqueFd.h"
 

@@ -136,9 +136,8 @@ private:
     // The chosen folder is opened as given; its missing levels are made from the deepest one
     // that exists.
     int openChosen(const std::string& path, UniqueFd& out) {
-        out.reset(::open(path.c_str(), kFolderFlags));
-        if (out.valid() || errno != ENOENT) {
-            return out.valid() ? 0 : errno;
+        if (const int error = out.adopt(::open(path.c_str(), kFolderFlags)); error != ENOENT) {
+            return error;
         }
         const std::string_view bare = withoutTrailingSlash(path);
         const size_t slash = bare.rfind('/');
@@ -154,8 +153,7 @@ private:
 
     int step(UniqueFd parent, const std::string& name, UniqueFd& out) {
         bool made = false;
-        out.reset(openOrMakeSubfolder(parent.get(), name, 0777, made));
-        const int error = out.valid() ? 0 : errno;
+        const int error = openOrMakeSubfolder(parent.get(), name, 0777, out, made);
         if (made) {
             madeFolders.emplace_back(std::move(parent), name);
         }
@@ -186,15 +184,15 @@ public:
             char candidate[40];
             std::snprintf(candidate, sizeof candidate, ".ferrowind-move-%08x%08x", random(),
                           random());
-            fd.reset(::openat(inFolder, candidate,
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-            if (fd.valid()) {
+            const int error = fd.adopt(::openat(
+                inFolder, candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (error == 0) {
                 folder = inFolder;
                 name = candidate;
                 return 0;
             }
-            if (errno != EEXIST) {
-                return errno;
+            if (error != EEXIST) {
+                return error;
             }
         }
         return EEXIST;
@@ -239,11 +237,11 @@ MoveResult arrived(int folder, std::string name, const FileIdentity& file) {
 
 MoveResult moveAcross(const CheckedEntry& entry, TargetFolder& folder, const MoveTarget& target,
                       const FileOpControl& control) {
-    UniqueFd source(::openat(entry.folder.get(), entry.name.c_str(),
-                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!source.valid()) {
-        return moveResult(errno == ELOOP ? FileOpResult::changed("it is no longer a regular file")
-                                         : FileOpResult::failedWith(errno));
+    UniqueFd source;
+    if (const int error = source.adopt(::openat(entry.folder.get(), entry.name.c_str(),
+                                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))) {
+        return moveResult(error == ELOOP ? FileOpResult::changed("it is no longer a regular file")
+                                         : FileOpResult::failedWith(error));
     }
     struct stat st {};
     if (::fstat(source.get(), &st) != 0) {
@@ -320,14 +318,15 @@ FileOpResult findListedFile(const FileRecord& record, CheckedEntry& entry) {
     if (names.empty() || leadsUp(names)) {
         return FileOpResult::failed("its path does not lie below its listed folder");
     }
-    UniqueFd folder(::open(record.listedFolder.c_str(), kFolderFlags));
-    if (!folder.valid()) {
-        return folderLost(errno);
+    UniqueFd folder;
+    if (const int error = folder.adopt(::open(record.listedFolder.c_str(), kFolderFlags))) {
+        return folderLost(error);
     }
     for (size_t i = 0; i + 1 < names.size(); ++i) {
-        UniqueFd next(::openat(folder.get(), names[i].c_str(), kFolderFlags | O_NOFOLLOW));
-        if (!next.valid()) {
-            return folderLost(errno);
+        UniqueFd next;
+        if (const int error =
+                next.adopt(::openat(folder.get(), names[i].c_str(), kFolderFlags | O_NOFOLLOW))) {
+            return folderLost(error);
         }
         folder = std::move(next);
     }
@@ -431,18 +430,21 @@ int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const
     return 0;
 }
 
-int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, bool& made) {
+int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, UniqueFd& subfolder,
+                        bool& made) {
     made = false;
-    const int fd = ::openat(folderFd, name.c_str(), kFolderFlags | O_NOFOLLOW);
-    if (fd >= 0 || errno != ENOENT) {
-        return fd;
+    const auto open = [&] {
+        return subfolder.adopt(::openat(folderFd, name.c_str(), kFolderFlags | O_NOFOLLOW));
+    };
+    if (const int error = open(); error != ENOENT) {
+        return error;
     }
     if (::mkdirat(folderFd, name.c_str(), mode) == 0) {
         made = true;
     } else if (errno != EEXIST) {
-        return -1;
+        return errno;
     }
-    return ::openat(folderFd, name.c_str(), kFolderFlags | O_NOFOLLOW);
+    return open();
 }
 
 bool entryExists(const std::string& path) {

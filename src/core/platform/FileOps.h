@@ -12,6 +12,8 @@
 
 // Operations on the user's files. None of them ever replaces an existing entry, and none acts
 // on a file that is no longer what the caller last saw. Paths are the file system's bytes.
+// Errors are reported as FolderReading.h says: the actions on a listed file return a
+// FileOpResult, the calls below them 0 or the errno.
 
 // A status-change time that matches no file's: a record that carries it is acted on no more.
 inline constexpr int64_t kChangeUnknown = INT64_MIN;
@@ -115,8 +117,9 @@ bool isUsableFileName(std::string_view name);
 int renameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to);
 
 // Opens the subfolder `name` of an open folder without following a link (O_PATH), making it
-// with `mode` first when it is missing; `made` tells whether it was. -1 with errno on failure.
-int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, bool& made);
+// with `mode` first when it is missing; `made` tells whether it was.
+int openOrMakeSubfolder(int folderFd, const std::string& name, mode_t mode, UniqueFd& subfolder,
+                        bool& made);
 
 // Any entry at all is at the path: a file, a folder, a link, a dangling link.
 bool entryExists(const std::string& path);

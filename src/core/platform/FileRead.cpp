@@ -32,53 +32,43 @@ int regularFileError(int fd, const ListedFile* listed, int64_t& size) {
 
 } // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) : fd(open(path.c_str(), kReadFlags)) {
-    check(nullptr);
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+    check(open(path.c_str(), kReadFlags), nullptr);
 }
 
-ReadOnlyFile::ReadOnlyFile(int folderFd, const char* name)
-    : fd(openat(folderFd, name, kReadFlags | O_NOFOLLOW)) {
-    check(nullptr);
+ReadOnlyFile::ReadOnlyFile(int folderFd, const char* name) {
+    check(openat(folderFd, name, kReadFlags | O_NOFOLLOW), nullptr);
 }
 
-ReadOnlyFile::ReadOnlyFile(int folderFd, const char* name, const ListedFile& listed)
-    : fd(openat(folderFd, name, kReadFlags | O_NOFOLLOW)) {
-    check(&listed);
+ReadOnlyFile::ReadOnlyFile(int folderFd, const char* name, const ListedFile& listed) {
+    check(openat(folderFd, name, kReadFlags | O_NOFOLLOW), &listed);
 }
 
-void ReadOnlyFile::check(const ListedFile* listed) {
-    if (fd < 0) {
-        failure = errno;
-        return;
+void ReadOnlyFile::check(int opened, const ListedFile* listed) {
+    failure = fd.adopt(opened);
+    if (failure == 0) {
+        failure = regularFileError(fd.get(), listed, bytes);
     }
-    failure = regularFileError(fd, listed, bytes);
     if (failure != 0) {
-        close(fd);
-        fd = -1;
+        fd.reset();
     }
 }
 
-ReadOnlyFile::~ReadOnlyFile() {
-    if (fd >= 0) {
-        close(fd);
-    }
-}
-
-int64_t readAt(const ReadOnlyFile& file, void* buffer, int64_t n, int64_t offset) {
+int readAt(const ReadOnlyFile& file, void* buffer, int64_t n, int64_t offset, int64_t& got) {
     auto* bytes = static_cast<char*>(buffer);
-    int64_t got = 0;
+    got = 0;
     while (got < n) {
-        const ssize_t r = pread(file.fd, bytes + got, size_t(n - got), offset + got);
+        const ssize_t r = pread(file.fd.get(), bytes + got, size_t(n - got), offset + got);
         if (r < 0 && errno == EINTR) {
             continue;
         }
         if (r < 0) {
-            return -errno;
+            return errno;
         }
         if (r == 0) {
             break;
         }
         got += r;
     }
-    return got;
+    return 0;
 }

@@ -29,11 +29,10 @@ public:
     // The file `name` of an open folder, as a listing saw it: a symbolic link is not followed,
     // and a file that is no longer the listed one (device, inode or size) is not opened.
     ReadOnlyFile(int folderFd, const char* name, const ListedFile& listed);
-    ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    bool isOpen() const { return fd >= 0; }
+    bool isOpen() const { return fd.valid(); }
     // 0 when open; else the errno of the failed open, or what reading would have answered:
     // EISDIR for a folder, EINVAL for a FIFO, socket or device; ESTALE for a file that is not
     // the one listed.
@@ -43,13 +42,14 @@ public:
     // its size).
     int64_t size() const { return bytes; }
 
-    // Reads n bytes at offset, fewer when the file ends first: the count, or -errno.
-    friend int64_t readAt(const ReadOnlyFile& file, void* buffer, int64_t n, int64_t offset);
+    // Reads n bytes at offset; `got` tells how many, fewer when the file ends first.
+    friend int readAt(const ReadOnlyFile& file, void* buffer, int64_t n, int64_t offset,
+                      int64_t& got);
 
 private:
-    void check(const ListedFile* listed);
+    void check(int opened, const ListedFile* listed);
 
-    int fd = -1;
+    UniqueFd fd;
     int failure = 0;
     int64_t bytes = 0;
 };

@@ -45,12 +45,12 @@ bool examine(int dirFd, FolderEntry& entry) {
 
 // The names in enumeration order, subfolders marked. Links, FIFOs, sockets and devices need no
 // look to be left out.
-bool listNames(int folderFd, std::vector<FolderEntry>& entries) {
+int listNames(int folderFd, std::vector<FolderEntry>& entries) {
     alignas(dirent64) std::array<char, kListingBuffer> buffer;
     for (;;) {
         const ssize_t n = getdents64(folderFd, buffer.data(), buffer.size());
         if (n <= 0) {
-            return n == 0;
+            return n == 0 ? 0 : errno;
         }
         for (ssize_t at = 0; at < n;) {
             const auto* d = reinterpret_cast<const dirent64*>(buffer.data() + at);
@@ -67,46 +67,50 @@ bool listNames(int folderFd, std::vector<FolderEntry>& entries) {
 
 } // namespace
 
-int openTopFolder(const std::string& path) {
-    return open(path.c_str(), kFolderFlags);
+int openTopFolder(const std::string& path, UniqueFd& folder) {
+    return folder.adopt(open(path.c_str(), kFolderFlags));
 }
 
-int openSubfolder(int folderFd, const std::string& name) {
-    return openat(folderFd, name.c_str(), kFolderFlags | O_NOFOLLOW);
+int openSubfolder(int folderFd, const std::string& name, UniqueFd& subfolder) {
+    return subfolder.adopt(openat(folderFd, name.c_str(), kFolderFlags | O_NOFOLLOW));
 }
 
 namespace {
 
 // One call for a relative path of several levels, none of them a link; where the system has
 // no openat2 (or a filter refuses it), one call per level.
-int openRelative(int folderFd, const std::string& path) {
+int openRelative(int folderFd, const std::string& path, UniqueFd& folder) {
     open_how how{};
     how.flags = kFolderFlags;
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
-    const long fd = syscall(SYS_openat2, folderFd, path.c_str(), &how, sizeof how);
-    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) {
-        return static_cast<int>(fd);
+    const int error = folder.adopt(
+        static_cast<int>(syscall(SYS_openat2, folderFd, path.c_str(), &how, sizeof how)));
+    if (error != ENOSYS && error != EPERM) {
+        return error;
     }
-    int at = folderFd;
     size_t begin = 0;
-    for (;;) {
+    for (int at = folderFd;; at = folder.get()) {
         const size_t end = path.find('/', begin);
-        const int next = openSubfolder(at, path.substr(begin, end - begin));
-        if (at != folderFd) {
-            close(at);
+        UniqueFd next;
+        if (const int failed = openSubfolder(at, path.substr(begin, end - begin), next)) {
+            folder.reset();
+            return failed;
         }
-        if (next < 0 || end == std::string::npos) {
-            return next;
+        folder = std::move(next);
+        if (end == std::string::npos) {
+            return 0;
         }
-        at = next;
         begin = end + 1;
     }
 }
 
 } // namespace
 
-int openBelow(int folderFd, const std::vector<const std::string*>& names) {
-    int at = folderFd;
+int openBelow(int folderFd, const std::vector<const std::string*>& names, UniqueFd& folder) {
+    folder.reset();
+    if (names.empty()) {
+        return EINVAL;
+    }
     for (size_t i = 0; i < names.size();) {
         std::string piece = *names[i];
         size_t levels = 1;
@@ -115,25 +119,25 @@ int openBelow(int folderFd, const std::vector<const std::string*>& names) {
             piece += *names[i];
             ++levels;
         }
-        const int next = levels == 1 ? openSubfolder(at, piece) : openRelative(at, piece);
-        if (at != folderFd) {
-            close(at);
+        const int at = folder.valid() ? folder.get() : folderFd;
+        UniqueFd next;
+        if (const int error =
+                levels == 1 ? openSubfolder(at, piece, next) : openRelative(at, piece, next)) {
+            folder.reset();
+            return error;
         }
-        if (next < 0) {
-            return -1;
-        }
-        at = next;
+        folder = std::move(next);
     }
-    return at == folderFd ? -1 : at;
+    return 0;
 }
 
-bool identityOf(int fd, FileIdentity& id) {
+int identityOf(int fd, FileIdentity& id) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
-        return false;
+        return errno;
     }
     id = identityOf(st);
-    return true;
+    return 0;
 }
 
 FileIdentity identityOf(const struct stat& st) {
@@ -144,11 +148,11 @@ int64_t changeTimeOf(const struct stat& st) {
     return int64_t{st.st_ctim.tv_sec} * 1'000'000'000 + st.st_ctim.tv_nsec;
 }
 
-bool readEntries(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers) {
+int readEntries(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers) {
     entries.clear();
-    if (!listNames(folderFd, entries)) {
+    if (const int error = listNames(folderFd, entries)) {
         entries.clear();
-        return false;
+        return error;
     }
     std::vector<uint8_t> kept(entries.size(), 1);
     const auto examineRange = [&](size_t from, size_t to) {
@@ -172,24 +176,14 @@ bool readEntries(int folderFd, std::vector<FolderEntry>& entries, unsigned helpe
         }
     }
     entries.resize(to);
-    return true;
+    return 0;
 }
 
-std::optional<FileIdentity> identityOfPath(const std::string& path) {
+int identityOfPath(const std::string& path, FileIdentity& id) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        return std::nullopt;
+        return errno;
     }
-    return identityOf(st);
-}
-
-bool readFolderAt(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries) {
-    entries.clear();
-    const int fd = openTopFolder(path);
-    if (fd < 0) {
-        return false;
-    }
-    const bool read = identityOf(fd, self) && readEntries(fd, entries);
-    close(fd);
-    return read;
+    id = identityOf(st);
+    return 0;
 }

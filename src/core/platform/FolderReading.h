@@ -1,8 +1,18 @@
 #pragma once
 
+// How the platform layer reports a failure: a call that can fail returns an int, 0 when it
+// succeeded, else the errno of what failed; what it yields (a descriptor it opened, an
+// identity, entries) comes back through a reference parameter. An object that opens in its
+// constructor (ReadOnlyFile, ReplacementFile) keeps that number for error(). A question
+// (entryExists, onPseudoFileSystem) answers false when it cannot tell. The actions on the
+// user's files (FileOps.h, Trash.h) return a FileOpResult, whose reason the user is shown.
+// Every descriptor this layer owns is a UniqueFd; one is closed early (UniqueFd::close) only
+// where a failing close must be seen.
+
+#include "core/platform/UniqueFd.h"
+
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,23 +43,23 @@ struct FolderEntry {
     uint64_t inode = 0;
 };
 
-// The identity of what the path names, links followed; nothing when it cannot be examined.
-std::optional<FileIdentity> identityOfPath(const std::string& path);
+// The identity of what the path names, links followed.
+int identityOfPath(const std::string& path, FileIdentity& id);
 
-// Opens a folder the user named, which may be a symbolic link: a descriptor, or -1.
-int openTopFolder(const std::string& path);
+// Opens a folder the user named, which may be a symbolic link.
+int openTopFolder(const std::string& path, UniqueFd& folder);
 
 // Opens the subfolder `name` of an open folder, never following a symbolic link: a folder
-// swapped for a link after its parent was listed cannot lead out of the tree. -1 on failure.
-int openSubfolder(int folderFd, const std::string& name);
+// swapped for a link after its parent was listed cannot lead out of the tree.
+int openSubfolder(int folderFd, const std::string& name, UniqueFd& subfolder);
 
-// Opens the folder that the names lead to from an open folder, one level each, never following
-// a symbolic link; however many names there are, the path is resolved a few thousand bytes at
-// a time. -1 on failure.
-int openBelow(int folderFd, const std::vector<const std::string*>& names);
+// Opens the folder that the names (one at least) lead to from an open folder, one level each,
+// never following a symbolic link; however many names there are, the path is resolved a few
+// thousand bytes at a time.
+int openBelow(int folderFd, const std::vector<const std::string*>& names, UniqueFd& folder);
 
-// The identity of an open file or folder; false when it cannot be examined.
-bool identityOf(int fd, FileIdentity& id);
+// The identity of an open file or folder.
+int identityOf(int fd, FileIdentity& id);
 FileIdentity identityOf(const struct stat& st);
 
 // The status-change time in nanoseconds since the epoch. No program can set it, and every
@@ -58,10 +68,7 @@ FileIdentity identityOf(const struct stat& st);
 int64_t changeTimeOf(const struct stat& st);
 
 // Reads the entries of a folder opened for this, in enumeration order. An entry that vanishes
-// or cannot be examined is left out; the rest of the folder is still read. False when the
-// folder cannot be read at all. A large folder's entries are examined on `helpers` more threads.
-bool readEntries(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers = 0);
-
-// The same for a folder named by its path, which may be a symbolic link. False when it cannot
-// be opened (missing, access denied, path too long). `self` receives the folder's identity.
-bool readFolderAt(const std::string& path, FileIdentity& self, std::vector<FolderEntry>& entries);
+// or cannot be examined is left out; the rest of the folder is still read. Fails only when the
+// folder cannot be read at all, with no entries. A large folder's entries are examined on
+// `helpers` more threads.
+int readEntries(int folderFd, std::vector<FolderEntry>& entries, unsigned helpers = 0);

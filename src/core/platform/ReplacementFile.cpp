@@ -6,23 +6,18 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
-
-[[noreturn]] void fail(const std::string& what) {
-    throw std::system_error(errno, std::generic_category(), what);
-}
 
 // The rename lasts only once the folder's entry is on disk; a failure here loses nothing
 // but that guarantee.
 void syncFolderOf(const std::string& path) {
     const std::string folder(folderPart(path));
-    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
+    const char* at = folder.empty() ? "." : folder.c_str();
+    UniqueFd dir;
+    if (dir.adopt(open(at, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) == 0) {
+        fsync(dir.get());
     }
 }
 
@@ -31,57 +26,59 @@ void syncFolderOf(const std::string& path) {
 ReplacementFile::ReplacementFile(std::string targetPath) : target(std::move(targetPath)) {
     const std::string folder(folderPart(target));
     std::string pattern = folder + "." + std::string(namePart(target)) + ".new-XXXXXX";
-    fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        fail(folder.empty() ? "." : folder);
+    if (const int error = fd.adopt(mkostemp(pattern.data(), O_CLOEXEC))) {
+        creation = fail(error, folder.empty() ? "." : folder);
+        return;
     }
-    temporary = pattern;
+    temporary = std::move(pattern);
 }
 
 ReplacementFile::~ReplacementFile() {
-    if (fd >= 0) {
-        close(fd);
-    }
     if (!temporary.empty()) {
         unlink(temporary.c_str());
     }
 }
 
-void ReplacementFile::write(std::string_view bytes) {
+int ReplacementFile::fail(int error, const std::string& path) {
+    failed = path;
+    return error;
+}
+
+int ReplacementFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd.get(), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            fail(temporary);
+            return fail(errno, temporary);
         }
         bytes.remove_prefix(static_cast<size_t>(written));
     }
+    return 0;
 }
 
-void ReplacementFile::install(std::optional<mode_t> mode) {
-    if (fsync(fd) != 0) {
-        fail(temporary);
+int ReplacementFile::install(std::optional<mode_t> mode) {
+    if (fsync(fd.get()) != 0) {
+        return fail(errno, temporary);
     }
     if (!mode) {
         struct stat old {};
         if (stat(target.c_str(), &old) != 0) {
-            fail(target);
+            return fail(errno, target);
         }
         mode = old.st_mode & 07777;
     }
-    if (fchmod(fd, *mode) != 0) {
-        fail(temporary);
+    if (fchmod(fd.get(), *mode) != 0) {
+        return fail(errno, temporary);
     }
-    const int closing = fd;
-    fd = -1;
-    if (close(closing) != 0) {
-        fail(temporary);
+    if (const int error = fd.close()) {
+        return fail(error, temporary);
     }
     if (rename(temporary.c_str(), target.c_str()) != 0) {
-        fail(target);
+        return fail(errno, target);
     }
     temporary.clear();
     syncFolderOf(target);
+    return 0;
 }

@@ -82,11 +82,10 @@ enum class Owner { Anyone, Us, UsAlone };
 std::string openLevel(int parent, const std::string& name, const std::string& shown, Owner owner,
                       UniqueFd& out) {
     bool made = false;
-    out.reset(openOrMakeSubfolder(parent, name, 0700, made));
-    if (!out.valid()) {
-        return errno == ENOTDIR || errno == ELOOP
+    if (const int error = openOrMakeSubfolder(parent, name, 0700, out, made)) {
+        return error == ENOTDIR || error == ELOOP
                    ? "the trash folder " + shown + " is not a real folder"
-                   : "the trash folder " + shown + " cannot be made: " + errorText(errno);
+                   : "the trash folder " + shown + " cannot be made: " + errorText(error);
     }
     if (owner == Owner::Anyone) {
         return {};
@@ -116,10 +115,14 @@ std::string openHomeTrash(dev_t device, TrashFolder& trash, bool& onDevice) {
     if (const int error = createFolderWithParents(home, 0700)) {
         return "the data folder " + home + " cannot be made: " + errorText(error);
     }
-    UniqueFd homeFd(::open(home.c_str(), kFolderFlags));
+    UniqueFd homeFd;
+    int error = homeFd.adopt(::open(home.c_str(), kFolderFlags));
     struct stat st {};
-    if (!homeFd.valid() || ::fstat(homeFd.get(), &st) != 0) {
-        return "the data folder " + home + " cannot be opened: " + errorText(errno);
+    if (error == 0 && ::fstat(homeFd.get(), &st) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        return "the data folder " + home + " cannot be opened: " + errorText(error);
     }
     onDevice = st.st_dev == device;
     if (!onDevice) {
@@ -229,16 +232,17 @@ FileOpResult putInTrash(const CheckedEntry& entry, const TrashFolder& trash,
     for (int n = 0; n < kNameTries; ++n) {
         const std::string name = trashName(entry.name, n, limit);
         const std::string info = name + std::string(kInfoExtension);
-        UniqueFd fd(::openat(trash.info.get(), info.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd.valid() && errno == EEXIST) {
+        UniqueFd fd;
+        int error = fd.adopt(::openat(trash.info.get(), info.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (error == EEXIST) {
             continue;
         }
         const std::string cannotWrite = "its restore information cannot be written: ";
-        if (!fd.valid()) {
-            return FileOpResult::failed(cannotWrite + errorText(errno));
+        if (error != 0) {
+            return FileOpResult::failed(cannotWrite + errorText(error));
         }
-        int error = writeAll(fd.get(), text);
+        error = writeAll(fd.get(), text);
         if (error == 0) {
             error = fd.close();
         }

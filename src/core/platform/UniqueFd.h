@@ -32,6 +32,13 @@ public:
         }
         fd = other;
     }
+    // Takes what a call that opens returned: 0, or the errno when it failed (-1). The errno is
+    // read before the descriptor held so far is closed.
+    int adopt(int opened) {
+        const int error = opened < 0 ? errno : 0;
+        reset(opened);
+        return error;
+    }
     // Closes now, so that a failing close is seen: 0 or the errno.
     int close() {
         const int result = ::close(fd);

@@ -19,19 +19,16 @@ std::string dayFileName(const std::string& day) {
     return day + ".txt";
 }
 
-UniqueFd openLogFolder(const std::string& folder, int& error) {
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) {
-        error = errno;
-        return fd;
-    }
+int openLogFolder(const std::string& folder, UniqueFd& fd) {
+    int error = fd.adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    if (error == 0 && ::fstat(fd.get(), &st) != 0) {
         error = errno;
-        fd.reset();
-    } else if (st.st_uid != ::geteuid()) {
+    } else if (error == 0 && st.st_uid != ::geteuid()) {
         error = EACCES;
+    }
+    if (error != 0) {
         fd.reset();
     }
-    return fd;
+    return error;
 }

@@ -13,6 +13,6 @@ std::string dayFileName(const std::string& day);
 
 // Opens the log folder for reading and writing day files relative to it. Only a real folder of
 // the effective user is used: a link in its place could lead the writers and "Delete" into a
-// folder the user did not choose, and a folder of another user is another user's log. Invalid
-// when it cannot be used, with the errno in `error` (EACCES for a folder of another user).
-UniqueFd openLogFolder(const std::string& folder, int& error);
+// folder the user did not choose, and a folder of another user is another user's log. 0, or the
+// errno when it cannot be used (EACCES for a folder of another user).
+int openLogFolder(const std::string& folder, UniqueFd& fd);

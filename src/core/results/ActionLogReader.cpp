@@ -239,10 +239,9 @@ std::vector<std::string> TextLines::toVector() const {
 
 std::vector<std::string> listLogDays(const std::string& folder) {
     std::vector<std::string> days;
-    int error = 0;
-    const UniqueFd folderFd = openLogFolder(folder, error);
+    UniqueFd folderFd;
     std::vector<FolderEntry> entries;
-    if (!folderFd.valid() || !readEntries(folderFd.get(), entries)) {
+    if (openLogFolder(folder, folderFd) != 0 || readEntries(folderFd.get(), entries) != 0) {
         return days;
     }
     for (const FolderEntry& entry : entries) {
@@ -255,9 +254,8 @@ std::vector<std::string> listLogDays(const std::string& folder) {
 }
 
 int deleteLogDay(const std::string& folder, const std::string& day) {
-    int error = 0;
-    const UniqueFd folderFd = openLogFolder(folder, error);
-    if (!folderFd.valid()) {
+    UniqueFd folderFd;
+    if (const int error = openLogFolder(folder, folderFd)) {
         return error == ENOENT ? 0 : error;
     }
     if (unlinkat(folderFd.get(), dayFileName(day).c_str(), 0) == 0 || errno == ENOENT) {
@@ -291,9 +289,8 @@ LogDayLines decodeLogText(std::string bytes) {
 }
 
 int loadLogDay(const std::string& folder, const std::string& day, LogDayLines& loaded) {
-    int error = 0;
-    const UniqueFd folderFd = openLogFolder(folder, error);
-    if (!folderFd.valid()) {
+    UniqueFd folderFd;
+    if (const int error = openLogFolder(folder, folderFd)) {
         return error;
     }
     const ReadOnlyFile file(folderFd.get(), dayFileName(day).c_str());
@@ -313,9 +310,10 @@ int loadLogDay(const std::string& folder, const std::string& day, LogDayLines& l
     size_t length = 0;
     for (;;) {
         const auto want = static_cast<int64_t>(bytes.size() - length);
-        const int64_t got = readAt(file, bytes.data() + length, want, static_cast<int64_t>(length));
-        if (got < 0) {
-            return static_cast<int>(-got);
+        int64_t got = 0;
+        if (const int error =
+                readAt(file, bytes.data() + length, want, static_cast<int64_t>(length), got)) {
+            return error;
         }
         length += static_cast<size_t>(got);
         if (got < want) {

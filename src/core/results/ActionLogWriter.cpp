@@ -57,18 +57,18 @@ std::string number(int64_t k) {
 UniqueFd openDayFile(const std::string& day) {
     const std::string folder = actionLogFolder();
     const std::string path = dayFilePath(folder, day);
-    int error = 0;
-    const UniqueFd folderFd = openLogFolder(folder, error);
-    if (!folderFd.valid()) {
+    UniqueFd folderFd;
+    if (const int error = openLogFolder(folder, folderFd)) {
         fail(path, error);
     }
-    UniqueFd fd(::openat(folderFd.get(), dayFileName(day).c_str(),
-                         O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!fd.valid()) {
-        if (errno == ELOOP) {
+    UniqueFd fd;
+    if (const int error = fd.adopt(
+            ::openat(folderFd.get(), dayFileName(day).c_str(),
+                     O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666))) {
+        if (error == ELOOP) {
             failNotAFile(path);
         }
-        fail(path);
+        fail(path, error);
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {

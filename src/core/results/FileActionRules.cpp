@@ -21,16 +21,19 @@ std::optional<FileIdentity> folderIdentity(const std::string& top, std::string_v
         }
         below = slash == std::string_view::npos ? std::string_view() : below.substr(slash + 1);
     }
-    UniqueFd folder(openTopFolder(top));
-    if (folder.valid() && !names.empty()) {
+    UniqueFd folder;
+    int error = openTopFolder(top, folder);
+    if (error == 0 && !names.empty()) {
         std::vector<const std::string*> levels;
         for (const std::string& name : names) {
             levels.push_back(&name);
         }
-        folder = UniqueFd(openBelow(folder.get(), levels));
+        UniqueFd below;
+        error = openBelow(folder.get(), levels, below);
+        folder = std::move(below);
     }
     FileIdentity id;
-    if (!folder.valid() || !identityOf(folder.get(), id)) {
+    if (error != 0 || identityOf(folder.get(), id) != 0) {
         return std::nullopt;
     }
     return id;

@@ -123,12 +123,13 @@ CrcReply combineChunks(const ChunkJob& job) {
     }
     result.digest = combineChunkDigests(job.digests.data(), size_t(n));
     unsigned char beyond = 0;
+    int64_t got = 0;
     if (job.error != 0) {
         result.outcome = CrcOutcome::ReadError;
         result.ioResult = uint16_t(job.error);
     } else if (!ended && n < job.count) {
         result.outcome = CrcOutcome::Aborted;
-    } else if (ended || readAt(job.file, &beyond, 1, job.size) != 0) {
+    } else if (ended || readAt(job.file, &beyond, 1, job.size, got) != 0 || got != 0) {
         result.outcome = CrcOutcome::ReadError;
         result.ioResult = ESTALE;
     }

@@ -1,5 +1,19 @@
 #pragma once
 
+// The duplicate scan, stage by stage:
+//   1. Walk: FolderWalker lists each top folder depth first, FolderPrefetch reading folders
+//      ahead on several threads and FolderTree holding their descriptors; DuplicateScan counts
+//      each file and lets those through that pass the filters (ScanFilters).
+//   2. Candidate groups: FileComparer keeps each file (KeptFiles), and CandidateIndex finds the
+//      earlier distinct files it may match by what the compare mode compares.
+//   3. Probes (content modes, in batches): BatchProbeRunner reads the prefix, samples or whole
+//      content (FileProbes, in the order ProbePlan gives) only of files that share their key
+//      with another file, a further stage only while the earlier ones agree.
+//   4. Checksums: in the Name+CRC and CRC modes, two files above 1,000,000 bytes are called
+//      equal only once the ChecksumWorker has read both whole (requested through CrcSlot).
+//   5. Rows: GroupRows puts each file that matched into the DuplicateList of ScanResults, in
+//      groups, and counts them.
+
 #include "core/results/DuplicateList.h"
 #include "core/scan/ChecksumWorker.h"
 #include "core/scan/FolderWalker.h"

@@ -24,10 +24,10 @@ FileChecksum checksumToEnd(const ReadOnlyFile& file, const std::function<bool()>
             break;
         }
         const int64_t want = std::min(kReadBlock, limit - sum.bytes);
-        const int64_t got = readAt(file, buffer, want, sum.bytes);
-        if (got < 0) {
+        int64_t got = 0;
+        if (const int error = readAt(file, buffer, want, sum.bytes, got)) {
             sum.end = FileChecksum::End::ReadError;
-            sum.error = int(-got);
+            sum.error = error;
             break;
         }
         reg = crc32Fold(reg, buffer, size_t(got));
@@ -56,9 +56,9 @@ RangeChecksum checksumRange(const ReadOnlyFile& file, int64_t offset, int64_t le
     ChunkHasher hasher;
     while (sum.bytes < length) {
         const int64_t piece = std::min(kReadBlock, length - sum.bytes);
-        const int64_t got = readAt(file, buffer, piece, offset + sum.bytes);
-        if (got < 0) {
-            sum.error = int(-got);
+        int64_t got = 0;
+        if (const int error = readAt(file, buffer, piece, offset + sum.bytes, got)) {
+            sum.error = error;
             break;
         }
         reg = crc32Fold(reg, buffer, size_t(got));

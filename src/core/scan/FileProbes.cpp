@@ -32,7 +32,8 @@ ProbeResult sampleCrcAt(const ReadOnlyFile& file, const std::atomic<bool>& scanS
     }
     const int64_t offset = offsetOf(file.size());
     unsigned char* sample = threadReadBuffer();
-    if (offset < 0 || readAt(file, sample, kSampleSize, offset) != kSampleSize) {
+    int64_t got = 0;
+    if (offset < 0 || readAt(file, sample, kSampleSize, offset, got) != 0 || got != kSampleSize) {
         return outcome(ProbeResult::Outcome::ReadError);
     }
     return readResult(crc32(sample, kSampleSize));
@@ -151,8 +152,9 @@ int64_t sampleTailOffset(int64_t size) {
 bool readMp3Tags(const ReadOnlyFile& file, std::string& title, std::string& artist,
                  std::string& album) {
     unsigned char tag[kTagSize];
+    int64_t got = 0;
     if (!file.isOpen() || file.size() < kTagSize ||
-        readAt(file, tag, kTagSize, file.size() - kTagSize) != kTagSize) {
+        readAt(file, tag, kTagSize, file.size() - kTagSize, got) != 0 || got != kTagSize) {
         return false;
     }
     if (tag[0] != 'T' || tag[1] != 'A' || tag[2] != 'G') {

@@ -73,7 +73,7 @@ FolderPrefetch::Listing FolderPrefetch::read(uint32_t folder, const Key& key) {
         const FolderTree::Handle handle = tree.open(folder);
         listing.self = handle.id();
         listing.ok = handle && !rules.skipOpened(folder, handle) &&
-                     readEntries(handle.fd(), listing.entries, kExamineHelpers);
+                     readEntries(handle.fd(), listing.entries, kExamineHelpers) == 0;
         if (!listing.ok) {
             listing.entries.clear();
             return listing;

@@ -2,17 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
-
-namespace {
-
-void closeAll(const std::vector<int>& fds) {
-    for (const int fd : fds) {
-        close(fd);
-    }
-}
-
-} // namespace
 
 FolderTree::Handle::Handle(Handle&& other) noexcept
     : tree(other.tree), folder(other.folder), fd_(other.fd_), id_(other.id_) {
@@ -23,12 +12,6 @@ void FolderTree::Handle::release() {
     if (fd_ >= 0) {
         tree->release(folder);
         fd_ = -1;
-    }
-}
-
-FolderTree::~FolderTree() {
-    for (const uint32_t f : openNodes) {
-        close(nodes[f].fd);
     }
 }
 
@@ -95,12 +78,12 @@ bool FolderTree::identity(uint32_t folder, FileIdentity& id) const {
 }
 
 FolderTree::Handle FolderTree::open(uint32_t folder) {
-    std::vector<int> toClose;
+    Spare spare;
     Lock lock(mutex);
-    const int fd = acquire(folder, lock, toClose);
+    const int fd = acquire(folder, lock, spare);
     const FileIdentity id = nodes[folder].id;
     lock.unlock();
-    closeAll(toClose);
+    spare.clear();
     return Handle(this, folder, fd, id);
 }
 
@@ -125,35 +108,36 @@ std::unique_ptr<ReadOnlyFile> FolderTree::openFile(uint32_t folder, const char* 
 }
 
 // Called with the lock held, which it lets go while the system is called; the descriptors it
-// no longer needs go to `toClose`.
-int FolderTree::acquire(uint32_t folder, Lock& lock, std::vector<int>& toClose) {
+// no longer needs go to `spare`.
+int FolderTree::acquire(uint32_t folder, Lock& lock, Spare& spare) {
     Node& node = nodes[folder];
-    if (node.fd < 0) {
+    if (!node.fd.valid()) {
         Opened opened;
         if (node.parent == kNoFolder) {
             const std::string& path = node.name;
-            opened = openUnlocked(lock, [&] { return openTopFolder(path); });
+            opened = openUnlocked(lock, [&](UniqueFd& fd) { return openTopFolder(path, fd); });
         } else {
-            opened = node.opened ? reopen(folder, lock) : openFirst(folder, lock, toClose);
+            opened = node.opened ? reopen(folder, lock) : openFirst(folder, lock, spare);
         }
-        if (!adopt(folder, opened, toClose)) {
+        if (!adopt(folder, std::move(opened), spare)) {
             return -1;
         }
     }
     ++node.users;
-    const int fd = node.fd;
+    const int fd = node.fd.get();
     sweepWhenDue();
     return fd;
 }
 
 // Through the parent's descriptor, which stays in use meanwhile.
-FolderTree::Opened FolderTree::openFirst(uint32_t folder, Lock& lock, std::vector<int>& toClose) {
+FolderTree::Opened FolderTree::openFirst(uint32_t folder, Lock& lock, Spare& spare) {
     Node& node = nodes[folder];
     Node& parent = nodes[node.parent];
-    const int parentFd = acquire(node.parent, lock, toClose);
+    const int parentFd = acquire(node.parent, lock, spare);
     Opened opened;
     if (parentFd >= 0) {
-        opened = openUnlocked(lock, [&] { return openSubfolder(parentFd, node.name); });
+        opened = openUnlocked(lock,
+                              [&](UniqueFd& fd) { return openSubfolder(parentFd, node.name, fd); });
         releaseLocked(node.parent);
     }
     if (node.holdsParent) {
@@ -167,16 +151,16 @@ FolderTree::Opened FolderTree::openFirst(uint32_t folder, Lock& lock, std::vecto
 FolderTree::Opened FolderTree::reopen(uint32_t folder, Lock& lock) {
     std::vector<const std::string*> names;
     uint32_t above = folder;
-    for (; nodes[above].fd < 0; above = nodes[above].parent) {
+    for (; !nodes[above].fd.valid(); above = nodes[above].parent) {
         if (nodes[above].parent == kNoFolder) {
             return {};
         }
         names.push_back(&nodes[above].name);
     }
     std::reverse(names.begin(), names.end());
-    const int aboveFd = nodes[above].fd;
+    const int aboveFd = nodes[above].fd.get();
     ++nodes[above].users;
-    const Opened opened = openUnlocked(lock, [&] { return openBelow(aboveFd, names); });
+    Opened opened = openUnlocked(lock, [&](UniqueFd& fd) { return openBelow(aboveFd, names, fd); });
     releaseLocked(above);
     return opened;
 }
@@ -185,34 +169,35 @@ FolderTree::Opened FolderTree::reopen(uint32_t folder, Lock& lock) {
 // run out of descriptors, once more after closing those nobody uses.
 template <typename Open> FolderTree::Opened FolderTree::openUnlocked(Lock& lock, Open open) {
     lock.unlock();
-    Opened opened{open(), {}};
-    if (opened.fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+    Opened opened;
+    int error = open(opened.fd);
+    if (error == EMFILE || error == ENFILE) {
         freeDescriptors();
-        opened.fd = open();
+        error = open(opened.fd);
     }
-    if (opened.fd >= 0 && !identityOf(opened.fd, opened.id)) {
-        close(opened.fd);
-        opened.fd = -1;
+    if (error == 0 && identityOf(opened.fd.get(), opened.id) != 0) {
+        opened.fd.reset();
     }
     lock.lock();
     return opened;
 }
 
 // Another thread may have opened the folder meanwhile: then its descriptor serves.
-bool FolderTree::adopt(uint32_t folder, Opened opened, std::vector<int>& toClose) {
+bool FolderTree::adopt(uint32_t folder, Opened opened, Spare& spare) {
     Node& node = nodes[folder];
-    if (opened.fd < 0) {
-        return node.fd >= 0;
+    if (!opened.fd.valid()) {
+        return node.fd.valid();
     }
-    if ((node.opened && opened.id != node.id) || node.fd >= 0) {
-        toClose.push_back(opened.fd);
-        return node.fd >= 0 && opened.id == node.id;
+    if ((node.opened && opened.id != node.id) || node.fd.valid()) {
+        const bool serves = node.fd.valid() && opened.id == node.id;
+        spare.push_back(std::move(opened.fd));
+        return serves;
     }
+    openNodes.push_back(folder);
     node.id = opened.id;
     node.opened = true;
-    node.fd = opened.fd;
-    node.openSlot = static_cast<uint32_t>(openNodes.size());
-    openNodes.push_back(folder);
+    node.fd = std::move(opened.fd);
+    node.openSlot = static_cast<uint32_t>(openNodes.size() - 1);
     return true;
 }
 
@@ -234,8 +219,7 @@ void FolderTree::sweepWhenDue() {
 
 void FolderTree::closeNode(uint32_t folder) {
     Node& node = nodes[folder];
-    close(node.fd);
-    node.fd = -1;
+    node.fd.reset();
     const uint32_t moved = openNodes.back();
     openNodes[node.openSlot] = moved;
     nodes[moved].openSlot = node.openSlot;

@@ -29,8 +29,8 @@ class FolderTree {
 public:
     static constexpr uint32_t kNoFolder = UINT32_MAX;
 
-    // An open folder's descriptor, kept open while the handle lives; -1 when it cannot be
-    // opened.
+    // An open folder's descriptor, which the tree owns and keeps open while the handle lives;
+    // -1 when it cannot be opened.
     class Handle {
     public:
         Handle() = default;
@@ -53,7 +53,6 @@ public:
     };
 
     FolderTree() = default;
-    ~FolderTree();
     FolderTree(const FolderTree&) = delete;
     FolderTree& operator=(const FolderTree&) = delete;
 
@@ -93,7 +92,7 @@ private:
         uint32_t users = 0;
         uint32_t heldFor = 0;  // subfolders still to be opened from this descriptor
         uint32_t openSlot = 0; // in openNodes, while open
-        int fd = -1;
+        UniqueFd fd;
         FileIdentity id;
         bool opened = false;
         bool holdsParent = false; // its parent's descriptor waits for its first open
@@ -101,17 +100,19 @@ private:
     };
 
     struct Opened {
-        int fd = -1;
+        UniqueFd fd;
         FileIdentity id;
     };
 
     using Lock = std::unique_lock<std::mutex>;
+    // Descriptors that turned out not to be needed, closed once the lock is let go.
+    using Spare = std::vector<UniqueFd>;
 
-    int acquire(uint32_t folder, Lock& lock, std::vector<int>& toClose);
-    Opened openFirst(uint32_t folder, Lock& lock, std::vector<int>& toClose);
+    int acquire(uint32_t folder, Lock& lock, Spare& spare);
+    Opened openFirst(uint32_t folder, Lock& lock, Spare& spare);
     Opened reopen(uint32_t folder, Lock& lock);
     template <typename Open> Opened openUnlocked(Lock& lock, Open open);
-    bool adopt(uint32_t folder, Opened opened, std::vector<int>& toClose);
+    bool adopt(uint32_t folder, Opened opened, Spare& spare);
     void releaseLocked(uint32_t folder);
     void sweepWhenDue();
     void closeNode(uint32_t folder);

@@ -4,6 +4,19 @@
 #include "core/platform/UserFolders.h"
 #include "core/scan/OperationFailure.h"
 
+namespace {
+
+// The user's trash, when there is one.
+std::optional<FileIdentity> userTrashIdentity() {
+    FileIdentity id;
+    if (identityOfPath(dataHome() + "/Trash", id) != 0) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+} // namespace
+
 void FolderWalker::Visitor::folderFailed(uint32_t /*folder*/, const std::exception& error) {
     if (endsTheOperation(error)) {
         throw;
@@ -11,7 +24,7 @@ void FolderWalker::Visitor::folderFailed(uint32_t /*folder*/, const std::excepti
 }
 
 FolderWalker::FolderWalker(Rules rules, const std::atomic<bool>& stop)
-    : userTrash(rules.skipUserTrash ? identityOfPath(dataHome() + "/Trash") : std::nullopt),
+    : userTrash(rules.skipUserTrash ? userTrashIdentity() : std::nullopt),
       beforeEntering(std::move(rules.hooks.beforeEntering)),
       prefetch(tree,
                {std::move(rules.skipName),

@@ -1,6 +1,7 @@
 #include "core/settings/IniFile.h"
 
 #include "core/platform/ReplacementFile.h"
+#include "core/platform/UniqueFd.h"
 #include "core/platform/UserFolders.h"
 
 #include <algorithm>
@@ -170,13 +171,14 @@ std::string errorText(int err) {
 // Reads the whole file into text; returns why it could not, empty on success or when there
 // is no file. Opening without blocking keeps a FIFO from holding up the program.
 std::string readFile(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? std::string() : errorText(errno);
+    UniqueFd fd;
+    if (const int error =
+            fd.adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))) {
+        return error == ENOENT || error == ENOTDIR ? std::string() : errorText(error);
     }
     std::string failure;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd.get(), &st) != 0) {
         failure = errorText(errno);
     } else if (!S_ISREG(st.st_mode)) {
         failure = "it is not a regular file";
@@ -188,7 +190,7 @@ std::string readFile(const std::string& path, std::string& text) {
     // Reading one byte past the limit tells a file that grew beyond it.
     while (failure.empty() && content.size() <= IniFile::kMaxFileBytes) {
         const size_t want = std::min(sizeof buf, IniFile::kMaxFileBytes + 1 - content.size());
-        const ssize_t n = ::read(fd, buf, want);
+        const ssize_t n = ::read(fd.get(), buf, want);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -200,7 +202,6 @@ std::string readFile(const std::string& path, std::string& text) {
             content.append(buf, size_t(n));
         }
     }
-    ::close(fd);
     if (failure.empty() && content.size() > IniFile::kMaxFileBytes) {
         failure = kTooLarge;
     }
@@ -314,14 +315,20 @@ void IniFile::updateFile() {
             failErrno(path_, err);
         }
     }
-    try {
-        ReplacementFile file(target);
-        file.write(byteOrderMark_);
-        file.write(text_);
+    ReplacementFile file(target);
+    int error = file.error();
+    if (error == 0) {
+        error = file.write(byteOrderMark_);
+    }
+    if (error == 0) {
+        error = file.write(text_);
+    }
+    if (error == 0) {
         // A new file is the user's alone.
-        file.install(exists ? st.st_mode & 07777 : 0600);
-    } catch (const std::system_error& e) {
-        failErrno(path_, e.code().value());
+        error = file.install(exists ? st.st_mode & 07777 : 0600);
+    }
+    if (error != 0) {
+        failErrno(path_, error);
     }
     changed_ = false;
 }

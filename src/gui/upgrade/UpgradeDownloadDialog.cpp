@@ -27,8 +27,10 @@ const QString kTitle = QStringLiteral("Ferrowind");
 const QString kUnverified =
     QStringLiteral("The update cannot be verified, so it was not installed.");
 
-QString errorText(const std::system_error& error) {
-    return QString::fromLocal8Bit(error.what());
+// What failed and why, as "path: reason".
+QString errorText(const ReplacementFile& file, int error) {
+    const std::string text = file.failedPath() + ": " + std::generic_category().message(error);
+    return QString::fromLocal8Bit(text.c_str());
 }
 
 // The progress bar counts in int: a size of 2 GiB or more is shown in coarser steps.
@@ -94,12 +96,12 @@ void UpgradeDownloadDialog::download() {
         tell(kUnverified);
         return;
     }
-    try {
-        replacement = std::make_unique<ReplacementFile>(client.executablePath());
-    } catch (const std::system_error& error) {
+    replacement = std::make_unique<ReplacementFile>(client.executablePath());
+    if (const int error = replacement->error()) {
         tell(QStringLiteral("The update cannot be installed: the program's folder cannot be "
                             "written.\n") +
-             errorText(error));
+             errorText(*replacement, error));
+        replacement.reset();
         return;
     }
     reply = client.get(url, UpgradeClient::Request::Program);
@@ -136,10 +138,8 @@ void UpgradeDownloadDialog::receiveData() {
         return;
     }
     sha256.addData(chunk);
-    try {
-        replacement->write(std::string_view(chunk.constData(), chunk.size()));
-    } catch (const std::system_error& error) {
-        writeError = errorText(error);
+    if (const int error = replacement->write(std::string_view(chunk.constData(), chunk.size()))) {
+        writeError = errorText(*replacement, error);
         reply->abort();
         return;
     }
@@ -174,10 +174,8 @@ void UpgradeDownloadDialog::onDownloadFinished() {
 }
 
 void UpgradeDownloadDialog::install(ReplacementFile& file) {
-    try {
-        file.install();
-    } catch (const std::system_error& error) {
-        tell(QStringLiteral("The update could not be installed.\n") + errorText(error));
+    if (const int error = file.install()) {
+        tell(QStringLiteral("The update could not be installed.\n") + errorText(file, error));
         return;
     }
     // The new program starts with this session's settings.

@@ -407,16 +407,15 @@ TEST_F(FileOps, ACopyOfAFileThatChangesMeanwhileSaysHow) {
     };
     for (const Case& c : cases) {
         const std::string file = write("a.bin", randomBytes(1 << 20, 5));
-        const int from = open(file.c_str(), O_RDONLY);
+        const UniqueFd from(open(file.c_str(), O_RDONLY | O_CLOEXEC));
         struct stat listed {};
-        ASSERT_EQ(fstat(from, &listed), 0);
+        ASSERT_EQ(fstat(from.get(), &listed), 0);
         c.change(file);
-        const int to = open((dir + "/copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const FileOpResult result = copyForMove(from, listed, to);
+        const UniqueFd to(
+            open((dir + "/copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        const FileOpResult result = copyForMove(from.get(), listed, to.get());
         EXPECT_EQ(result.outcome, Outcome::Changed);
         EXPECT_EQ(result.reason, c.reason);
-        close(to);
-        close(from);
     }
 }
 

@@ -67,19 +67,23 @@ TEST_F(FileRead, ReadAtStopsAtTheEndAndReportsErrors) {
     const ReadOnlyFile file(write("f", content));
     ASSERT_TRUE(file.isOpen());
     struct Case {
-        int64_t n, offset, result;
+        int64_t n, offset;
+        int error;
+        int64_t got;
     };
     const Case cases[] = {
-        {size, 0, size},    {100, 1000, 100}, {100, size - 10, 10}, {100, size, 0},
-        {100, size + 5, 0}, {0, 0, 0},        {10, -1, -EINVAL},
+        {size, 0, 0, size},    {100, 1000, 0, 100}, {100, size - 10, 0, 10}, {100, size, 0, 0},
+        {100, size + 5, 0, 0}, {0, 0, 0, 0},        {10, -1, EINVAL, 0},
     };
     for (const Case& c : cases) {
         std::string buffer(size_t(c.n), '\0');
-        EXPECT_EQ(readAt(file, buffer.data(), c.n, c.offset), c.result)
+        int64_t got = -1;
+        EXPECT_EQ(readAt(file, buffer.data(), c.n, c.offset, got), c.error)
             << c.n << " at " << c.offset;
-        if (c.result > 0) {
-            EXPECT_EQ(buffer.substr(0, size_t(c.result)),
-                      content.substr(size_t(c.offset), size_t(c.result)));
+        EXPECT_EQ(got, c.got) << c.n << " at " << c.offset;
+        if (c.got > 0) {
+            EXPECT_EQ(buffer.substr(0, size_t(c.got)),
+                      content.substr(size_t(c.offset), size_t(c.got)));
         }
     }
 }
@@ -111,14 +115,13 @@ TEST_F(FileRead, AListedFileOpensOnlyWhileItIsTheFileListed) {
         {"missing", f, ENOENT},
         {".", listed("."), EISDIR},
     };
-    const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0);
+    UniqueFd folder;
+    ASSERT_EQ(openTopFolder(dir, folder), 0);
     const size_t before = openDescriptors();
     for (const Case& c : cases) {
-        const ReadOnlyFile opened(folder, c.name, c.as);
+        const ReadOnlyFile opened(folder.get(), c.name, c.as);
         EXPECT_EQ(opened.error(), c.error) << c.name;
         EXPECT_EQ(opened.isOpen(), c.error == 0) << c.name;
         EXPECT_EQ(openDescriptors(), before + (c.error == 0 ? 1 : 0)) << c.name;
     }
-    close(folder);
 }

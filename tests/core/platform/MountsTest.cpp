@@ -33,21 +33,20 @@ TEST(Mounts, PseudoFileSystemsAreKnownByTypeAndDevtmpfsByDevice) {
     };
     const Case cases[] = {{"/proc", true}, {"/sys", true}, {temp.path(), false}};
     for (const Case& c : cases) {
-        const int fd = open(c.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(fd, 0) << c.path;
-        EXPECT_EQ(onPseudoFileSystem(fd, mounts), c.pseudo) << c.path;
-        close(fd);
+        UniqueFd fd;
+        ASSERT_EQ(openTopFolder(c.path, fd), 0) << c.path;
+        EXPECT_EQ(onPseudoFileSystem(fd.get(), mounts), c.pseudo) << c.path;
     }
     if (mounts.devtmpfsDevices.empty()) {
         GTEST_SKIP() << "no devtmpfs mounted here";
     }
-    const int dev = open("/dev", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    UniqueFd dev;
+    ASSERT_EQ(openTopFolder("/dev", dev), 0);
     struct stat st {};
-    ASSERT_EQ(fstat(dev, &st), 0);
+    ASSERT_EQ(fstat(dev.get(), &st), 0);
     const bool devIsDevtmpfs = st.st_dev == mounts.devtmpfsDevices.front();
-    EXPECT_EQ(onPseudoFileSystem(dev, mounts), devIsDevtmpfs);
-    EXPECT_FALSE(onPseudoFileSystem(dev, {})) << "tmpfs alone is no pseudo file system";
-    close(dev);
+    EXPECT_EQ(onPseudoFileSystem(dev.get(), mounts), devIsDevtmpfs);
+    EXPECT_FALSE(onPseudoFileSystem(dev.get(), {})) << "tmpfs alone is no pseudo file system";
 }
 
 } // namespace

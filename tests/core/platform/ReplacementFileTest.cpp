@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -44,14 +45,15 @@ TEST_F(ReplacementFileTest, InstallRenamesTheCompleteFileOverTheExecutable) {
     const ino_t oldInode = inode(executable);
     {
         ReplacementFile replacement(executable);
+        ASSERT_EQ(replacement.error(), 0);
         const std::string temporary = replacement.temporaryPath();
         EXPECT_EQ(fs::path(temporary).parent_path(), folder.path());
-        replacement.write("new ");
-        replacement.write("program");
+        EXPECT_EQ(replacement.write("new "), 0);
+        EXPECT_EQ(replacement.write("program"), 0);
         // The old program stays whole while the new one is written.
         EXPECT_EQ(readWholeFile(executable), "old program");
         EXPECT_EQ(fs::status(temporary).permissions() & fs::perms::all, fs::perms(0600));
-        replacement.install();
+        EXPECT_EQ(replacement.install(), 0);
         EXPECT_FALSE(fs::exists(temporary));
     }
     EXPECT_EQ(readWholeFile(executable), "new program");
@@ -63,7 +65,7 @@ TEST_F(ReplacementFileTest, InstallRenamesTheCompleteFileOverTheExecutable) {
 TEST_F(ReplacementFileTest, NotInstalledLeavesNothingBehind) {
     {
         ReplacementFile replacement(executable);
-        replacement.write("partial");
+        EXPECT_EQ(replacement.write("partial"), 0);
         EXPECT_EQ(names().size(), 2u);
     }
     EXPECT_EQ(names(), std::vector<std::string>{"ferrowind"});
@@ -72,22 +74,37 @@ TEST_F(ReplacementFileTest, NotInstalledLeavesNothingBehind) {
 
 TEST_F(ReplacementFileTest, AnUnwritableFolderIsRefusedAtOnce) {
     // Nobody may create files in /sys, not even root.
-    EXPECT_THROW(ReplacementFile("/sys/ferrowind"), std::system_error);
-    EXPECT_THROW(ReplacementFile(folder.path() + "/missing/ferrowind"), std::system_error);
+    struct Case {
+        std::string target;
+        int error;
+        std::string failedPath;
+    };
+    const Case cases[] = {
+        {"/sys/ferrowind", EACCES, "/sys/"},
+        {folder.path() + "/missing/ferrowind", ENOENT, folder.path() + "/missing/"},
+    };
+    for (const Case& c : cases) {
+        const ReplacementFile replacement(c.target);
+        EXPECT_EQ(replacement.error(), c.error) << c.target;
+        EXPECT_EQ(replacement.failedPath(), c.failedPath) << c.target;
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"ferrowind"});
 }
 
-TEST_F(ReplacementFileTest, AFailedWriteThrows) {
+TEST_F(ReplacementFileTest, AFailedWriteSaysWhyAndWhere) {
     ReplacementFile replacement(executable);
     FileSizeLimit limit(4);
-    EXPECT_THROW(replacement.write("more than four bytes"), std::system_error);
+    EXPECT_EQ(replacement.write("more than four bytes"), EFBIG);
+    EXPECT_EQ(replacement.failedPath(), replacement.temporaryPath());
 }
 
 TEST_F(ReplacementFileTest, AVanishedExecutableIsNotRecreated) {
     {
         ReplacementFile replacement(executable);
-        replacement.write("new program");
+        EXPECT_EQ(replacement.write("new program"), 0);
         fs::remove(executable);
-        EXPECT_THROW(replacement.install(), std::system_error);
+        EXPECT_EQ(replacement.install(), ENOENT);
+        EXPECT_EQ(replacement.failedPath(), executable);
     }
     EXPECT_TRUE(names().empty());
 }

@@ -156,9 +156,9 @@ TEST_F(DuplicateScanTest, ReadingAheadKeepsTheWalkOrder) {
     std::vector<std::string> order;
     std::function<void(const std::string&)> dfs = [&](const std::string& path) {
         std::vector<FolderEntry> entries;
-        const int fd = openTopFolder(path);
-        ASSERT_TRUE(readEntries(fd, entries));
-        close(fd);
+        UniqueFd fd;
+        ASSERT_EQ(openTopFolder(path, fd), 0);
+        ASSERT_EQ(readEntries(fd.get(), entries), 0);
         for (const FolderEntry& e : entries) {
             if (e.isFolder) {
                 dfs(path + e.name + "/");
@@ -714,12 +714,14 @@ TEST_F(DuplicateScanTest, OnlyATopFolderMayBeALink) {
     fs::create_directories(root / "t");
     fs::create_directory_symlink(root / "real", root / "t/link");
     fs::create_directory_symlink(root / "real", root / "top-link");
-    const int t = openTopFolder((root / "t").string());
-    EXPECT_EQ(openSubfolder(t, "link"), -1);
-    close(t);
-    const int link = openTopFolder((root / "t/link/").string());
-    EXPECT_GE(link, 0);
-    close(link);
+    UniqueFd t;
+    ASSERT_EQ(openTopFolder((root / "t").string(), t), 0);
+    UniqueFd sub;
+    EXPECT_EQ(openSubfolder(t.get(), "link", sub), ENOTDIR); // a link is no folder here
+    EXPECT_FALSE(sub.valid());
+    UniqueFd link;
+    EXPECT_EQ(openTopFolder((root / "t/link/").string(), link), 0);
+    EXPECT_TRUE(link.valid());
     scan(CompareMode::Size, {"top-link"}); // named by the user: walked
     EXPECT_EQ(rows().size(), 2u);
 }

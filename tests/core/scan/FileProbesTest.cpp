@@ -225,9 +225,9 @@ TEST_F(FileProbes, SamplesIgnoreTheLast11024Bytes) {
                                           {sampleMiddleOffset(size), randomBytes(11025, 6)},
                                           {size - 40000, randomBytes(40000, 7)}});
     const Samples original = allSamples(path, running);
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    auto flip = [fd](int64_t offset) {
+    const UniqueFd file(open(path.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(file.valid());
+    auto flip = [fd = file.get()](int64_t offset) {
         unsigned char b = 0;
         ASSERT_EQ(pread(fd, &b, 1, offset), 1);
         patch(fd, offset, {static_cast<char>(b ^ 0xFF)});
@@ -245,7 +245,6 @@ TEST_F(FileProbes, SamplesIgnoreTheLast11024Bytes) {
         EXPECT_EQ(s.tail == original.tail, !changesTail) << offset;
         flip(offset);
     }
-    close(fd);
 }
 
 TEST_F(FileProbes, HeadCoversOnlyTheFirst11025Bytes) {

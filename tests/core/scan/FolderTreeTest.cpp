@@ -20,7 +20,7 @@ protected:
     static std::optional<FileIdentity> openedNow(FolderTree& tree, uint32_t folder) {
         const FolderTree::Handle handle = tree.open(folder);
         FileIdentity id;
-        if (!handle || !identityOf(handle.fd(), id)) {
+        if (!handle || identityOf(handle.fd(), id) != 0) {
             return std::nullopt;
         }
         return id;
@@ -107,7 +107,7 @@ TEST_F(FolderTreeTest, ADescriptorInUseStaysOpen) {
     FileIdentity before, after;
     ASSERT_TRUE(tree.identity(a, before));
     openManyOthers();
-    ASSERT_TRUE(identityOf(held.fd(), after));
+    ASSERT_EQ(identityOf(held.fd(), after), 0);
     EXPECT_EQ(after, before);
 }
 
@@ -126,7 +126,9 @@ TEST_F(FolderTreeTest, ATopFolderIsNeverLookedUpAgain) {
         fs::create_directories(root / "t.old" / name);
         EXPECT_TRUE(own.open(child(own, t, name)));
     }
-    EXPECT_EQ(openedNow(own, a), identityOfPath((root / "t.old/a").string()));
+    FileIdentity old;
+    ASSERT_EQ(identityOfPath((root / "t.old/a").string(), old), 0);
+    EXPECT_EQ(openedNow(own, a), old);
 }
 
 } // namespace

@@ -72,7 +72,9 @@ protected:
     QPieSeries* pieOf(const char* chart) const {
         const QChartView* view = child<QChartView>(charts(), chart);
         auto* series = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
-        EXPECT_NE(series, nullptr) << chart;
+        if (!series) {
+            throw std::logic_error(std::string("no pie in ") + chart);
+        }
         return series;
     }
     QPieSeries* countSeries() const { return pieOf("countChart"); }

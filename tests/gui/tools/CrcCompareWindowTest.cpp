@@ -42,15 +42,23 @@ protected:
     }
 
     CrcCompareWindow& tool() { return find<CrcCompareWindow>("crcCompareWindow"); }
+    template <typename Part> Part* part(const char* name) { return child<Part>(tool(), name); }
+    PathEdit* firstFileEdit() { return part<PathEdit>("firstFileEdit"); }
+    PathEdit* secondFileEdit() { return part<PathEdit>("secondFileEdit"); }
+    QPushButton* compareButton() { return part<QPushButton>("compareButton"); }
+    QPushButton* stopButton() { return part<QPushButton>("stopButton"); }
+    QWidget* findDuplicatesButton() {
+        return child<QWidget>(*app->mainWindow(), "findDuplicatesButton");
+    }
     uint64_t jobs() const { return app->checksumSlot().jobId; }
 
     // Compares two files and returns the one message shown.
     QString compare(const std::string& path1, const std::string& path2) {
-        tool().firstFileEdit->setPath(path1);
-        tool().secondFileEdit->setPath(path2);
+        firstFileEdit()->setPath(path1);
+        secondFileEdit()->setPath(path2);
         files->shown.clear();
         files->answers = {Button::Ok};
-        tool().compareButton->click();
+        compareButton()->click();
         EXPECT_TRUE(waitUntilIdle());
         EXPECT_EQ(files->shown.size(), 1u);
         return files->shown.empty() ? QString() : files->shown.back().text;
@@ -65,41 +73,47 @@ protected:
                 gate->pass();
             }
         };
-        tool().firstFileEdit->setPath(path1);
-        tool().secondFileEdit->setPath(path2);
+        firstFileEdit()->setPath(path1);
+        secondFileEdit()->setPath(path2);
         files->shown.clear();
-        tool().compareButton->click();
+        compareButton()->click();
         const QString status = QString("Scanning File%1").arg(fileNumber);
         EXPECT_TRUE(processUntil(
-            [&] { return gate->reached() && tool().statusPanel->text() == status; }, 60000));
+            [&] { return gate->reached() && part<QLabel>("statusPanel")->text() == status; },
+            60000));
         return gate;
     }
+    // The edits and their browse buttons.
+    std::vector<const QWidget*> pathWidgets() {
+        std::vector<const QWidget*> widgets;
+        for (const char* name : {"firstFileEdit", "secondFileEdit", "firstFileBrowseButton",
+                                 "secondFileBrowseButton"}) {
+            widgets.push_back(part<QWidget>(name));
+        }
+        return widgets;
+    }
     void expectComparing() {
-        CrcCompareWindow& t = tool();
         EXPECT_TRUE(app->busyState().busy());
-        EXPECT_FALSE(app->mainWindow()->findDuplicatesButton->isEnabled());
-        EXPECT_FALSE(t.compareButton->isEnabled());
-        EXPECT_TRUE(t.stopButton->isEnabled());
-        EXPECT_TRUE(t.busyAnimation->isVisible());
-        for (const QWidget* w : std::initializer_list<const QWidget*>{
-                 t.firstFileEdit, t.secondFileEdit, t.firstFileBrowseButton,
-                 t.secondFileBrowseButton}) {
+        EXPECT_FALSE(findDuplicatesButton()->isEnabled());
+        EXPECT_FALSE(compareButton()->isEnabled());
+        EXPECT_TRUE(stopButton()->isEnabled());
+        EXPECT_TRUE(part<QWidget>("busyAnimation")->isVisible());
+        for (const QWidget* w : pathWidgets()) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         }
     }
     void expectIdle() {
-        CrcCompareWindow& t = tool();
         EXPECT_FALSE(app->busyState().busy());
-        for (const QWidget* w : std::initializer_list<const QWidget*>{
-                 t.firstFileEdit, t.secondFileEdit, t.firstFileBrowseButton,
-                 t.secondFileBrowseButton, t.compareButton,
-                 app->mainWindow()->findDuplicatesButton}) {
+        std::vector<const QWidget*> enabled = pathWidgets();
+        enabled.push_back(compareButton());
+        enabled.push_back(findDuplicatesButton());
+        for (const QWidget* w : enabled) {
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         }
-        EXPECT_FALSE(t.stopButton->isEnabled());
-        EXPECT_FALSE(t.busyAnimation->isVisible());
-        EXPECT_EQ(t.progressBar->value(), 0);
-        EXPECT_TRUE(t.statusPanel->text().isEmpty());
+        EXPECT_FALSE(stopButton()->isEnabled());
+        EXPECT_FALSE(part<QWidget>("busyAnimation")->isVisible());
+        EXPECT_EQ(part<QProgressBar>("progressBar")->value(), 0);
+        EXPECT_TRUE(part<QLabel>("statusPanel")->text().isEmpty());
     }
     static QString sameText(uint32_t crc, const char* size, bool same) {
         return QString("File1      CRC: %1, Size: %2\n\nFile2      CRC: %1, Size: %2\n\n"
@@ -114,18 +128,18 @@ TEST_F(CrcCompareWindowTest, WindowControls) {
     CrcCompareWindow& t = tool();
     EXPECT_EQ(t.windowTitle(), "File CRC Compare Tool");
     EXPECT_EQ(t.size(), QSize(550, 200));
-    EXPECT_EQ(t.firstFileLabel->text(), "File1:");
-    EXPECT_EQ(t.secondFileLabel->text(), "File2:");
-    EXPECT_EQ(t.compareButton->text(), "Compare");
-    EXPECT_EQ(t.stopButton->text(), "Stop");
-    EXPECT_EQ(t.closeButton->text(), "Close");
-    for (const QWidget* w : std::initializer_list<const QWidget*>{
-             t.firstFileLabel, t.secondFileLabel, t.compareButton, t.stopButton, t.closeButton}) {
-        EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
+    EXPECT_EQ(part<QLabel>("firstFileLabel")->text(), "File1:");
+    EXPECT_EQ(part<QLabel>("secondFileLabel")->text(), "File2:");
+    EXPECT_EQ(compareButton()->text(), "Compare");
+    EXPECT_EQ(stopButton()->text(), "Stop");
+    EXPECT_EQ(part<QPushButton>("closeButton")->text(), "Close");
+    for (const char* name :
+         {"firstFileLabel", "secondFileLabel", "compareButton", "stopButton", "closeButton"}) {
+        EXPECT_TRUE(part<QWidget>(name)->font().bold()) << name;
     }
-    EXPECT_FALSE(t.firstFileBrowseButton->icon().isNull());
+    EXPECT_FALSE(part<QToolButton>("firstFileBrowseButton")->icon().isNull());
     expectIdle();
-    t.closeButton->click();
+    part<QPushButton>("closeButton")->click();
     EXPECT_FALSE(t.isVisible());
 }
 
@@ -152,12 +166,12 @@ TEST_F(CrcCompareWindowTest, ValidationMessagesInTheirOrder) {
 // files exist and what size they have is asked on the compare's thread.
 TEST_F(CrcCompareWindowTest, TheFilesAreLookedAtOffTheGuiThread) {
     write("a", "abc");
-    tool().firstFileEdit->setPath(dir("a"));
-    tool().secondFileEdit->setPath(dir("missing"));
+    firstFileEdit()->setPath(dir("a"));
+    secondFileEdit()->setPath(dir("missing"));
     files->answers = {Button::Ok};
-    tool().compareButton->click();
+    compareButton()->click();
     EXPECT_TRUE(app->busyState().busy());
-    EXPECT_TRUE(tool().stopButton->isEnabled());
+    EXPECT_TRUE(stopButton()->isEnabled());
     EXPECT_TRUE(files->shown.empty());
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(boxTexts(), QStringList{"File2 not exits"});
@@ -215,7 +229,7 @@ TEST_F(CrcCompareWindowTest, StopDuringFile1EndsWithoutFile2AndWithoutAResult) {
     const uint64_t before = jobs();
     const std::shared_ptr<Gate> gate = startHeldAfter(1, dir("a"), dir("b"));
     expectComparing();
-    tool().stopButton->click();
+    stopButton()->click();
     EXPECT_TRUE(files->shown.empty());
     expectIdle();
     // The thread goes on after the Stop: it asks for no checksum of file 2 and shows nothing.
@@ -251,7 +265,7 @@ TEST_F(CrcCompareWindowTest, AHeldCompareHoldsUpNeitherTheWindowsNorStop) {
     EXPECT_LT(longestGap, 1000);
     expectComparing();
 
-    tool().stopButton->click();
+    stopButton()->click();
     EXPECT_TRUE(files->shown.empty());
     expectIdle();
     gate->open();
@@ -292,11 +306,14 @@ TEST_F(CrcCompareWindowTest, ActivationDuringACompareChangesNothing) {
     sparse("big2", int64_t(1) << 20);
     const std::shared_ptr<Gate> gate = startHeldAfter(1, dir("big1"), dir("big2"));
     expectComparing();
-    tool().onActivated(); // what coming back from another window of the program runs
-    EXPECT_EQ(tool().secondFileEdit->path(), dir("big2"));
+    // Coming back from another window of the program.
+    activateMainWindow();
+    tool().activateWindow();
+    ASSERT_TRUE(processUntil([this] { return tool().isActiveWindow(); }));
+    EXPECT_EQ(secondFileEdit()->path(), dir("big2"));
     expectComparing();
     // Changed meanwhile, the edit does not change the compare.
-    tool().secondFileEdit->setPath(dir("missing"));
+    secondFileEdit()->setPath(dir("missing"));
     files->answers = {Button::Ok};
     gate->open();
     ASSERT_TRUE(waitUntilIdle());
@@ -306,12 +323,12 @@ TEST_F(CrcCompareWindowTest, ActivationDuringACompareChangesNothing) {
                               .arg(crc32OfZeros(int64_t(1) << 20))});
 
     // Idle, an activation empties both edits.
-    tool().firstFileEdit->setPath(dir("big1"));
+    firstFileEdit()->setPath(dir("big1"));
     activateMainWindow();
     tool().activateWindow();
     ASSERT_TRUE(processUntil([this] { return tool().isActiveWindow(); }));
-    EXPECT_TRUE(tool().firstFileEdit->text().isEmpty());
-    EXPECT_TRUE(tool().secondFileEdit->text().isEmpty());
+    EXPECT_TRUE(firstFileEdit()->text().isEmpty());
+    EXPECT_TRUE(secondFileEdit()->text().isEmpty());
     expectIdle();
 }
 
@@ -331,39 +348,40 @@ TEST_F(CrcCompareWindowTest, FileDialogsAndDrops) {
     CrcCompareWindow& t = tool();
     files->files = {QString::fromStdString(dir("a")), std::nullopt,
                     QString::fromStdString(dir("b")), std::nullopt};
-    t.onFirstFileBrowseClicked();
-    t.onFirstFileBrowseClicked(); // cancelled: the edit keeps its path
-    t.onSecondFileBrowseClicked();
-    t.onSecondFileBrowseClicked();
-    EXPECT_EQ(t.firstFileEdit->path(), dir("a"));
-    EXPECT_EQ(t.secondFileEdit->path(), dir("b"));
+    part<QToolButton>("firstFileBrowseButton")->click();
+    part<QToolButton>("firstFileBrowseButton")->click(); // cancelled: the edit keeps its path
+    part<QToolButton>("secondFileBrowseButton")->click();
+    part<QToolButton>("secondFileBrowseButton")->click();
+    EXPECT_EQ(firstFileEdit()->path(), dir("a"));
+    EXPECT_EQ(secondFileEdit()->path(), dir("b"));
 
-    dropOnto(&t, t.secondFileEdit,
+    dropOnto(&t, secondFileEdit(),
              {dir("c"), dir(""), dir("a")}); // a folder is ignored; the last stays
-    EXPECT_EQ(t.secondFileEdit->path(), dir("a"));
-    dropOnto(&t, t.firstFileEdit, {dir("c")});
-    EXPECT_EQ(t.firstFileEdit->path(), dir("c"));
-    dropOnto(&t, t.compareButton, {dir("b")});
-    dropOnto(&t, t.secondFileLabel, {dir("b")});
-    EXPECT_EQ(t.firstFileEdit->path(), dir("c"));
-    EXPECT_EQ(t.secondFileEdit->path(), dir("a"));
+    EXPECT_EQ(secondFileEdit()->path(), dir("a"));
+    dropOnto(&t, firstFileEdit(), {dir("c")});
+    EXPECT_EQ(firstFileEdit()->path(), dir("c"));
+    dropOnto(&t, compareButton(), {dir("b")});
+    dropOnto(&t, part<QLabel>("secondFileLabel"), {dir("b")});
+    EXPECT_EQ(firstFileEdit()->path(), dir("c"));
+    EXPECT_EQ(secondFileEdit()->path(), dir("a"));
     EXPECT_TRUE(files->shown.empty());
 }
 
 TEST_F(CrcCompareWindowTest, ACompareDoesNotStartInsideAnotherOperation) {
     write("a", "1");
-    tool().firstFileEdit->setPath(dir("a"));
-    tool().secondFileEdit->setPath(dir("a"));
+    firstFileEdit()->setPath(dir("a"));
+    secondFileEdit()->setPath(dir("a"));
     {
         BusyGuard other(app->busyState());
-        tool().compareButton->click();
+        compareButton()->click();
     }
     EXPECT_TRUE(files->shown.empty());
-    EXPECT_TRUE(app->mainWindow()->findDuplicatesButton->isEnabled());
+    EXPECT_TRUE(findDuplicatesButton()->isEnabled());
     // Nor does the copy search start inside a compare.
-    find<CopySearchWindow>("copySearchWindow").fileEdit->setPath(dir("a"));
+    const CopySearchWindow& copySearch = find<CopySearchWindow>("copySearchWindow");
+    child<PathEdit>(copySearch, "fileEdit")->setPath(dir("a"));
     const std::shared_ptr<Gate> gate = startHeldAfter(1, dir("a"), dir("a"));
-    find<CopySearchWindow>("copySearchWindow").startButton->click();
+    child<QPushButton>(copySearch, "startButton")->click();
     files->answers = {Button::Ok};
     gate->open();
     ASSERT_TRUE(waitUntilIdle());

@@ -1,6 +1,6 @@
 #include "gui/tools/FileTypesDialog.h"
 
-#include "gui/support/WindowsFixture.h"
+#include "gui/support/ToolsFixture.h"
 #include "gui/tools/LargestFilesWindow.h"
 #include "support/TestFiles.h"
 
@@ -8,19 +8,38 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
 using Button = Dialogs::Button;
 
-class FileTypesDialogTest : public WindowsFixture {
+// The pages' lists, in the order of their tabs.
+const char* const kLists[] = {"documentsList", "picturesList", "compressedList",
+                              "videosList",    "musicList",    "userDefinedList"};
+
+class FileTypesDialogTest : public ToolsFixture {
 protected:
     FileTypesDialog& editor() { return find<FileTypesDialog>("fileTypesDialog"); }
+    template <typename Part> Part* part(const char* name) { return child<Part>(editor(), name); }
+    QListWidget* list(const char* name) { return part<QListWidget>(name); }
+    QTabWidget* tabs() { return part<QTabWidget>("typeTabs"); }
 
+    // From the main window's menu to the remover's button.
     void openEditor() {
-        app->mainWindow()->onLargestFilesTriggered();
-        find<LargestFilesWindow>("largestFilesWindow").onEditTypesClicked();
+        child<QAction>(*app->mainWindow(), "largestFilesAction")->trigger();
+        child<QToolButton>(find<LargestFilesWindow>("largestFilesWindow"), "editTypesButton")
+            ->click();
         ASSERT_TRUE(editor().isVisible());
+    }
+    // A click on the list's `row`, or a right click, which selects it too.
+    void clickRow(const char* name, int row) {
+        clickAt(list(name)->viewport(), list(name)->visualItemRect(list(name)->item(row)).center());
+        ASSERT_TRUE(list(name)->item(row)->isSelected());
+    }
+    void rightClickRow(const char* name, int row) {
+        rightClickAt(list(name)->viewport(),
+                     list(name)->visualItemRect(list(name)->item(row)).center());
     }
 
     QStringList captions(const QListWidget* list) const {
@@ -32,9 +51,9 @@ protected:
     }
 
     void add(int page, const std::optional<QString>& typed) {
-        editor().typeTabs->setCurrentIndex(page);
+        tabs()->setCurrentIndex(page);
         boxes->inputs.push_back(typed);
-        editor().onAddTypeClicked();
+        part<QPushButton>("addTypeButton")->click();
     }
 
     std::string typeKey(const std::string& key) const {
@@ -46,30 +65,32 @@ TEST_F(FileTypesDialogTest, SixPagesWithTheBuiltInLists) {
     startScripted();
     openEditor();
     EXPECT_EQ(editor().windowTitle(), "Edit file types");
-    QStringList tabs;
-    for (int i = 0; i < editor().typeTabs->count(); ++i) {
-        tabs << editor().typeTabs->tabText(i);
+    QStringList tabTexts;
+    for (int i = 0; i < tabs()->count(); ++i) {
+        tabTexts << tabs()->tabText(i);
     }
-    EXPECT_EQ(tabs, (QStringList{"Documents", "Pictures", "Compressed Files", "Videos", "Music",
-                                 "User-defined"}));
-    EXPECT_EQ(editor().typeTabs->currentIndex(), 0);
-    EXPECT_EQ(captions(editor().documentsList),
+    EXPECT_EQ(tabTexts, (QStringList{"Documents", "Pictures", "Compressed Files", "Videos", "Music",
+                                     "User-defined"}));
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_EQ(captions(list("documentsList")),
               (QStringList{".doc", ".txt", ".xls", ".pdf", ".ppt", ".rtf"}));
-    EXPECT_EQ(captions(editor().compressedList),
+    EXPECT_EQ(captions(list("compressedList")),
               (QStringList{".zip", ".rar", ".cab", ".ace", ".z", ".arj", ".lzh", ".tar", ".uue"}));
-    EXPECT_EQ(editor().musicList->count(), 10);
-    EXPECT_EQ(editor().userDefinedList->count(), 0);
-    for (QListWidget* list : editor().pageLists()) {
-        for (int i = 0; i < list->count(); ++i) {
-            EXPECT_FALSE(list->item(i)->icon().isNull());
+    EXPECT_EQ(list("musicList")->count(), 10);
+    EXPECT_EQ(list("userDefinedList")->count(), 0);
+    for (const char* name : kLists) {
+        for (int i = 0; i < list(name)->count(); ++i) {
+            EXPECT_FALSE(list(name)->item(i)->icon().isNull()) << name;
         }
     }
-    EXPECT_EQ(editor().addTypeButton->text(), "Add New Type");
-    EXPECT_EQ(editor().deleteTypeButton->text(), "Delete Type");
-    EXPECT_EQ(editor().closeButton->text(), "Close");
-    EXPECT_EQ(editor().deleteTypeAction->text(), "Delete Type");
+    EXPECT_EQ(part<QPushButton>("addTypeButton")->text(), "Add New Type");
+    EXPECT_EQ(part<QPushButton>("deleteTypeButton")->text(), "Delete Type");
+    EXPECT_EQ(part<QPushButton>("closeButton")->text(), "Close");
+    EXPECT_EQ(part<QAction>("deleteTypeAction")->text(), "Delete Type");
     // Showing the editor changed nothing in the settings file.
     EXPECT_EQ(typeKey("Default"), "");
+    part<QPushButton>("closeButton")->click();
+    EXPECT_FALSE(editor().isVisible());
 }
 
 TEST_F(FileTypesDialogTest, AddNewTypeChecksWhatWasTypedAndSavesAtOnce) {
@@ -80,20 +101,20 @@ TEST_F(FileTypesDialogTest, AddNewTypeChecksWhatWasTypedAndSavesAtOnce) {
     EXPECT_EQ(boxes->prompts[0].title, "");
     EXPECT_EQ(boxes->prompts[0].prompt, "Please input file type");
     EXPECT_EQ(boxes->prompts[0].text, "");
-    EXPECT_EQ(captions(editor().videosList).back(), ".mkv");
-    EXPECT_FALSE(editor().videosList->item(editor().videosList->count() - 1)->icon().isNull());
+    EXPECT_EQ(captions(list("videosList")).back(), ".mkv");
+    EXPECT_FALSE(list("videosList")->item(list("videosList")->count() - 1)->icon().isNull());
     EXPECT_EQ(typeKey("Default"), "NO");
     EXPECT_EQ(typeKey("VideoFileStr"), ".mpg|.mpeg|.avi|.rm|.rmvb|.mov|.wmv|.asf|.3gp|.mkv|");
     EXPECT_EQ(typeKey("DocumentFileStr"), ".doc|.txt|.xls|.pdf|.ppt|.rtf|");
     EXPECT_EQ(app->settings().typeLists().videoTypes, typeKey("VideoFileStr"));
 
     add(3, QString(".MKV")); // letter case counts
-    EXPECT_EQ(captions(editor().videosList).back(), ".MKV");
+    EXPECT_EQ(captions(list("videosList")).back(), ".MKV");
     add(5, QString("mkv")); // the same type may stand on several pages
-    EXPECT_EQ(captions(editor().userDefinedList), (QStringList{".mkv"}));
+    EXPECT_EQ(captions(list("userDefinedList")), (QStringList{".mkv"}));
     EXPECT_TRUE(dialogs->shown.empty());
 
-    const int videos = editor().videosList->count();
+    const int videos = list("videosList")->count();
     dialogs->answers = {Button::Ok, Button::Ok};
     add(3, QString("mkv"));
     add(3, QString("*.mkv"));
@@ -106,41 +127,45 @@ TEST_F(FileTypesDialogTest, AddNewTypeChecksWhatWasTypedAndSavesAtOnce) {
     add(3, QString("   "));
     add(3, std::nullopt);
     EXPECT_EQ(dialogs->shown.size(), 2u);
-    EXPECT_EQ(editor().videosList->count(), videos);
+    EXPECT_EQ(list("videosList")->count(), videos);
 
     add(1, QString("archive.tar.gz"));
-    EXPECT_EQ(captions(editor().picturesList).back(), ".tar.gz");
+    EXPECT_EQ(captions(list("picturesList")).back(), ".tar.gz");
 }
 
 TEST_F(FileTypesDialogTest, DeleteTypeRemovesTheSelectedExtensionAndWritesAllLists) {
     startScripted();
     openEditor();
-    editor().onDeleteTypeClicked(); // nothing selected
+    part<QPushButton>("deleteTypeButton")->click(); // nothing selected
     EXPECT_EQ(typeKey("Default"), "");
 
-    editor().documentsList->setCurrentRow(1);
-    editor().onDeleteTypeClicked();
-    EXPECT_EQ(captions(editor().documentsList),
+    clickRow("documentsList", 1);
+    part<QPushButton>("deleteTypeButton")->click();
+    EXPECT_EQ(captions(list("documentsList")),
               (QStringList{".doc", ".xls", ".pdf", ".ppt", ".rtf"}));
     EXPECT_EQ(typeKey("Default"), "NO");
     EXPECT_EQ(typeKey("DocumentFileStr"), ".doc|.xls|.pdf|.ppt|.rtf|");
     EXPECT_EQ(typeKey("MusicFileStr"), ".mp3|.wma|.ram|.wav|.mid|.midi|.rmi|.m3u|.wpl|.cda|");
 
-    editor().typeTabs->setCurrentIndex(1);
-    editor().picturesList->setCurrentRow(0);
-    editor().deleteTypeAction->trigger();
+    tabs()->setCurrentIndex(1);
+    rightClickRow("picturesList", 0);
+    chooseFromMenu(part<QMenu>("typeMenu"), part<QAction>("deleteTypeAction"));
+    EXPECT_FALSE(part<QMenu>("typeMenu")->isVisible());
     EXPECT_EQ(typeKey("PictureFileStr"), ".jpg|.gif|.bmp|.png|.ico|");
 }
 
 TEST_F(FileTypesDialogTest, PopUpMenuOnlyOverASelectedExtension) {
     startScripted();
     openEditor();
-    editor().onListContextMenuRequested(editor().documentsList, QPoint(10, 10));
-    EXPECT_FALSE(editor().typeMenu->isVisible());
-    editor().documentsList->setCurrentRow(0);
-    editor().onListContextMenuRequested(editor().documentsList, QPoint(10, 10));
-    EXPECT_TRUE(editor().typeMenu->isVisible());
-    editor().typeMenu->close();
+    // Below the extensions nothing is selected.
+    QListWidget* documents = list("documentsList");
+    const QPoint empty(documents->viewport()->width() - 4, documents->viewport()->height() - 4);
+    ASSERT_EQ(documents->itemAt(empty), nullptr);
+    rightClickAt(documents->viewport(), empty);
+    EXPECT_FALSE(part<QMenu>("typeMenu")->isVisible());
+    rightClickRow("documentsList", 0);
+    EXPECT_TRUE(part<QMenu>("typeMenu")->isVisible());
+    part<QMenu>("typeMenu")->close();
 }
 
 TEST_F(FileTypesDialogTest, EditedListsComeBackAtTheNextStart) {
@@ -153,7 +178,7 @@ TEST_F(FileTypesDialogTest, EditedListsComeBackAtTheNextStart) {
     startScripted();
     openEditor();
     // A blank ends an extension when the list is read back.
-    EXPECT_EQ(captions(editor().userDefinedList), (QStringList{".my", "ext", ".iso"}));
+    EXPECT_EQ(captions(list("userDefinedList")), (QStringList{".my", "ext", ".iso"}));
     EXPECT_EQ(app->settings().typeLists().userDefinedTypes, ".my ext|.iso|");
 }
 
@@ -167,7 +192,7 @@ TEST_F(FileTypesDialogTest, ASettingsFileThatCannotBeWrittenGivesOneMessage) {
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_TRUE(dialogs->shown[0].text.startsWith(
         "The file types could not be saved in the settings file.\n"));
-    EXPECT_EQ(captions(editor().documentsList).back(), ".odt");
+    EXPECT_EQ(captions(list("documentsList")).back(), ".odt");
 }
 
 } // namespace

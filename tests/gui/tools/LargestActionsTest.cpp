@@ -1,13 +1,9 @@
 #include "core/results/ActionLogFolder.h"
 #include "gui/support/HeldFileAction.h"
-#include "gui/support/WindowsFixture.h"
-#include "gui/tools/LargestFilesWindow.h"
+#include "gui/tools/LargestFilesFixture.h"
 #include "support/TestFiles.h"
 
-#include <QLabel>
 #include <QLocale>
-#include <QPushButton>
-#include <QTreeWidget>
 #include <filesystem>
 
 namespace {
@@ -16,43 +12,35 @@ using Button = Dialogs::Button;
 namespace fs = std::filesystem;
 
 // The remover's list after a scan of a small tree, with the action log on and the locale fixed.
-class LargestActionsTest : public WindowsFixture {
+class LargestActionsTest : public LargestFilesFixture {
 protected:
     void SetUp() override {
-        WindowsFixture::SetUp();
+        LargestFilesFixture::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         startScripted();
         fs::create_directories(actionLogFolder());
     }
     void TearDown() override {
         QLocale::setDefault(QLocale::system());
-        WindowsFixture::TearDown();
+        LargestFilesFixture::TearDown();
     }
-
-    LargestFilesWindow& window() { return find<LargestFilesWindow>("largestFilesWindow"); }
-    ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
 
     // Files of the given sizes, largest first, listed as rows 0, 1, 2, ... by a scan.
     void listFiles(const std::vector<std::pair<std::string, size_t>>& files) {
         for (const auto& [relative, size] : files) {
             write(relative, std::string(size, 'x'));
         }
-        app->mainWindow()->largestFilesAction->trigger();
+        openWindow();
         boxes->folders.push_back(QString::fromStdString(dir("")));
-        window().onScanClicked();
+        use("scanButton");
         ASSERT_TRUE(waitUntilIdle());
-        ASSERT_EQ(window().fileView->topLevelItemCount(), static_cast<int>(files.size()));
+        ASSERT_EQ(rowCount(), static_cast<int>(files.size()));
         for (size_t i = 0; i < files.size(); ++i) {
             ASSERT_EQ(path(static_cast<int>(i)), dir(files[i].first));
         }
     }
 
     std::string path(int row) { return LargestFilesWindow::rowPath(item(row)); }
-    QTreeWidgetItem* item(int row) { return window().fileView->topLevelItem(row); }
-    int rowCount() { return window().fileView->topLevelItemCount(); }
-    void select(int row) { window().fileView->setCurrentItem(item(row)); }
-    void check(int row) { item(row)->setCheckState(0, Qt::Checked); }
-    bool checked(int row) { return item(row)->checkState(0) == Qt::Checked; }
 
     std::string dayFile() const { return actionLogFolder() + "/25-06-15.txt"; }
     std::string log() const { return readWholeFile(dayFile()); }
@@ -67,14 +55,13 @@ protected:
 TEST_F(LargestActionsTest, RowDeleteAsksRemovesTheFileAndItsRowAndLogs) {
     listFiles({{"big.dat", 300}, {"mid.dat", 200}, {"small.dat", 100}});
     const std::string mid = dir("mid.dat");
-    select(1);
     boxes->answers = {Button::No};
-    window().onDeleteRowTriggered();
+    use("deleteRowAction", 1);
     EXPECT_TRUE(fs::exists(mid));
     EXPECT_EQ(rowCount(), 3);
 
     boxes->answers = {Button::Yes};
-    window().onDeleteRowTriggered();
+    use("deleteRowAction", 1);
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(lastBox().title, "Confirm");
     EXPECT_EQ(lastBox().text.toStdString(), "Are you sure to delete file" + mid + " ? ");
@@ -83,7 +70,7 @@ TEST_F(LargestActionsTest, RowDeleteAsksRemovesTheFileAndItsRowAndLogs) {
     EXPECT_FALSE(fs::exists(mid));
     ASSERT_EQ(rowCount(), 2);
     EXPECT_EQ(path(1), dir("small.dat"));
-    EXPECT_EQ(window().statusPanel->text(), "2 Objects");
+    EXPECT_EQ(part<QLabel>("statusPanel")->text(), "2 Objects");
     EXPECT_EQ(log(), "Sorrelwick Action:Delete File :  " + mid +
                          "(09:30:05)\r\n1 Delete File: " + mid + "\r\n");
     EXPECT_FALSE(fs::exists(trashed("mid.dat"))); // gone for good
@@ -99,17 +86,15 @@ TEST_F(LargestActionsTest, AFileThatChangedSinceTheWalkIsLeftWithItsRow) {
 
     const struct {
         int row;
-        void (LargestFilesWindow::*action)();
+        const char* command;
         const char* reason;
-    } cases[] = {
-        {0, &LargestFilesWindow::onDeleteRowTriggered, "its size has changed since it was listed"},
-        {1, &LargestFilesWindow::onTrashRowTriggered, "it no longer exists"},
-        {2, &LargestFilesWindow::onDeleteRowTriggered, "it is no longer a regular file"},
-        {3, &LargestFilesWindow::onTrashRowTriggered, "it has been changed since it was listed"}};
+    } cases[] = {{0, "deleteRowAction", "its size has changed since it was listed"},
+                 {1, "trashRowAction", "it no longer exists"},
+                 {2, "deleteRowAction", "it is no longer a regular file"},
+                 {3, "trashRowAction", "it has been changed since it was listed"}};
     for (const auto& c : cases) {
-        select(c.row);
         boxes->answers = {Button::Yes, Button::Ok};
-        (window().*c.action)();
+        use(c.command, c.row);
         EXPECT_EQ(lastBox().text.toStdString(),
                   "Nothing was done to " + path(c.row) + ": " + c.reason + ".");
     }
@@ -123,9 +108,8 @@ TEST_F(LargestActionsTest, AFileThatChangedSinceTheWalkIsLeftWithItsRow) {
 TEST_F(LargestActionsTest, RowRecycleMovesTheFileToTheTrash) {
     listFiles({{"big.dat", 300}, {"mid.dat", 200}});
     const std::string big = dir("big.dat");
-    select(0);
     boxes->answers = {Button::Yes};
-    window().onTrashRowTriggered();
+    use("trashRowAction", 0);
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move file" + big + " to recycle bin ? ");
     EXPECT_FALSE(fs::exists(big));
@@ -139,12 +123,11 @@ TEST_F(LargestActionsTest, WithLoggingOffNoDayFileIsMade) {
     store("Log100Resolution", "false");
     listFiles({{"big.dat", 300}, {"mid.dat", 200}});
     EXPECT_FALSE(app->settings().values().flags.logFileResolve);
-    select(0);
     boxes->answers = {Button::Yes};
-    window().onDeleteRowTriggered();
+    use("deleteRowAction", 0);
     check(0);
     boxes->answers = {Button::Yes};
-    window().onDeleteCheckedTriggered();
+    use("deleteCheckedAction");
     EXPECT_EQ(rowCount(), 0);
     EXPECT_FALSE(fs::exists(dayFile()));
 }
@@ -155,11 +138,10 @@ TEST_F(LargestActionsTest, RowMoveNeverReplacesAFileOfTheSameName) {
     const std::string dest = outside("dest");
     fs::create_directories(dest);
     std::ofstream(dest + "/mid.dat") << "keep";
-    select(1);
     check(1);
     boxes->folders.push_back(QString::fromStdString(dest));
     boxes->answers = {Button::Yes};
-    window().onMoveRowTriggered();
+    use("moveRowAction", 1);
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move file " + mid + " to folder " + dest + "? ");
@@ -180,12 +162,12 @@ TEST_F(LargestActionsTest, RowMoveNeverReplacesAFileOfTheSameName) {
     // A later action acts on the file's new place; a folder ending in "/" gets no second one.
     boxes->folders.push_back(QString::fromStdString(outside("")));
     boxes->answers = {Button::Yes};
-    window().onMoveRowTriggered();
+    use("moveRowAction", 1);
     EXPECT_EQ(path(1), outside("1mid.dat"));
     EXPECT_TRUE(fs::exists(outside("1mid.dat")));
 
     boxes->folders.push_back(std::nullopt);
-    window().onMoveRowTriggered(); // cancelled: nothing asked, nothing moved
+    use("moveRowAction", 1); // cancelled: nothing asked, nothing moved
     EXPECT_EQ(path(1), outside("1mid.dat"));
 }
 
@@ -198,19 +180,19 @@ TEST_F(LargestActionsTest, AFolderSwappedForALinkWhileAskedLeadsNoActionOutOfThe
     const struct {
         std::string folder;
         bool checkedRows;
-        void (LargestFilesWindow::*action)();
+        const char* command;
         std::string logged;
     } cases[] = {
-        {"row-delete", false, &LargestFilesWindow::onDeleteRowTriggered, ""},
-        {"row-trash", false, &LargestFilesWindow::onTrashRowTriggered, ""},
-        {"row-move", false, &LargestFilesWindow::onMoveRowTriggered, ""},
-        {"checked-delete", true, &LargestFilesWindow::onDeleteCheckedTriggered,
+        {"row-delete", false, "deleteRowAction", ""},
+        {"row-trash", false, "trashRowAction", ""},
+        {"row-move", false, "moveRowAction", ""},
+        {"checked-delete", true, "deleteCheckedAction",
          "Sorrelwick Action:Batch Delete (25-06-15)\r\n"},
-        {"checked-trash", true, &LargestFilesWindow::onTrashCheckedTriggered,
+        {"checked-trash", true, "trashCheckedAction",
          "Sorrelwick Action:Batch Move files to Recycle Bin (25-06-15)\r\n4 Faile to move to "
          "Recycle Bin: " +
              dir("checked-trash/v.dat") + "\r\n"},
-        {"checked-move", true, &LargestFilesWindow::onMoveCheckedClicked,
+        {"checked-move", true, "moveCheckedButton",
          "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"}};
     std::vector<std::pair<std::string, size_t>> files;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -227,16 +209,15 @@ TEST_F(LargestActionsTest, AFolderSwappedForALinkWhileAskedLeadsNoActionOutOfThe
             check(row);
             boxes->answers = {Button::Yes};
         } else {
-            select(row);
             boxes->answers = {Button::Yes, Button::Ok};
         }
         swapFolderWhenAsked(c.folder, "v.dat");
-        (window().*c.action)();
+        use(c.command, row);
         const std::string listed = dir(c.folder + "/v.dat");
         if (c.checkedRows) {
             EXPECT_EQ(boxes->shown.size(), 1u);
             EXPECT_TRUE(checked(row));
-            item(row)->setCheckState(0, Qt::Unchecked); // out of the next case
+            uncheck(row); // out of the next case
         } else {
             ASSERT_EQ(boxes->shown.size(), 2u);
             EXPECT_EQ(lastBox().text.toStdString(),
@@ -257,11 +238,9 @@ TEST_F(LargestActionsTest, AFileRewrittenWithTheSameSizeAndTimeIsNotRemoved) {
     listFiles({{"a.dat", 300}, {"b.dat", 200}});
     replaceWithLookAlike(dir("a.dat"));
     replaceWithLookAlike(dir("b.dat"));
-    for (void (LargestFilesWindow::*action)() :
-         {&LargestFilesWindow::onDeleteRowTriggered, &LargestFilesWindow::onTrashRowTriggered}) {
-        select(0);
+    for (const char* command : {"deleteRowAction", "trashRowAction"}) {
         boxes->answers = {Button::Yes, Button::Ok};
-        (window().*action)();
+        use(command, 0);
         EXPECT_EQ(lastBox().text.toStdString(),
                   "Nothing was done to " + dir("a.dat") +
                       ": another file has taken its place since it was listed.");
@@ -269,7 +248,7 @@ TEST_F(LargestActionsTest, AFileRewrittenWithTheSameSizeAndTimeIsNotRemoved) {
     }
     check(1);
     boxes->answers = {Button::Yes};
-    window().onDeleteCheckedTriggered();
+    use("deleteCheckedAction");
     EXPECT_EQ(readWholeFile(dir("a.dat")), otherBytes(std::string(300, 'x')));
     EXPECT_EQ(readWholeFile(dir("b.dat")), otherBytes(std::string(200, 'x')));
     EXPECT_EQ(rowCount(), 2);
@@ -280,10 +259,9 @@ TEST_F(LargestActionsTest, AFileRewrittenWithTheSameSizeAndTimeIsNotRemoved) {
 TEST_F(LargestActionsTest, AMoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRow) {
     listFiles({{"a/x.dat", 300}, {"b/y.dat", 200}});
     const std::string folder = dir("a");
-    select(0);
     boxes->folders = {QString::fromStdString(folder)};
     boxes->answers = {Button::Yes, Button::Ok};
-    window().onMoveRowTriggered();
+    use("moveRowAction", 0);
     EXPECT_EQ(lastBox().text.toStdString(), "Could not move " + dir("a/x.dat") + " to " +
                                                 dir("a/x.dat") + ": it is in that folder already.");
 
@@ -293,7 +271,7 @@ TEST_F(LargestActionsTest, AMoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRow)
     boxes->shown.clear();
     boxes->folders = {QString::fromStdString(folder)};
     boxes->answers = {Button::Yes};
-    window().onMoveCheckedClicked();
+    use("moveCheckedButton");
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(lastBox().details.toStdString(), dir("b/y.dat") + "\n");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"x.dat", "y.dat"}));
@@ -312,7 +290,7 @@ TEST_F(LargestActionsTest, AMoveIntoTheFolderAFileLiesInLeavesThatFileAndItsRow)
     // Every checked file there already, the folder named another way: nothing is asked or done.
     boxes->shown.clear();
     boxes->folders = {QString::fromStdString(dir("b/../a/"))};
-    window().onMoveCheckedClicked();
+    use("moveCheckedButton");
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"x.dat", "y.dat"}));
     EXPECT_EQ(path(0), dir("a/x.dat"));
@@ -329,14 +307,13 @@ TEST_F(LargestActionsTest, AMovedRowShowsItsNumberedNameAndActsOnTheFileThere) {
         fs::create_directories(target);
         std::ofstream(target + "/x.dat") << "keep";
         listFiles({{"one/x.dat", 300}, {"two/x.dat", 200}});
-        select(0);
         boxes->folders = {QString::fromStdString(target)};
         boxes->answers = {Button::Yes};
-        window().onMoveRowTriggered();
+        use("moveRowAction", 0);
         check(1);
         boxes->folders = {QString::fromStdString(target)};
         boxes->answers = {Button::Yes};
-        window().onMoveCheckedClicked();
+        use("moveCheckedButton");
         const char* names[] = {"1x.dat", "2x.dat"};
         for (int row = 0; row < 2; ++row) {
             EXPECT_EQ(item(row)->text(1), names[row]);
@@ -345,9 +322,8 @@ TEST_F(LargestActionsTest, AMovedRowShowsItsNumberedNameAndActsOnTheFileThere) {
 
         // A later action finds each file at its new place.
         for (int row = 1; row >= 0; --row) {
-            select(row);
             boxes->answers = {Button::Yes};
-            window().onDeleteRowTriggered();
+            use("deleteRowAction", row);
         }
         EXPECT_EQ(rowCount(), 0);
         EXPECT_EQ(namesIn(target), std::vector<std::string>{"x.dat"});
@@ -371,10 +347,10 @@ TEST_F(LargestActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWa
     // leaves its header alone, as No to All does.
     const struct {
         const char* which;
-        void (LargestFilesWindow::*move)();
+        const char* command;
         std::string logged;
-    } moves[] = {{"row", &LargestFilesWindow::onMoveRowTriggered, ""},
-                 {"checked rows", &LargestFilesWindow::onMoveCheckedClicked,
+    } moves[] = {{"row", "moveRowAction", ""},
+                 {"checked rows", "moveCheckedButton",
                   "Sorrelwick Action:Batch change files directory (09:30:05)\r\n"}};
     const auto asBefore = [&](const std::string& logged) {
         EXPECT_FALSE(app->busyState().busy());
@@ -388,18 +364,18 @@ TEST_F(LargestActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWa
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.which);
-        select(0);
         check(0);
         boxes->folders = {QString::fromStdString(other->path() + "/" + m.which)};
         boxes->answers = {Button::Yes};
         HeldFileAction held(
-            *gate, progress(), [] {}, [this] { progress().stopButton->click(); });
-        (window().*m.move)();
+            *gate, progress(), [] {},
+            [this] { child<QPushButton>(progress(), "stopButton")->click(); });
+        use(m.command, 0);
         EXPECT_FALSE(app->workThreads().allEnded()); // stopped while the copy still hangs
         EXPECT_LT(held.longestGap, 1000);
         EXPECT_EQ(held.status.toStdString(), dir("big.bin"));
         EXPECT_EQ(held.counts, "Copied 25 %");
-        EXPECT_TRUE(window().moveCheckedButton->isEnabled());
+        EXPECT_TRUE(part<QPushButton>("moveCheckedButton")->isEnabled());
         asBefore(m.logged);
     }
     gate->open();
@@ -421,7 +397,7 @@ TEST_F(LargestActionsTest, CheckedDeleteGoesFromTheLastRowAndLeavesAFailedOneChe
     }
     write("f2.dat", std::string(401, 'x')); // changed since the walk: not touched
     boxes->answers = {Button::Yes};
-    window().onDeleteCheckedTriggered();
+    use("deleteCheckedAction");
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(lastBox().text, "Are you sure to delete the files below ?");
     EXPECT_EQ(lastBox().details.toStdString(),
@@ -440,11 +416,11 @@ TEST_F(LargestActionsTest, CheckedDeleteGoesFromTheLastRowAndLeavesAFailedOneChe
 
 TEST_F(LargestActionsTest, WithoutCheckedRowsTheCheckedActionsDoNothing) {
     listFiles({{"big.dat", 300}});
-    window().onDeleteCheckedTriggered();
-    window().onTrashCheckedTriggered();
+    use("deleteCheckedAction");
+    use("trashCheckedAction");
     EXPECT_TRUE(boxes->shown.empty());
     boxes->folders.push_back(QString::fromStdString(outside("")));
-    window().onMoveCheckedClicked(); // the folder browser first, then nothing
+    use("moveCheckedButton"); // the folder browser first, then nothing
     EXPECT_EQ(boxes->browserTitles.back(), "Please specify a directory");
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_TRUE(fs::exists(dir("big.dat")));
@@ -453,14 +429,14 @@ TEST_F(LargestActionsTest, WithoutCheckedRowsTheCheckedActionsDoNothing) {
     // Answered No: nothing at all.
     check(0);
     boxes->answers = {Button::No};
-    window().onDeleteCheckedTriggered();
+    use("deleteCheckedAction");
     EXPECT_TRUE(fs::exists(dir("big.dat")));
     EXPECT_FALSE(fs::exists(dayFile()));
 
     // Every file failing still leaves the header.
     fs::remove(dir("big.dat"));
     boxes->answers = {Button::Yes};
-    window().onDeleteCheckedTriggered();
+    use("deleteCheckedAction");
     EXPECT_EQ(log(), "Sorrelwick Action:Batch Delete (25-06-15)\r\n");
     EXPECT_EQ(rowCount(), 1);
 }
@@ -470,7 +446,7 @@ TEST_F(LargestActionsTest, CheckedRecycleTrashesFromTheLastRow) {
     check(0);
     check(2);
     boxes->answers = {Button::Yes};
-    window().onTrashCheckedTriggered();
+    use("trashCheckedAction");
     EXPECT_EQ(lastBox().text, "Are you sure to move the files below to Recycle Bin ?");
     EXPECT_EQ(lastBox().details.toStdString(), dir("a.dat") + "\n" + dir("c.dat") + "\n");
     EXPECT_TRUE(fs::exists(trashed("a.dat")));
@@ -491,7 +467,7 @@ TEST_F(LargestActionsTest, CheckedMoveNumbersNamesTakenInTheTargetFolder) {
     check(1);
     boxes->folders.push_back(QString::fromStdString(dest));
     boxes->answers = {Button::Yes};
-    window().onMoveCheckedClicked();
+    use("moveCheckedButton");
     EXPECT_EQ(lastBox().text.toStdString(),
               "Are you sure to move the files below to " + dest + " ?");
     EXPECT_EQ(readWholeFile(dest + "/x.dat"), "keep");
@@ -519,16 +495,15 @@ TEST_F(LargestActionsTest, ALogThatCannotBeWrittenIsToldOnce) {
     // Checked rows: the log is opened first, so nothing is touched.
     check(0);
     boxes->answers = {Button::Yes, Button::Ok};
-    window().onDeleteCheckedTriggered();
+    use("deleteCheckedAction");
     EXPECT_TRUE(
         lastBox().text.startsWith("The action log cannot be written, so nothing was done:\n"));
     EXPECT_TRUE(fs::exists(dir("a.dat")));
     EXPECT_EQ(rowCount(), 2);
 
     // A row action: the file is gone and its row with it, and the user hears of the log once.
-    select(1);
     boxes->answers = {Button::Yes, Button::Ok};
-    window().onDeleteRowTriggered();
+    use("deleteRowAction", 1);
     EXPECT_EQ(boxes->shown.size(), 4u);
     EXPECT_TRUE(lastBox().text.startsWith(
         "The action was done, but the action log could not be written:\n"));
@@ -538,14 +513,21 @@ TEST_F(LargestActionsTest, ALogThatCannotBeWrittenIsToldOnce) {
 
 TEST_F(LargestActionsTest, RowActionsNeedASelectedRowAndAnIdleProgram) {
     listFiles({{"a.dat", 300}});
-    window().onDeleteRowTriggered();
-    window().onTrashRowTriggered();
-    window().onMoveRowTriggered();
-    select(0);
+    // No row selected: a right click below the rows brings no menu, and its commands do nothing.
+    rightClickAt(fileView()->viewport(), belowTheRows());
+    EXPECT_FALSE(part<QMenu>("rowMenu")->isVisible());
+    for (const char* command : {"deleteRowAction", "trashRowAction", "moveRowAction"}) {
+        part<QAction>(command)->trigger();
+    }
+    check(0);
     {
         BusyGuard operation(app->busyState());
-        window().onDeleteRowTriggered();
-        window().onDeleteCheckedTriggered();
+        EXPECT_FALSE(part<QAction>("deleteRowAction")->isEnabled());
+        use("deleteRowAction", 0);
+        EXPECT_FALSE(part<QPushButton>("removeCheckedButton")->isEnabled());
+        part<QPushButton>("removeCheckedButton")->click();
+        EXPECT_FALSE(part<QMenu>("removeCheckedMenu")->isVisible());
+        part<QAction>("deleteCheckedAction")->trigger();
     }
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(boxes->browserTitles.size(), 1u); // the scan's
@@ -557,16 +539,15 @@ TEST_F(LargestActionsTest, AFileThatCannotBeTrashedStaysWithItsRow) {
     std::ofstream(root / "data" / "Trash") << "not a folder";
     const std::string name = "caf\xe9.dat";
     listFiles({{name, 300}});
-    select(0);
     boxes->answers = {Button::Yes, Button::Ok};
-    window().onTrashRowTriggered();
+    use("trashRowAction", 0);
     EXPECT_EQ(lastBox().text, "Can not move " + item(0)->text(2) + " to recycle bin");
     EXPECT_TRUE(fs::exists(dir(name)));
     EXPECT_EQ(rowCount(), 1);
 
     check(0);
     boxes->answers = {Button::Yes};
-    window().onTrashCheckedTriggered();
+    use("trashCheckedAction");
     EXPECT_TRUE(fs::exists(dir(name)));
     EXPECT_EQ(rowCount(), 1);
     EXPECT_TRUE(checked(0));

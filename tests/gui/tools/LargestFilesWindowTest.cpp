@@ -4,9 +4,9 @@
 #include "gui/results/ScanChartWindow.h"
 #include "gui/scan/ProgressWindow.h"
 #include "gui/support/ChartLegend.h"
-#include "gui/support/WindowsFixture.h"
 #include "gui/tools/FileTypesDialog.h"
 #include "gui/tools/LargestFilesChartWindow.h"
+#include "gui/tools/LargestFilesFixture.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -63,24 +63,43 @@ std::vector<Slice> slicesOf(const QPieSeries* series) {
 const QColor kOther(192, 220, 192);
 const QColor kLargest(166, 202, 240);
 
-class LargestFilesWindowTest : public WindowsFixture {
+class LargestFilesWindowTest : public LargestFilesFixture {
 protected:
-    LargestFilesWindow& window() { return find<LargestFilesWindow>("largestFilesWindow"); }
-    LargestFilesChartWindow& charts() {
+    LargestFilesChartWindow& charts() const {
         return find<LargestFilesChartWindow>("largestFilesChartWindow");
     }
-    ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
-
-    void openWindow() {
-        app->mainWindow()->largestFilesAction->trigger();
-        ASSERT_TRUE(window().isVisible());
+    // The pie of a chart of the charts window; its chart holds it.
+    QPieSeries* pieOf(const char* chart) const {
+        const QChartView* view = child<QChartView>(charts(), chart);
+        auto* series = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+        if (!series) {
+            throw std::logic_error(std::string("no pie in ") + chart);
+        }
+        return series;
+    }
+    QPieSeries* countSeries() const { return pieOf("countChart"); }
+    QPieSeries* sizeSeries() const { return pieOf("sizeChart"); }
+    QLabel* statusPanel() const { return part<QLabel>("statusPanel"); }
+    QListWidget* typeList(const char* name) const {
+        return child<QListWidget>(find<FileTypesDialog>("fileTypesDialog"), name);
+    }
+    QPushButton* scanButton() const { return part<QPushButton>("scanButton"); }
+    // The commands that wait while a long operation runs.
+    std::vector<QWidget*> commands() const {
+        std::vector<QWidget*> widgets;
+        for (const char* name :
+             {"tableSizeCombo", "fileTypeCombo", "editTypesButton", "scanButton", "selectAllButton",
+              "unselectAllButton", "removeCheckedButton", "moveCheckedButton", "chartsButton"}) {
+            widgets.push_back(part<QWidget>(name));
+        }
+        return widgets;
     }
 
     // Presses "Scan" and answers the folder browser with the test tree: the walk starts on its
     // own thread, and until the event loop runs again the windows show it as running.
     void startScan(const std::string& relative = "") {
         boxes->folders.push_back(QString::fromStdString(dir(relative)));
-        window().onScanClicked();
+        scanButton()->click();
     }
     // The same, and waits for the walk's end.
     void scanTree(const std::string& relative = "") {
@@ -115,10 +134,8 @@ protected:
 
     std::vector<Row> rows() const {
         std::vector<Row> rows;
-        const QTreeWidget* list = find<LargestFilesWindow>("largestFilesWindow").fileView;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = list->topLevelItem(i);
-            rows.push_back({item->text(0), item->text(1), item->text(2)});
+        for (int i = 0; i < rowCount(); ++i) {
+            rows.push_back({item(i)->text(0), item(i)->text(1), item(i)->text(2)});
         }
         return rows;
     }
@@ -136,54 +153,57 @@ TEST_F(LargestFilesWindowTest, ControlsCaptionsAndStartingState) {
     startScripted();
     LargestFilesWindow& f = window();
     EXPECT_EQ(f.windowTitle(), "Largest Files Remover");
+    auto* tableSizeCombo = part<QComboBox>("tableSizeCombo");
+    auto* fileTypeCombo = part<QComboBox>("fileTypeCombo");
     QStringList sizes, types;
-    for (int i = 0; i < f.tableSizeCombo->count(); ++i) {
-        sizes << f.tableSizeCombo->itemText(i);
+    for (int i = 0; i < tableSizeCombo->count(); ++i) {
+        sizes << tableSizeCombo->itemText(i);
     }
-    for (int i = 0; i < f.fileTypeCombo->count(); ++i) {
-        types << f.fileTypeCombo->itemText(i);
+    for (int i = 0; i < fileTypeCombo->count(); ++i) {
+        types << fileTypeCombo->itemText(i);
     }
     EXPECT_EQ(sizes, (QStringList{"Largest 10 Files ", "Largest 50 Files ", "Largest 100 Files ",
                                   "Largest 200 Files ", "Largest 500 Files "}));
     EXPECT_EQ(types, (QStringList{"Any Type of Files", "Documents", "Pictures", "Compressed Files",
                                   "Video Files", "Music Files", "User-defined"}));
-    EXPECT_EQ(f.tableSizeCombo->currentIndex(), 1);
-    EXPECT_EQ(f.fileTypeCombo->currentIndex(), 0);
-    EXPECT_TRUE(f.tableSizeCombo->isEditable());
-    EXPECT_EQ(f.editTypesButton->toolTip(), "File Type Setting");
-    EXPECT_EQ(f.scanButton->text(), "Scan");
-    EXPECT_TRUE(f.scanButton->font().bold());
-    const std::pair<QPushButton*, const char*> buttons[] = {
-        {f.chartsButton, "Charts"},
-        {f.selectAllButton, "Select All"},
-        {f.unselectAllButton, "Unselect All"},
-        {f.removeCheckedButton, "Delete Selected"},
-        {f.moveCheckedButton, "Move Selected"}};
-    for (const auto& [button, caption] : buttons) {
-        EXPECT_EQ(button->text(), caption);
-        EXPECT_FALSE(button->isEnabled()) << caption;
+    EXPECT_EQ(tableSizeCombo->currentIndex(), 1);
+    EXPECT_EQ(fileTypeCombo->currentIndex(), 0);
+    EXPECT_TRUE(tableSizeCombo->isEditable());
+    EXPECT_EQ(part<QToolButton>("editTypesButton")->toolTip(), "File Type Setting");
+    EXPECT_EQ(scanButton()->text(), "Scan");
+    EXPECT_TRUE(scanButton()->font().bold());
+    const std::pair<const char*, const char*> buttons[] = {
+        {"chartsButton", "Charts"},
+        {"selectAllButton", "Select All"},
+        {"unselectAllButton", "Unselect All"},
+        {"removeCheckedButton", "Delete Selected"},
+        {"moveCheckedButton", "Move Selected"}};
+    for (const auto& [name, caption] : buttons) {
+        EXPECT_EQ(part<QPushButton>(name)->text(), caption);
+        EXPECT_FALSE(part<QPushButton>(name)->isEnabled()) << caption;
     }
-    const QTreeWidgetItem* header = f.fileView->headerItem();
+    const QTreeWidgetItem* header = fileView()->headerItem();
     EXPECT_EQ(header->text(0), "Size");
     EXPECT_EQ(header->text(1), "File Name");
     EXPECT_EQ(header->text(2), "Path");
-    EXPECT_GE(f.fileView->columnWidth(0), 90);
-    EXPECT_EQ(f.fileView->columnWidth(1), 200);
-    EXPECT_EQ(f.fileView->columnWidth(2), 600);
+    EXPECT_GE(fileView()->columnWidth(0), 90);
+    EXPECT_EQ(fileView()->columnWidth(1), 200);
+    EXPECT_EQ(fileView()->columnWidth(2), 600);
     QStringList rowMenu, batchMenu;
-    for (const QAction* a : f.rowMenu->actions()) {
+    for (const QAction* a : part<QMenu>("rowMenu")->actions()) {
         rowMenu << a->text();
     }
-    for (const QAction* a : f.removeCheckedMenu->actions()) {
+    for (const QAction* a : part<QMenu>("removeCheckedMenu")->actions()) {
         batchMenu << a->text();
     }
     EXPECT_EQ(rowMenu,
               (QStringList{"Open Folder", "Delete", "Move to Recycle Bin", "Move to Folder"}));
     EXPECT_EQ(batchMenu, (QStringList{"Delete(Permanently Remove)", "Move to Recycle Bin"}));
-    EXPECT_EQ(app->mainWindow()->largestFilesAction->text(), "Largest Files Remover");
-    EXPECT_EQ(charts().countChart->chart()->title(), "Num of Files");
-    EXPECT_EQ(charts().sizeChart->chart()->title(), "Size of Files");
-    EXPECT_EQ(charts().okButton->text(), "OK");
+    EXPECT_EQ(child<QAction>(*app->mainWindow(), "largestFilesAction")->text(),
+              "Largest Files Remover");
+    EXPECT_EQ(child<QChartView>(charts(), "countChart")->chart()->title(), "Num of Files");
+    EXPECT_EQ(child<QChartView>(charts(), "sizeChart")->chart()->title(), "Size of Files");
+    EXPECT_EQ(child<QPushButton>(charts(), "okButton")->text(), "OK");
 }
 
 TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
@@ -205,14 +225,11 @@ TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
     EXPECT_EQ(rows(), (std::vector<Row>{row("2.93 KB ", "big.bin"), row("2.00 KB ", "sub/mid.TXT"),
                                         row("10 Byte ", "sub/small.doc")}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(window().fileView->topLevelItem(i)->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(item(i)->checkState(0), Qt::Unchecked);
     }
-    EXPECT_EQ(window().statusPanel->text(), "3 Objects");
-    EXPECT_EQ(window().scanButton->text(), "Start");
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             window().tableSizeCombo, window().fileTypeCombo, window().editTypesButton,
-             window().scanButton, window().selectAllButton, window().unselectAllButton,
-             window().removeCheckedButton, window().moveCheckedButton, window().chartsButton}) {
+    EXPECT_EQ(statusPanel()->text(), "3 Objects");
+    EXPECT_EQ(scanButton()->text(), "Start");
+    for (const QWidget* w : commands()) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     EXPECT_FALSE(progress().isVisible());
@@ -220,18 +237,17 @@ TEST_F(LargestFilesWindowTest, ScanListsTheLargestFirstAndShowsThePies) {
     ASSERT_TRUE(charts().isVisible());
     // The count pie's legend lists the smaller slice first: its series runs that way round
     // and is drawn counter-clockwise, so that the pie still shows the larger slice first.
-    EXPECT_EQ(
-        slicesOf(charts().countSeries),
-        (std::vector<Slice>{{"Other 2 Files  ", 2, kOther}, {"Largest 3 Files  ", 3, kLargest}}));
-    EXPECT_EQ(charts().countSeries->pieStartAngle(), 360);
-    EXPECT_EQ(charts().countSeries->pieEndAngle(), 0);
-    EXPECT_EQ(charts().sizeSeries->pieStartAngle(), 0);
-    EXPECT_EQ(charts().sizeSeries->pieEndAngle(), 360);
-    EXPECT_EQ(slicesOf(charts().sizeSeries),
+    EXPECT_EQ(slicesOf(countSeries()), (std::vector<Slice>{{"Other 2 Files  ", 2, kOther},
+                                                           {"Largest 3 Files  ", 3, kLargest}}));
+    EXPECT_EQ(countSeries()->pieStartAngle(), 360);
+    EXPECT_EQ(countSeries()->pieEndAngle(), 0);
+    EXPECT_EQ(sizeSeries()->pieStartAngle(), 0);
+    EXPECT_EQ(sizeSeries()->pieEndAngle(), 360);
+    EXPECT_EQ(slicesOf(sizeSeries()),
               (std::vector<Slice>{{"Largest 3 Files  4.94 KB   ", 5058, kLargest},
                                   {"Other 2 Files  4.88 KB   ", 5000, kOther}}));
-    EXPECT_EQ(legendOf(charts().sizeSeries), (QStringList{"Largest 3 Files  4.94 KB     50.3%",
-                                                          "Other 2 Files  4.88 KB     49.7%"}));
+    EXPECT_EQ(legendOf(sizeSeries()), (QStringList{"Largest 3 Files  4.94 KB     50.3%",
+                                                   "Other 2 Files  4.88 KB     49.7%"}));
 }
 
 TEST_F(LargestFilesWindowTest, ATypeWithoutExtensionsNamesItselfAndKeepsTheLastResult) {
@@ -242,16 +258,16 @@ TEST_F(LargestFilesWindowTest, ATypeWithoutExtensionsNamesItselfAndKeepsTheLastR
     ASSERT_EQ(rows().size(), 1u);
     const int64_t scanned = window().scan.filesScanned;
 
-    window().fileTypeCombo->setCurrentIndex(6);
+    part<QComboBox>("fileTypeCombo")->setCurrentIndex(6);
     dialogs->answers = {Button::Ok};
-    window().onScanClicked();
+    scanButton()->click();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "There is no file type in 'User-defined'");
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
 
-    window().fileTypeCombo->setEditText("Spreadsheets");
+    part<QComboBox>("fileTypeCombo")->setEditText("Spreadsheets");
     dialogs->answers = {Button::Ok};
-    window().onScanClicked();
+    scanButton()->click();
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_EQ(dialogs->shown[1].text, "There is no file type in 'Spreadsheets'");
 
@@ -265,18 +281,17 @@ TEST_F(LargestFilesWindowTest, TypedTableSizeBeforeAnyScanListsNothing) {
     write("b.txt", "abcdef");
     startScripted();
     openWindow();
-    window().tableSizeCombo->setEditText("Largest 7 Files");
+    part<QComboBox>("tableSizeCombo")->setEditText("Largest 7 Files");
     scanTree();
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(window().statusPanel->text(), "0 Objects");
-    EXPECT_EQ(
-        slicesOf(charts().countSeries),
-        (std::vector<Slice>{{"Largest 0 Files  ", 0, kLargest}, {"Other 2 Files  ", 2, kOther}}));
+    EXPECT_EQ(statusPanel()->text(), "0 Objects");
+    EXPECT_EQ(slicesOf(countSeries()), (std::vector<Slice>{{"Largest 0 Files  ", 0, kLargest},
+                                                           {"Other 2 Files  ", 2, kOther}}));
     // Typed text keeps the size of the last scan.
-    window().tableSizeCombo->setCurrentIndex(0);
+    part<QComboBox>("tableSizeCombo")->setCurrentIndex(0);
     scanTree();
     EXPECT_EQ(rows().size(), 2u);
-    window().tableSizeCombo->setEditText("typed");
+    part<QComboBox>("tableSizeCombo")->setEditText("typed");
     scanTree();
     EXPECT_EQ(window().scan.topN, 10);
 }
@@ -286,12 +301,12 @@ TEST_F(LargestFilesWindowTest, CancellingTheFolderBrowserEmptiesTheListButLeaves
     startScripted();
     openWindow();
     scanTree();
-    window().fileView->setCurrentItem(window().fileView->topLevelItem(0));
-    window().statusPanel->setText("1 Objects");
+    select(0);
+    statusPanel()->setText("1 Objects");
     boxes->folders.push_back(std::nullopt);
-    window().onScanClicked();
+    scanButton()->click();
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(window().statusPanel->text(), "1 Objects");
+    EXPECT_EQ(statusPanel()->text(), "1 Objects");
     EXPECT_FALSE(progress().isVisible());
 }
 
@@ -306,16 +321,17 @@ TEST_F(LargestFilesWindowTest, AThousandFilesListingFiftyGiveThePies950And50) {
     ASSERT_EQ(rows().size(), 50u);
     EXPECT_EQ(rows().front().name, "999.dat");
     EXPECT_EQ(rows().back().name, "950.dat");
-    EXPECT_EQ(window().statusPanel->text(), "50 Objects");
-    EXPECT_EQ(slicesOf(charts().countSeries),
-              (std::vector<Slice>{{"Largest 50 Files  ", 50, kLargest},
-                                  {"Other 950 Files  ", 950, kOther}}));
-    EXPECT_EQ(legendOf(charts().countSeries),
+    EXPECT_EQ(statusPanel()->text(), "50 Objects");
+    EXPECT_EQ(slicesOf(countSeries()), (std::vector<Slice>{{"Largest 50 Files  ", 50, kLargest},
+                                                           {"Other 950 Files  ", 950, kOther}}));
+    EXPECT_EQ(legendOf(countSeries()),
               (QStringList{"Largest 50 Files    5.0%", "Other 950 Files    95.0%"}));
     // Progress showed every 100th file.
-    EXPECT_EQ(progress().countsLabel->text(), "1000 files scaned");
-    EXPECT_TRUE(progress().modeLabel->text().isEmpty());
-    EXPECT_TRUE(progress().statusPanel->text().startsWith(QString::fromStdString(dir(""))));
+    EXPECT_EQ(child<QLabel>(progress(), "countsLabel")->text(), "1000 files scaned");
+    EXPECT_TRUE(child<QLabel>(progress(), "modeLabel")->text().isEmpty());
+    EXPECT_TRUE(child<QLabel>(progress(), "statusPanel")
+                    ->text()
+                    .startsWith(QString::fromStdString(dir(""))));
 }
 
 TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
@@ -332,8 +348,9 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
     ASSERT_TRUE(untilHeldAt(*gate));
     EXPECT_TRUE(app->busyState().busy());
     // A second scan cannot start inside the first one: no folder browser is shown.
-    window().onScanClicked();
-    progress().stopButton->click();
+    EXPECT_FALSE(scanButton()->isEnabled());
+    scanButton()->click();
+    child<QPushButton>(progress(), "stopButton")->click();
     // At once, with the walk still held.
     EXPECT_FALSE(app->busyState().busy());
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
@@ -343,13 +360,13 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
     for (const Row& r : found) {
         EXPECT_EQ(r.path.section('/', -2, -2), found[0].path.section('/', -2, -2));
     }
-    EXPECT_EQ(slicesOf(charts().countSeries).at(1).label, "Largest 20 Files  ");
+    EXPECT_EQ(slicesOf(countSeries()).at(1).label, "Largest 20 Files  ");
     EXPECT_TRUE(charts().isVisible());
     EXPECT_FALSE(progress().isVisible());
-    EXPECT_EQ(window().statusPanel->text(), "20 Objects");
-    EXPECT_EQ(window().scanButton->text(), "Start");
-    EXPECT_TRUE(window().scanButton->isEnabled());
-    EXPECT_TRUE(window().chartsButton->isEnabled());
+    EXPECT_EQ(statusPanel()->text(), "20 Objects");
+    EXPECT_EQ(scanButton()->text(), "Start");
+    EXPECT_TRUE(scanButton()->isEnabled());
+    EXPECT_TRUE(part<QPushButton>("chartsButton")->isEnabled());
     // The walk let go goes on, and nothing it finds is shown.
     gate->open();
     ASSERT_TRUE(waitForWorkThreads());
@@ -381,7 +398,7 @@ TEST_F(LargestFilesWindowTest, AWalkThatCannotGoOnListsWhatItFoundAndSaysWhy) {
                                     "largest files found so far are listed.");
     EXPECT_FALSE(progress().isVisible());
     EXPECT_FALSE(app->busyState().busy());
-    EXPECT_TRUE(window().scanButton->isEnabled());
+    EXPECT_TRUE(scanButton()->isEnabled());
 }
 
 TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothingMore) {
@@ -391,7 +408,7 @@ TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothi
     }
     startScripted();
     openWindow();
-    window().onEditTypesClicked();
+    part<QToolButton>("editTypesButton")->click();
     ASSERT_TRUE(find<FileTypesDialog>("fileTypesDialog").isVisible());
     // The walk waits to enter the second of "a" and "b", after the first and its subfolder.
     const std::shared_ptr<Gate> gate = holdBeforeFolder(4);
@@ -401,10 +418,10 @@ TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothi
     EXPECT_EQ(rows().size(), 2u); // filled, shown at the next showing
     EXPECT_FALSE(charts().isVisible());
     EXPECT_FALSE(find<FileTypesDialog>("fileTypesDialog").isVisible());
-    EXPECT_FALSE(window().chartsButton->isEnabled());
-    EXPECT_TRUE(window().statusPanel->text().isEmpty());
+    EXPECT_FALSE(part<QPushButton>("chartsButton")->isEnabled());
+    EXPECT_TRUE(statusPanel()->text().isEmpty());
     EXPECT_FALSE(progress().isVisible());
-    EXPECT_EQ(window().scanButton->text(), "Start");
+    EXPECT_EQ(scanButton()->text(), "Start");
     EXPECT_FALSE(app->busyState().busy());
     // The walk was stopped: it enters no further folder.
     gate->open();
@@ -425,7 +442,7 @@ TEST_F(LargestFilesWindowTest, ClosingTheDuplicateChartsDuringTheWalkKeepsThePro
     const std::shared_ptr<Gate> gate = holdBeforeFolder(3);
     startScan();
     ASSERT_TRUE(untilHeldAt(*gate));
-    find<ScanChartWindow>("scanChartWindow").onCloseClicked();
+    child<QPushButton>(find<ScanChartWindow>("scanChartWindow"), "closeButton")->click();
     EXPECT_TRUE(progress().isVisible());
     gate->open();
     ASSERT_TRUE(waitUntilIdle());
@@ -471,21 +488,18 @@ TEST_F(LargestFilesWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
 
-    progress().stopButton->click();
+    child<QPushButton>(progress(), "stopButton")->click();
     const std::vector<Row> found =
         order[0] == "a" ? std::vector<Row>{row("5 Byte ", "a/x.dat"), row("3 Byte ", "a/y.dat")}
                         : std::vector<Row>{row("7 Byte ", "b/z.dat")};
     EXPECT_FALSE(app->busyState().busy());
     EXPECT_FALSE(progress().isVisible());
     EXPECT_EQ(rows(), found);
-    EXPECT_EQ(window().statusPanel->text(), QString::number(found.size()) + " Objects");
+    EXPECT_EQ(statusPanel()->text(), QString::number(found.size()) + " Objects");
     EXPECT_TRUE(charts().isVisible());
-    EXPECT_EQ(slicesOf(charts().countSeries).at(1).label,
+    EXPECT_EQ(slicesOf(countSeries()).at(1).label,
               "Largest " + QString::number(found.size()) + " Files  ");
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             window().tableSizeCombo, window().fileTypeCombo, window().editTypesButton,
-             window().scanButton, window().selectAllButton, window().unselectAllButton,
-             window().removeCheckedButton, window().moveCheckedButton, window().chartsButton}) {
+    for (const QWidget* w : commands()) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     // The read comes back late: its folder's files are never shown.
@@ -494,7 +508,7 @@ TEST_F(LargestFilesWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     QCoreApplication::processEvents();
     EXPECT_EQ(rows(), found);
     EXPECT_EQ(window().scan.filesScanned, static_cast<int64_t>(found.size()));
-    EXPECT_EQ(slicesOf(charts().countSeries).at(1).label,
+    EXPECT_EQ(slicesOf(countSeries()).at(1).label,
               "Largest " + QString::number(found.size()) + " Files  ");
 }
 
@@ -534,33 +548,36 @@ TEST_F(LargestFilesWindowTest, RowCommandsOpenTheFolderAndCheckRows) {
     startScripted();
     openWindow();
     scanTree();
-    window().onOpenFolderTriggered();
-    window().onRowDoubleClicked();
-    EXPECT_TRUE(desktop->revealedFiles.empty()); // no selected row
+    // No row selected: a right click or a double click below the rows opens no menu and no
+    // folder, nor does "Open Folder".
+    rightClickAt(fileView()->viewport(), belowTheRows());
+    EXPECT_FALSE(part<QMenu>("rowMenu")->isVisible());
+    part<QAction>("openFolderAction")->trigger();
+    doubleClickAt(fileView()->viewport(), belowTheRows());
+    EXPECT_TRUE(desktop->revealedFiles.empty());
 
-    window().fileView->setCurrentItem(window().fileView->topLevelItem(1));
-    window().onOpenFolderTriggered();
-    window().onRowDoubleClicked();
+    use("openFolderAction", 1);
+    doubleClickAt(fileView()->viewport(), rowPoint(1));
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a.doc"), dir("a.doc")}));
     EXPECT_TRUE(boxes->shown.empty());
 
     // A folder the desktop cannot open is told.
     desktop->fails = true;
     boxes->answers = {Button::Ok};
-    window().onOpenFolderTriggered();
+    use("openFolderAction", 1);
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Could not open " + QString::fromStdString(dir("")) + ".");
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::Information);
     desktop->fails = false;
 
-    window().statusPanel->clear();
-    window().onSelectAllClicked();
-    EXPECT_EQ(window().fileView->topLevelItem(0)->checkState(0), Qt::Checked);
-    EXPECT_EQ(window().fileView->topLevelItem(1)->checkState(0), Qt::Checked);
-    EXPECT_EQ(window().statusPanel->text(), "2 Objects"); // the list's change notification
-    window().onUnselectAllClicked();
-    EXPECT_EQ(window().fileView->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(window().fileView->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    statusPanel()->clear();
+    use("selectAllButton");
+    EXPECT_EQ(item(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(item(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(statusPanel()->text(), "2 Objects"); // the list's change notification
+    use("unselectAllButton");
+    EXPECT_EQ(item(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(item(1)->checkState(0), Qt::Unchecked);
 }
 
 TEST_F(LargestFilesWindowTest, FileNamesStayTheFileSystemsBytes) {
@@ -570,9 +587,8 @@ TEST_F(LargestFilesWindowTest, FileNamesStayTheFileSystemsBytes) {
     openWindow();
     scanTree();
     ASSERT_EQ(rows().size(), 1u);
-    const QTreeWidgetItem* item = window().fileView->topLevelItem(0);
-    EXPECT_EQ(LargestFilesWindow::rowPath(item), dir(name));
-    EXPECT_TRUE(item->text(1).endsWith(" <b>x.doc"));
+    EXPECT_EQ(LargestFilesWindow::rowPath(item(0)), dir(name));
+    EXPECT_TRUE(item(0)->text(1).endsWith(" <b>x.doc"));
 }
 
 TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
@@ -581,7 +597,7 @@ TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     app->settings().change([&](StoredSettings& s) { s.flags.logFileResolve = true; });
     openWindow();
     EXPECT_FALSE(app->settings().values().flags.logFileResolve);
-    EXPECT_EQ(find<FileTypesDialog>("fileTypesDialog").documentsList->count(), 6);
+    EXPECT_EQ(typeList("documentsList")->count(), 6);
 
     window().close();
     store("LargestFileType", "Default", "NO");
@@ -589,15 +605,15 @@ TEST_F(LargestFilesWindowTest, EachShowingReloadsTheTypesAndTheLoggingSwitch) {
     store("Log100Resolution", "maybe");
     openWindow();
     EXPECT_FALSE(app->settings().values().flags.logFileResolve); // not a boolean: left as it was
-    ASSERT_EQ(find<FileTypesDialog>("fileTypesDialog").documentsList->count(), 1);
-    EXPECT_EQ(find<FileTypesDialog>("fileTypesDialog").documentsList->item(0)->text(), ".odt");
-    EXPECT_EQ(find<FileTypesDialog>("fileTypesDialog").picturesList->count(), 0);
+    ASSERT_EQ(typeList("documentsList")->count(), 1);
+    EXPECT_EQ(typeList("documentsList")->item(0)->text(), ".odt");
+    EXPECT_EQ(typeList("picturesList")->count(), 0);
     EXPECT_EQ(app->settings().typeLists().documentTypes, ".odt|");
 
     // The scan takes the list as loaded.
     write("a.odt", "abc");
     write("b.doc", "abcdef");
-    window().fileTypeCombo->setCurrentIndex(1);
+    part<QComboBox>("fileTypeCombo")->setCurrentIndex(1);
     scanTree();
     EXPECT_EQ(rows(), (std::vector<Row>{row("3 Byte ", "a.odt")}));
 }
@@ -611,9 +627,9 @@ TEST_F(LargestFilesWindowTest, EnterOrOkClosesTheCharts) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(&charts(), &enter);
     EXPECT_FALSE(charts().isVisible());
-    window().onChartsClicked();
+    part<QPushButton>("chartsButton")->click();
     EXPECT_TRUE(charts().isVisible());
-    charts().okButton->click();
+    child<QPushButton>(charts(), "okButton")->click();
     EXPECT_FALSE(charts().isVisible());
 }
 

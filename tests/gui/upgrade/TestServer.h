@@ -44,7 +44,7 @@ class TestServer : public QObject {
 public:
     enum class Pace {
         Whole, // the whole response at once
-        Hold,  // the head and half the body, the rest on release()
+        Hold,  // the head and the body's first part, more on sendMore(), the rest on release()
         Drip,  // the head announcing the body, then one byte of it every 20 ms, endlessly
     };
     struct Response {
@@ -55,7 +55,9 @@ public:
         int status;
         QByteArray body;
         Pace pace;
-        QByteArray location; // a Location header, for a redirect
+        QByteArray location;      // a Location header, for a redirect
+        qint64 announced = -1;    // the Content-Length, where it is not the body's
+        qsizetype firstPart = -1; // what a held body sends at once; half of it if not given
     };
 
     explicit TestServer(const TestCertificate& test) {
@@ -77,6 +79,16 @@ public:
     QString url(const QString& path) const { return address() + path; }
 
     void route(const QString& path, Response response) { routes[path] = std::move(response); }
+
+    // Sends the next `count` bytes of every held response; the connection stays.
+    void sendMore(qsizetype count) {
+        for (auto& [socket, rest] : held) {
+            if (socket) {
+                socket->write(rest.left(count));
+            }
+            rest.remove(0, count);
+        }
+    }
 
     // Sends the rest of every held response.
     void release() {
@@ -113,7 +125,9 @@ private:
         const auto found = routes.find(QString::fromLatin1(path));
         const Response response = found == routes.end() ? Response{404, "Not Found"} : *found;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
-        const qint64 length = response.pace == Pace::Drip ? qint64(1) << 30 : response.body.size();
+        const qint64 length = response.announced >= 0       ? response.announced
+                              : response.pace == Pace::Drip ? qint64(1) << 30
+                                                            : response.body.size();
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         if (!response.location.isEmpty()) {
             head += "Location: " + response.location + "\r\n";
@@ -127,9 +141,10 @@ private:
             return;
         }
         if (response.pace == Pace::Hold) {
-            const qsizetype half = response.body.size() / 2;
-            socket->write(head + response.body.left(half));
-            held.emplace_back(QPointer<QTcpSocket>(socket), response.body.mid(half));
+            const qsizetype first =
+                response.firstPart >= 0 ? response.firstPart : response.body.size() / 2;
+            socket->write(head + response.body.left(first));
+            held.emplace_back(QPointer<QTcpSocket>(socket), response.body.mid(first));
             return;
         }
         socket->write(head + response.body);

@@ -70,6 +70,14 @@ protected:
     }
     std::string executable() const { return (root / "program" / "ferrowind").string(); }
 
+    QTimer* upgradeCheckTimer() { return child<QTimer>(main(), "upgradeCheckTimer"); }
+    QAction* checkForUpdatesAction() { return child<QAction>(main(), "checkForUpdatesAction"); }
+    QPushButton* yesButton() { return child<QPushButton>(info(), "yesButton"); }
+    QLabel* messageLabel() { return child<QLabel>(info(), "messageLabel"); }
+    QProgressBar* progressBar() { return child<QProgressBar>(download(), "progressBar"); }
+    QLabel* sizeLabel() { return child<QLabel>(download(), "sizeLabel"); }
+    QPushButton* cancelButton() { return child<QPushButton>(download(), "cancelButton"); }
+
     static QSslConfiguration trusting() {
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.setCaCertificates({certificate->certificate});
@@ -93,23 +101,43 @@ protected:
         ASSERT_TRUE(waitFor([&ended] { return ended; }));
     }
 
-    // A check that offers `body` as version 2.0.0 at kProgramPath.
-    void offer(const QByteArray& body, TestServer::Pace pace = TestServer::Pace::Whole) {
+    // A check that offers `body` as version 2.0.0 at kProgramPath, which answers `answer`.
+    void offer(const QByteArray& body, const TestServer::Response& answer) {
         server->route(kDescriptorPath,
                       {200, descriptor("2.0.0", "", server->url(kProgramPath), body)});
-        server->route(kProgramPath, {200, body, pace});
+        server->route(kProgramPath, answer);
         check();
         ASSERT_TRUE(info().isVisible());
+    }
+    void offer(const QByteArray& body, TestServer::Pace pace = TestServer::Pace::Whole) {
+        offer(body, {200, body, pace});
+    }
+
+    // "Yes" to an offer of `body` whose transfer the server holds right after its head, which
+    // announces `announced` bytes; until the window has taken the head in, when its label
+    // shows the size alone.
+    void startHeldDownload(const QByteArray& body, qint64 announced) {
+        TestServer::Response answer{200, body, TestServer::Pace::Hold};
+        answer.announced = announced;
+        answer.firstPart = 0;
+        offer(body, answer);
+        yesButton()->click();
+        ASSERT_TRUE(waitFor([this] { return !sizeLabel()->text().startsWith("Total Size:"); }));
+    }
+    void cancelHeldDownload() {
+        cancelButton()->click();
+        ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
+        server->release();
     }
 
     // "Yes" in the Update window, then waits until the download has ended.
     void acceptAndWait() {
-        info().yesButton->click();
+        yesButton()->click();
         ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
     }
 
     // The first half of a held transfer is in.
-    bool halfArrived() { return download().progressBar->value() == 1572864 / 2; }
+    bool halfArrived() { return progressBar()->value() == 1572864 / 2; }
 
     std::vector<std::string> programFolder() const {
         std::vector<std::string> names;
@@ -169,7 +197,7 @@ TEST_F(UpgradeTest, DescriptorCasesThroughTheServer) {
         EXPECT_EQ(app->settings().values().flags.checkUpgradeAtStart, !c.offered);
         EXPECT_EQ(app->upgradeCheck().offered().downloadUrl, c.downloadUrl);
         if (c.offered) {
-            EXPECT_EQ(info().messageLabel->text(), c.message);
+            EXPECT_EQ(messageLabel()->text(), c.message);
         }
     }
     EXPECT_TRUE(dialogs->shown.empty());
@@ -179,29 +207,29 @@ TEST_F(UpgradeTest, TheServersMessageShowsAsTyped) {
     server->route(kDescriptorPath, {200, "#version_Begin2#version_End#message_Begin<b>New</b> "
                                          "&amp; better#message_End"});
     check();
-    EXPECT_EQ(info().messageLabel->text(), "<b>New</b> &amp; better");
-    EXPECT_EQ(info().messageLabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(messageLabel()->text(), "<b>New</b> &amp; better");
+    EXPECT_EQ(messageLabel()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(UpgradeTest, OneSilentCheckASecondAfterTheFirstShow) {
     server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
     // The start-up check runs whatever the setting says.
     app->settings().change([&](StoredSettings& s) { s.flags.checkUpgradeAtStart = false; });
-    EXPECT_FALSE(main().upgradeCheckTimer->isActive());
+    EXPECT_FALSE(upgradeCheckTimer()->isActive());
     QElapsedTimer shown;
     shown.start();
     main().show();
-    EXPECT_TRUE(main().upgradeCheckTimer->isActive());
-    EXPECT_EQ(main().upgradeCheckTimer->interval(), 1000);
+    EXPECT_TRUE(upgradeCheckTimer()->isActive());
+    EXPECT_EQ(upgradeCheckTimer()->interval(), 1000);
     ASSERT_TRUE(waitFor([this] { return info().isVisible(); }));
     EXPECT_GE(shown.elapsed(), 900);
-    EXPECT_FALSE(main().upgradeCheckTimer->isActive());
+    EXPECT_FALSE(upgradeCheckTimer()->isActive());
     EXPECT_EQ(server->requested, QStringList{kDescriptorPath});
 
     // Showing the window again starts no second check.
     main().hide();
     main().show();
-    EXPECT_FALSE(main().upgradeCheckTimer->isActive());
+    EXPECT_FALSE(upgradeCheckTimer()->isActive());
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
@@ -210,7 +238,7 @@ TEST_F(UpgradeTest, ManualCheckTellsWhatCameOfIt) {
     const auto manualCheck = [this] {
         dialogs->answers = {Button::Ok};
         const size_t before = dialogs->shown.size();
-        main().checkForUpdatesAction->trigger();
+        checkForUpdatesAction()->trigger();
         EXPECT_TRUE(waitFor([&] { return dialogs->shown.size() > before; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(dialogs->shown.size(), before + 1);
@@ -255,7 +283,7 @@ TEST_F(UpgradeTest, ManualCheckTellsWhatCameOfIt) {
     // An offer says nothing beyond the Update window.
     server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
     const size_t boxes = dialogs->shown.size();
-    main().checkForUpdatesAction->trigger();
+    checkForUpdatesAction()->trigger();
     ASSERT_TRUE(waitFor([this] { return info().isVisible(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->shown.size(), boxes);
@@ -280,7 +308,7 @@ TEST_F(UpgradeTest, ACheckThatRunsOutOfTimeSaysSo) {
         server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End", c.pace});
         dialogs->answers = {Button::Ok};
         const size_t boxes = dialogs->shown.size();
-        main().checkForUpdatesAction->trigger();
+        checkForUpdatesAction()->trigger();
         ASSERT_TRUE(waitFor([&] { return dialogs->shown.size() > boxes; }));
         EXPECT_EQ(dialogs->shown.back().text,
                   "Could not check for updates: the server did not answer within a minute.");
@@ -300,19 +328,19 @@ TEST_F(UpgradeTest, TheCheckAfterStartSaysNothingWhenItFails) {
 }
 
 TEST_F(UpgradeTest, CheckForUpdatesIsTheFirstHelpItemAndSaysWhenACheckRuns) {
-    const QList<QAction*> items = main().helpMenu->actions();
+    const QList<QAction*> items = child<QMenu>(main(), "helpMenu")->actions();
     ASSERT_GE(items.size(), 2);
-    EXPECT_EQ(items[0], main().checkForUpdatesAction);
-    EXPECT_EQ(main().checkForUpdatesAction->text(), "Check for Updates");
-    EXPECT_EQ(main().checkForUpdatesAction->objectName(), "checkForUpdatesAction");
+    EXPECT_EQ(items[0], checkForUpdatesAction());
+    EXPECT_EQ(checkForUpdatesAction()->text(), "Check for Updates");
+    EXPECT_EQ(checkForUpdatesAction()->objectName(), "checkForUpdatesAction");
     EXPECT_TRUE(items[1]->isSeparator());
 
     server->route(kDescriptorPath,
                   {200, "#version_Begin1.5.9#version_End", TestServer::Pace::Hold});
     dialogs->answers = {Button::Ok, Button::Ok};
-    main().checkForUpdatesAction->trigger();
+    checkForUpdatesAction()->trigger();
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 1; }));
-    main().checkForUpdatesAction->trigger();
+    checkForUpdatesAction()->trigger();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, "A check for updates is already running.");
     EXPECT_EQ(dialogs->shown[0].buttons, Dialogs::Buttons::Ok);
@@ -348,13 +376,15 @@ TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
     EXPECT_EQ(update.size(), QSize(398, 161));
     EXPECT_EQ(update.minimumSize(), update.maximumSize());
     EXPECT_EQ(update.parentWidget(), app->mainWindow());
-    EXPECT_EQ(update.pictureLabel->size(), QSize(33, 33));
-    EXPECT_EQ(update.headlineLabel->text(), "A newer version of Ferrowind  was released.");
-    EXPECT_EQ(update.questionLabel->text(),
+    EXPECT_EQ(child<QLabel>(update, "pictureLabel")->size(), QSize(33, 33));
+    EXPECT_EQ(child<QLabel>(update, "headlineLabel")->text(),
+              "A newer version of Ferrowind  was released.");
+    EXPECT_EQ(child<QLabel>(update, "questionLabel")->text(),
               "Do you want to update your version with the latest one?");
-    EXPECT_EQ(update.yesButton->text(), "Yes");
-    EXPECT_EQ(update.noButton->text(), "No");
-    for (const QLabel* label : {update.headlineLabel, update.questionLabel, update.messageLabel}) {
+    EXPECT_EQ(yesButton()->text(), "Yes");
+    EXPECT_EQ(child<QPushButton>(update, "noButton")->text(), "No");
+    for (const char* name : {"headlineLabel", "questionLabel", "messageLabel"}) {
+        const QLabel* label = child<QLabel>(update, name);
         EXPECT_EQ(label->font().pixelSize(), 12);
         EXPECT_EQ(label->font().styleHint(), QFont::Serif);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
@@ -366,49 +396,57 @@ TEST_F(UpgradeTest, UpdateAndDownloadWindows) {
     EXPECT_EQ(down.size(), QSize(525, 116));
     EXPECT_EQ(down.minimumSize(), down.maximumSize());
     EXPECT_EQ(down.parentWidget(), app->mainWindow());
-    EXPECT_EQ(down.pictureLabel->size(), QSize(81, 80));
-    EXPECT_EQ(down.sizeLabel->text(), "Total Size:");
-    EXPECT_EQ(down.cancelButton->text(), "Cancel");
+    EXPECT_EQ(child<QLabel>(down, "pictureLabel")->size(), QSize(81, 80));
+    EXPECT_EQ(sizeLabel()->text(), "Total Size:");
+    EXPECT_EQ(cancelButton()->text(), "Cancel");
 
     // "No" closes the offer and nothing is fetched.
     server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End"});
     check();
-    update.noButton->click();
+    child<QPushButton>(update, "noButton")->click();
     EXPECT_FALSE(update.isVisible());
     EXPECT_FALSE(down.isVisible());
     EXPECT_EQ(server->requested, QStringList{kDescriptorPath});
 }
 
 TEST_F(UpgradeTest, ProgressLabelForOneAndAHalfMegabytes) {
-    UpgradeDownloadDialog& down = download();
-    down.onDownloadStarted(1572864);
-    EXPECT_EQ(down.sizeLabel->text(), "1.50 MB ");
-    EXPECT_EQ(down.downloadTotal, 1572864);
-    EXPECT_EQ(down.progressBar->maximum(), 1572864);
-    EXPECT_EQ(down.progressBar->value(), 0);
-    down.onDownloadProgress(1048576);
-    EXPECT_EQ(down.sizeLabel->text(), "Total Size: 1.50 MB \nDownload : 1.00 MB ");
-    EXPECT_EQ(down.progressBar->value(), 1048576);
+    const QByteArray program = recordingProgram(root / "started");
+    startHeldDownload(program, program.size());
+    EXPECT_EQ(sizeLabel()->text(), "1.50 MB ");
+    EXPECT_EQ(download().downloadTotal, 1572864);
+    EXPECT_EQ(progressBar()->maximum(), 1572864);
+    EXPECT_EQ(progressBar()->value(), 0);
+    server->sendMore(1048576);
+    ASSERT_TRUE(waitFor(
+        [this] { return sizeLabel()->text() == "Total Size: 1.50 MB \nDownload : 1.00 MB "; }));
+    EXPECT_EQ(progressBar()->value(), 1048576);
+    cancelHeldDownload();
 }
 
 // The bar counts in int; from 2 GiB on it counts in coarser steps but still runs from empty
-// to full.
+// to full. The server announces the size and sends the first bytes only: the steps that the
+// bar takes for them are the steps of its full length.
 TEST_F(UpgradeTest, TheProgressBarFollowsSizesOfTwoGibibytesAndMore) {
-    UpgradeDownloadDialog& down = download();
     constexpr int64_t kGiB = int64_t(1) << 30;
+    const QByteArray first(4096, 'x');
     for (const int64_t total :
          {2 * kGiB - 1, 2 * kGiB, 3 * kGiB, 4 * kGiB, 5 * kGiB + 7, int64_t(1) << 40}) {
         SCOPED_TRACE(total);
-        down.onDownloadStarted(total);
-        const int full = down.progressBar->maximum();
-        EXPECT_EQ(down.progressBar->minimum(), 0);
+        startHeldDownload(first, total);
+        const int full = progressBar()->maximum();
+        EXPECT_EQ(progressBar()->minimum(), 0);
         EXPECT_GE(full, 1 << 30);
-        EXPECT_EQ(down.progressBar->value(), 0);
-        down.onDownloadProgress(total / 2);
-        EXPECT_NEAR(down.progressBar->value(), full / 2, 1);
-        down.onDownloadProgress(total);
-        EXPECT_EQ(down.progressBar->value(), full);
-        EXPECT_EQ(down.downloadTotal, total);
+        EXPECT_EQ(progressBar()->value(), 0);
+        EXPECT_EQ(download().downloadTotal, total);
+        server->sendMore(first.size());
+        ASSERT_TRUE(
+            waitFor([this] { return sizeLabel()->text().endsWith("Download : 4.00 KB "); }));
+        const int shown = progressBar()->value();
+        ASSERT_GT(shown, 0);
+        EXPECT_EQ(first.size() % shown, 0);
+        const int64_t step = first.size() / shown;
+        EXPECT_EQ(full, total / step); // the whole transfer fills the bar
+        cancelHeldDownload();
     }
 }
 
@@ -423,7 +461,7 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     stat(executable().c_str(), &before);
     dialogs->answers = {Button::Ok};
 
-    info().yesButton->click();
+    yesButton()->click();
     EXPECT_FALSE(info().isVisible());
     EXPECT_TRUE(download().isVisible());
     EXPECT_TRUE(app->busyState().busy());
@@ -435,8 +473,8 @@ TEST_F(UpgradeTest, AVerifiedDownloadReplacesTheProgramAndStartsIt) {
     EXPECT_NE(after.st_ino, before.st_ino); // renamed into place, never rewritten in place
     EXPECT_EQ(after.st_mode & 07777, 0750u);
     EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
-    EXPECT_EQ(download().sizeLabel->text(), "Total Size: 1.50 MB \nDownload : 1.50 MB ");
-    EXPECT_EQ(download().progressBar->value(), 1572864);
+    EXPECT_EQ(sizeLabel()->text(), "Total Size: 1.50 MB \nDownload : 1.50 MB ");
+    EXPECT_EQ(progressBar()->value(), 1572864);
     EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
 
     ASSERT_EQ(dialogs->shown.size(), 1u);
@@ -511,13 +549,13 @@ TEST_F(UpgradeTest, AnythingButTheAnnouncedFileIsRefused) {
 
 TEST_F(UpgradeTest, CancelDuringATransferLeavesNoFile) {
     offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
-    info().yesButton->click();
+    yesButton()->click();
     // Half of it has arrived in a temporary file beside the program, which is still whole.
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     EXPECT_EQ(programFolder().size(), 2u);
     EXPECT_EQ(readWholeFile(executable()), kOldProgram);
 
-    download().cancelButton->click();
+    cancelButton()->click();
     EXPECT_TRUE(download().downloadCancelled);
     EXPECT_FALSE(download().isVisible());
     EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
@@ -550,7 +588,7 @@ TEST_F(UpgradeTest, ADescriptorOverItsLimitIsRefusedWithAMessage) {
         server->route(kDescriptorPath, {200, offer + QByteArray(size, ' '), pace});
         dialogs->answers = {Button::Ok};
         const size_t boxes = dialogs->shown.size();
-        main().checkForUpdatesAction->trigger();
+        checkForUpdatesAction()->trigger();
         ASSERT_TRUE(waitFor([&] { return dialogs->shown.size() > boxes; }));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         EXPECT_EQ(dialogs->shown.back().text, refused);
@@ -592,7 +630,7 @@ TEST_F(UpgradeTest, TheShownMessageIsCut) {
     server->route(kDescriptorPath, {200, "#version_Begin2.0.0#version_End#message_Begin" +
                                              QByteArray(5000, 'm') + "#message_End"});
     check();
-    EXPECT_EQ(info().messageLabel->text(), QString(1024, 'm'));
+    EXPECT_EQ(messageLabel()->text(), QString(1024, 'm'));
 }
 
 TEST_F(UpgradeTest, AnUnwritableProgramFolderIsToldAndNothingIsFetched) {
@@ -621,7 +659,7 @@ TEST_F(UpgradeTest, FailuresAfterTheTransferAreToldAndTheProgramGoesOn) {
 
     // The program file went away during the transfer: nothing is put in its place.
     offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
-    info().yesButton->click();
+    yesButton()->click();
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     fs::remove(executable());
     dialogs->answers = {Button::Ok};
@@ -646,8 +684,8 @@ TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
     offer(recordingProgram(root / "started"));
     {
         BusyGuard scan(app->busyState());
-        EXPECT_FALSE(info().yesButton->isEnabled());
-        info().yesButton->click();
+        EXPECT_FALSE(yesButton()->isEnabled());
+        yesButton()->click();
         EXPECT_TRUE(info().isVisible());
         EXPECT_FALSE(download().isVisible());
         download().download();
@@ -656,24 +694,24 @@ TEST_F(UpgradeTest, NoDownloadWhileAnotherOperationRuns) {
     }
     // A running download blocks every other long operation and any further check.
     server->route(kProgramPath, {200, recordingProgram(root / "started"), TestServer::Pace::Hold});
-    info().yesButton->click();
+    yesButton()->click();
     EXPECT_TRUE(app->busyState().busy());
     EXPECT_FALSE(app->upgradeCheck().start());
     ASSERT_TRUE(waitFor([this] { return server->requested.size() == 2; }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(server->requested, (QStringList{kDescriptorPath, kProgramPath}));
-    download().cancelButton->click();
+    cancelButton()->click();
     ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
 }
 
 TEST_F(UpgradeTest, ADownloadDisablesTheOtherWindowsCommandsWhileItRuns) {
     offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
     const std::string disabledBefore = commandsInState(*app, false);
-    info().yesButton->click();
+    yesButton()->click();
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     EXPECT_TRUE(app->busyState().busy());
     EXPECT_EQ(commandsInState(*app, true), "");
-    download().cancelButton->click();
+    cancelButton()->click();
     ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));
     EXPECT_EQ(commandsInState(*app, false), disabledBefore);
 }
@@ -681,7 +719,7 @@ TEST_F(UpgradeTest, ADownloadDisablesTheOtherWindowsCommandsWhileItRuns) {
 TEST_F(UpgradeTest, ExitDuringADownloadBreaksItOffAndNothingIsInstalled) {
     offer(recordingProgram(root / "started"), TestServer::Pace::Hold);
     main().show();
-    info().yesButton->click();
+    yesButton()->click();
     ASSERT_TRUE(waitFor([this] { return halfArrived(); }));
     int closed = 0;
     QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });

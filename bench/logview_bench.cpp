@@ -288,7 +288,7 @@ bool showViewer(Application& app, LogViewerWindow& viewer, Showing& showing) {
     ticker.start();
     app.mainWindow()->findChild<QAction*>("logAction")->trigger();
     loop.exec();
-    return shown && viewer.actionView->model()->rowCount() > 0;
+    return shown && viewer.findChild<QTableView*>("actionView")->model()->rowCount() > 0;
 }
 
 constexpr int kShowings = 3;

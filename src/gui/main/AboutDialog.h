@@ -13,18 +13,17 @@ public:
     AboutDialog(DesktopOpener& desktop, QWidget* parent);
     ~AboutDialog() override;
 
-    QLabel* pictureLabel;
-    QLabel* versionLabel;
-    QLabel* homePageLabel; // the maker's web address, shown as a link
-    QPushButton* okButton;
-
-    void onHomePageClicked();
-    void onOkClicked();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* pictureLabel;
+    QLabel* versionLabel;
+    QLabel* homePageLabel; // the maker's web address, shown as a link
+    QPushButton* okButton;
+    void onHomePageClicked();
+    void onOkClicked();
+
     void initialize();
 
     DesktopOpener& desktop;

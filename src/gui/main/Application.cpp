@@ -149,10 +149,8 @@ void Application::joinUp() {
     connect(main, &MainWindow::settingsRequested, this, [this] { bringToFront(settingsDialog); });
     connect(main, &MainWindow::scanChartsRequested, this, [this] { bringToFront(scanCharts); });
     connect(main, &MainWindow::logViewerRequested, this, [this] { bringToFront(logViewer); });
-    connect(main, &MainWindow::checkMenuRequested, batchMenus->checkMenu,
-            [this](const QPoint& at) { batchMenus->checkMenu->popup(at); });
-    connect(main, &MainWindow::resolveMenuRequested, batchMenus->resolveMenu,
-            [this](const QPoint& at) { batchMenus->resolveMenu->popup(at); });
+    connect(main, &MainWindow::checkMenuRequested, batchMenus, &BatchMenus::popUpCheckMenu);
+    connect(main, &MainWindow::resolveMenuRequested, batchMenus, &BatchMenus::popUpResolveMenu);
     connect(main, &MainWindow::crcCompareRequested, this, [this] { bringToFront(crcCompare); });
     connect(main, &MainWindow::copySearchRequested, this, [this] { bringToFront(copySearch); });
     connect(main, &MainWindow::aboutRequested, this, [this] { bringToFront(about); });

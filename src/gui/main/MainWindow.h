@@ -30,46 +30,6 @@ public:
                DesktopOpener& desktop, UpgradeCheck& upgradeCheck, const ResultModel& results);
     ~MainWindow() override;
 
-    QToolBar* mainToolBar;
-    QToolButton* findDuplicatesButton;
-    QToolButton* settingsButton;
-    QToolButton* chartsButton;
-    QToolButton* logButton;
-    QToolButton* exitButton;
-    QWidget* resultPanel;
-    ResultWindow* resultWindow; // the result window in use, in resultPanel
-    QWidget* batchPanel;
-    QPushButton* batchSelectButton;
-    QPushButton* batchResolveButton;
-    QLabel* statusLabel; // the one panel of the status bar
-
-    QMenu* fileMenu;
-    QAction* findDuplicatesAction;
-    QAction* chartsAction;
-    QAction* logAction;
-    QMenu* skinMenu;
-    QAction* purpleSkinAction;
-    QAction* blackSkinAction;
-    QAction* blueSkinAction;
-    QAction* whiteSkinAction;
-    QAction* greenSkinAction;
-    QAction* redSkinAction;
-    QAction* noSkinAction;
-    QAction* settingsAction;
-    QAction* exitAction;
-    QMenu* toolsMenu; // "Tools"
-    QAction* crcCompareAction;
-    QAction* copySearchAction;
-    QAction* largestFilesAction;
-    QMenu* helpMenu;
-    QAction* checkForUpdatesAction;
-    QAction* onlineManualAction;
-    QAction* contactUsAction;
-    QAction* homePageAction;
-    QAction* aboutAction;
-
-    QTimer* upgradeCheckTimer; // the one upgrade check after the first show
-
     // Set just before an installed upgrade closes the window: no prompt, no saving.
     bool closeWithoutAsking = false;
 
@@ -79,25 +39,7 @@ public:
     void setStatusText(const QString& text);
     QString statusText() const;
 
-    void onActivated();
-    void onFindDuplicatesClicked();
-    void onSettingsClicked();
-    void onChartsClicked();
-    void onLogClicked();
-    void onBatchSelectClicked();
-    void onBatchResolveClicked();
-    void onCrcCompareTriggered();
-    void onCopySearchTriggered();
-    void onAboutTriggered();
-    void onLargestFilesTriggered();
-    void onOnlineManualTriggered();
-    void onContactUsTriggered();
-    void onHomePageTriggered();
     void chooseSkin(int index); // the "Skins" items: 0..5, -1 for "None"
-    void onCheckForUpdatesTriggered();
-    void onUpgradeCheckTimerTick();
-    void onBusyChanged();
-    void onScanFinished();
     // The end of a scan brings the program to the front.
     void bringToFront();
 
@@ -128,6 +70,62 @@ protected:
     QMenu* createPopupMenu() override;
 
 private:
+    QToolBar* mainToolBar;
+    QToolButton* findDuplicatesButton;
+    QToolButton* settingsButton;
+    QToolButton* chartsButton;
+    QToolButton* logButton;
+    QToolButton* exitButton;
+    QWidget* resultPanel;
+    ResultWindow* resultWindow; // the result window in use, in resultPanel
+    QWidget* batchPanel;
+    QPushButton* batchSelectButton;
+    QPushButton* batchResolveButton;
+    QLabel* statusLabel; // the one panel of the status bar
+    QMenu* fileMenu;
+    QAction* findDuplicatesAction;
+    QAction* chartsAction;
+    QAction* logAction;
+    QMenu* skinMenu;
+    QAction* purpleSkinAction;
+    QAction* blackSkinAction;
+    QAction* blueSkinAction;
+    QAction* whiteSkinAction;
+    QAction* greenSkinAction;
+    QAction* redSkinAction;
+    QAction* noSkinAction;
+    QAction* settingsAction;
+    QAction* exitAction;
+    QMenu* toolsMenu; // "Tools"
+    QAction* crcCompareAction;
+    QAction* copySearchAction;
+    QAction* largestFilesAction;
+    QMenu* helpMenu;
+    QAction* checkForUpdatesAction;
+    QAction* onlineManualAction;
+    QAction* contactUsAction;
+    QAction* homePageAction;
+    QAction* aboutAction;
+    QTimer* upgradeCheckTimer; // the one upgrade check after the first show
+    void onActivated();
+    void onFindDuplicatesClicked();
+    void onSettingsClicked();
+    void onChartsClicked();
+    void onLogClicked();
+    void onBatchSelectClicked();
+    void onBatchResolveClicked();
+    void onCrcCompareTriggered();
+    void onCopySearchTriggered();
+    void onAboutTriggered();
+    void onLargestFilesTriggered();
+    void onOnlineManualTriggered();
+    void onContactUsTriggered();
+    void onHomePageTriggered();
+    void onCheckForUpdatesTriggered();
+    void onUpgradeCheckTimerTick();
+    void onBusyChanged();
+    void onScanFinished();
+
     enum class ExitState { Running, Pending, Done };
 
     void buildToolBar();

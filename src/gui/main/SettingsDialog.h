@@ -31,6 +31,17 @@ public:
                    QWidget* parent);
     ~SettingsDialog() override;
 
+    void loadControls();
+    void storeControls(StoredSettings& s);
+    void storeDates(StoredSettings& s);
+    void storeSizeFields(StoredSettings& s);
+    void enableSizeFields();
+    void loadExcludeTypes();
+    void loadIncludeTypes();
+    void storeExcludeTypes(StoredSettings& s);
+    void storeIncludeTypes(StoredSettings& s);
+
+private:
     QCheckBox* skipSystemFoldersCheck;
     QCheckBox* skipHiddenFilesCheck;
     QCheckBox* dateScopeCheck;
@@ -63,18 +74,7 @@ public:
     QStatusBar* statusBar;
     QCheckBox* upgradeAtStartCheck;          // hidden: checkUpgradeAtStart
     QCheckBox* moveWithFolderStructureCheck; // hidden: moveWithFolderStructure
-
     void onActivated();
-    void loadControls();
-    void storeControls(StoredSettings& s);
-    void storeDates(StoredSettings& s);
-    void storeSizeFields(StoredSettings& s);
-    void enableSizeFields();
-    void loadExcludeTypes();
-    void loadIncludeTypes();
-    void storeExcludeTypes(StoredSettings& s);
-    void storeIncludeTypes(StoredSettings& s);
-
     void onSaveClicked();
     void onCancelClicked();
     void onAddExcludeTypeClicked();
@@ -85,7 +85,6 @@ public:
     void onDateScopeMouseReleased();
     void onSizeScopeMouseReleased();
 
-private:
     void buildDateAndSize(int32_t today);
     void buildTypeLists();
     void addType(QListWidget* list, const QListWidget* other, bool toExcludeList);

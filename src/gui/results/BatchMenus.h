@@ -20,6 +20,14 @@ public:
                Dialogs& dialogs, QWidget* parent);
     ~BatchMenus() override;
 
+    void popUpCheckMenu(const QPoint& at);
+    void popUpResolveMenu(const QPoint& at);
+
+signals:
+    // "Rename" was chosen: the prefix dialog is to show.
+    void renamePrefixRequested();
+
+private:
     QMenu* checkMenu; // batch select
     QAction* checkAllButFirstAction;
     QAction* checkOldestAction;
@@ -48,11 +56,6 @@ public:
     void onRenameTriggered();
     void onResolveMenuAboutToShow();
 
-signals:
-    // "Rename" was chosen: the prefix dialog is to show.
-    void renamePrefixRequested();
-
-private:
     void moveChecked(bool withStructure);
 
     ResultModel& model;

@@ -36,19 +36,6 @@ public:
     LogViewerWindow(Settings& settings, Dialogs& dialogs, WorkThreads& threads, QWidget* parent);
     ~LogViewerWindow() override;
 
-    QLabel* daysLabel;
-    QListWidget* dayList;
-    QLabel* actionsLabel;
-    QLabel* loadingLabel; // beside actionsLabel while a day is read
-    QTableView* actionView;
-    QTableView* detailView;
-    QPushButton* deleteAllButton;
-    QCheckBox* logFileActionsCheck;
-    QPushButton* closeButton;
-    QMenu* dayMenu;
-    QAction* deleteDayAction;
-    QTimer* reloadTimer;
-
     TextLines dayLines;     // the day whose actions are shown
     TextLines shownDetails; // the detail lines shown
 
@@ -57,8 +44,6 @@ public:
 
     static std::string logFolder();
 
-    void onActivated();
-    void onReloadTimerTick();
     void loadDayList();
     // Reads the selected day on a thread of its own, letting go of a day still being read; its
     // actions are shown when it has been read, the last one selected when asked.
@@ -71,20 +56,35 @@ public:
     using DetailRange = std::pair<size_t, size_t>;
     void showDetailLines(DetailRange details);
 
-    void onDaySelected();
-    void onDayListRightClicked(const QPoint& pos);
-    void onActionPressed();
     QString detailText(int row) const;
     QColor detailBackground(int row) const;
-    void onDeleteDayTriggered();
-    void onDeleteAllClicked();
-    void onLogFileActionsToggled();
-    void onCloseClicked();
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QLabel* daysLabel;
+    QListWidget* dayList;
+    QLabel* actionsLabel;
+    QLabel* loadingLabel; // beside actionsLabel while a day is read
+    QTableView* actionView;
+    QTableView* detailView;
+    QPushButton* deleteAllButton;
+    QCheckBox* logFileActionsCheck;
+    QPushButton* closeButton;
+    QMenu* dayMenu;
+    QAction* deleteDayAction;
+    QTimer* reloadTimer;
+    void onActivated();
+    void onReloadTimerTick();
+    void onDaySelected();
+    void onDayListRightClicked(const QPoint& pos);
+    void onActionPressed();
+    void onDeleteDayTriggered();
+    void onDeleteAllClicked();
+    void onLogFileActionsToggled();
+    void onCloseClicked();
+
     struct LoadedDay;
 
     void buildDays();

@@ -18,16 +18,15 @@ public:
     RenamePrefixDialog(ResultActions& actions, BusyState& busy, Dialogs& dialogs, QWidget* parent);
     ~RenamePrefixDialog() override;
 
+private:
     QLabel* prefixLabel;
     QLineEdit* prefixEdit;
     QLabel* oldNameLabel;
     QPushButton* okButton;
     QPushButton* cancelButton;
-
     void onOkClicked();     // OK
     void onCancelClicked(); // Cancel
 
-private:
     ResultActions& actions;
     BusyState& busy;
     Dialogs& dialogs;

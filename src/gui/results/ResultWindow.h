@@ -25,6 +25,14 @@ public:
                  BusyState& busy, QWidget* parent);
     ~ResultWindow() override;
 
+    DuplicateRow* selectedRecord() const;
+    // The state image's area of a row, in viewport coordinates; empty for no such row.
+    QRect stateImageRect(int row) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLineEdit* nameFilterEdit;
     QLabel* scanStatusLabel;
     QLabel* scanSummaryLabel;
@@ -38,10 +46,8 @@ public:
     QAction* moveWithStructureAction;
     QMenu* doneRowMenu;
     QAction* openFolderAction;
-
     void onNameFilterClicked();
     void onNameFilterEdited();
-
     // Positions are in the list's viewport coordinates.
     void onStateImageClicked(const QPoint& pos);
     void onRowDoubleClicked(const QPoint& pos);
@@ -49,26 +55,16 @@ public:
     void onShowInFolderTriggered();
     void onOpenFolderTriggered();
     void onRowMenuAboutToShow();
-
     // The row menu's file actions on the selected row.
     void onDeleteTriggered();
     void onMoveToTrashTriggered();
     void onRenameTriggered();
     void onMoveToFolderTriggered();
     void onMoveWithStructureTriggered();
-
     void onResultViewResized();
     void onScanStarted();
     void onScanFinished(const QString& summaryLine);
 
-    DuplicateRow* selectedRecord() const;
-    // The state image's area of a row, in viewport coordinates; empty for no such row.
-    QRect stateImageRect(int row) const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildLabels();
     void buildView();
     void buildMenus();

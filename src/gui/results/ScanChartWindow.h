@@ -25,6 +25,17 @@ public:
                     SearchProgress& progress, QWidget* parent);
     ~ScanChartWindow() override;
 
+    // n scanned files, d duplicate rows, t scanned bytes, s duplicate bytes.
+    void setChart(int64_t n, int64_t d, int64_t t, int64_t s);
+    // A scan has fed the charts.
+    bool hasChart() const;
+    void fillTypeChart();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     QChartView* countChartView;
     QChartView* sizeChartView;
     QChartView* typeChartView;
@@ -35,21 +46,10 @@ public:
     QLabel* sizesLabel;
     QPushButton* closeButton;
     QCheckBox* showChartsCheck;
-
-    // n scanned files, d duplicate rows, t scanned bytes, s duplicate bytes.
-    void setChart(int64_t n, int64_t d, int64_t t, int64_t s);
-    // A scan has fed the charts.
-    bool hasChart() const;
     void onScanFinished();
-    void fillTypeChart();
     void onActivated();
     void onCloseClicked();
 
-protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     const ResultModel& results;
     Settings& settings;
     BusyState& busy;

@@ -34,6 +34,20 @@ public:
                      QWidget* parent);
     ~CrcCompareWindow() override;
 
+    // Called on the compare's thread once file 1's or file 2's checksum is in; a test holds
+    // the compare there.
+    std::function<void(int fileNumber)> afterChecksumHook;
+
+    // Ends a running compare at once, without a result; its thread is let go.
+    void stop();
+    // Files go to the edit under the pointer (`under`, or null); folders go nowhere.
+    void takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
     QLabel* firstFileLabel;
     PathEdit* firstFileEdit;
     QToolButton* firstFileBrowseButton;
@@ -47,28 +61,14 @@ public:
     QStatusBar* statusBar;
     QLabel* statusPanel; // the status bar's one panel
     QProgressBar* progressBar;
-
-    // Called on the compare's thread once file 1's or file 2's checksum is in; a test holds
-    // the compare there.
-    std::function<void(int fileNumber)> afterChecksumHook;
-
     // Starts a compare of the two files named and returns at once.
     void onCompareClicked();
     void onStopClicked();
-    // Ends a running compare at once, without a result; its thread is let go.
-    void stop();
     void onCloseClicked();
     void onFirstFileBrowseClicked();
     void onSecondFileBrowseClicked();
     void onActivated();
-    // Files go to the edit under the pointer (`under`, or null); folders go nowhere.
-    void takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under);
 
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     struct Job;
 
     static std::optional<std::string> compareFiles(Job& job, ProgressListener& progress,

@@ -20,6 +20,14 @@ public:
     FileTypesDialog(Settings& settings, Dialogs& dialogs, QWidget* parent);
     ~FileTypesDialog() override;
 
+    // The six lists from the settings file into the pages; sets logFileResolve.
+    void loadPages();
+    // The pages back into the six lists and into the settings file.
+    void savePages();
+
+    std::array<QListWidget*, 6> pageLists() const;
+
+private:
     QTabWidget* typeTabs;
     QWidget* documentsPage;
     QWidget* picturesPage;
@@ -38,20 +46,12 @@ public:
     QPushButton* closeButton;
     QMenu* typeMenu;
     QAction* deleteTypeAction;
-
-    // The six lists from the settings file into the pages; sets logFileResolve.
-    void loadPages();
-    // The pages back into the six lists and into the settings file.
-    void savePages();
     void onAddTypeClicked();
     void onDeleteTypeClicked();
     void onCloseClicked();
     // A right click on a page's list: the pop-up menu when an extension is selected.
     void onListContextMenuRequested(QListWidget* listView, const QPoint& globalPos);
 
-    std::array<QListWidget*, 6> pageLists() const;
-
-private:
     void buildPages();
     void buildButtons();
     QListWidget* activeList() const;

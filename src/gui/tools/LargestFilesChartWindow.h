@@ -17,16 +17,17 @@ public:
     explicit LargestFilesChartWindow(QWidget* parent);
     ~LargestFilesChartWindow() override;
 
+    void setCharts(const LargestCharts& charts);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     PieChartView* countChart; // "Num of Files"
     PieChartView* sizeChart;  // "Size of Files"
     QPieSeries* countSeries;
     QPieSeries* sizeSeries;
     QPushButton* okButton;
-
-    void setCharts(const LargestCharts& charts);
     void onKeyTyped(QChar key);
     void onOkClicked();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -34,56 +34,13 @@ public:
     LargestFilesWindow(const FileActionServices& services, DesktopOpener& desktop, QWidget* parent);
     ~LargestFilesWindow() override;
 
-    QComboBox* tableSizeCombo; // table size
-    QComboBox* fileTypeCombo;  // file type
-    QToolButton* editTypesButton;
-    QPushButton* scanButton;
-    QPushButton* chartsButton;
-    QPushButton* selectAllButton;
-    QPushButton* unselectAllButton;
-    QPushButton* removeCheckedButton;
-    QPushButton* moveCheckedButton;
-    QTreeWidget* fileView;
-    QStatusBar* statusBar;
-    QLabel* statusPanel; // the status bar's one panel
-    QMenu* rowMenu;
-    QAction* openFolderAction;
-    QAction* deleteRowAction;
-    QAction* trashRowAction;
-    QAction* moveRowAction;
-    QMenu* removeCheckedMenu;
-    QAction* deleteCheckedAction;
-    QAction* trashCheckedAction;
-
     LargestScan scan; // the table, the type chosen and the counters of the last scan
     WalkTestHooks testHooks;
     FileActionWindowHost host; // the file actions' host, public for its test hook
 
-    // Starts a walk of the chosen folder and returns at once.
-    void onScanClicked();
     // Ends a running walk at once with what it has found; its thread is let go.
     void stopWalk();
     void fillRows();
-    void onShown();
-    void onClosing();
-    void onRowsChanged();
-    void onRowContextMenuRequested(const QPoint& globalPos);
-    void onRowDoubleClicked();
-    void onOpenFolderTriggered();
-    void onRemoveCheckedClicked();
-    void onSelectAllClicked();
-    void onUnselectAllClicked();
-    void onChartsClicked();
-    void onEditTypesClicked();
-
-    // On the selected row.
-    void onDeleteRowTriggered();
-    void onTrashRowTriggered();
-    void onMoveRowTriggered();
-    // On the checked rows, the last first.
-    void onDeleteCheckedTriggered();
-    void onTrashCheckedTriggered();
-    void onMoveCheckedClicked();
 
     // The full path of a row: the file system's bytes.
     static std::string rowPath(const QTreeWidgetItem* row);
@@ -104,6 +61,48 @@ protected:
     void reject() override;
 
 private:
+    QComboBox* tableSizeCombo; // table size
+    QComboBox* fileTypeCombo;  // file type
+    QToolButton* editTypesButton;
+    QPushButton* scanButton;
+    QPushButton* chartsButton;
+    QPushButton* selectAllButton;
+    QPushButton* unselectAllButton;
+    QPushButton* removeCheckedButton;
+    QPushButton* moveCheckedButton;
+    QTreeWidget* fileView;
+    QStatusBar* statusBar;
+    QLabel* statusPanel; // the status bar's one panel
+    QMenu* rowMenu;
+    QAction* openFolderAction;
+    QAction* deleteRowAction;
+    QAction* trashRowAction;
+    QAction* moveRowAction;
+    QMenu* removeCheckedMenu;
+    QAction* deleteCheckedAction;
+    QAction* trashCheckedAction;
+    // Starts a walk of the chosen folder and returns at once.
+    void onScanClicked();
+    void onShown();
+    void onClosing();
+    void onRowsChanged();
+    void onRowContextMenuRequested(const QPoint& globalPos);
+    void onRowDoubleClicked();
+    void onOpenFolderTriggered();
+    void onRemoveCheckedClicked();
+    void onSelectAllClicked();
+    void onUnselectAllClicked();
+    void onChartsClicked();
+    void onEditTypesClicked();
+    // On the selected row.
+    void onDeleteRowTriggered();
+    void onTrashRowTriggered();
+    void onMoveRowTriggered();
+    // On the checked rows, the last first.
+    void onDeleteCheckedTriggered();
+    void onTrashCheckedTriggered();
+    void onMoveCheckedClicked();
+
     struct Walk;
 
     void startWalk(const std::string& folder);

@@ -33,11 +33,6 @@ public:
                           BusyState& busy, Dialogs& dialogs, QWidget* parent);
     ~UpgradeDownloadDialog() override;
 
-    QLabel* pictureLabel;
-    QProgressBar* progressBar;
-    QLabel* sizeLabel;
-    QPushButton* cancelButton;
-
     int64_t downloadTotal = 0;
     bool downloadCancelled = false;
 
@@ -45,9 +40,6 @@ public:
     bool canDownload() const;
     void download();
 
-    void onDownloadStarted(int64_t total);
-    void onDownloadProgress(int64_t count);
-    void onCancelClicked();
     // Breaks off a running download and removes what it wrote; the window stays as it is.
     void cancelDownload();
 
@@ -56,6 +48,14 @@ signals:
     void installed();
 
 private:
+    QLabel* pictureLabel;
+    QProgressBar* progressBar;
+    QLabel* sizeLabel;
+    QPushButton* cancelButton;
+    void onDownloadStarted(int64_t total);
+    void onDownloadProgress(int64_t count);
+    void onCancelClicked();
+
     void receiveData();
     void onDownloadFinished();
     void install(ReplacementFile& file);

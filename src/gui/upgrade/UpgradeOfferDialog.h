@@ -17,22 +17,22 @@ public:
                        QWidget* parent);
     ~UpgradeOfferDialog() override;
 
-    QLabel* pictureLabel;
-    QLabel* headlineLabel;
-    QLabel* messageLabel; // the server's message
-    QLabel* questionLabel;
-    QPushButton* yesButton;
-    QPushButton* noButton;
-
     void setMessage(const QString& message);
-    void onYesClicked();
-    void onNoClicked();
 
 signals:
     // "Yes": the version offered is to be downloaded.
     void downloadRequested();
 
 private:
+    QLabel* pictureLabel;
+    QLabel* headlineLabel;
+    QLabel* messageLabel; // the server's message
+    QLabel* questionLabel;
+    QPushButton* yesButton;
+    QPushButton* noButton;
+    void onYesClicked();
+    void onNoClicked();
+
     void initialize();
     // No download while another long operation or upgrade request runs.
     void updateYesButton();

@@ -4,30 +4,21 @@
 #include "gui/main/Settings.h"
 #include "gui/platform/BusyState.h"
 #include "gui/platform/Controls.h"
-#include "gui/platform/DesktopServices.h"
 #include "gui/platform/Dialogs.h"
-#include "gui/platform/FileNameText.h"
-#include "gui/platform/PathChoice.h"
-#include "gui/platform/PathRows.h"
 #include "gui/platform/StatusLine.h"
-#include "gui/scan/ScanDriver.h"
+#include "gui/scan/FolderListEditor.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
-#include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -67,12 +58,6 @@ FolderPage::FolderPage(Settings& settings, BusyState& busy, Dialogs& dialogs, St
     statusBar = statusBarWithPanel(this, &statusPanel);
     grid->addWidget(statusBar, 2, 0, 1, 2);
 
-    rowMenu = new QMenu(this);
-    rowMenu->setObjectName("rowMenu");
-    deleteFolderAction = rowMenu->addAction(QStringLiteral("Delete Folder"));
-    deleteFolderAction->setObjectName("deleteFolderAction");
-    connect(deleteFolderAction, &QAction::triggered, this, &FolderPage::onDeleteFolderTriggered);
-
     setPageStatus(QStringLiteral("Please select folders to scan duplicates."));
     updateCommands();
     showOptions();
@@ -104,17 +89,15 @@ void FolderPage::buildButtons() {
 
 void FolderPage::buildListAndOptions() {
     auto* grid = static_cast<QGridLayout*>(layout());
-    folderList = new QTreeWidget(this);
+    folderList = new FolderListEditor(
+        {.browserTitle = QStringLiteral("Please select folders to scan duplicates."),
+         .insideFolderQuestion = insideFolderQuestion,
+         .removalClearsSelection = true,
+         .deleteFolderMenu = true},
+        dialogs, status, this);
     folderList->setObjectName("folderList");
-    folderList->setColumnCount(1);
     folderList->setHeaderLabels({QStringLiteral("Folders")});
-    // The one column fills the list; a long path is shortened in the middle.
-    folderList->setTextElideMode(Qt::ElideMiddle);
-    folderList->setRootIsDecorated(false);
-    folderList->setUniformRowHeights(true);
-    folderList->setSelectionMode(QAbstractItemView::SingleSelection);
     folderList->setToolTip(QStringLiteral("Drag and drop folders here from your file manager"));
-    folderList->viewport()->installEventFilter(this);
     connect(folderList->model(), &QAbstractItemModel::rowsInserted, this,
             &FolderPage::onFolderRowsChanged);
     connect(folderList->model(), &QAbstractItemModel::dataChanged, this,
@@ -153,17 +136,7 @@ void FolderPage::buildListAndOptions() {
 }
 
 std::vector<std::string> FolderPage::folderRows() const {
-    return pathRows(folderList);
-}
-
-void FolderPage::appendRow(const std::string& folder) {
-    appendPathRow(folderList, folder);
-}
-
-void FolderPage::removeRow(QTreeWidgetItem* item) {
-    delete item;
-    // The selection does not pass to a neighbour: a second "Delete" removes nothing.
-    folderList->clearSelection();
+    return folderList->folderRows();
 }
 
 void FolderPage::setPageStatus(const QString& text) {
@@ -172,62 +145,6 @@ void FolderPage::setPageStatus(const QString& text) {
 
 void FolderPage::setMainStatus(const QString& text) {
     status.show(text);
-}
-
-bool FolderPage::ask(const std::string& question) {
-    return dialogs.message(this, kTitle, QString::fromStdString(question), Dialogs::Buttons::YesNo,
-                           Dialogs::Icon::Question) == Dialogs::Button::Yes;
-}
-
-void FolderPage::addBrowsedFolder() {
-    const std::optional<std::string> chosen =
-        chooseFolder(dialogs, this, QStringLiteral("Please select folders to scan duplicates."));
-    if (!chosen) {
-        return;
-    }
-    const std::string n = withTrailingSlash(*chosen);
-    const std::vector<std::string> rows = folderRows();
-    const BrowsedFolderPlan plan = planBrowsedFolder(rows, n);
-    if (plan.alreadySelected) {
-        setMainStatus(QStringLiteral("This folder is already selected!"));
-        return;
-    }
-    if (plan.containingRow) {
-        if (!ask(insideFolderQuestion(fileNameTextUtf8(n),
-                                      fileNameTextUtf8(rows[*plan.containingRow])))) {
-            return;
-        }
-        removeRow(folderList->topLevelItem(static_cast<int>(*plan.containingRow)));
-    }
-    if (!plan.coveredRows.empty()) {
-        if (!ask(coversFoldersQuestion(fileNameTextUtf8(joinRows(rows, plan.coveredRows)),
-                                       fileNameTextUtf8(n)))) {
-            return;
-        }
-        // Highest row first, so that the lower indexes stay valid.
-        for (auto row = plan.coveredRows.rbegin(); row != plan.coveredRows.rend(); ++row) {
-            removeRow(folderList->topLevelItem(static_cast<int>(*row)));
-        }
-    }
-    appendRow(n);
-    setPageStatus(QStringLiteral("Press Start to Scan"));
-    allowed.remove = true;
-    allowed.clear = true;
-    removeButton->setEnabled(!busy.busy());
-    clearButton->setEnabled(!busy.busy());
-}
-
-void FolderPage::addDroppedFolders(const QList<QUrl>& urls) {
-    for (const QUrl& url : urls) {
-        const std::optional<std::string> path = localPathOf(url);
-        if (!path) {
-            continue;
-        }
-        const std::vector<std::string> rows = folderRows();
-        if (isDirectory(*path) && std::find(rows.begin(), rows.end(), *path) == rows.end()) {
-            appendRow(*path);
-        }
-    }
 }
 
 void FolderPage::markNotReady() {
@@ -248,16 +165,18 @@ void FolderPage::showOptions() {
 }
 
 void FolderPage::onAddClicked() {
-    addBrowsedFolder();
+    if (!folderList->addBrowsedFolder()) {
+        return;
+    }
+    setPageStatus(QStringLiteral("Press Start to Scan"));
+    allowed.remove = true;
+    allowed.clear = true;
+    removeButton->setEnabled(!busy.busy());
+    clearButton->setEnabled(!busy.busy());
 }
 
 void FolderPage::onRemoveClicked() {
-    const QList<QTreeWidgetItem*> selected = folderList->selectedItems();
-    if (selected.isEmpty()) {
-        return;
-    }
-    removeRow(selected.front());
-    if (folderList->topLevelItemCount() == 0) {
+    if (folderList->removeSelectedRow() && folderList->topLevelItemCount() == 0) {
         markNotReady();
     }
 }
@@ -273,27 +192,6 @@ void FolderPage::onCancelClicked() {
 void FolderPage::onFolderRowsChanged() {
     allowed.scan = folderList->topLevelItemCount() > 0;
     scanButton->setEnabled(allowed.scan && !busy.busy());
-}
-
-void FolderPage::onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos,
-                                          const QPoint& globalPos) {
-    if (button != Qt::RightButton) {
-        return;
-    }
-    // The menu belongs to the row under the mouse.
-    if (QTreeWidgetItem* item = folderList->itemAt(pos)) {
-        folderList->setCurrentItem(item);
-    }
-    if (!folderList->selectedItems().isEmpty()) {
-        rowMenu->popup(globalPos);
-    }
-}
-
-void FolderPage::onDeleteFolderTriggered() {
-    const QList<QTreeWidgetItem*> selected = folderList->selectedItems();
-    if (!selected.isEmpty()) {
-        removeRow(selected.front());
-    }
 }
 
 void FolderPage::onCompareModeChosen() {
@@ -314,21 +212,10 @@ void FolderPage::dragEnterEvent(QDragEnterEvent* event) {
     }
 }
 
+// A drop anywhere on the page lists its folders.
 void FolderPage::dropEvent(QDropEvent* event) {
-    addDroppedFolders(event->mimeData()->urls());
+    folderList->addDroppedFolders(event->mimeData()->urls());
     event->acceptProposedAction();
-}
-
-bool FolderPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == folderList->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            onFolderListMousePressed(mouse->button(), mouse->position().toPoint(),
-                                     mouse->globalPosition().toPoint());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FolderPage::onScanClicked() {

@@ -6,20 +6,16 @@
 
 class BusyState;
 class Dialogs;
+class FolderListEditor;
 class Settings;
 class StatusLine;
-class QAction;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QSlider;
 class QStatusBar;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QUrl;
 
 // The folder page inside the "Select Folders to Scan Duplicates" dialog: the folders to scan,
 // the compare mode and the speed, and "Scan", which hands them to the scan driver.
@@ -36,7 +32,7 @@ public:
     QPushButton* clearButton;
     QPushButton* cancelButton;
     QPushButton* scanButton;
-    QTreeWidget* folderList; // one row per folder; each row holds its path's bytes
+    FolderListEditor* folderList;
     QLabel* compareModeLabel;
     QComboBox* compareModeCombo;
     QLabel* speedLabel;
@@ -45,14 +41,10 @@ public:
     QLabel* fastLabel;
     QStatusBar* statusBar;
     QLabel* statusPanel; // the status bar's one panel
-    QMenu* rowMenu;
-    QAction* deleteFolderAction;
 
     // The listed folders as the file system's bytes, in list order.
     std::vector<std::string> folderRows() const;
 
-    void addBrowsedFolder();
-    void addDroppedFolders(const QList<QUrl>& urls);
     void markNotReady();
 
     void onActivated();
@@ -61,9 +53,6 @@ public:
     void onClearClicked();
     void onCancelClicked();
     void onFolderRowsChanged();
-    void onFolderListMousePressed(Qt::MouseButton button, const QPoint& pos,
-                                  const QPoint& globalPos);
-    void onDeleteFolderTriggered();
     void onCompareModeChosen();
     void onSpeedChanged();
 
@@ -78,17 +67,13 @@ signals:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildButtons();
     void buildListAndOptions();
     void showOptions();
-    void appendRow(const std::string& folder);
-    void removeRow(QTreeWidgetItem* item);
     void setPageStatus(const QString& text);
     void setMainStatus(const QString& text);
-    bool ask(const std::string& question);
 
     Settings& settings;
     BusyState& busy;

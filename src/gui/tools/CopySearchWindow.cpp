@@ -16,8 +16,8 @@
 #include "gui/platform/PathChoice.h"
 #include "gui/platform/PathEdit.h"
 #include "gui/platform/PathRows.h"
-#include "gui/platform/StatusLine.h"
 #include "gui/platform/WindowPlacement.h"
+#include "gui/scan/FolderListEditor.h"
 #include "gui/scan/SearchProgress.h"
 
 #include <QButtonGroup>
@@ -38,7 +38,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -231,7 +230,7 @@ std::vector<CopyHit> CopySearchWindow::Job::takeHits() {
 CopySearchWindow::CopySearchWindow(BusyState& busy, Dialogs& dialogs, DesktopOpener& desktop,
                                    StatusLine& status, SearchProgress& progress, CrcSlot& crc,
                                    WorkThreads& threads, QWidget* parent)
-    : QDialog(parent, kDialogFrame), busy(busy), dialogs(dialogs), desktop(desktop), status(status),
+    : QDialog(parent, kDialogFrame), busy(busy), dialogs(dialogs), desktop(desktop),
       progress(progress), crc(crc), work(threads) {
     setObjectName("copySearchWindow");
     setWindowTitle(QStringLiteral("Duplicate File Search Tool"));
@@ -241,7 +240,7 @@ CopySearchWindow::CopySearchWindow(BusyState& busy, Dialogs& dialogs, DesktopOpe
     column->setContentsMargins(10, 10, 10, 0);
     column->setSpacing(6);
     buildFileRow();
-    buildFolderRows();
+    buildFolderRows(status);
     buildModeRow();
     buildResultRows();
     resize(632, 458);
@@ -277,21 +276,17 @@ void CopySearchWindow::buildFileRow() {
     connect(fileBrowseButton, &QToolButton::clicked, this, &CopySearchWindow::onFileBrowseClicked);
 }
 
-void CopySearchWindow::buildFolderRows() {
+void CopySearchWindow::buildFolderRows(StatusLine& status) {
     auto* column = static_cast<QVBoxLayout*>(layout());
     scopeLabel = namedLabel("scopeLabel", "Search Scope:", this, true);
     column->addWidget(scopeLabel);
 
     auto* row = new QHBoxLayout;
-    folderView = new QTreeWidget(this);
+    folderView = new FolderListEditor({.browserTitle = QStringLiteral("Please specify a directory"),
+                                       .insideFolderQuestion = copySearchInsideFolderQuestion},
+                                      dialogs, status, this);
     folderView->setObjectName("folderView");
-    folderView->setColumnCount(1);
     folderView->setHeaderHidden(true);
-    folderView->setRootIsDecorated(false);
-    folderView->setUniformRowHeights(true);
-    folderView->setSelectionMode(QAbstractItemView::SingleSelection);
-    folderView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    folderView->setTextElideMode(Qt::ElideMiddle);
     folderView->setFixedHeight(92);
     row->addWidget(folderView, 1);
 
@@ -305,10 +300,11 @@ void CopySearchWindow::buildFolderRows() {
     buttons->addStretch(1);
     row->addLayout(buttons);
     column->addLayout(row);
-    connect(addFolderButton, &QPushButton::clicked, this, &CopySearchWindow::onAddFolderClicked);
-    connect(deleteFolderButton, &QPushButton::clicked, this,
-            &CopySearchWindow::onDeleteFolderClicked);
-    connect(clearButton, &QPushButton::clicked, this, &CopySearchWindow::onClearClicked);
+    connect(addFolderButton, &QPushButton::clicked, folderView,
+            &FolderListEditor::addBrowsedFolder);
+    connect(deleteFolderButton, &QPushButton::clicked, folderView,
+            &FolderListEditor::removeSelectedRow);
+    connect(clearButton, &QPushButton::clicked, folderView, &FolderListEditor::clear);
 }
 
 void CopySearchWindow::buildModeRow() {
@@ -358,14 +354,6 @@ void CopySearchWindow::buildResultRows() {
     column->addWidget(statusBar);
 }
 
-std::vector<std::string> CopySearchWindow::folderRows() const {
-    return pathRows(folderView);
-}
-
-void CopySearchWindow::appendFolderRow(const std::string& folder) {
-    appendPathRow(folderView, folder);
-}
-
 // The buttons are exclusive and one is checked from the start, so one is always checked.
 CopySearchMode CopySearchWindow::checkedMode() const {
     for (const ModeRadio& m : kModeRadios) {
@@ -378,11 +366,6 @@ CopySearchMode CopySearchWindow::checkedMode() const {
 
 void CopySearchWindow::say(const QString& text) {
     dialogs.message(this, kTitle, text, Dialogs::Buttons::Ok, Dialogs::Icon::None);
-}
-
-bool CopySearchWindow::ask(const std::string& question) {
-    return dialogs.message(this, kTitle, QString::fromUtf8(question), Dialogs::Buttons::YesNo,
-                           Dialogs::Icon::Question) == Dialogs::Button::Yes;
 }
 
 void CopySearchWindow::onStartClicked() {
@@ -427,7 +410,7 @@ void CopySearchWindow::startSearch(const std::string& target) {
     if (modeComparesContent(mode)) {
         progress.setStatus("Scanning " + fileEdit->text() + "  CRC");
     }
-    job = std::make_shared<Job>(mode, target, folderRows(), testHooks, crc);
+    job = std::make_shared<Job>(mode, target, folderView->folderRows(), testHooks, crc);
     work.start([job = job, this](const WorkReplies& replies) {
         Relay relay(replies, job, *this);
         const std::optional<std::string> failure = runCatching([&] { job->run(relay); });
@@ -462,54 +445,6 @@ void CopySearchWindow::end(const std::optional<std::string>& failure) {
     }
 }
 
-void CopySearchWindow::onAddFolderClicked() {
-    addSearchFolder();
-}
-
-void CopySearchWindow::addSearchFolder() {
-    const std::optional<std::string> chosen =
-        chooseFolder(dialogs, this, QStringLiteral("Please specify a directory"));
-    if (!chosen) {
-        return;
-    }
-    const std::string n = withTrailingSlash(*chosen);
-    const std::vector<std::string> rows = folderRows();
-    const BrowsedFolderPlan plan = planBrowsedFolder(rows, n);
-    if (plan.alreadySelected) {
-        status.show(QStringLiteral("This folder is already selected!"));
-        return;
-    }
-    if (plan.containingRow) {
-        if (!ask(copySearchInsideFolderQuestion(fileNameTextUtf8(n),
-                                                fileNameTextUtf8(rows[*plan.containingRow])))) {
-            return;
-        }
-        delete folderView->topLevelItem(static_cast<int>(*plan.containingRow));
-    }
-    if (!plan.coveredRows.empty()) {
-        if (!ask(coversFoldersQuestion(fileNameTextUtf8(joinRows(rows, plan.coveredRows)),
-                                       fileNameTextUtf8(n)))) {
-            return;
-        }
-        // Highest row first, so that the lower indexes stay valid.
-        for (auto row = plan.coveredRows.rbegin(); row != plan.coveredRows.rend(); ++row) {
-            delete folderView->topLevelItem(static_cast<int>(*row));
-        }
-    }
-    appendFolderRow(n);
-}
-
-void CopySearchWindow::onDeleteFolderClicked() {
-    const QList<QTreeWidgetItem*> selected = folderView->selectedItems();
-    if (!selected.isEmpty()) {
-        delete selected.front();
-    }
-}
-
-void CopySearchWindow::onClearClicked() {
-    folderView->clear();
-}
-
 void CopySearchWindow::onFileBrowseClicked() {
     const std::optional<std::string> chosen = chooseFile(dialogs, this, QStringLiteral("Open"));
     if (!chosen) {
@@ -522,24 +457,18 @@ void CopySearchWindow::onFileBrowseClicked() {
     fileEdit->setPath(path);
 }
 
+// A disabled control takes nothing: a running search keeps its file and folders.
 void CopySearchWindow::takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under) {
-    // A disabled control takes nothing: a running search keeps its file and folders.
-    const bool onFile = isOrInside(under, fileEdit) && fileEdit->isEnabled();
-    const bool onFolders = isOrInside(under, folderView) && folderView->isEnabled();
+    if (isOrInside(under, folderView) && folderView->isEnabled()) {
+        folderView->addDroppedFolders(urls);
+    }
+    if (!isOrInside(under, fileEdit) || !fileEdit->isEnabled()) {
+        return;
+    }
     for (const QUrl& url : urls) {
         const std::optional<std::string> path = localPathOf(url);
-        if (!path) {
-            continue;
-        }
-        if (!isDirectory(*path)) {
-            if (onFile) {
-                fileEdit->setPath(*path);
-            }
-        } else if (onFolders) {
-            const std::vector<std::string> rows = folderRows();
-            if (std::find(rows.begin(), rows.end(), *path) == rows.end()) {
-                appendFolderRow(*path);
-            }
+        if (path && !isDirectory(*path)) {
+            fileEdit->setPath(*path);
         }
     }
 }

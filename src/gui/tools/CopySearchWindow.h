@@ -16,6 +16,7 @@ class Dialogs;
 class SearchProgress;
 class StatusLine;
 class BusyGuard;
+class FolderListEditor;
 class PathEdit;
 class QDragEnterEvent;
 class QDropEvent;
@@ -44,7 +45,7 @@ public:
     PathEdit* fileEdit; // the chosen file
     QToolButton* fileBrowseButton;
     QLabel* scopeLabel;
-    QTreeWidget* folderView; // folders to search; each row holds its path's bytes
+    FolderListEditor* folderView; // folders to search
     QPushButton* addFolderButton;
     QPushButton* deleteFolderButton;
     QPushButton* clearButton;
@@ -70,14 +71,7 @@ public:
     };
     TestHooks testHooks;
 
-    // The listed folders as the file system's bytes, in list order.
-    std::vector<std::string> folderRows() const;
-
     void onStartClicked();
-    void onAddFolderClicked();
-    void addSearchFolder();
-    void onDeleteFolderClicked();
-    void onClearClicked();
     void onFileBrowseClicked();
     // Files go to the file field, folders to the folder list, as `under` (the child under the
     // pointer, or null) decides.
@@ -96,15 +90,13 @@ private:
     class Relay;
 
     void buildFileRow();
-    void buildFolderRows();
+    void buildFolderRows(StatusLine& status);
     void buildModeRow();
     void buildResultRows();
     CopySearchMode checkedMode() const;
-    void appendFolderRow(const std::string& folder);
     void setControlsEnabled(bool enabled);
     void startSearch(const std::string& target);
     void end(const std::optional<std::string>& failure);
-    bool ask(const std::string& question);
     void say(const QString& text);
 
     // What the search's thread reports, on the GUI thread.
@@ -117,7 +109,6 @@ private:
     BusyState& busy;
     Dialogs& dialogs;
     DesktopOpener& desktop;
-    StatusLine& status;
     SearchProgress& progress;
     CrcSlot& crc;
     BackgroundWork work;

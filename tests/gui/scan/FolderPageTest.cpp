@@ -1,9 +1,11 @@
 #include "gui/results/ResultWindow.h"
 #include "gui/scan/ExcludedFoldersDialog.h"
+#include "gui/support/Drops.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -33,32 +35,22 @@ protected:
         startScripted();
     }
 
+    QPushButton* button(const char* name) { return child<QPushButton>(page(), name); }
+    QTreeWidget* folderList() { return child<QTreeWidget>(page(), "folderList"); }
+    QMenu* rowMenu() { return child<QMenu>(page(), "rowMenu"); }
+    QAction* deleteFolderAction() { return child<QAction>(page(), "deleteFolderAction"); }
+    QLabel* statusPanel() { return child<QLabel>(page(), "statusPanel"); }
+    QComboBox* compareModeCombo() { return child<QComboBox>(page(), "compareModeCombo"); }
+    QSlider* speedSlider() { return child<QSlider>(page(), "speedSlider"); }
+
     void browse(const QString& folder) {
         boxes->folders.push_back(folder);
-        page().onAddClicked();
+        button("addButton")->click();
     }
 
-    // A drop as the window system delivers it: enter, then drop.
-    bool drop(const QList<QUrl>& urls) {
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint at = page().folderList->geometry().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&page(), &enter);
-        if (!enter.isAccepted()) {
-            return false;
-        }
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&page(), &dropped);
-        return true;
-    }
-    void dropFolders(const std::vector<std::string>& paths) {
-        QList<QUrl> urls;
-        for (const std::string& path : paths) {
-            urls << QUrl::fromLocalFile(QString::fromStdString(path));
-        }
-        ASSERT_TRUE(drop(urls));
-    }
+    // Over the folder list; the page must be shown.
+    bool drop(const QList<QUrl>& urls) { return dragAndDrop(folderList(), urls); }
+    void dropFolders(const std::vector<std::string>& paths) { ASSERT_TRUE(drop(fileUrls(paths))); }
 
     QStringList questions() const {
         QStringList texts;
@@ -71,62 +63,60 @@ protected:
     }
 
     void rightClick(const QPoint& pos) {
-        QWidget* viewport = page().folderList->viewport();
+        QWidget* viewport = folderList()->viewport();
         QMouseEvent press(QEvent::MouseButtonPress, pos, viewport->mapToGlobal(pos),
                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &press);
     }
     QPoint rowCentre(int row) {
-        QTreeWidget* list = page().folderList;
+        QTreeWidget* list = folderList();
         return list->visualItemRect(list->topLevelItem(row)).center();
     }
-    void select(int row) {
-        page().folderList->setCurrentItem(page().folderList->topLevelItem(row));
-    }
+    void select(int row) { folderList()->setCurrentItem(folderList()->topLevelItem(row)); }
 };
 
 TEST_F(FolderPageTest, DialogPageAndControls) {
     ScanFoldersDialog& dialog = find<ScanFoldersDialog>("scanFoldersDialog");
     EXPECT_EQ(dialog.windowTitle(), "Select Folders to Scan Duplicates");
-    EXPECT_EQ(page().parentWidget(), dialog.pagePanel);
+    EXPECT_EQ(page().parentWidget(), child<QWidget>(dialog, "pagePanel"));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(find<ExcludedFoldersDialog>("excludedFoldersDialog").windowTitle(),
               "Exclude Floders");
     EXPECT_FALSE(find<ExcludedFoldersDialog>("excludedFoldersDialog").isVisible());
 
-    const std::pair<QPushButton*, const char*> buttons[] = {{page().addButton, "Add Folder"},
-                                                            {page().removeButton, "Delete"},
-                                                            {page().clearButton, "Clear"},
-                                                            {page().cancelButton, "Cancel"},
-                                                            {page().scanButton, "Scan"}};
-    for (const auto& [button, caption] : buttons) {
-        EXPECT_EQ(button->text(), caption);
+    const std::pair<const char*, const char*> buttons[] = {{"addButton", "Add Folder"},
+                                                           {"removeButton", "Delete"},
+                                                           {"clearButton", "Clear"},
+                                                           {"cancelButton", "Cancel"},
+                                                           {"scanButton", "Scan"}};
+    for (const auto& [name, caption] : buttons) {
+        EXPECT_EQ(button(name)->text(), caption);
     }
-    EXPECT_TRUE(page().addButton->isEnabled());
-    EXPECT_TRUE(page().removeButton->isEnabled());
-    EXPECT_TRUE(page().clearButton->isEnabled());
-    EXPECT_FALSE(page().scanButton->isEnabled());
+    EXPECT_TRUE(button("addButton")->isEnabled());
+    EXPECT_TRUE(button("removeButton")->isEnabled());
+    EXPECT_TRUE(button("clearButton")->isEnabled());
+    EXPECT_FALSE(button("scanButton")->isEnabled());
 
-    EXPECT_EQ(page().folderList->columnCount(), 1);
-    EXPECT_EQ(page().folderList->headerItem()->text(0), "Folders");
-    EXPECT_EQ(page().folderList->toolTip(), "Drag and drop folders here from your file manager");
+    EXPECT_EQ(folderList()->columnCount(), 1);
+    EXPECT_EQ(folderList()->headerItem()->text(0), "Folders");
+    EXPECT_EQ(folderList()->toolTip(), "Drag and drop folders here from your file manager");
     QStringList modes;
-    for (int i = 0; i < page().compareModeCombo->count(); ++i) {
-        modes << page().compareModeCombo->itemText(i);
+    for (int i = 0; i < compareModeCombo()->count(); ++i) {
+        modes << compareModeCombo()->itemText(i);
     }
     EXPECT_EQ(modes, (QStringList{"Name", "Name+Size(Fast)", "Name+CRC(Exact)", "CRC(Same Content)",
                                   "CRC Sampling", "Size", "Mp3 Tag"}));
-    EXPECT_FALSE(page().compareModeCombo->isEditable());
-    EXPECT_EQ(page().speedSlider->minimum(), 0);
-    EXPECT_EQ(page().speedSlider->maximum(), 2);
-    EXPECT_EQ(page().speedSlider->tickPosition(), QSlider::TicksBothSides);
-    EXPECT_EQ(page().compareModeLabel->text(), "Compare Mode:");
-    EXPECT_EQ(page().speedLabel->text(), "Scan Speed:");
-    EXPECT_EQ(page().slowLabel->text(), "Slow");
-    EXPECT_EQ(page().fastLabel->text(), "Fast");
-    EXPECT_EQ(page().statusPanel->text(), "Please select folders to scan duplicates.");
-    EXPECT_EQ(page().rowMenu->actions(), QList<QAction*>{page().deleteFolderAction});
-    EXPECT_EQ(page().deleteFolderAction->text(), "Delete Folder");
+    EXPECT_FALSE(compareModeCombo()->isEditable());
+    EXPECT_EQ(speedSlider()->minimum(), 0);
+    EXPECT_EQ(speedSlider()->maximum(), 2);
+    EXPECT_EQ(speedSlider()->tickPosition(), QSlider::TicksBothSides);
+    EXPECT_EQ(child<QLabel>(page(), "compareModeLabel")->text(), "Compare Mode:");
+    EXPECT_EQ(child<QLabel>(page(), "speedLabel")->text(), "Scan Speed:");
+    EXPECT_EQ(child<QLabel>(page(), "slowLabel")->text(), "Slow");
+    EXPECT_EQ(child<QLabel>(page(), "fastLabel")->text(), "Fast");
+    EXPECT_EQ(statusPanel()->text(), "Please select folders to scan duplicates.");
+    EXPECT_EQ(rowMenu()->actions(), QList<QAction*>{deleteFolderAction()});
+    EXPECT_EQ(deleteFolderAction()->text(), "Delete Folder");
 }
 
 TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
@@ -134,39 +124,40 @@ TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
         [&](StoredSettings& s) { s.options.compareMode = CompareMode::CrcSampling; });
     app->settings().change([&](StoredSettings& s) { s.options.scanSpeed = ScanSpeed::Slow; });
     openFolderPage();
-    EXPECT_EQ(page().compareModeCombo->currentIndex(), 4);
-    EXPECT_EQ(page().speedSlider->value(), 0);
-    EXPECT_EQ(page().statusPanel->text(), "Please specify a directory.");
+    EXPECT_EQ(compareModeCombo()->currentIndex(), 4);
+    EXPECT_EQ(speedSlider()->value(), 0);
+    EXPECT_EQ(statusPanel()->text(), "Please specify a directory.");
 
-    // A choice changes the option at once.
-    page().compareModeCombo->setCurrentIndex(6);
-    emit page().compareModeCombo->activated(6);
+    // A choice changes the option at once: End picks the last mode, as a click in the list would.
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(compareModeCombo(), &end);
+    ASSERT_EQ(compareModeCombo()->currentIndex(), 6);
     EXPECT_EQ(app->settings().values().options.compareMode, CompareMode::Mp3Tag);
-    page().speedSlider->setValue(1);
+    speedSlider()->setValue(1);
     EXPECT_EQ(app->settings().values().options.scanSpeed, ScanSpeed::Middle);
 
-    page().cancelButton->click();
+    button("cancelButton")->click();
     EXPECT_FALSE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
     activateMainWindow();
     app->settings().change(
         [&](StoredSettings& s) { s.options.compareMode = CompareMode::NameSize; });
-    app->mainWindow()->findDuplicatesAction->trigger();
+    child<QAction>(*app->mainWindow(), "findDuplicatesAction")->trigger();
     ASSERT_TRUE(processUntil(
         [this] { return find<ScanFoldersDialog>("scanFoldersDialog").isActiveWindow(); }));
-    EXPECT_EQ(page().compareModeCombo->currentIndex(), 1);
+    EXPECT_EQ(compareModeCombo()->currentIndex(), 1);
 }
 
 TEST_F(FolderPageTest, BrowsedFoldersAreListedWithATrailingSlash) {
-    page().removeButton->setEnabled(false);
-    page().clearButton->setEnabled(false);
+    button("removeButton")->setEnabled(false);
+    button("clearButton")->setEnabled(false);
     browse("/data");
     EXPECT_EQ(rowTexts(), QStringList{"/data/"});
     ASSERT_EQ(boxes->browserTitles.size(), 1u);
     EXPECT_EQ(boxes->browserTitles[0], "Please select folders to scan duplicates.");
-    EXPECT_EQ(page().statusPanel->text(), "Press Start to Scan");
-    EXPECT_TRUE(page().removeButton->isEnabled());
-    EXPECT_TRUE(page().clearButton->isEnabled());
-    EXPECT_TRUE(page().scanButton->isEnabled());
+    EXPECT_EQ(statusPanel()->text(), "Press Start to Scan");
+    EXPECT_TRUE(button("removeButton")->isEnabled());
+    EXPECT_TRUE(button("clearButton")->isEnabled());
+    EXPECT_TRUE(button("scanButton")->isEnabled());
 
     browse("/data/"); // the same text again
     EXPECT_EQ(rowTexts(), QStringList{"/data/"});
@@ -174,7 +165,7 @@ TEST_F(FolderPageTest, BrowsedFoldersAreListedWithATrailingSlash) {
     EXPECT_TRUE(boxes->shown.empty());
 
     boxes->folders.push_back(std::nullopt); // cancelled
-    page().onAddClicked();
+    button("addButton")->click();
     browse("/Data"); // another folder on this file system
     EXPECT_EQ(rowTexts(), (QStringList{"/data/", "/Data/"}));
     browse("/data2");
@@ -268,6 +259,7 @@ TEST_F(FolderPageTest, MoreThanAHundredContainedFoldersAreAllReplaced) {
 
 TEST_F(FolderPageTest, QuestionAThenBWhenAContainedRowComesFirst) {
     std::filesystem::create_directories(dir("d/a/b"));
+    openFolderPage();
     const std::string inner = dir("d/a/b");
     const std::string outer = dir("d");
     const std::string n = dir("d/a") + "/";
@@ -280,7 +272,7 @@ TEST_F(FolderPageTest, QuestionAThenBWhenAContainedRowComesFirst) {
     EXPECT_EQ(page().folderRows(), std::vector<std::string>{inner});
 
     // With the containing row first, A ends the look: the contained row stays.
-    page().onClearClicked();
+    button("clearButton")->click();
     boxes->shown.clear();
     dropFolders({outer, inner});
     boxes->answers = {Button::Yes};
@@ -291,6 +283,7 @@ TEST_F(FolderPageTest, QuestionAThenBWhenAContainedRowComesFirst) {
 
 TEST_F(FolderPageTest, APrefixThatIsNoParentFolderAsksNothing) {
     std::filesystem::create_directories(dir("data"));
+    openFolderPage();
     dropFolders({dir("data")});
     browse(QString::fromStdString(dir("database")));
     EXPECT_TRUE(boxes->shown.empty());
@@ -310,10 +303,13 @@ TEST_F(FolderPageTest, DropsListFoldersAndLinksToFoldersAsDeliveredOnce) {
     std::filesystem::create_directories(dir("odd\xff"));
     write("file.txt", "x");
     std::filesystem::create_directory_symlink(dir("x"), dir("link"));
+    openFolderPage();
     browse(QString::fromStdString(dir("x")));
-    page().removeButton->setEnabled(false);
-    const QString pageStatus = page().statusPanel->text();
-    app->mainWindow()->setStatusText("before");
+    button("removeButton")->setEnabled(false);
+    const QString pageStatus = statusPanel()->text();
+    browse(QString::fromStdString(dir("x"))); // again: a text in the main window's status bar
+    const QString before = QStringLiteral("This folder is already selected!");
+    ASSERT_EQ(app->mainWindow()->statusText(), before);
 
     // A name that is no valid UTF-8, as a file manager sends it.
     const QUrl odd("file://" + QString::fromStdString(dir("odd")) + "%FF");
@@ -333,22 +329,21 @@ TEST_F(FolderPageTest, DropsListFoldersAndLinksToFoldersAsDeliveredOnce) {
     dropFolders({dir("x")});
     EXPECT_EQ(page().folderRows().size(), 5u);
     EXPECT_TRUE(boxes->shown.empty());
-    EXPECT_EQ(page().statusPanel->text(), pageStatus);
-    EXPECT_EQ(app->mainWindow()->statusText(), "before");
-    EXPECT_FALSE(page().removeButton->isEnabled());
+    EXPECT_EQ(statusPanel()->text(), pageStatus);
+    EXPECT_EQ(app->mainWindow()->statusText(), before);
+    EXPECT_FALSE(button("removeButton")->isEnabled());
 }
 
 TEST_F(FolderPageTest, ADropOfNothingButUrlsIsRefusedAndOnlyThePageTakesDrops) {
+    openFolderPage();
     QMimeData text;
     text.setText("/tmp");
-    QDragEnterEvent enter({1, 1}, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&page(), &enter);
-    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_FALSE(dragAndDrop(folderList(), text));
 
     // A drop over the list rises to the page; of the other windows only the two tools take
     // drops.
     EXPECT_TRUE(page().acceptDrops());
-    EXPECT_FALSE(page().folderList->acceptDrops());
+    EXPECT_FALSE(folderList()->acceptDrops());
     QStringList takingDrops;
     for (const QWidget* window : app->windowsInCreationOrder()) {
         if (window->acceptDrops()) {
@@ -361,51 +356,52 @@ TEST_F(FolderPageTest, ADropOfNothingButUrlsIsRefusedAndOnlyThePageTakesDrops) {
 TEST_F(FolderPageTest, DeleteRemovesTheSelectedRowAndTheLastOneMakesThePageNotReady) {
     browse("/a");
     browse("/b");
-    page().onRemoveClicked(); // no selection
+    button("removeButton")->click(); // no selection
     EXPECT_EQ(rowTexts(), (QStringList{"/a/", "/b/"}));
     select(1);
-    page().removeButton->click();
+    button("removeButton")->click();
     EXPECT_EQ(rowTexts(), QStringList{"/a/"});
-    page().removeButton->click(); // the removed row took the selection with it
+    button("removeButton")->click(); // the removed row took the selection with it
     EXPECT_EQ(rowTexts(), QStringList{"/a/"});
-    EXPECT_TRUE(page().scanButton->isEnabled());
+    EXPECT_TRUE(button("scanButton")->isEnabled());
     EXPECT_TRUE(app->mainWindow()->statusText().isEmpty());
     select(0);
-    page().removeButton->click();
+    button("removeButton")->click();
     EXPECT_TRUE(rowTexts().isEmpty());
-    EXPECT_FALSE(page().scanButton->isEnabled());
-    EXPECT_FALSE(page().removeButton->isEnabled());
-    EXPECT_FALSE(page().clearButton->isEnabled());
+    EXPECT_FALSE(button("scanButton")->isEnabled());
+    EXPECT_FALSE(button("removeButton")->isEnabled());
+    EXPECT_FALSE(button("clearButton")->isEnabled());
     EXPECT_EQ(app->mainWindow()->statusText(), "Please select folders");
 }
 
 TEST_F(FolderPageTest, DeleteFolderAndClearLeaveTheButtonsAsTheyWere) {
     browse("/a");
     select(0);
-    page().deleteFolderAction->trigger();
+    deleteFolderAction()->trigger();
     EXPECT_TRUE(rowTexts().isEmpty());
-    EXPECT_TRUE(page().scanButton->isEnabled());
-    EXPECT_TRUE(page().removeButton->isEnabled());
-    EXPECT_TRUE(page().clearButton->isEnabled());
-    page().onDeleteFolderTriggered(); // nothing selected, nothing listed
+    EXPECT_TRUE(button("scanButton")->isEnabled());
+    EXPECT_TRUE(button("removeButton")->isEnabled());
+    EXPECT_TRUE(button("clearButton")->isEnabled());
+    deleteFolderAction()->trigger(); // nothing selected, nothing listed
     browse("/a");
     browse("/b");
-    page().clearButton->click();
+    button("clearButton")->click();
     EXPECT_TRUE(rowTexts().isEmpty());
-    EXPECT_TRUE(page().scanButton->isEnabled());
-    EXPECT_TRUE(page().removeButton->isEnabled());
+    EXPECT_TRUE(button("scanButton")->isEnabled());
+    EXPECT_TRUE(button("removeButton")->isEnabled());
     EXPECT_TRUE(app->mainWindow()->statusText().isEmpty());
 
     // Scan with nothing listed says so and scans nothing.
     openFolderPage();
     boxes->answers = {Button::Ok};
-    page().scanButton->click();
+    button("scanButton")->click();
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].text, "Please select folders to scan.");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_EQ(boxes->shown[0].icon, Dialogs::Icon::None);
     EXPECT_TRUE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
-    EXPECT_TRUE(find<ResultWindow>("resultWindow").scanStatusLabel->text().isEmpty());
+    EXPECT_TRUE(
+        child<QLabel>(find<ResultWindow>("resultWindow"), "scanStatusLabel")->text().isEmpty());
 }
 
 TEST_F(FolderPageTest, RightButtonOnARowOpensDeleteFolderForThatRow) {
@@ -413,15 +409,15 @@ TEST_F(FolderPageTest, RightButtonOnARowOpensDeleteFolderForThatRow) {
     browse("/a");
     browse("/b");
     rightClick(rowCentre(1));
-    EXPECT_TRUE(page().rowMenu->isVisible());
-    page().rowMenu->hide();
-    page().deleteFolderAction->trigger();
+    EXPECT_TRUE(rowMenu()->isVisible());
+    rowMenu()->hide();
+    deleteFolderAction()->trigger();
     EXPECT_EQ(rowTexts(), QStringList{"/a/"});
 
     // Below the rows with nothing selected: no menu.
-    page().folderList->clearSelection();
-    rightClick({5, page().folderList->viewport()->height() - 3});
-    EXPECT_FALSE(page().rowMenu->isVisible());
+    folderList()->clearSelection();
+    rightClick({5, folderList()->viewport()->height() - 3});
+    EXPECT_FALSE(rowMenu()->isVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "gui/results/ResultWindow.h"
 #include "gui/results/ScanChartWindow.h"
 #include "gui/scan/ProgressWindow.h"
+#include "gui/support/Drops.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QAction>
@@ -38,27 +39,42 @@ protected:
     ResultWindow& result() { return find<ResultWindow>("resultWindow"); }
     MainWindow& main() { return *app->mainWindow(); }
 
+    QPushButton* pageButton(const char* name) { return child<QPushButton>(page(), name); }
+    QAbstractItemModel* resultRows() { return child<QTableView>(result(), "resultView")->model(); }
+    QLineEdit* nameFilterEdit() { return child<QLineEdit>(result(), "nameFilterEdit"); }
+    QLabel* scanStatusLabel() { return child<QLabel>(result(), "scanStatusLabel"); }
+    QLabel* scanSummaryLabel() { return child<QLabel>(result(), "scanSummaryLabel"); }
+    QLabel* chartCounts() {
+        return child<QLabel>(find<ScanChartWindow>("scanChartWindow"), "countsLabel");
+    }
+    QTimer* elapsedTimer() { return child<QTimer>(app->scanDriver(), "elapsedTimer"); }
+    QCheckBox* skipHiddenFilesCheck() {
+        return child<QCheckBox>(settings(), "skipHiddenFilesCheck");
+    }
+    QPushButton* settingsButton(const char* name) { return child<QPushButton>(settings(), name); }
+
     void list(const std::vector<std::string>& folders) {
         for (const std::string& folder : folders) {
             boxes->folders.push_back(QString::fromStdString(folder));
-            page().onAddClicked();
+            pageButton("addButton")->click();
         }
     }
+    // Over the folder list of the shown page.
     void dropFolders(const std::vector<QString>& paths) {
         QList<QUrl> urls;
         for (const QString& path : paths) {
             urls << QUrl::fromLocalFile(path);
         }
-        page().addDroppedFolders(urls);
+        ASSERT_TRUE(dragAndDrop(child<QTreeWidget>(page(), "folderList"), urls));
     }
 
     // Presses "Scan", which starts the walk on its own thread and returns; until the event
     // loop runs again, the windows show the scan as running. The combo box lists the modes in
     // the order of their numbers; the slider's positions are the speeds' numbers.
     void startScan(CompareMode mode, ScanSpeed speed = ScanSpeed::Fast) {
-        page().compareModeCombo->setCurrentIndex(static_cast<int>(mode) - 1);
-        page().speedSlider->setValue(static_cast<int>(speed));
-        page().scanButton->click();
+        child<QComboBox>(page(), "compareModeCombo")->setCurrentIndex(static_cast<int>(mode) - 1);
+        child<QSlider>(page(), "speedSlider")->setValue(static_cast<int>(speed));
+        pageButton("scanButton")->click();
     }
     void scan(CompareMode mode, ScanSpeed speed = ScanSpeed::Fast) {
         startScan(mode, speed);
@@ -75,36 +91,31 @@ protected:
         return gate;
     }
     ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
+    QLabel* progressLabel(const char* name) { return child<QLabel>(progress(), name); }
+    QPushButton* stopButton() { return child<QPushButton>(progress(), "stopButton"); }
 
-    QString cell(int row, int column) {
-        return result().resultView->model()->index(row, column).data().toString();
-    }
+    QString cell(int row, int column) { return resultRows()->index(row, column).data().toString(); }
     QColor background(int row) {
-        return result()
-            .resultView->model()
-            ->index(row, 1)
-            .data(Qt::BackgroundRole)
-            .value<QBrush>()
-            .color();
+        return resultRows()->index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color();
     }
     const ScanCounters& counters() { return app->results().counters(); }
 
     std::vector<const QWidget*> scanCommands() {
-        return {main().findDuplicatesButton,
-                main().settingsButton,
-                main().chartsButton,
-                main().logButton,
-                main().batchSelectButton,
-                main().batchResolveButton,
-                page().addButton,
-                page().removeButton,
-                page().clearButton,
-                page().scanButton};
+        std::vector<const QWidget*> commands;
+        for (const char* name : {"findDuplicatesButton", "settingsButton", "chartsButton",
+                                 "logButton", "batchSelectButton", "batchResolveButton"}) {
+            commands.push_back(child<QWidget>(main(), name));
+        }
+        for (const char* name : {"addButton", "removeButton", "clearButton", "scanButton"}) {
+            commands.push_back(pageButton(name));
+        }
+        return commands;
+    }
+    bool menuEnabled(const char* name) {
+        return child<QMenu>(main(), name)->menuAction()->isEnabled();
     }
     bool menusEnabled() {
-        return main().fileMenu->menuAction()->isEnabled() &&
-               main().toolsMenu->menuAction()->isEnabled() &&
-               main().helpMenu->menuAction()->isEnabled();
+        return menuEnabled("fileMenu") && menuEnabled("toolsMenu") && menuEnabled("helpMenu");
     }
 };
 
@@ -124,35 +135,34 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
         EXPECT_TRUE(app->busyState().busy());
         EXPECT_FALSE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
         EXPECT_TRUE(find<ProgressWindow>("progressWindow").isVisible());
-        EXPECT_EQ(find<ProgressWindow>("progressWindow").modeLabel->text(),
-                  "Compare Mode : CRC    Scan Speed : Fast");
+        EXPECT_EQ(progressLabel("modeLabel")->text(), "Compare Mode : CRC    Scan Speed : Fast");
         for (const QWidget* command : scanCommands()) {
             EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
         }
-        EXPECT_TRUE(main().exitButton->isEnabled());
-        EXPECT_FALSE(main().fileMenu->menuAction()->isEnabled());
-        EXPECT_FALSE(main().toolsMenu->menuAction()->isEnabled());
-        EXPECT_FALSE(main().helpMenu->menuAction()->isEnabled());
-        EXPECT_EQ(result().resultView->model()->rowCount(), 0);
-        EXPECT_FALSE(result().nameFilterEdit->isVisible());
-        EXPECT_EQ(result().nameFilterEdit->text(), kHint);
-        EXPECT_TRUE(result().scanStatusLabel->text().isEmpty());
-        EXPECT_TRUE(result().scanSummaryLabel->text().isEmpty());
+        EXPECT_TRUE(child<QWidget>(main(), "exitButton")->isEnabled());
+        EXPECT_FALSE(menuEnabled("fileMenu"));
+        EXPECT_FALSE(menuEnabled("toolsMenu"));
+        EXPECT_FALSE(menuEnabled("helpMenu"));
+        EXPECT_EQ(resultRows()->rowCount(), 0);
+        EXPECT_FALSE(nameFilterEdit()->isVisible());
+        EXPECT_EQ(nameFilterEdit()->text(), kHint);
+        EXPECT_TRUE(scanStatusLabel()->text().isEmpty());
+        EXPECT_TRUE(scanSummaryLabel()->text().isEmpty());
         EXPECT_TRUE(main().statusText().isEmpty());
-        EXPECT_TRUE(app->scanDriver().elapsedTimer->isActive());
+        EXPECT_TRUE(elapsedTimer()->isActive());
     }
     ASSERT_TRUE(waitUntilIdle());
 
     EXPECT_FALSE(app->busyState().busy());
     EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
-    EXPECT_FALSE(app->scanDriver().elapsedTimer->isActive());
+    EXPECT_FALSE(elapsedTimer()->isActive());
     EXPECT_EQ(app->settings().values().options.compareMode, CompareMode::Crc);
     EXPECT_EQ(counters().scannedCount, 6);
     EXPECT_EQ(counters().bytesSeen, 50);
     EXPECT_EQ(counters().duplicateSize, 27);
 
     // Two groups, numbered from the top, in alternating colours.
-    ASSERT_EQ(result().resultView->model()->rowCount(), 5);
+    ASSERT_EQ(resultRows()->rowCount(), 5);
     std::map<QString, std::set<QString>> groups;
     for (int row = 0; row < 5; ++row) {
         groups[cell(row, 0)].insert(cell(row, 1));
@@ -168,20 +178,19 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     EXPECT_TRUE((groups["1"] == text && groups["2"] == binary) ||
                 (groups["1"] == binary && groups["2"] == text));
 
-    EXPECT_EQ(result().scanSummaryLabel->text(), "Compare Mode: CRC         Scanned Files: 6      "
-                                                 "Duplicate Files: 5      Groups: 2");
-    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
+    EXPECT_EQ(scanSummaryLabel()->text(), "Compare Mode: CRC         Scanned Files: 6      "
+                                          "Duplicate Files: 5      Groups: 2");
+    EXPECT_EQ(scanStatusLabel()->text(), "Scan Finished");
     EXPECT_EQ(main().statusText(), "5 Objects");
-    EXPECT_TRUE(result().nameFilterEdit->isVisible());
-    EXPECT_EQ(result().nameFilterEdit->text(), kHint);
-    result().nameFilterEdit->ensurePolished();
-    EXPECT_EQ(result().nameFilterEdit->palette().color(QPalette::Text), QColor(0x80, 0x80, 0x80));
+    EXPECT_TRUE(nameFilterEdit()->isVisible());
+    EXPECT_EQ(nameFilterEdit()->text(), kHint);
+    nameFilterEdit()->ensurePolished();
+    EXPECT_EQ(nameFilterEdit()->palette().color(QPalette::Text), QColor(0x80, 0x80, 0x80));
     for (const QWidget* command : scanCommands()) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     }
     EXPECT_TRUE(menusEnabled());
-    EXPECT_EQ(find<ScanChartWindow>("scanChartWindow").countsLabel->text(),
-              "6 files scanned\r\n5 files duplicate");
+    EXPECT_EQ(chartCounts()->text(), "6 files scanned\r\n5 files duplicate");
     EXPECT_TRUE(find<ScanChartWindow>("scanChartWindow").isVisible());
     // The folders stay listed for the next scan.
     EXPECT_EQ(page().folderRows(), (std::vector<std::string>{dir("A") + "/", dir("B") + "/"}));
@@ -191,7 +200,7 @@ TEST_F(ScanDriverTest, AScanThroughTheWindows) {
     activateMainWindow();
     openFolderPage();
     scan(CompareMode::Crc);
-    ASSERT_EQ(result().resultView->model()->rowCount(), 2);
+    ASSERT_EQ(resultRows()->rowCount(), 2);
     EXPECT_EQ(main().statusText(), "2 Objects");
     EXPECT_EQ(app->results().rows().size(), 2u);
 }
@@ -212,21 +221,19 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     QObject::connect(&app->results(), &ResultModel::scanFinished, [&finished] { ++finished; });
     startScan(CompareMode::Size);
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
-    progress().stopButton->click();
+    stopButton()->click();
     EXPECT_FALSE(app->busyState().busy());
     EXPECT_EQ(counters().scannedCount, 40);
     EXPECT_EQ(counters().groupCount, 1);
     for (const DuplicateRow& rec : app->results().rows()) {
         EXPECT_TRUE(rec.path().starts_with(dir("A/s"))) << rec.path();
     }
-    EXPECT_EQ(result().scanSummaryLabel->text(),
-              "Compare Mode: Size         Scanned Files: 40      "
-              "Duplicate Files: 40      Groups: 1");
-    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
+    EXPECT_EQ(scanSummaryLabel()->text(), "Compare Mode: Size         Scanned Files: 40      "
+                                          "Duplicate Files: 40      Groups: 1");
+    EXPECT_EQ(scanStatusLabel()->text(), "Scan Finished");
     EXPECT_EQ(main().statusText(), "40 Objects");
-    EXPECT_EQ(result().resultView->model()->rowCount(), 40);
-    EXPECT_EQ(find<ScanChartWindow>("scanChartWindow").countsLabel->text(),
-              "40 files scanned\r\n40 files duplicate");
+    EXPECT_EQ(resultRows()->rowCount(), 40);
+    EXPECT_EQ(chartCounts()->text(), "40 files scanned\r\n40 files duplicate");
     EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
     for (const QWidget* command : scanCommands()) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
@@ -237,7 +244,7 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     ASSERT_TRUE(waitForWorkThreads());
     QCoreApplication::processEvents();
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(result().resultView->model()->rowCount(), 40);
+    EXPECT_EQ(resultRows()->rowCount(), 40);
     EXPECT_EQ(counters().scannedCount, 40);
 }
 
@@ -276,11 +283,11 @@ TEST_F(ScanDriverTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
 
-    progress().stopButton->click();
+    stopButton()->click();
     EXPECT_FALSE(app->busyState().busy());
     EXPECT_FALSE(progress().isVisible());
-    EXPECT_EQ(result().resultView->model()->rowCount(), 2);
-    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
+    EXPECT_EQ(resultRows()->rowCount(), 2);
+    EXPECT_EQ(scanStatusLabel()->text(), "Scan Finished");
     for (const QWidget* command : scanCommands()) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     }
@@ -288,7 +295,7 @@ TEST_F(ScanDriverTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     gate->open();
     ASSERT_TRUE(waitForWorkThreads());
     QCoreApplication::processEvents();
-    EXPECT_EQ(result().resultView->model()->rowCount(), 2);
+    EXPECT_EQ(resultRows()->rowCount(), 2);
     EXPECT_EQ(counters().scannedCount, 2);
     for (const DuplicateRow& rec : app->results().rows()) {
         EXPECT_TRUE(rec.path().starts_with(dir("A/"))) << rec.path();
@@ -307,9 +314,9 @@ TEST_F(ScanDriverTest, TheScanTimeIsReadFromTheClock) {
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     now += std::chrono::seconds(3725);
     ASSERT_TRUE(processUntil(
-        [this] { return progress().countsLabel->text().endsWith(QStringLiteral("1:02:05")); },
+        [this] { return progressLabel("countsLabel")->text().endsWith(QStringLiteral("1:02:05")); },
         60000))
-        << progress().countsLabel->text().toStdString();
+        << progressLabel("countsLabel")->text().toStdString();
     gate->open();
     ASSERT_TRUE(waitUntilIdle());
 }
@@ -329,7 +336,7 @@ TEST_F(ScanDriverTest, AScanThatCannotGoOnListsWhatItFoundAndSaysWhy) {
     boxes->answers = {Button::Ok};
     scan(CompareMode::Name);
     EXPECT_EQ(counters().scannedCount, 2);
-    EXPECT_EQ(result().resultView->model()->rowCount(), 2);
+    EXPECT_EQ(resultRows()->rowCount(), 2);
     for (const DuplicateRow& rec : app->results().rows()) {
         EXPECT_TRUE(rec.path().starts_with(dir("A/"))) << rec.path();
     }
@@ -337,7 +344,7 @@ TEST_F(ScanDriverTest, AScanThatCannotGoOnListsWhatItFoundAndSaysWhy) {
     EXPECT_EQ(boxes->shown[0].text, "The scan could not go on: there is not enough memory. The "
                                     "duplicates found so far are listed.");
     EXPECT_EQ(boxes->shown[0].buttons, Dialogs::Buttons::Ok);
-    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
+    EXPECT_EQ(scanStatusLabel()->text(), "Scan Finished");
     EXPECT_FALSE(find<ProgressWindow>("progressWindow").isVisible());
     EXPECT_FALSE(app->busyState().busy());
     for (const QWidget* command : scanCommands()) {
@@ -376,8 +383,8 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     // Unticked and cancelled: the scan and the settings file keep the saved option.
     activateMainWindow();
     openSettings();
-    settings().skipHiddenFilesCheck->setChecked(false);
-    settings().cancelButton->click();
+    skipHiddenFilesCheck()->setChecked(false);
+    settingsButton("cancelButton")->click();
     activateMainWindow();
     openFolderPage();
     scan(CompareMode::Size);
@@ -387,7 +394,7 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     // Left unticked in an open dialog, unsaved: still the saved option.
     activateMainWindow();
     openSettings();
-    settings().skipHiddenFilesCheck->setChecked(false);
+    skipHiddenFilesCheck()->setChecked(false);
     activateMainWindow();
     openFolderPage();
     scan(CompareMode::Size);
@@ -396,8 +403,8 @@ TEST_F(ScanDriverTest, HiddenFilesFollowTheSavedOptionOnly) {
     // Saved: now it counts.
     activateMainWindow();
     openSettings();
-    settings().skipHiddenFilesCheck->setChecked(false);
-    settings().saveButton->click();
+    skipHiddenFilesCheck()->setChecked(false);
+    settingsButton("saveButton")->click();
     activateMainWindow();
     openFolderPage();
     scan(CompareMode::Size);
@@ -414,18 +421,18 @@ TEST_F(ScanDriverTest, ASettingsDialogLeftOpenCannotBeSavedDuringAScan) {
     openFolderPage();
     list({dir("p"), dir("q")});
     startScan(CompareMode::Size);
-    EXPECT_FALSE(settings().saveButton->isEnabled());
-    settings().skipHiddenFilesCheck->setChecked(false);
-    settings().onSaveClicked(); // as a shortcut would, past the disabled button
+    EXPECT_FALSE(settingsButton("saveButton")->isEnabled());
+    skipHiddenFilesCheck()->setChecked(false);
+    settingsButton("saveButton")->click(); // a disabled button takes no click
     app->settings().change([&](StoredSettings& s) { s.options.compareMode = CompareMode::Name; });
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_TRUE(settings().saveButton->isEnabled());
+    EXPECT_TRUE(settingsButton("saveButton")->isEnabled());
     EXPECT_TRUE(settings().isVisible()) << "a refused Save leaves the dialog open";
     EXPECT_TRUE(app->settings().values().options.skipHiddenFiles);
     // The walk kept to the options it started with.
     EXPECT_EQ(counters().scannedCount, 2);
     EXPECT_EQ(counters().duplicateCount, 0);
-    EXPECT_TRUE(result().scanSummaryLabel->text().startsWith("Compare Mode: Size  "));
+    EXPECT_TRUE(scanSummaryLabel()->text().startsWith("Compare Mode: Size  "));
 }
 
 TEST_F(ScanDriverTest, ADroppedLinkToAFolderIsScannedThroughTheLink) {
@@ -447,26 +454,26 @@ TEST_F(ScanDriverTest, ModeAndSpeedComeFromThePageAndAScanWithoutDuplicates) {
     openFolderPage();
     list({dir("u")});
     startScan(CompareMode::CrcSampling, ScanSpeed::Fast);
-    EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : CRC Sampling    Scan Speed : Fast");
+    EXPECT_EQ(progressLabel("modeLabel")->text(),
+              "Compare Mode : CRC Sampling    Scan Speed : Fast");
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(app->settings().values().options.compareMode, CompareMode::CrcSampling);
     EXPECT_EQ(app->settings().values().options.scanSpeed, ScanSpeed::Fast);
-    EXPECT_EQ(result().scanSummaryLabel->text(),
+    EXPECT_EQ(scanSummaryLabel()->text(),
               "Compare Mode: CRC Sampling         Scanned Files: 2      "
               "Duplicate Files: 0      Groups: 0");
-    EXPECT_EQ(result().resultView->model()->rowCount(), 0);
+    EXPECT_EQ(resultRows()->rowCount(), 0);
     EXPECT_EQ(main().statusText(), "0 Objects");
-    EXPECT_TRUE(main().batchSelectButton->isEnabled());
-    EXPECT_TRUE(main().batchResolveButton->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(main(), "batchSelectButton")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(main(), "batchResolveButton")->isEnabled());
     // Not shown, but fed: "Charts" shows this scan.
     EXPECT_FALSE(find<ScanChartWindow>("scanChartWindow").isVisible());
-    EXPECT_EQ(find<ScanChartWindow>("scanChartWindow").countsLabel->text(),
-              "2 files scanned\r\n0 files duplicate");
+    EXPECT_EQ(chartCounts()->text(), "2 files scanned\r\n0 files duplicate");
 
     activateMainWindow();
     openFolderPage();
     startScan(CompareMode::NameSize, ScanSpeed::Slow);
-    EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : Name+Size    Scan Speed : Slow");
+    EXPECT_EQ(progressLabel("modeLabel")->text(), "Compare Mode : Name+Size    Scan Speed : Slow");
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(app->settings().values().options.scanSpeed, ScanSpeed::Slow);
 }
@@ -477,10 +484,10 @@ TEST_F(ScanDriverTest, NoScanWhileAnotherLongOperationRuns) {
     list({dir("u")});
     {
         BusyGuard other(app->busyState());
-        page().scanButton->click();
+        pageButton("scanButton")->click();
     }
     EXPECT_TRUE(find<ScanFoldersDialog>("scanFoldersDialog").isVisible());
-    EXPECT_TRUE(result().scanStatusLabel->text().isEmpty());
+    EXPECT_TRUE(scanStatusLabel()->text().isEmpty());
     EXPECT_EQ(counters().filesSeen, 0);
 }
 
@@ -497,7 +504,7 @@ TEST_F(ScanDriverTest, ExitConfirmedDuringAScanEndsTheScanAndThenTheProgram) {
     boxes->answers = {Button::Yes};
     main().close();
     EXPECT_EQ(counters().filesSeen, 1);
-    EXPECT_EQ(result().scanStatusLabel->text(), "Scan Finished");
+    EXPECT_EQ(scanStatusLabel()->text(), "Scan Finished");
     EXPECT_TRUE(processUntil([this] { return !main().isVisible(); }));
     EXPECT_EQ(app->checksumWorker(), nullptr);
     EXPECT_EQ(stored("cmpMode"), "6");

@@ -142,7 +142,7 @@ protected:
 
     QStringList rowTexts() const {
         QStringList texts;
-        const QTreeWidget* list = find<FolderPage>("folderPage").folderList;
+        const auto* list = child<QTreeWidget>(find<FolderPage>("folderPage"), "folderList");
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             texts << list->topLevelItem(i)->text(0);
         }

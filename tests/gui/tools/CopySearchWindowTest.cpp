@@ -7,6 +7,7 @@
 #include "gui/platform/SearchAnimation.h"
 #include "gui/results/ScanChartWindow.h"
 #include "gui/scan/ProgressWindow.h"
+#include "gui/support/Drops.h"
 #include "gui/support/ToolsFixture.h"
 #include "gui/tools/CrcCompareWindow.h"
 #include "support/TestFiles.h"
@@ -15,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,28 +48,53 @@ protected:
     CopySearchWindow& tool() { return find<CopySearchWindow>("copySearchWindow"); }
     ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
 
+    QPushButton* button(const char* name) { return child<QPushButton>(tool(), name); }
+    QToolButton* fileBrowseButton() { return child<QToolButton>(tool(), "fileBrowseButton"); }
+    PathEdit* fileEdit() { return child<PathEdit>(tool(), "fileEdit"); }
+    QTreeWidget* folderView() { return child<QTreeWidget>(tool(), "folderView"); }
+    QTreeWidget* copyView() { return child<QTreeWidget>(tool(), "copyView"); }
+    QLabel* statusPanel() { return child<QLabel>(tool(), "statusPanel"); }
+    QLabel* progressLabel(const char* name) { return child<QLabel>(progress(), name); }
+    void stop() { child<QPushButton>(progress(), "stopButton")->click(); }
+
     void listFolders(const std::vector<std::string>& folders) {
         for (const std::string& folder : folders) {
             boxes->folders.push_back(QString::fromStdString(folder));
-            tool().addFolderButton->click();
+            button("addFolderButton")->click();
         }
     }
     void choose(const std::string& path) {
         files->files.push_back(QString::fromStdString(path));
-        tool().fileBrowseButton->click();
+        fileBrowseButton()->click();
     }
     // The radio buttons are in the order of the modes' numbers.
     QRadioButton* radio(CopySearchMode mode) {
-        QRadioButton* radios[] = {tool().crcModeRadio, tool().nameCrcModeRadio,
-                                  tool().nameModeRadio, tool().sizeModeRadio,
-                                  tool().nameSizeModeRadio};
-        return radios[static_cast<size_t>(mode) - 1];
+        const char* names[] = {"crcModeRadio", "nameCrcModeRadio", "nameModeRadio", "sizeModeRadio",
+                               "nameSizeModeRadio"};
+        return child<QRadioButton>(tool(), names[static_cast<size_t>(mode) - 1]);
     }
     // Presses "Start", which starts the search on its own thread and returns; until the
     // event loop runs again, the windows show the search as running.
     void startSearch(CopySearchMode mode) {
         radio(mode)->setChecked(true);
-        tool().startButton->click();
+        button("startButton")->click();
+    }
+    // Drops the paths with the pointer over the middle of `over`.
+    static void dropOver(const QWidget* over, const std::vector<std::string>& paths) {
+        ASSERT_TRUE(dragAndDrop(over, fileUrls(paths)));
+    }
+    // A double click on the row, as the mouse gives it: press, release, double click, release.
+    void doubleClickCopy(int row) {
+        QWidget* viewport = copyView()->viewport();
+        const QPoint at = copyView()->visualItemRect(copyView()->topLevelItem(row)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        }
     }
     void search(CopySearchMode mode) {
         startSearch(mode);
@@ -104,30 +131,34 @@ protected:
     std::vector<std::string> hits() {
         std::vector<std::string> paths;
         const std::string tree = dir("");
-        for (const std::string& path : pathRows(tool().copyView)) {
+        for (const std::string& path : pathRows(copyView())) {
             paths.push_back(path.substr(tree.size()));
         }
         std::sort(paths.begin(), paths.end());
         return paths;
     }
     std::vector<QWidget*> searchControls() {
-        CopySearchWindow& t = tool();
-        return {t.fileEdit,        t.fileBrowseButton, t.crcModeRadio,      t.nameCrcModeRadio,
-                t.nameModeRadio,   t.sizeModeRadio,    t.nameSizeModeRadio, t.deleteFolderButton,
-                t.addFolderButton, t.clearButton,      t.folderView,        t.startButton};
+        std::vector<QWidget*> controls;
+        for (const char* name :
+             {"fileEdit", "fileBrowseButton", "crcModeRadio", "nameCrcModeRadio", "nameModeRadio",
+              "sizeModeRadio", "nameSizeModeRadio", "deleteFolderButton", "addFolderButton",
+              "clearButton", "folderView", "startButton"}) {
+            controls.push_back(child<QWidget>(tool(), name));
+        }
+        return controls;
     }
     void expectIdle() {
         EXPECT_FALSE(app->busyState().busy());
         EXPECT_FALSE(progress().isVisible());
-        EXPECT_EQ(tool().progressBar->value(), 0);
+        EXPECT_EQ(child<QProgressBar>(tool(), "progressBar")->value(), 0);
         for (const QWidget* control : searchControls()) {
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
         }
     }
     QStringList folderTexts() {
         QStringList texts;
-        for (int i = 0; i < tool().folderView->topLevelItemCount(); ++i) {
-            texts << tool().folderView->topLevelItem(i)->text(0);
+        for (int i = 0; i < folderView()->topLevelItemCount(); ++i) {
+            texts << folderView()->topLevelItem(i)->text(0);
         }
         return texts;
     }
@@ -136,18 +167,21 @@ protected:
 TEST_F(CopySearchWindowTest, WindowControlsAndTheToolsMenu) {
     CopySearchWindow& t = tool();
     EXPECT_EQ(t.windowTitle(), "Duplicate File Search Tool");
-    EXPECT_EQ(t.fileLabel->text(), "Select a File:");
-    EXPECT_EQ(t.scopeLabel->text(), "Search Scope:");
-    EXPECT_EQ(t.modeLabel->text(), "Search Mode:");
-    for (const QLabel* label : {t.modeLabel, t.fileLabel, t.scopeLabel}) {
+    const QLabel* fileLabel = child<QLabel>(t, "fileLabel");
+    const QLabel* scopeLabel = child<QLabel>(t, "scopeLabel");
+    const QLabel* modeLabel = child<QLabel>(t, "modeLabel");
+    EXPECT_EQ(fileLabel->text(), "Select a File:");
+    EXPECT_EQ(scopeLabel->text(), "Search Scope:");
+    EXPECT_EQ(modeLabel->text(), "Search Mode:");
+    for (const QLabel* label : {modeLabel, fileLabel, scopeLabel}) {
         EXPECT_TRUE(label->font().bold());
     }
-    EXPECT_TRUE(t.fileBrowseButton->text().isEmpty());
-    EXPECT_FALSE(t.fileBrowseButton->icon().isNull());
-    EXPECT_EQ(t.addFolderButton->text(), "Add Folder");
-    EXPECT_EQ(t.deleteFolderButton->text(), "Delete Folder");
-    EXPECT_EQ(t.clearButton->text(), "Clear");
-    EXPECT_EQ(t.startButton->text(), "Start");
+    EXPECT_TRUE(fileBrowseButton()->text().isEmpty());
+    EXPECT_FALSE(fileBrowseButton()->icon().isNull());
+    EXPECT_EQ(button("addFolderButton")->text(), "Add Folder");
+    EXPECT_EQ(button("deleteFolderButton")->text(), "Delete Folder");
+    EXPECT_EQ(button("clearButton")->text(), "Clear");
+    EXPECT_EQ(button("startButton")->text(), "Start");
     const std::pair<CopySearchMode, QString> modes[] = {{CopySearchMode::Crc, "CRC"},
                                                         {CopySearchMode::NameCrc, "Name+CRC"},
                                                         {CopySearchMode::Name, "Name"},
@@ -157,43 +191,43 @@ TEST_F(CopySearchWindowTest, WindowControlsAndTheToolsMenu) {
         EXPECT_EQ(radio(mode)->text(), text);
         EXPECT_EQ(radio(mode)->isChecked(), mode == CopySearchMode::NameCrc);
     }
-    const QTreeWidgetItem* header = t.copyView->headerItem();
+    const QTreeWidgetItem* header = copyView()->headerItem();
     EXPECT_EQ(header->text(0), "Name");
     EXPECT_EQ(header->text(1), "Path");
     EXPECT_EQ(header->text(2), "Size");
     EXPECT_EQ(header->text(3), "Modified");
-    EXPECT_TRUE(t.statusPanel->text().isEmpty());
+    EXPECT_TRUE(statusPanel()->text().isEmpty());
 
-    app->mainWindow()->crcCompareAction->trigger();
+    child<QAction>(*app->mainWindow(), "crcCompareAction")->trigger();
     EXPECT_TRUE(
         processUntil([this] { return find<CrcCompareWindow>("crcCompareWindow").isVisible(); }));
     t.close();
-    app->mainWindow()->copySearchAction->trigger();
+    child<QAction>(*app->mainWindow(), "copySearchAction")->trigger();
     EXPECT_TRUE(processUntil([this] { return tool().isVisible(); }));
 }
 
 TEST_F(CopySearchWindowTest, StartSaysWhatIsMissing) {
     write("a/x", "x");
     files->answers = {Button::Ok, Button::Ok, Button::Ok};
-    tool().fileEdit->setText("   ");
-    tool().startButton->click();
-    tool().fileEdit->setText(QString::fromStdString(dir("a/x")));
-    tool().startButton->click();
+    fileEdit()->setText("   ");
+    button("startButton")->click();
+    fileEdit()->setText(QString::fromStdString(dir("a/x")));
+    button("startButton")->click();
     listFolders({dir("a")});
-    tool().fileEdit->setText(QString::fromStdString(" " + dir("a/missing")));
+    fileEdit()->setText(QString::fromStdString(" " + dir("a/missing")));
     search(CopySearchMode::Size);
     EXPECT_EQ(boxTexts(), (QStringList{"Please select a file", "Please select a folder",
                                        QString::fromStdString("File  " + dir("a/missing") +
                                                               " does not exist")}));
-    EXPECT_EQ(tool().copyView->topLevelItemCount(), 0);
-    EXPECT_TRUE(tool().statusPanel->text().isEmpty());
+    EXPECT_EQ(copyView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(statusPanel()->text().isEmpty());
 
     // "Name" mode searches by the name alone.
     write("a/b/missing", "m");
     search(CopySearchMode::Name);
     EXPECT_EQ(boxTexts().size(), 3);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/b/missing"}));
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 1 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 1 found");
 }
 
 TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
@@ -236,21 +270,21 @@ TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
         for (const QWidget* control : searchControls()) {
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
         }
-        EXPECT_TRUE(tool().copyView->isEnabled());
+        EXPECT_TRUE(copyView()->isEnabled());
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(hits(), expected);
         EXPECT_EQ(tool().searchMode, mode);
-        EXPECT_EQ(tool().statusPanel->text(),
+        EXPECT_EQ(statusPanel()->text(),
                   "Scan finished , " + QString::number(expected.size()) + " found");
-        EXPECT_EQ(progress().modeLabel->text(), "Compare Mode : " + radio(mode)->text());
+        EXPECT_EQ(progressLabel("modeLabel")->text(), "Compare Mode : " + radio(mode)->text());
         expectIdle();
     }
     EXPECT_TRUE(boxTexts().isEmpty());
 
     // The row of a/target.bin in "Name+Size" mode (date only), then in "Name+CRC" mode.
     const auto rowOf = [this](const std::string& path) -> const QTreeWidgetItem* {
-        for (int i = 0; i < tool().copyView->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = tool().copyView->topLevelItem(i);
+        for (int i = 0; i < copyView()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = copyView()->topLevelItem(i);
             if (item->text(1) + item->text(0) == QString::fromStdString(path)) {
                 return item;
             }
@@ -269,20 +303,19 @@ TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
 
     // A double click shows the hit in the file manager, or tells that not even its folder
     // opened.
-    tool().copyView->setCurrentItem(tool().copyView->topLevelItem(0));
-    tool().onCopyDoubleClicked();
+    doubleClickCopy(0);
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{dir("a/target.bin")}));
     EXPECT_TRUE(boxTexts().isEmpty());
     desktop->fails = true;
     files->answers = {Dialogs::Button::Ok};
-    tool().onCopyDoubleClicked();
+    doubleClickCopy(0);
     EXPECT_EQ(boxTexts(), QStringList{"Could not open " + QString::fromStdString(dir("a/")) + "."});
 }
 
 TEST_F(CopySearchWindowTest, AnUnreadableTargetHasNoCopies) {
     write("a/empty1", "");
     write("a/empty2", "");
-    tool().fileEdit->setText("/proc/self/mem"); // a regular file of size 0 that reads fail on
+    fileEdit()->setText("/proc/self/mem"); // a regular file of size 0 that reads fail on
     listFolders({dir("a")});
     files->answers = {Button::Ok};
     search(CopySearchMode::Crc);
@@ -290,7 +323,7 @@ TEST_F(CopySearchWindowTest, AnUnreadableTargetHasNoCopies) {
               QStringList{"File /proc/self/mem could not be read: " +
                           QString::fromStdString(std::generic_category().message(EIO))});
     EXPECT_TRUE(hits().empty());
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 0 found");
     expectIdle();
     // Without reading, "Size" mode lists every file of its size.
     search(CopySearchMode::Size);
@@ -307,17 +340,17 @@ TEST_F(CopySearchWindowTest, StopDuringTheTargetsChecksumWalksNoFolder) {
     const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("t/target"));
     startSearch(CopySearchMode::NameCrc);
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
-    EXPECT_EQ(progress().statusPanel->text(),
+    EXPECT_EQ(progressLabel("statusPanel")->text(),
               QString::fromStdString("Scanning " + dir("t/target") + "  CRC"));
-    progress().stopButton->click();
+    stop();
     EXPECT_TRUE(hits().empty());
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 0 found");
     expectIdle();
     // The thread let go reads no folder.
     release(*gate);
     EXPECT_EQ(listed, 0);
     EXPECT_TRUE(hits().empty());
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 0 found");
 }
 
 TEST_F(CopySearchWindowTest, StopDuringACandidatesJobListsNothingFromIt) {
@@ -336,11 +369,11 @@ TEST_F(CopySearchWindowTest, StopDuringACandidatesJobListsNothingFromIt) {
     const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("a/copy"));
     startSearch(CopySearchMode::Crc);
     const QString getting = QString::fromStdString("Getting " + dir("a/copy") + "  CRC");
-    ASSERT_TRUE(processUntil(
-        [&] { return gate->reached() && tool().statusPanel->text() == getting; }, 60000));
-    progress().stopButton->click();
+    ASSERT_TRUE(
+        processUntil([&] { return gate->reached() && statusPanel()->text() == getting; }, 60000));
+    stop();
     EXPECT_TRUE(hits().empty());
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 0 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 0 found");
     expectIdle();
     // The job asked for after the stop lists nothing, and no further folder is read.
     release(*gate);
@@ -369,13 +402,13 @@ TEST_F(CopySearchWindowTest, StopListsEveryCopyFoundSoFar) {
     }
     ASSERT_TRUE(gate->reached());
     EXPECT_TRUE(hits().empty());
-    progress().stopButton->click();
+    stop();
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
     expectIdle();
     release(*gate);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
 }
 
 // A folder whose reading hangs holds up neither the windows nor Stop: the windows are
@@ -408,14 +441,14 @@ TEST_F(CopySearchWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
 
-    progress().stopButton->click();
+    stop();
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
     expectIdle();
     // The read comes back late: the copy in its folder is never shown.
     release(*gate);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
     expectIdle();
 }
 
@@ -434,7 +467,7 @@ TEST_F(CopySearchWindowTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
             cListed = true;
         }
     };
-    tool().fileEdit->setText("target");
+    fileEdit()->setText("target");
     listFolders({dir("a"), dir("bad"), dir("c")});
     files->answers = {Button::Ok};
     bool held = false;
@@ -450,7 +483,7 @@ TEST_F(CopySearchWindowTest, AFolderErrorIsReportedAndTheWindowIsGivenBack) {
     EXPECT_EQ(boxTexts(), QStringList{QString::fromStdString(
                               std::generic_category().message(EACCES) + " " + dir("bad/"))});
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/target", "c/target"}));
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 2 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
     expectIdle();
 }
 
@@ -464,14 +497,14 @@ TEST_F(CopySearchWindowTest, ASearchThatCannotGoOnListsWhatItFoundAndSaysWhy) {
             throw std::bad_alloc();
         }
     };
-    tool().fileEdit->setText("target");
+    fileEdit()->setText("target");
     listFolders({dir("a"), dir("bad"), dir("c")});
     files->answers = {Button::Ok};
     search(CopySearchMode::Name);
     EXPECT_EQ(boxTexts(), QStringList{"The search could not go on: there is not enough memory. "
                                       "The copies found so far are listed."});
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/target"}));
-    EXPECT_EQ(tool().statusPanel->text(), "Scan finished , 1 found");
+    EXPECT_EQ(statusPanel()->text(), "Scan finished , 1 found");
     expectIdle();
 }
 
@@ -484,10 +517,10 @@ TEST_F(CopySearchWindowTest, CancelledDialogsChangeNothing) {
     ASSERT_EQ(hits().size(), 1u);
 
     files->files.push_back(std::nullopt);
-    tool().fileBrowseButton->click();
+    fileBrowseButton()->click();
     boxes->folders.push_back(std::nullopt);
-    tool().addFolderButton->click();
-    EXPECT_EQ(tool().fileEdit->path(), dir("a/target"));
+    button("addFolderButton")->click();
+    EXPECT_EQ(fileEdit()->path(), dir("a/target"));
     EXPECT_EQ(hits().size(), 1u);
     EXPECT_EQ(folderTexts(), QStringList{QString::fromStdString(dir("a/"))});
     EXPECT_EQ(files->fileTitles.size(), 2u);
@@ -495,11 +528,11 @@ TEST_F(CopySearchWindowTest, CancelledDialogsChangeNothing) {
 
     // A name that cannot be opened is taken, and the hits stay.
     choose(dir("a/none"));
-    EXPECT_EQ(tool().fileEdit->path(), dir("a/none"));
+    EXPECT_EQ(fileEdit()->path(), dir("a/none"));
     EXPECT_EQ(hits().size(), 1u);
     // A file that can be opened empties the hits.
     choose(dir("a/copy"));
-    EXPECT_EQ(tool().fileEdit->path(), dir("a/copy"));
+    EXPECT_EQ(fileEdit()->path(), dir("a/copy"));
     EXPECT_TRUE(hits().empty());
 }
 
@@ -539,37 +572,55 @@ TEST_F(CopySearchWindowTest, BrowsedFoldersFollowTheNestingRules) {
                                  "select Folder \"/\" instead of the  \"/a/b/, /c/\" ?");
     EXPECT_EQ(folderTexts(), QStringList{"/"});
 
-    tool().onDeleteFolderClicked(); // no selection
+    button("deleteFolderButton")->click(); // no selection
     EXPECT_EQ(folderTexts().size(), 1);
-    tool().folderView->setCurrentItem(tool().folderView->topLevelItem(0));
-    tool().deleteFolderButton->click();
+    folderView()->setCurrentItem(folderView()->topLevelItem(0));
+    button("deleteFolderButton")->click();
     EXPECT_TRUE(folderTexts().isEmpty());
     listFolders({"/e", "/f"});
-    tool().clearButton->click();
+    button("clearButton")->click();
     EXPECT_TRUE(folderTexts().isEmpty());
     EXPECT_EQ(boxTexts().size(), 3);
+}
+
+// Unlike the folder page's list, this one passes the selection on to the next row, and the
+// right button opens no menu.
+TEST_F(CopySearchWindowTest, DeleteFolderPassesTheSelectionOnAndRowsHaveNoMenu) {
+    listFolders({"/a", "/b", "/c"});
+    QWidget* viewport = folderView()->viewport();
+    const QPoint at = folderView()->visualItemRect(folderView()->topLevelItem(1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    button("deleteFolderButton")->click();
+    EXPECT_EQ(folderTexts(), (QStringList{"/a/", "/c/"}));
+    button("deleteFolderButton")->click();
+    EXPECT_EQ(folderTexts(), QStringList{"/a/"});
 }
 
 TEST_F(CopySearchWindowTest, DropsAreDecidedByTheChildUnderThePointer) {
     write("a/file1", "1");
     write("a/file2", "2");
     fs::create_directories(dir("b"));
-    CopySearchWindow& t = tool();
-    dropOnto(&t, t.fileEdit, {dir("a/file1"), dir("b"), dir("a/file2")});
-    EXPECT_EQ(t.fileEdit->path(), dir("a/file2"));
-    dropOnto(&t, t.folderView->viewport(), {dir("a/file1"), dir("b"), dir("b")});
+    dropOver(fileEdit(), {dir("a/file1"), dir("b"), dir("a/file2")});
+    EXPECT_EQ(fileEdit()->path(), dir("a/file2"));
+    dropOver(folderView()->viewport(), {dir("a/file1"), dir("b"), dir("b")});
     EXPECT_EQ(folderTexts(), QStringList{QString::fromStdString(dir("b"))});
-    dropOnto(&t, t.startButton, {dir("a/file1"), dir("a")});
-    EXPECT_EQ(t.fileEdit->path(), dir("a/file2"));
+    dropOver(button("startButton"), {dir("a/file1"), dir("a")});
+    EXPECT_EQ(fileEdit()->path(), dir("a/file2"));
     EXPECT_EQ(folderTexts().size(), 1);
     // A dropped folder is listed as dropped, beside a browsed one.
     listFolders({dir("a")});
-    dropOnto(&t, t.folderView, {dir("a")});
+    dropOver(folderView(), {dir("a")});
     EXPECT_EQ(folderTexts(),
               (QStringList{QString::fromStdString(dir("b")), QString::fromStdString(dir("a/")),
                            QString::fromStdString(dir("a"))}));
     // The two rows lead to one folder: its files are listed once.
-    t.fileEdit->setText(QString::fromStdString(dir("elsewhere/file2")));
+    fileEdit()->setText(QString::fromStdString(dir("elsewhere/file2")));
     search(CopySearchMode::Name);
     EXPECT_EQ(hits(), (std::vector<std::string>{"a/file2"}));
     EXPECT_TRUE(boxTexts().isEmpty());
@@ -577,12 +628,12 @@ TEST_F(CopySearchWindowTest, DropsAreDecidedByTheChildUnderThePointer) {
     // While a search runs, nothing is taken.
     sparse("a/big", int64_t(64) << 20);
     sparse("b/big", int64_t(64) << 20);
-    t.fileEdit->setPath(dir("a/big"));
+    fileEdit()->setPath(dir("a/big"));
     startSearch(CopySearchMode::Crc);
-    dropOnto(&t, t.fileEdit, {dir("a/file1")});
-    dropOnto(&t, t.folderView, {dir("")});
+    dropOver(fileEdit(), {dir("a/file1")});
+    dropOver(folderView(), {dir("")});
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(t.fileEdit->path(), dir("a/big"));
+    EXPECT_EQ(fileEdit()->path(), dir("a/big"));
     EXPECT_EQ(folderTexts().size(), 3);
     EXPECT_EQ(hits(), (std::vector<std::string>{"b/big"}));
 }
@@ -593,20 +644,26 @@ TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
     write("a/copy", content);
     choose(dir("t/target"));
     listFolders({dir("a")});
-    find<ScanChartWindow>("scanChartWindow").setChart(1, 0, 1, 0);
+    // The charts of a scan, shown.
+    ScanCounters scanned;
+    scanned.scannedCount = 1;
+    scanned.bytesSeen = 1;
+    takeRowsAsScanned(scanned);
     find<ScanChartWindow>("scanChartWindow").show();
-    find<CrcCompareWindow>("crcCompareWindow").firstFileEdit->setPath(dir("t/target"));
-    find<CrcCompareWindow>("crcCompareWindow").secondFileEdit->setPath(dir("a/copy"));
+    CrcCompareWindow& compare = find<CrcCompareWindow>("crcCompareWindow");
+    child<PathEdit>(compare, "firstFileEdit")->setPath(dir("t/target"));
+    child<PathEdit>(compare, "secondFileEdit")->setPath(dir("a/copy"));
     const uint64_t jobsBefore = app->checksumSlot().jobId;
     const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("a/copy"));
     startSearch(CopySearchMode::Crc);
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     EXPECT_TRUE(app->busyState().busy());
     // Neither the compare tool nor a second search starts inside this one.
-    find<CrcCompareWindow>("crcCompareWindow").compareButton->click();
-    tool().onStartClicked();
+    child<QPushButton>(compare, "compareButton")->click();
+    EXPECT_FALSE(button("startButton")->isEnabled());
+    button("startButton")->click();
     // Closing the chart window leaves the progress window of the running search.
-    find<ScanChartWindow>("scanChartWindow").closeButton->click();
+    child<QPushButton>(find<ScanChartWindow>("scanChartWindow"), "closeButton")->click();
     EXPECT_TRUE(progress().isVisible());
     gate->open();
     ASSERT_TRUE(waitUntilIdle());

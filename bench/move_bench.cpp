@@ -197,7 +197,7 @@ void measureStop(Application& app, ProgressWindow& progress, const std::string& 
         if (hang.reached() && progress.isVisible()) {
             poll.stop();
             stopped = Clock::now();
-            progress.stopButton->click();
+            progress.findChild<QPushButton*>("stopButton")->click();
         }
     });
     poll.start();

@@ -17,6 +17,7 @@
 #include "gui/tools/LargestFilesWindow.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -63,6 +64,16 @@ public:
         return std::nullopt;
     }
 };
+
+// A window's widget by its object name; the bench cannot go on without it.
+template <class Widget> Widget& named(const QObject& window, const char* name) {
+    auto* found = window.findChild<Widget*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        std::fprintf(stderr, "no widget %s\n", name);
+        std::exit(2);
+    }
+    return *found;
+}
 
 class NoDesktop : public DesktopServices {
 public:
@@ -135,7 +146,7 @@ bool measure(Application& app, ProgressWindow& progress, const Walk& walk, Figur
     });
     QElapsedTimer click;
     click.start();
-    progress.stopButton->click();
+    named<QPushButton>(progress, "stopButton").click();
     figures.stopMs = click.elapsed();
     if (app.busyState().busy() || progress.isVisible()) {
         std::fprintf(stderr, "%s did not end on Stop\n", walk.name);
@@ -178,15 +189,15 @@ int main(int argc, char** argv) {
         auto& search = *main.findChild<CopySearchWindow*>("copySearchWindow");
         for (const char* folder : {"/a", "/b"}) {
             boxes.folders.push_back(QString::fromStdString(tree + folder));
-            page.addButton->click();
+            named<QPushButton>(page, "addButton").click();
             boxes.folders.push_back(QString::fromStdString(tree + folder));
-            search.addFolderButton->click();
+            named<QPushButton>(search, "addFolderButton").click();
         }
-        page.compareModeCombo->setCurrentIndex(3); // "CRC(Same Content)"
-        main.largestFilesAction->trigger();        // its showing loads the file types
-        largest.fileTypeCombo->setCurrentIndex(0); // every type
-        search.fileEdit->setPath(tree + "/target.bin");
-        search.crcModeRadio->setChecked(true);
+        named<QComboBox>(page, "compareModeCombo").setCurrentIndex(3); // "CRC(Same Content)"
+        named<QAction>(main, "largestFilesAction").trigger(); // its showing loads the file types
+        named<QComboBox>(largest, "fileTypeCombo").setCurrentIndex(0); // every type
+        named<PathEdit>(search, "fileEdit").setPath(tree + "/target.bin");
+        named<QRadioButton>(search, "crcModeRadio").setChecked(true);
         const auto rowsOf = [](const QAbstractItemView* view) { return view->model()->rowCount(); };
         // The largest-files walk takes the tree's folders in the order the system lists them:
         // the one it takes last stalls.
@@ -200,19 +211,19 @@ int main(int argc, char** argv) {
         const Walk walks[] = {
             {"scan", tree + "/b/",
              [&](auto hook) { app.scanDriver().testHooks.afterListing = std::move(hook); },
-             [&] { page.scanButton->click(); },
+             [&] { named<QPushButton>(page, "scanButton").click(); },
              [&] { return rowsOf(main.findChild<QAbstractItemView*>("resultView")); }},
             {"largest", lastListed,
              [&](auto hook) { largest.testHooks.afterListing = std::move(hook); },
              [&] {
                  boxes.folders.push_back(QString::fromStdString(tree));
-                 largest.scanButton->click();
+                 named<QPushButton>(largest, "scanButton").click();
              },
-             [&] { return largest.fileView->topLevelItemCount(); }},
+             [&] { return named<QTreeWidget>(largest, "fileView").topLevelItemCount(); }},
             {"copysearch", tree + "/b/",
              [&](auto hook) { search.testHooks.walk.afterListing = std::move(hook); },
-             [&] { search.startButton->click(); },
-             [&] { return search.copyView->topLevelItemCount(); }},
+             [&] { named<QPushButton>(search, "startButton").click(); },
+             [&] { return named<QTreeWidget>(search, "copyView").topLevelItemCount(); }},
         };
         for (const Walk& walk : walks) {
             Figures figures;

@@ -65,9 +65,13 @@ BatchMenus::BatchMenus(ResultModel& model, ResultActions& actions, Settings& set
 
 BatchMenus::~BatchMenus() = default;
 
-void BatchMenus::popUpCheckMenu(const QPoint& at) { checkMenu->popup(at); }
+void BatchMenus::popUpCheckMenu(const QPoint& at) {
+    checkMenu->popup(at);
+}
 
-void BatchMenus::popUpResolveMenu(const QPoint& at) { resolveMenu->popup(at); }
+void BatchMenus::popUpResolveMenu(const QPoint& at) {
+    resolveMenu->popup(at);
+}
 
 void BatchMenus::onCheckAllButFirstTriggered() {
     model.checkAllButFirst();

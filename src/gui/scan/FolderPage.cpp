@@ -153,7 +153,7 @@ void FolderPage::markNotReady() {
     setMainStatus(QStringLiteral("Please select folders"));
 }
 
-void FolderPage::onActivated() {
+void FolderPage::windowActivated() {
     showOptions();
     setPageStatus(QStringLiteral("Please specify a directory."));
 }

@@ -27,6 +27,20 @@ public:
                QWidget* parent);
     ~FolderPage() override;
 
+    // The listed folders as the file system's bytes, in list order.
+    std::vector<std::string> folderRows() const;
+    // Its dialog became the active window: the options show as stored.
+    void windowActivated();
+
+signals:
+    // "Scan": the listed folders are to be scanned.
+    void scanRequested(const std::vector<std::string>& folders);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
     QPushButton* addButton;
     QPushButton* removeButton;
     QPushButton* clearButton;
@@ -42,12 +56,6 @@ public:
     QStatusBar* statusBar;
     QLabel* statusPanel; // the status bar's one panel
 
-    // The listed folders as the file system's bytes, in list order.
-    std::vector<std::string> folderRows() const;
-
-    void markNotReady();
-
-    void onActivated();
     void onAddClicked();
     void onRemoveClicked();
     void onClearClicked();
@@ -55,20 +63,11 @@ public:
     void onFolderRowsChanged();
     void onCompareModeChosen();
     void onSpeedChanged();
-
     void onScanClicked();
     void onBusyChanged(bool busy);
+    void markNotReady();
     void updateCommands();
 
-signals:
-    // "Scan": the listed folders are to be scanned.
-    void scanRequested(const std::vector<std::string>& folders);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     void buildButtons();
     void buildListAndOptions();
     void showOptions();

@@ -21,21 +21,6 @@ public:
     ProgressWindow(BusyState& busy, QWidget* parent);
     ~ProgressWindow() override;
 
-    QLabel* captionBar; // the window's own title bar
-    QWidget* animation;
-    QStatusBar* statusBar;
-    QLabel* statusPanel; // the status bar's one panel
-    QLabel* modeLabel;
-    QLabel* countsLabel;
-    QPushButton* stopButton;
-    QProgressBar* progressBar;
-
-    void onStopClicked();
-    // While shown, the window comes back above any other window of the program that becomes
-    // the active one, so that Stop stays in sight; a box that asks something, and a menu, stay
-    // in front of it.
-    void onFocusWindowChanged(QWindow* focused);
-
     void showSearch(const QString& modeText) override;
     void setModeText(const QString& text) override;
     void setStatus(const QString& text) override;
@@ -55,5 +40,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLabel* captionBar; // the window's own title bar
+    QWidget* animation;
+    QStatusBar* statusBar;
+    QLabel* statusPanel; // the status bar's one panel
+    QLabel* modeLabel;
+    QLabel* countsLabel;
+    QPushButton* stopButton;
+    QProgressBar* progressBar;
+
+    void onStopClicked();
+    // While shown, the window comes back above any other window of the program that becomes
+    // the active one, so that Stop stays in sight; a box that asks something, and a menu, stay
+    // in front of it.
+    void onFocusWindowChanged(QWindow* focused);
+
     BusyState& busy;
 };

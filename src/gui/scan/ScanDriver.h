@@ -49,7 +49,6 @@ public:
     using Clock = std::chrono::steady_clock;
     // The scan's time is read from this clock; a test may fix it.
     std::function<Clock::time_point()> clock = Clock::now;
-    QTimer* elapsedTimer; // shows the scan's time in the counts line each second
     WalkTestHooks testHooks;
 
     static QString secondsToTimeText(int32_t seconds);
@@ -61,6 +60,8 @@ signals:
     void finished();
 
 private:
+    QTimer* elapsedTimer; // shows the scan's time in the counts line each second
+
     struct Job;
 
     void start();

@@ -24,7 +24,7 @@ ScanFoldersDialog::ScanFoldersDialog(Settings& settings, BusyState& busy, Dialog
     folderPage->show();
     connect(folderPage, &FolderPage::scanRequested, this, &ScanFoldersDialog::scanRequested);
     setFixedSize(sizeHint().expandedTo(QSize(654, 316)));
-    new WindowActivationFilter(this, [this] { folderPage->onActivated(); });
+    new WindowActivationFilter(this, [this] { folderPage->windowActivated(); });
 }
 
 ScanFoldersDialog::~ScanFoldersDialog() = default;

@@ -19,10 +19,11 @@ public:
                       QWidget* parent);
     ~ScanFoldersDialog() override;
 
-    QWidget* pagePanel;
-    FolderPage* folderPage;
-
 signals:
     // The page's "Scan": the listed folders are to be scanned.
     void scanRequested(const std::vector<std::string>& folders);
+
+private:
+    QWidget* pagePanel;
+    FolderPage* folderPage;
 };

@@ -50,16 +50,13 @@ const QString kTitle = QStringLiteral("Ferrowind");
 
 // The mode radio buttons, left to right.
 struct ModeRadio {
-    QRadioButton* CopySearchWindow::*radio;
     const char* name;
     CopySearchMode mode;
 };
 constexpr ModeRadio kModeRadios[] = {
-    {&CopySearchWindow::crcModeRadio, "crcModeRadio", CopySearchMode::Crc},
-    {&CopySearchWindow::nameCrcModeRadio, "nameCrcModeRadio", CopySearchMode::NameCrc},
-    {&CopySearchWindow::nameModeRadio, "nameModeRadio", CopySearchMode::Name},
-    {&CopySearchWindow::sizeModeRadio, "sizeModeRadio", CopySearchMode::Size},
-    {&CopySearchWindow::nameSizeModeRadio, "nameSizeModeRadio", CopySearchMode::NameSize},
+    {"crcModeRadio", CopySearchMode::Crc},           {"nameCrcModeRadio", CopySearchMode::NameCrc},
+    {"nameModeRadio", CopySearchMode::Name},         {"sizeModeRadio", CopySearchMode::Size},
+    {"nameSizeModeRadio", CopySearchMode::NameSize},
 };
 
 // Short date; Name+CRC adds the long time, except at exactly midnight.
@@ -312,15 +309,14 @@ void CopySearchWindow::buildModeRow() {
     modeLabel = namedLabel("modeLabel", "Search Mode:", this, true);
     row->addWidget(modeLabel);
     row->addSpacing(6);
-    auto* modes = new QButtonGroup(this);
+    modeButtons = new QButtonGroup(this);
     for (const ModeRadio& m : kModeRadios) {
-        QRadioButton*& radio = this->*m.radio;
-        radio = new QRadioButton(QString::fromStdString(searchModeName(m.mode)), this);
+        auto* radio = new QRadioButton(QString::fromStdString(searchModeName(m.mode)), this);
         radio->setObjectName(m.name);
-        modes->addButton(radio);
+        radio->setChecked(m.mode == CopySearchMode::NameCrc);
+        modeButtons->addButton(radio, static_cast<int>(m.mode));
         row->addWidget(radio);
     }
-    nameCrcModeRadio->setChecked(true);
     row->addStretch(1);
     startButton = namedButton("startButton", "Start", this, 96);
     row->addWidget(startButton);
@@ -356,12 +352,7 @@ void CopySearchWindow::buildResultRows() {
 
 // The buttons are exclusive and one is checked from the start, so one is always checked.
 CopySearchMode CopySearchWindow::checkedMode() const {
-    for (const ModeRadio& m : kModeRadios) {
-        if ((this->*m.radio)->isChecked()) {
-            return m.mode;
-        }
-    }
-    return CopySearchMode::NameCrc;
+    return static_cast<CopySearchMode>(modeButtons->checkedId());
 }
 
 void CopySearchWindow::say(const QString& text) {
@@ -382,7 +373,7 @@ void CopySearchWindow::onStartClicked() {
         say(QStringLiteral("Please select a folder"));
         return;
     }
-    if (!statChosenFile(target) && !nameModeRadio->isChecked()) {
+    if (!statChosenFile(target) && checkedMode() != CopySearchMode::Name) {
         say("File " + fileEdit->text() + " does not exist");
         return;
     }
@@ -391,11 +382,13 @@ void CopySearchWindow::onStartClicked() {
 
 // "Start" follows the application's busy notice.
 void CopySearchWindow::setControlsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             fileEdit, fileBrowseButton, crcModeRadio, nameCrcModeRadio, nameModeRadio,
-             sizeModeRadio, nameSizeModeRadio, deleteFolderButton, addFolderButton, clearButton,
-             folderView}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{fileEdit, fileBrowseButton, deleteFolderButton,
+                                         addFolderButton, clearButton, folderView}) {
         w->setEnabled(enabled);
+    }
+    for (QAbstractButton* radio : modeButtons->buttons()) {
+        radio->setEnabled(enabled);
     }
 }
 

@@ -18,12 +18,12 @@ class StatusLine;
 class BusyGuard;
 class FolderListEditor;
 class PathEdit;
+class QButtonGroup;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
 class QToolButton;
 class QTreeWidget;
@@ -41,6 +41,19 @@ public:
                      SearchProgress& progress, CrcSlot& crc, WorkThreads& threads, QWidget* parent);
     ~CopySearchWindow() override;
 
+    // Where tests hold the search's thread: the walk's hooks, and before the checksum of the
+    // chosen file or of a candidate is asked for (its path is given).
+    struct TestHooks {
+        WalkTestHooks walk;
+        std::function<void(const std::string& path)> beforeChecksum;
+    };
+    TestHooks testHooks;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
     QLabel* fileLabel;
     PathEdit* fileEdit; // the chosen file
     QToolButton* fileBrowseButton;
@@ -50,26 +63,12 @@ public:
     QPushButton* deleteFolderButton;
     QPushButton* clearButton;
     QLabel* modeLabel;
-    QRadioButton* crcModeRadio;
-    QRadioButton* nameCrcModeRadio;
-    QRadioButton* nameModeRadio;
-    QRadioButton* sizeModeRadio;
-    QRadioButton* nameSizeModeRadio;
+    QButtonGroup* modeButtons; // the mode radio buttons; each one's id is its mode
     QPushButton* startButton;
     QTreeWidget* copyView; // hits; each row holds its file's path bytes
     QStatusBar* statusBar;
     QLabel* statusPanel; // the status bar's one panel
     QProgressBar* progressBar;
-
-    std::optional<CopySearchMode> searchMode; // of the current or last search
-
-    // Where tests hold the search's thread: the walk's hooks, and before the checksum of the
-    // chosen file or of a candidate is asked for (its path is given).
-    struct TestHooks {
-        WalkTestHooks walk;
-        std::function<void(const std::string& path)> beforeChecksum;
-    };
-    TestHooks testHooks;
 
     void onStartClicked();
     void onFileBrowseClicked();
@@ -80,11 +79,6 @@ public:
     // Ends a running search at once with the copies found so far; its thread is let go.
     void stopSearch();
 
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     struct Job;
     struct Unshown;
     class Relay;
@@ -112,6 +106,7 @@ private:
     SearchProgress& progress;
     CrcSlot& crc;
     BackgroundWork work;
+    std::optional<CopySearchMode> searchMode; // of the current or last search
     std::shared_ptr<Job> job;
     std::unique_ptr<BusyGuard> operation;
 };

@@ -273,7 +273,6 @@ TEST_F(CopySearchWindowTest, EachModeListsItsHitsWithTheirTexts) {
         EXPECT_TRUE(copyView()->isEnabled());
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(hits(), expected);
-        EXPECT_EQ(tool().searchMode, mode);
         EXPECT_EQ(statusPanel()->text(),
                   "Scan finished , " + QString::number(expected.size()) + " found");
         EXPECT_EQ(progressLabel("modeLabel")->text(), "Compare Mode : " + radio(mode)->text());

@@ -36,7 +36,7 @@ public:
     // The result list's window, shown in the client panel.
     void showResultWindow(ResultWindow* window);
 
-    void setStatusText(const QString& text);
+    // What the status bar shows.
     QString statusText() const;
 
     void chooseSkin(int index); // the "Skins" items: 0..5, -1 for "None"
@@ -107,6 +107,7 @@ private:
     QAction* homePageAction;
     QAction* aboutAction;
     QTimer* upgradeCheckTimer; // the one upgrade check after the first show
+    void setStatusText(const QString& text);
     void onActivated();
     void onFindDuplicatesClicked();
     void onSettingsClicked();

@@ -31,16 +31,6 @@ public:
                    QWidget* parent);
     ~SettingsDialog() override;
 
-    void loadControls();
-    void storeControls(StoredSettings& s);
-    void storeDates(StoredSettings& s);
-    void storeSizeFields(StoredSettings& s);
-    void enableSizeFields();
-    void loadExcludeTypes();
-    void loadIncludeTypes();
-    void storeExcludeTypes(StoredSettings& s);
-    void storeIncludeTypes(StoredSettings& s);
-
 private:
     QCheckBox* skipSystemFoldersCheck;
     QCheckBox* skipHiddenFilesCheck;
@@ -84,6 +74,16 @@ private:
     void onMinSizeUnitActivated();
     void onDateScopeMouseReleased();
     void onSizeScopeMouseReleased();
+
+    void loadControls();
+    void storeControls(StoredSettings& s);
+    void storeDates(StoredSettings& s);
+    void storeSizeFields(StoredSettings& s);
+    void enableSizeFields();
+    void loadExcludeTypes();
+    void loadIncludeTypes();
+    void storeExcludeTypes(StoredSettings& s);
+    void storeIncludeTypes(StoredSettings& s);
 
     void buildDateAndSize(int32_t today);
     void buildTypeLists();

@@ -36,28 +36,13 @@ public:
     LogViewerWindow(Settings& settings, Dialogs& dialogs, WorkThreads& threads, QWidget* parent);
     ~LogViewerWindow() override;
 
-    TextLines dayLines;     // the day whose actions are shown
-    TextLines shownDetails; // the detail lines shown
-
     // Called on the loading thread before a day's file is read; a test holds the load there.
     std::function<void(const std::string& day)> beforeReadingDay;
 
     static std::string logFolder();
 
-    void loadDayList();
-    // Reads the selected day on a thread of its own, letting go of a day still being read; its
-    // actions are shown when it has been read, the last one selected when asked.
-    void loadSelectedDay(bool selectLastAction);
     // A day is being read.
     bool loadingDay() const { return dayLoad.running(); }
-    // Shows the details of the action whose header is line `headerLine` of dayLines.
-    void showDetails(size_t headerLine);
-    // Shows lines [first, second) of dayLines as the details.
-    using DetailRange = std::pair<size_t, size_t>;
-    void showDetailLines(DetailRange details);
-
-    QString detailText(int row) const;
-    QColor detailBackground(int row) const;
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -92,6 +77,17 @@ private:
     void buildDetails();
     void buildControls();
     void layOut();
+    void loadDayList();
+    // Reads the selected day on a thread of its own, letting go of a day still being read; its
+    // actions are shown when it has been read, the last one selected when asked.
+    void loadSelectedDay(bool selectLastAction);
+    // Shows the details of the action whose header is line `headerLine` of dayLines.
+    void showDetails(size_t headerLine);
+    // Shows lines [first, second) of dayLines as the details.
+    using DetailRange = std::pair<size_t, size_t>;
+    void showDetailLines(DetailRange details);
+    QString detailText(int row) const;
+    QColor detailBackground(int row) const;
     const LogAction& actionOfRow(int row) const { return actions[static_cast<size_t>(row)]; }
     int selectedAction() const;
     void clearActions();
@@ -108,6 +104,8 @@ private:
     Settings& settings;
     Dialogs& dialogs;
     BackgroundWork dayLoad;
+    TextLines dayLines;             // the day whose actions are shown
+    TextLines shownDetails;         // the detail lines shown
     std::vector<LogAction> actions; // the rows of actionView
     LogTableModel* actionModel;
     LogTableModel* detailModel;

@@ -181,7 +181,7 @@ int ResultWindow::selectedRow() const {
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
-DuplicateRow* ResultWindow::selectedRecord() const {
+DuplicateRow* ResultWindow::selectedDuplicate() const {
     return model.duplicateAt(selectedRow());
 }
 
@@ -224,7 +224,7 @@ void ResultWindow::onRowDoubleClicked(const QPoint& pos) {
     if (isOnStateImage(pos)) {
         return;
     }
-    const DuplicateRow* duplicate = selectedRecord();
+    const DuplicateRow* duplicate = selectedDuplicate();
     if (!duplicate || isFileGone(duplicate->state)) {
         return;
     }
@@ -240,7 +240,7 @@ void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos
     if (const QModelIndex index = resultView->indexAt(pos); index.isValid()) {
         resultView->selectRow(index.row());
     }
-    const DuplicateRow* duplicate = selectedRecord();
+    const DuplicateRow* duplicate = selectedDuplicate();
     if (!duplicate) {
         return;
     }
@@ -249,7 +249,7 @@ void ResultWindow::onResultViewPressed(Qt::MouseButton button, const QPoint& pos
 }
 
 void ResultWindow::onShowInFolderTriggered() {
-    const DuplicateRow* duplicate = selectedRecord();
+    const DuplicateRow* duplicate = selectedDuplicate();
     if (!duplicate || isFileGone(duplicate->state)) {
         return;
     }
@@ -257,7 +257,7 @@ void ResultWindow::onShowInFolderTriggered() {
 }
 
 void ResultWindow::onOpenFolderTriggered() {
-    if (const DuplicateRow* duplicate = selectedRecord()) {
+    if (const DuplicateRow* duplicate = selectedDuplicate()) {
         desktop.openPath(this, duplicate->path());
     }
 }
@@ -301,7 +301,7 @@ bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 DuplicateRow* ResultWindow::actionRow() const {
-    DuplicateRow* duplicate = selectedRecord();
+    DuplicateRow* duplicate = selectedDuplicate();
     return duplicate && isUntouched(duplicate->state) ? duplicate : nullptr;
 }
 
@@ -321,7 +321,7 @@ void ResultWindow::onRowMenuAboutToShow() {
     }
     updateRowMenu();
     // A network share has no trash.
-    const DuplicateRow* duplicate = selectedRecord();
+    const DuplicateRow* duplicate = selectedDuplicate();
     if (!duplicate || isOnRemoteFileSystem(duplicate->path())) {
         moveToTrashAction->setEnabled(false);
     }

@@ -25,7 +25,6 @@ public:
                  BusyState& busy, QWidget* parent);
     ~ResultWindow() override;
 
-    DuplicateRow* selectedRecord() const;
     // The state image's area of a row, in viewport coordinates; empty for no such row.
     QRect stateImageRect(int row) const;
 
@@ -46,6 +45,7 @@ private:
     QAction* moveWithStructureAction;
     QMenu* doneRowMenu;
     QAction* openFolderAction;
+    DuplicateRow* selectedDuplicate() const;
     void onNameFilterClicked();
     void onNameFilterEdited();
     // Positions are in the list's viewport coordinates.

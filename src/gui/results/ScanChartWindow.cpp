@@ -136,10 +136,6 @@ void ScanChartWindow::setChart(int64_t n, int64_t d, int64_t t, int64_t s) {
     relayout(sizeChartView);
 }
 
-bool ScanChartWindow::hasChart() const {
-    return !countsLabel->text().isEmpty();
-}
-
 void ScanChartWindow::onScanFinished() {
     const ScanCounters& c = results.counters();
     setChart(c.scannedCount, c.duplicateCount, c.bytesSeen, c.duplicateSize);

@@ -25,12 +25,6 @@ public:
                     SearchProgress& progress, QWidget* parent);
     ~ScanChartWindow() override;
 
-    // n scanned files, d duplicate rows, t scanned bytes, s duplicate bytes.
-    void setChart(int64_t n, int64_t d, int64_t t, int64_t s);
-    // A scan has fed the charts.
-    bool hasChart() const;
-    void fillTypeChart();
-
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -47,6 +41,9 @@ private:
     QPushButton* closeButton;
     QCheckBox* showChartsCheck;
     void onScanFinished();
+    // n scanned files, d duplicate rows, t scanned bytes, s duplicate bytes.
+    void setChart(int64_t n, int64_t d, int64_t t, int64_t s);
+    void fillTypeChart();
     void onActivated();
     void onCloseClicked();
 

@@ -52,8 +52,6 @@ public:
     WalkTestHooks testHooks;
 
     static QString secondsToTimeText(int32_t seconds);
-    // The time since the scan started, as the counts line shows it.
-    QString elapsedText() const;
 
 signals:
     // The scan's rows are in the result list.
@@ -61,6 +59,9 @@ signals:
 
 private:
     QTimer* elapsedTimer; // shows the scan's time in the counts line each second
+
+    // The time since the scan started, as the counts line shows it.
+    QString elapsedText() const;
 
     struct Job;
 

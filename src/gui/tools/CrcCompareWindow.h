@@ -38,11 +38,6 @@ public:
     // the compare there.
     std::function<void(int fileNumber)> afterChecksumHook;
 
-    // Ends a running compare at once, without a result; its thread is let go.
-    void stop();
-    // Files go to the edit under the pointer (`under`, or null); folders go nowhere.
-    void takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under);
-
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -62,6 +57,10 @@ private:
     QLabel* statusPanel; // the status bar's one panel
     QProgressBar* progressBar;
     // Starts a compare of the two files named and returns at once.
+    // Ends a running compare at once, without a result; its thread is let go.
+    void stop();
+    // Files go to the edit under the pointer (`under`, or null); folders go nowhere.
+    void takeDroppedFiles(const QList<QUrl>& urls, const QWidget* under);
     void onCompareClicked();
     void onStopClicked();
     void onCloseClicked();

@@ -20,13 +20,6 @@ public:
     FileTypesDialog(Settings& settings, Dialogs& dialogs, QWidget* parent);
     ~FileTypesDialog() override;
 
-    // The six lists from the settings file into the pages; sets logFileResolve.
-    void loadPages();
-    // The pages back into the six lists and into the settings file.
-    void savePages();
-
-    std::array<QListWidget*, 6> pageLists() const;
-
 private:
     QTabWidget* typeTabs;
     QWidget* documentsPage;
@@ -46,6 +39,11 @@ private:
     QPushButton* closeButton;
     QMenu* typeMenu;
     QAction* deleteTypeAction;
+    // The six lists from the settings file into the pages; sets logFileResolve.
+    void loadPages();
+    // The pages back into the six lists and into the settings file.
+    void savePages();
+    std::array<QListWidget*, 6> pageLists() const;
     void onAddTypeClicked();
     void onDeleteTypeClicked();
     void onCloseClicked();

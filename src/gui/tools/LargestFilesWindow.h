@@ -34,18 +34,13 @@ public:
     LargestFilesWindow(const FileActionServices& services, DesktopOpener& desktop, QWidget* parent);
     ~LargestFilesWindow() override;
 
-    LargestScan scan; // the table, the type chosen and the counters of the last scan
     WalkTestHooks testHooks;
     FileActionWindowHost host; // the file actions' host, public for its test hook
 
-    // Ends a running walk at once with what it has found; its thread is let go.
-    void stopWalk();
-    void fillRows();
-
+    // The table, the type chosen and the counters of the last walk.
+    const LargestScan& lastScan() const { return scan; }
     // The full path of a row: the file system's bytes.
     static std::string rowPath(const QTreeWidgetItem* row);
-    // What the list holds of a row's file, for the re-check before acting on it.
-    static FileRecord fileRecord(const QTreeWidgetItem* row);
 
 signals:
     // The charts of a walk's result are to show; or, with none, the charts as they are.
@@ -82,6 +77,11 @@ private:
     QAction* deleteCheckedAction;
     QAction* trashCheckedAction;
     // Starts a walk of the chosen folder and returns at once.
+    // Ends a running walk at once with what it has found; its thread is let go.
+    void stopWalk();
+    void fillRows();
+    // What the list holds of a row's file, for the re-check before acting on it.
+    static FileRecord fileRecord(const QTreeWidgetItem* row);
     void onScanClicked();
     void onShown();
     void onClosing();
@@ -144,6 +144,7 @@ private:
     SearchProgress& progress;
     DesktopOpener& desktop;
     FileActionRunner runner;
+    LargestScan scan;
     bool listReady = false; // the list commands wait for the first walk
     BackgroundWork work;
     std::shared_ptr<Walk> walk;

@@ -87,7 +87,7 @@ void UpgradeDownloadDialog::download() {
     if (!canDownload()) {
         return;
     }
-    downloadCancelled = false;
+    cancelled = false;
     const UpgradeOffer& offer = check.offered();
     expected = verifiable(offer.downloadUrl, offer.downloadSha256, offer.downloadSize);
     const QUrl url =
@@ -155,7 +155,7 @@ void UpgradeDownloadDialog::onDownloadFinished() {
     operation.reset();
     // The temporary file goes when this returns, unless it was installed.
     const std::unique_ptr<ReplacementFile> file = std::move(replacement);
-    if (downloadCancelled || !file) {
+    if (cancelled || !file) {
         return;
     }
     if (!writeError.isEmpty()) {
@@ -202,14 +202,14 @@ void UpgradeDownloadDialog::onDownloadStarted(int64_t total) {
     progressShift = progressShiftFor(total);
     progressBar->setMaximum(static_cast<int>(total >> progressShift));
     sizeLabel->setText(localeSizeText(total));
-    downloadTotal = total;
+    announcedSize = total;
     progressBar->setMinimum(0);
     progressBar->setValue(0);
 }
 
 void UpgradeDownloadDialog::onDownloadProgress(int64_t count) {
     progressBar->setValue(static_cast<int>(count >> progressShift));
-    sizeLabel->setText(QStringLiteral("Total Size: ") + localeSizeText(downloadTotal) +
+    sizeLabel->setText(QStringLiteral("Total Size: ") + localeSizeText(announcedSize) +
                        QStringLiteral("\nDownload : ") + localeSizeText(count));
 }
 
@@ -219,7 +219,7 @@ void UpgradeDownloadDialog::onCancelClicked() {
 }
 
 void UpgradeDownloadDialog::cancelDownload() {
-    downloadCancelled = true;
+    cancelled = true;
     replacement.reset();
     if (reply) {
         reply->abort();

@@ -33,15 +33,16 @@ public:
                           BusyState& busy, Dialogs& dialogs, QWidget* parent);
     ~UpgradeDownloadDialog() override;
 
-    int64_t downloadTotal = 0;
-    bool downloadCancelled = false;
-
     // No download while a request or another long operation runs.
     bool canDownload() const;
     void download();
 
     // Breaks off a running download and removes what it wrote; the window stays as it is.
     void cancelDownload();
+
+    // The size the server announced for the running or last download.
+    int64_t downloadTotal() const { return announcedSize; }
+    bool downloadCancelled() const { return cancelled; }
 
 signals:
     // The new version is installed and started: this one is to end without asking.
@@ -75,4 +76,6 @@ private:
     int64_t received = 0;
     int progressShift = 0; // the bar's steps are 2^progressShift bytes
     QString writeError;
+    int64_t announcedSize = 0;
+    bool cancelled = false;
 };

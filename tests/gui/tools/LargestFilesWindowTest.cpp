@@ -256,7 +256,7 @@ TEST_F(LargestFilesWindowTest, ATypeWithoutExtensionsNamesItselfAndKeepsTheLastR
     openWindow();
     scanTree();
     ASSERT_EQ(rows().size(), 1u);
-    const int64_t scanned = window().scan.filesScanned;
+    const int64_t scanned = window().lastScan().filesScanned;
 
     part<QComboBox>("fileTypeCombo")->setCurrentIndex(6);
     dialogs->answers = {Button::Ok};
@@ -273,7 +273,7 @@ TEST_F(LargestFilesWindowTest, ATypeWithoutExtensionsNamesItselfAndKeepsTheLastR
 
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
     EXPECT_EQ(rows().size(), 1u);
-    EXPECT_EQ(window().scan.filesScanned, scanned);
+    EXPECT_EQ(window().lastScan().filesScanned, scanned);
 }
 
 TEST_F(LargestFilesWindowTest, TypedTableSizeBeforeAnyScanListsNothing) {
@@ -293,7 +293,7 @@ TEST_F(LargestFilesWindowTest, TypedTableSizeBeforeAnyScanListsNothing) {
     EXPECT_EQ(rows().size(), 2u);
     part<QComboBox>("tableSizeCombo")->setEditText("typed");
     scanTree();
-    EXPECT_EQ(window().scan.topN, 10);
+    EXPECT_EQ(window().lastScan().topN, 10);
 }
 
 TEST_F(LargestFilesWindowTest, CancellingTheFolderBrowserEmptiesTheListButLeavesTheStatus) {
@@ -354,7 +354,7 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
     // At once, with the walk still held.
     EXPECT_FALSE(app->busyState().busy());
     EXPECT_EQ(boxes->browserTitles.size(), 1u);
-    EXPECT_EQ(window().scan.filesScanned, 20);
+    EXPECT_EQ(window().lastScan().filesScanned, 20);
     const std::vector<Row> found = rows();
     ASSERT_EQ(found.size(), 20u);
     for (const Row& r : found) {
@@ -372,7 +372,7 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
     ASSERT_TRUE(waitForWorkThreads());
     QCoreApplication::processEvents();
     EXPECT_EQ(rows(), found);
-    EXPECT_EQ(window().scan.filesScanned, 20);
+    EXPECT_EQ(window().lastScan().filesScanned, 20);
 }
 
 // Out of memory in the second folder: the walk ends there, and what it found is listed.
@@ -507,7 +507,7 @@ TEST_F(LargestFilesWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     ASSERT_TRUE(waitForWorkThreads());
     QCoreApplication::processEvents();
     EXPECT_EQ(rows(), found);
-    EXPECT_EQ(window().scan.filesScanned, static_cast<int64_t>(found.size()));
+    EXPECT_EQ(window().lastScan().filesScanned, static_cast<int64_t>(found.size()));
     EXPECT_EQ(slicesOf(countSeries()).at(1).label,
               "Largest " + QString::number(found.size()) + " Files  ");
 }

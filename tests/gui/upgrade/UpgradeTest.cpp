@@ -413,7 +413,7 @@ TEST_F(UpgradeTest, ProgressLabelForOneAndAHalfMegabytes) {
     const QByteArray program = recordingProgram(root / "started");
     startHeldDownload(program, program.size());
     EXPECT_EQ(sizeLabel()->text(), "1.50 MB ");
-    EXPECT_EQ(download().downloadTotal, 1572864);
+    EXPECT_EQ(download().downloadTotal(), 1572864);
     EXPECT_EQ(progressBar()->maximum(), 1572864);
     EXPECT_EQ(progressBar()->value(), 0);
     server->sendMore(1048576);
@@ -437,7 +437,7 @@ TEST_F(UpgradeTest, TheProgressBarFollowsSizesOfTwoGibibytesAndMore) {
         EXPECT_EQ(progressBar()->minimum(), 0);
         EXPECT_GE(full, 1 << 30);
         EXPECT_EQ(progressBar()->value(), 0);
-        EXPECT_EQ(download().downloadTotal, total);
+        EXPECT_EQ(download().downloadTotal(), total);
         server->sendMore(first.size());
         ASSERT_TRUE(
             waitFor([this] { return sizeLabel()->text().endsWith("Download : 4.00 KB "); }));
@@ -556,7 +556,7 @@ TEST_F(UpgradeTest, CancelDuringATransferLeavesNoFile) {
     EXPECT_EQ(readWholeFile(executable()), kOldProgram);
 
     cancelButton()->click();
-    EXPECT_TRUE(download().downloadCancelled);
+    EXPECT_TRUE(download().downloadCancelled());
     EXPECT_FALSE(download().isVisible());
     EXPECT_EQ(programFolder(), std::vector<std::string>{"ferrowind"});
     ASSERT_TRUE(waitFor([this] { return !app->busyState().busy(); }));

@@ -9,10 +9,10 @@
 // Prints the figures, the ratios, and as its last line:
 //   files=10000 delete_s=.. rm_s=.. trash_s=.. filter_rows=1000000 filter_s=.. rules_s=..
 //   (rules_s: the six rules one after another)
+#include "BenchApplication.h"
 #include "core/results/ActionLogFolder.h"
 #include "core/results/CheckRules.h"
 #include "core/results/NameFilter.h"
-#include "gui/main/Application.h"
 #include "gui/results/ResultActions.h"
 #include "gui/results/ResultModel.h"
 
@@ -55,13 +55,6 @@ public:
     std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override {
         return std::nullopt;
     }
-};
-
-class NoDesktop : public DesktopServices {
-public:
-    bool openUrl(const QUrl&) override { return true; }
-    bool openPath(const std::string&) override { return true; }
-    void revealFile(const std::string&, std::function<void()>) override {}
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start) {

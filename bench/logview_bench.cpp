@@ -13,9 +13,9 @@
 //   window day=.. file_MiB=.. shown_ms=.. longest_gap_ms=..
 //   (shown_ms the best, longest_gap_ms the worst of a few showings, after a first one)
 
+#include "BenchApplication.h"
 #include "core/results/ActionLogFolder.h"
 #include "core/results/ActionLogReader.h"
-#include "gui/main/Application.h"
 #include "gui/main/MainWindow.h"
 #include "gui/results/LogViewerWindow.h"
 
@@ -233,13 +233,6 @@ public:
     std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override {
         return std::nullopt;
     }
-};
-
-class NoDesktop : public DesktopServices {
-public:
-    bool openUrl(const QUrl&) override { return true; }
-    bool openPath(const std::string&) override { return true; }
-    void revealFile(const std::string&, std::function<void()>) override {}
 };
 
 constexpr auto kShowingWait = std::chrono::minutes(2);

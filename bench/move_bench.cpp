@@ -6,9 +6,9 @@
 //   inside a piece (as in a system call that does not return), to the operation's end as the
 //   user sees it: the progress window gone and the commands back.
 // The worst of three runs of each. Last line: copy_s=.. longest_gap_ms=.. stop_to_end_ms=..
+#include "BenchApplication.h"
 #include "core/platform/DosDateTime.h"
 #include "core/platform/FileOps.h"
-#include "gui/main/Application.h"
 #include "gui/main/MainWindow.h"
 #include "gui/results/ResultActions.h"
 #include "gui/results/ResultModel.h"
@@ -60,13 +60,6 @@ public:
 
 private:
     std::string target;
-};
-
-class NoDesktop : public DesktopServices {
-public:
-    bool openUrl(const QUrl&) override { return true; }
-    bool openPath(const std::string&) override { return true; }
-    void revealFile(const std::string&, std::function<void()>) override {}
 };
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {

@@ -7,7 +7,7 @@
 //   what was found so far listed).
 // Prints a line for each walk:
 //   walk=.. stall_ms=2000 gap_ms=.. stop_gap_ms=.. stop_ms=.. listed=..
-#include "gui/main/Application.h"
+#include "BenchApplication.h"
 #include "gui/main/MainWindow.h"
 #include "gui/platform/PathEdit.h"
 #include "gui/scan/FolderPage.h"
@@ -74,13 +74,6 @@ template <class Widget> Widget& named(const QObject& window, const char* name) {
     }
     return *found;
 }
-
-class NoDesktop : public DesktopServices {
-public:
-    bool openUrl(const QUrl&) override { return true; }
-    bool openPath(const std::string&) override { return true; }
-    void revealFile(const std::string&, std::function<void()>) override {}
-};
 
 void write(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/main/Application.h"
 #include "gui/main/MainWindow.h"
 #include "gui/support/AppFixture.h"
 

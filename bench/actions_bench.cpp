@@ -42,21 +42,6 @@ constexpr int kFiles = 10'000;
 constexpr int kFilesPerFolder = 100;
 constexpr int kActionRepeats = 3;
 
-class YesToAllDialogs : public Dialogs {
-public:
-    Button message(QWidget*, const QString&, const QString&, Buttons, Icon) override {
-        return Button::YesToAll;
-    }
-    std::optional<QString> inputBox(QWidget*, const QString&, const QString&,
-                                    const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> browseFolder(QWidget*, const QString&) override { return std::nullopt; }
-    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override {
-        return std::nullopt;
-    }
-};
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -162,7 +147,8 @@ ActionFigures measureActions(int& argc, char** argv) {
     ActionFigures figures;
     {
         QApplication qt(argc, argv);
-        Application app(std::make_unique<YesToAllDialogs>(), std::make_unique<NoDesktop>());
+        Application app(std::make_unique<BenchDialogs>(Dialogs::Button::YesToAll),
+                        std::make_unique<NoDesktop>());
         app.createWindows();
         std::filesystem::create_directories(actionLogFolder());
         app.settings().change([&](StoredSettings& s) { s.flags.logFileResolve = true; });

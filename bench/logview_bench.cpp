@@ -220,21 +220,6 @@ BENCHMARK_CAPTURE(bmOpenLargeDay, one_line, LargeDay::OneLine)
 
 // ---- the worst days in the log viewer ----------------------------------------------------
 
-class OkDialogs : public Dialogs {
-public:
-    Button message(QWidget*, const QString&, const QString&, Buttons, Icon) override {
-        return Button::Ok;
-    }
-    std::optional<QString> inputBox(QWidget*, const QString&, const QString&,
-                                    const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> browseFolder(QWidget*, const QString&) override { return std::nullopt; }
-    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override {
-        return std::nullopt;
-    }
-};
-
 constexpr auto kShowingWait = std::chrono::minutes(2);
 
 bool processUntil(const std::function<bool()>& done) {
@@ -305,7 +290,8 @@ void showLargeDays(int argc, char** argv) {
     for (const auto& [name, kind] : days) {
         const std::string path = dayFilePath(actionLogFolder(), "26-01-02");
         writeLargeDay(path, int64_t(256) << 20, kind);
-        Application app(std::make_unique<OkDialogs>(), std::make_unique<NoDesktop>());
+        Application app(std::make_unique<BenchDialogs>(Dialogs::Button::Ok),
+                        std::make_unique<NoDesktop>());
         app.createWindows();
         app.mainWindow()->show();
         auto* viewer = app.mainWindow()->findChild<LogViewerWindow*>("logViewerWindow");

@@ -40,28 +40,6 @@ constexpr int64_t kPiece = int64_t(1) << 20;
 constexpr auto kCopyTime = std::chrono::milliseconds(2000);
 constexpr int kRepeats = 3;
 
-// Says Yes to the move and chooses the target folder.
-class MoveDialogs : public Dialogs {
-public:
-    explicit MoveDialogs(std::string target) : target(std::move(target)) {}
-    Button message(QWidget*, const QString&, const QString&, Buttons, Icon) override {
-        return Button::Yes;
-    }
-    std::optional<QString> inputBox(QWidget*, const QString&, const QString&,
-                                    const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> browseFolder(QWidget*, const QString&) override {
-        return QString::fromStdString(target);
-    }
-    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override {
-        return std::nullopt;
-    }
-
-private:
-    std::string target;
-};
-
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -235,7 +213,10 @@ int main(int argc, char** argv) {
     Figures figures;
     {
         QApplication qt(argc, argv);
-        Application app(std::make_unique<MoveDialogs>(target), std::make_unique<NoDesktop>());
+        auto dialogs = std::make_unique<BenchDialogs>(Dialogs::Button::Yes);
+        // Each repeat moves twice.
+        dialogs->folders.assign(2 * kRepeats, QString::fromStdString(target));
+        Application app(std::move(dialogs), std::make_unique<NoDesktop>());
         app.createWindows();
         auto* progress = app.mainWindow()->findChild<ProgressWindow*>("progressWindow");
         for (int k = 0; k < kRepeats; ++k) {

@@ -40,31 +40,6 @@ namespace {
 
 constexpr auto kStall = std::chrono::milliseconds(2000);
 
-// Answers every box with its first button and hands out the folders it is given.
-class BenchDialogs : public Dialogs {
-public:
-    std::deque<QString> folders;
-
-    Button message(QWidget*, const QString&, const QString&, Buttons buttons, Icon) override {
-        return buttons == Buttons::Ok ? Button::Ok : Button::Yes;
-    }
-    std::optional<QString> inputBox(QWidget*, const QString&, const QString&,
-                                    const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> browseFolder(QWidget*, const QString&) override {
-        if (folders.empty()) {
-            return std::nullopt;
-        }
-        QString folder = folders.front();
-        folders.pop_front();
-        return folder;
-    }
-    std::optional<QString> openFile(QWidget*, const QString&, const QStringList&) override {
-        return std::nullopt;
-    }
-};
-
 // A window's widget by its object name; the bench cannot go on without it.
 template <class Widget> Widget& named(const QObject& window, const char* name) {
     auto* found = window.findChild<Widget*>(QString::fromLatin1(name));
@@ -171,7 +146,7 @@ int main(int argc, char** argv) {
     int failed = 0;
     {
         QApplication qt(argc, argv);
-        auto dialogs = std::make_unique<BenchDialogs>();
+        auto dialogs = std::make_unique<BenchDialogs>(Dialogs::Button::Yes);
         BenchDialogs& boxes = *dialogs;
         Application app(std::move(dialogs), std::make_unique<NoDesktop>());
         app.createWindows();

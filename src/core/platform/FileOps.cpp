@@ -54,20 +54,6 @@ FileOpResult folderLost(int error) {
     return FileOpResult::failedWith(error);
 }
 
-// The names of a "/"-separated path, without empty ones and ".".
-std::vector<std::string> namesOf(std::string_view path) {
-    std::vector<std::string> names;
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view name = path.substr(0, slash);
-        if (!name.empty() && name != ".") {
-            names.emplace_back(name);
-        }
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return names;
-}
-
 bool leadsUp(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (name == "..") {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Folder paths as the scan holds them end with "/"; the root is "/".
 std::string withTrailingSlash(std::string folder);
@@ -18,6 +19,9 @@ std::string_view folderPart(std::string_view path);
 
 // The name part of a path: the text after its last "/".
 std::string_view namePart(std::string_view path);
+
+// The names of a "/"-separated path, without empty ones and ".".
+std::vector<std::string> namesOf(std::string_view path);
 
 // The length of the well-formed UTF-8 character at the start of `s` (1 for ASCII), 0 when there
 // is none: no overlong form, no surrogate, nothing above U+10FFFF.

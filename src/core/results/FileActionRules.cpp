@@ -12,15 +12,7 @@ namespace {
 // The folder that the folders of `below` lead to from `top`: `top` opened as given, as a move
 // opens its folders, never through a link below it.
 std::optional<FileIdentity> folderIdentity(const std::string& top, std::string_view below) {
-    std::vector<std::string> names;
-    while (!below.empty()) {
-        const size_t slash = below.find('/');
-        const std::string_view name = below.substr(0, slash);
-        if (!name.empty() && name != ".") {
-            names.emplace_back(name);
-        }
-        below = slash == std::string_view::npos ? std::string_view() : below.substr(slash + 1);
-    }
+    const std::vector<std::string> names = namesOf(below);
     UniqueFd folder;
     int error = openTopFolder(top, folder);
     if (error == 0 && !names.empty()) {

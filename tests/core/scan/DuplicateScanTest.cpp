@@ -6,6 +6,7 @@
 #include "core/scan/ChecksumWorker.h"
 #include "core/scan/Crc32.h"
 #include "support/EnumPrinting.h"
+#include "support/RecordingProgressListener.h"
 #include "support/TestFiles.h"
 #include "support/TestMounts.h"
 
@@ -27,24 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingHost : public ProgressListener {
-public:
-    std::vector<std::string> statusTexts;
-    std::vector<std::string> countsTexts;
-    std::function<void(const std::string&)> onStatus;
-    std::vector<std::string> traces;
-
-    void setStatusText(const std::string& t) override {
-        statusTexts.push_back(t);
-        if (onStatus) {
-            onStatus(t);
-        }
-    }
-    void setCountsText(const std::string& t) override { countsTexts.push_back(t); }
-    void setProgress(int) override {}
-    void debugTrace(const std::string& t) override { traces.push_back(t); }
-};
-
 class DuplicateScanTest : public ::testing::Test {
 protected:
     const TempFolder folder{"ferrowind-walk"};
@@ -53,7 +36,7 @@ protected:
     ScanResults results;
     CrcSlot slot;
     std::unique_ptr<ChecksumWorker> worker = std::make_unique<ChecksumWorker>(slot);
-    RecordingHost host;
+    RecordingProgressListener progress;
     WalkTestHooks hooks;
 
     void SetUp() override {
@@ -85,7 +68,7 @@ protected:
     void scan(CompareMode mode, const std::vector<std::string>& folders = {""}) {
         options.compareMode = mode;
         resetScanResults(results);
-        DuplicateScan walk(options, results, slot, host, hooks);
+        DuplicateScan walk(options, results, slot, progress, hooks);
         for (const auto& f : folders) {
             walk.scanTopFolder((root / f).string());
         }
@@ -435,16 +418,17 @@ TEST_F(DuplicateScanTest, FolderWithoutTrailingSlashAndProgressTexts) {
         EXPECT_EQ(r.path().back(), '/');
     }
     // The 1st and the 101st file entry refresh the texts.
-    ASSERT_EQ(host.statusTexts.size(), 2u);
-    EXPECT_EQ(host.statusTexts[0].rfind(" Scanning: " + (root / "many").string() + "/f", 0), 0u);
-    EXPECT_EQ(host.countsTexts[0], "0 Files Scanned   0 Files Duplicate     ");
-    EXPECT_EQ(host.countsTexts[1], "100 Files Scanned   0 Files Duplicate     ");
+    ASSERT_EQ(progress.statusTexts.size(), 2u);
+    EXPECT_EQ(progress.statusTexts[0].rfind(" Scanning: " + (root / "many").string() + "/f", 0),
+              0u);
+    EXPECT_EQ(progress.countsTexts[0], "0 Files Scanned   0 Files Duplicate     ");
+    EXPECT_EQ(progress.countsTexts[1], "100 Files Scanned   0 Files Duplicate     ");
 }
 
 TEST_F(DuplicateScanTest, StopDuringWorkerWaitLeavesRequestLowered) {
     sparse("x/f", 5000000, 1, "x");
     sparse("y/f", 5000000, 1, "x");
-    host.onStatus = [&](const std::string& t) {
+    progress.onStatus = [&](const std::string& t) {
         if (t.rfind("Getting CRC: ", 0) == 0) {
             results.scanStopped = true;
         }
@@ -798,7 +782,7 @@ TEST_F(DuplicateScanTest, AFileReplacedAfterTheListingIsNeverMatched) {
 TEST_F(DuplicateScanTest, AFileReplacedBeforeTheWorkerReadsItIsNeverMatched) {
     sparse("1/A", 2000000, 1000, "same");
     sparse("2/B", 2000000, 1000, "same");
-    host.onStatus = [&](const std::string& t) {
+    progress.onStatus = [&](const std::string& t) {
         if (t == "Getting CRC: " + (root / "1/A").string()) {
             fs::remove(root / "1/A");
             fs::create_symlink(root / "2/B", root / "1/A");
@@ -937,9 +921,9 @@ TEST_F(DuplicateScanTest, Mp3TagsEveryEnabledFieldMustMatch) {
     }
     options.sameMp3Title = true;
     options.sameMp3Artist = options.sameMp3Album = false;
-    host.traces.clear();
+    progress.traces.clear();
     scan(CompareMode::Mp3Tag, {"m/1"});
-    EXPECT_EQ(host.traces, (std::vector<std::string>{"@@@@Song@@@@@a.mp3@@@@@@@"}));
+    EXPECT_EQ(progress.traces, (std::vector<std::string>{"@@@@Song@@@@@a.mp3@@@@@@@"}));
     EXPECT_EQ(results.counters.scannedCount, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "core/tools/LargestScan.h"
 
 #include "core/platform/DosDateTime.h"
+#include "support/RecordingProgressListener.h"
 #include "support/TestFiles.h"
 
 #include <filesystem>
@@ -14,16 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingHost : public ProgressListener {
-public:
-    std::vector<std::string> statusTexts;
-    std::vector<std::string> countsTexts;
-
-    void setStatusText(const std::string& t) override { statusTexts.push_back(t); }
-    void setCountsText(const std::string& t) override { countsTexts.push_back(t); }
-    void setProgress(int) override {}
-};
 
 struct Row {
     int64_t size;
@@ -40,7 +31,7 @@ protected:
     const TempFolder folder{"ferrowind-largest"};
     const std::string root = folder.path() + "/";
     LargestScan scan;
-    RecordingHost host;
+    RecordingProgressListener progress;
     std::atomic<bool> stop{false};
 
     void write(const std::string& rel, size_t size) const {
@@ -60,7 +51,7 @@ protected:
     // it found into `scan`.
     void walk(const std::string& dir, WalkTestHooks hooks = {}) {
         LargestWalk walk(scan);
-        walk.scanFolder(dir, host, stop, std::move(hooks));
+        walk.scanFolder(dir, progress, stop, std::move(hooks));
         scan = walk.take();
     }
 
@@ -236,9 +227,10 @@ TEST_F(LargestScanTest, ProgressEveryHundredFiles) {
     start(10, true);
     walk(root);
     EXPECT_EQ(scan.filesScanned, 250);
-    EXPECT_EQ(host.countsTexts, (std::vector<std::string>{"100 files scaned", "200 files scaned"}));
-    ASSERT_EQ(host.statusTexts.size(), 2u);
-    EXPECT_EQ(host.statusTexts[0].rfind(root, 0), 0u);
+    EXPECT_EQ(progress.countsTexts,
+              (std::vector<std::string>{"100 files scaned", "200 files scaned"}));
+    ASSERT_EQ(progress.statusTexts.size(), 2u);
+    EXPECT_EQ(progress.statusTexts[0].rfind(root, 0), 0u);
 }
 
 TEST_F(LargestScanTest, StopEndsTheWalkAtTheNextFolderAndKeepsWhatWasFound) {
@@ -276,7 +268,7 @@ TEST_F(LargestScanTest, WhatWasFoundIsTakenWhileTheWalkIsHeldAndNothingIsAddedAf
         }
     };
     std::thread walking([&] {
-        walk.scanFolder(root, host, stop, {{}, holdBeforeTheSecondSubfolder});
+        walk.scanFolder(root, progress, stop, {{}, holdBeforeTheSecondSubfolder});
     });
     held.wait();
     LargestScan taken = walk.take();

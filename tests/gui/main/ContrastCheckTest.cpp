@@ -1,12 +1,12 @@
 #include "gui/platform/Skins.h"
 #include "gui/support/Contrast.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -129,13 +129,7 @@ TEST(ContrastCheck, SeesWhetherAnEmptyControlShows) {
             }
             window.setPalette(p);
         }
-        auto* layout = new QVBoxLayout(&window);
-        auto* check = new QCheckBox(&window);
-        auto* radio = new QRadioButton(&window);
-        layout->addWidget(check);
-        layout->addWidget(radio);
-        window.show();
-        for (const QWidget* control : std::initializer_list<const QWidget*>{check, radio}) {
+        for (const QAbstractButton* control : showEmptyControls(window)) {
             SCOPED_TRACE(control->metaObject()->className());
             EXPECT_EQ(strongestContrast(control) >= 3.0, !grey) << grey;
         }

@@ -5,16 +5,15 @@
 #include "gui/support/UserInput.h"
 #include "gui/support/WindowsFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -120,14 +119,7 @@ TEST_P(SkinsTest, EveryToolbarButtonShowsAtTheDefaultSize) {
 // least 3:1 against the window, as a control's outline should.
 TEST_P(SkinsTest, EmptyCheckBoxesAndRadioButtonsShow) {
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* check = new QCheckBox(&window);
-    auto* radio = new QRadioButton(&window);
-    layout->addWidget(check);
-    layout->addWidget(radio);
-    window.show();
-    for (const QAbstractButton* button :
-         std::initializer_list<const QAbstractButton*>{check, radio}) {
+    for (const QAbstractButton* button : showEmptyControls(window)) {
         EXPECT_GE(strongestContrast(button), 3.0) << button->metaObject()->className();
     }
 }

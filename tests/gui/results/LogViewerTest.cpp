@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -88,23 +87,6 @@ protected:
             }
         };
         return gate;
-    }
-    // The longest time between two ticks of a 10 ms timer over a few dozen ticks.
-    static qint64 longestGapBetweenTicks() {
-        QElapsedTimer sinceLast;
-        qint64 longest = 0;
-        int ticks = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (ticks++ > 0) {
-                longest = std::max(longest, sinceLast.elapsed());
-            }
-            sinceLast.start();
-        });
-        ticker.start();
-        EXPECT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
-        return longest;
     }
 
     QStringList days() {

@@ -266,20 +266,7 @@ TEST_F(ScanDriverTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     startScan(CompareMode::Crc);
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     // While the read hangs, the event loop goes round: a timer fires again and again.
-    QElapsedTimer sinceLast;
-    qint64 longestGap = 0;
-    int ticks = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (ticks++ > 0) {
-            longestGap = std::max(longestGap, sinceLast.elapsed());
-        }
-        sinceLast.start();
-    });
-    ticker.start();
-    ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
-    EXPECT_LT(longestGap, 1000);
+    EXPECT_LT(longestGapBetweenTicks(), 1000);
     EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
 

@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -124,6 +127,23 @@ protected:
         return done();
     }
 
+    // The longest time between two ticks of a 10 ms timer over a few dozen ticks.
+    static qint64 longestGapBetweenTicks() {
+        QElapsedTimer sinceLast;
+        qint64 longest = 0;
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (ticks++ > 0) {
+                longest = std::max(longest, sinceLast.elapsed());
+            }
+            sinceLast.start();
+        });
+        ticker.start();
+        EXPECT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
+        return longest;
+    }
     // Runs the event loop until no long operation runs; a slow machine may take its time.
     [[nodiscard]] bool waitUntilIdle() {
         return processUntil([this] { return !app->busyState().busy(); }, 120000);

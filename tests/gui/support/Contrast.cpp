@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -16,10 +17,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -318,4 +321,14 @@ QString describe(const std::vector<ColourFinding>& findings) {
                     .arg(f.ratio, 0, 'f', 2);
     }
     return text;
+}
+
+std::vector<const QAbstractButton*> showEmptyControls(QWidget& window) {
+    auto* layout = new QVBoxLayout(&window);
+    auto* check = new QCheckBox(&window);
+    auto* radio = new QRadioButton(&window);
+    layout->addWidget(check);
+    layout->addWidget(radio);
+    window.show();
+    return {check, radio};
 }

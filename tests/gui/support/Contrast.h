@@ -4,6 +4,7 @@
 #include <QString>
 #include <vector>
 
+class QAbstractButton;
 class QWidget;
 
 // Legibility checks that take any window: they read the colours that the current style, skin
@@ -34,6 +35,10 @@ std::vector<ColourFinding> sameLookWhenDisabled(QWidget* window, int minimumDist
 // of it, as its window draws it, stands against the window's background. Only what lies
 // inside the window is seen.
 double strongestContrast(const QWidget* control);
+
+// Lays out an empty check box and an empty radio button in `window`, shows it, and returns
+// the two.
+std::vector<const QAbstractButton*> showEmptyControls(QWidget& window);
 
 // One line per finding, for a test's failure message.
 QString describe(const std::vector<ColourFinding>& findings);

@@ -14,14 +14,12 @@
 
 #include <QDate>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <atomic>
@@ -119,6 +117,30 @@ protected:
             }
         };
         return gate;
+    }
+    // Two copies of t/target in a, one in b; the search by CRC is held once b is listed.
+    std::shared_ptr<Gate> startSearchHeldAtSecondFolder() {
+        write("t/target", "same");
+        write("a/copy1", "same");
+        write("a/copy2", "same");
+        write("b/copy3", "same");
+        choose(dir("t/target"));
+        listFolders({dir("a"), dir("b")});
+        std::shared_ptr<Gate> gate = holdAfterListing(dir("b/"));
+        startSearch(CopySearchMode::Crc);
+        return gate;
+    }
+    // Stop lists the two copies found in a; the read of b comes back late, and the copy in it
+    // is never shown.
+    void stopAtTheSecondFolder(Gate& gate) {
+        stop();
+        EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
+        EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
+        expectIdle();
+        release(gate);
+        EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
+        EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
+        expectIdle();
     }
     // Lets the thread that a test held go on, and waits until every thread of long work has
     // ended and what they posted has been delivered.
@@ -386,14 +408,7 @@ TEST_F(CopySearchWindowTest, StopDuringACandidatesJobListsNothingFromIt) {
 
 // Stop lists what the thread found before it, also what the window has not heard of yet.
 TEST_F(CopySearchWindowTest, StopListsEveryCopyFoundSoFar) {
-    write("t/target", "same");
-    write("a/copy1", "same");
-    write("a/copy2", "same");
-    write("b/copy3", "same");
-    choose(dir("t/target"));
-    listFolders({dir("a"), dir("b")});
-    const std::shared_ptr<Gate> gate = holdAfterListing(dir("b/"));
-    startSearch(CopySearchMode::Crc);
+    const std::shared_ptr<Gate> gate = startSearchHeldAtSecondFolder();
     // Waited for without running the event loop: the copies' update is still on its way.
     QDeadlineTimer deadline(60000);
     while (!gate->reached() && !deadline.hasExpired()) {
@@ -401,54 +416,20 @@ TEST_F(CopySearchWindowTest, StopListsEveryCopyFoundSoFar) {
     }
     ASSERT_TRUE(gate->reached());
     EXPECT_TRUE(hits().empty());
-    stop();
-    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
-    EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
-    expectIdle();
-    release(*gate);
-    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
-    EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
+    stopAtTheSecondFolder(*gate);
 }
 
 // A folder whose reading hangs holds up neither the windows nor Stop: the windows are
 // repainted and take input all along, and Stop ends the search at once with what it found.
 TEST_F(CopySearchWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
-    write("t/target", "same");
-    write("a/copy1", "same");
-    write("a/copy2", "same");
-    write("b/copy3", "same");
-    choose(dir("t/target"));
-    listFolders({dir("a"), dir("b")});
-    const std::shared_ptr<Gate> gate = holdAfterListing(dir("b/"));
-    startSearch(CopySearchMode::Crc);
+    const std::shared_ptr<Gate> gate = startSearchHeldAtSecondFolder();
     ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
     // While the read hangs, the event loop goes round: a timer fires again and again.
-    QElapsedTimer sinceLast;
-    qint64 longestGap = 0;
-    int ticks = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (ticks++ > 0) {
-            longestGap = std::max(longestGap, sinceLast.elapsed());
-        }
-        sinceLast.start();
-    });
-    ticker.start();
-    ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
-    EXPECT_LT(longestGap, 1000);
+    EXPECT_LT(longestGapBetweenTicks(), 1000);
     EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
 
-    stop();
-    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
-    EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
-    expectIdle();
-    // The read comes back late: the copy in its folder is never shown.
-    release(*gate);
-    EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
-    EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
-    expectIdle();
+    stopAtTheSecondFolder(*gate);
 }
 
 // The box holds the search where the error was met until it is answered: what was found

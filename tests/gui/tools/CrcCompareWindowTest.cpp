@@ -6,11 +6,9 @@
 #include "gui/tools/CopySearchWindow.h"
 #include "support/TestFiles.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <new>
 #include <system_error>
@@ -114,6 +112,16 @@ protected:
         EXPECT_FALSE(part<QWidget>("busyAnimation")->isVisible());
         EXPECT_EQ(part<QProgressBar>("progressBar")->value(), 0);
         EXPECT_TRUE(part<QLabel>("statusPanel")->text().isEmpty());
+    }
+    // Stop ends the held compare at once; the thread, let go, shows nothing when it ends.
+    void stopWhileHeld(Gate& gate) {
+        stopButton()->click();
+        EXPECT_TRUE(files->shown.empty());
+        expectIdle();
+        gate.open();
+        ASSERT_TRUE(waitForWorkThreads());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(files->shown.empty());
     }
     static QString sameText(uint32_t crc, const char* size, bool same) {
         return QString("File1      CRC: %1, Size: %2\n\nFile2      CRC: %1, Size: %2\n\n"
@@ -229,14 +237,8 @@ TEST_F(CrcCompareWindowTest, StopDuringFile1EndsWithoutFile2AndWithoutAResult) {
     const uint64_t before = jobs();
     const std::shared_ptr<Gate> gate = startHeldAfter(1, dir("a"), dir("b"));
     expectComparing();
-    stopButton()->click();
-    EXPECT_TRUE(files->shown.empty());
-    expectIdle();
-    // The thread goes on after the Stop: it asks for no checksum of file 2 and shows nothing.
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(files->shown.empty());
+    stopWhileHeld(*gate);
+    // The thread went on after the Stop: it asked for no checksum of file 2.
     EXPECT_EQ(jobs() - before, 1u);
     expectIdle();
 }
@@ -249,29 +251,10 @@ TEST_F(CrcCompareWindowTest, AHeldCompareHoldsUpNeitherTheWindowsNorStop) {
     write("c", "1234");
     write("d", "5678");
     const std::shared_ptr<Gate> gate = startHeldAfter(2, dir("a"), dir("b"));
-    QElapsedTimer sinceLast;
-    qint64 longestGap = 0;
-    int ticks = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (ticks++ > 0) {
-            longestGap = std::max(longestGap, sinceLast.elapsed());
-        }
-        sinceLast.start();
-    });
-    ticker.start();
-    ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
-    EXPECT_LT(longestGap, 1000);
+    EXPECT_LT(longestGapBetweenTicks(), 1000);
     expectComparing();
 
-    stopButton()->click();
-    EXPECT_TRUE(files->shown.empty());
-    expectIdle();
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(files->shown.empty());
+    stopWhileHeld(*gate);
     expectIdle();
     // The next compare shows its own result.
     tool().afterChecksumHook = nullptr;

@@ -9,14 +9,12 @@
 #include "gui/tools/LargestFilesFixture.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtCharts/QChart>
@@ -129,6 +127,16 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(dir(""))) {
             order.push_back(entry.path().filename().string());
         }
+        return order;
+    }
+    // Three files in folders a and b, and the window open; the two folders in walk order.
+    std::vector<std::string> openOverTwoFolders() {
+        write("a/x.dat", "12345");
+        write("a/y.dat", "123");
+        write("b/z.dat", "1234567");
+        std::vector<std::string> order = walkOrder();
+        startScripted();
+        openWindow();
         return order;
     }
 
@@ -377,13 +385,8 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
 
 // Out of memory in the second folder: the walk ends there, and what it found is listed.
 TEST_F(LargestFilesWindowTest, AWalkThatCannotGoOnListsWhatItFoundAndSaysWhy) {
-    write("a/x.dat", "12345");
-    write("a/y.dat", "123");
-    write("b/z.dat", "1234567");
-    const std::vector<std::string> order = walkOrder();
+    const std::vector<std::string> order = openOverTwoFolders();
     ASSERT_EQ(order.size(), 2u);
-    startScripted();
-    openWindow();
     window().testHooks.afterListing = [&](const std::string& folder) {
         if (folder == dir(order[1]) + "/") {
             throw std::bad_alloc();
@@ -453,13 +456,8 @@ TEST_F(LargestFilesWindowTest, ClosingTheDuplicateChartsDuringTheWalkKeepsThePro
 // A folder whose reading hangs holds up neither the windows nor Stop: the windows are
 // repainted and take input all along, and Stop ends the walk at once with what it found.
 TEST_F(LargestFilesWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
-    write("a/x.dat", "12345");
-    write("a/y.dat", "123");
-    write("b/z.dat", "1234567");
-    const std::vector<std::string> order = walkOrder();
+    const std::vector<std::string> order = openOverTwoFolders();
     ASSERT_EQ(order.size(), 2u);
-    startScripted();
-    openWindow();
     const std::shared_ptr<Gate> gate = newGate();
     window().testHooks.afterListing = [this, gate,
                                        hung = dir(order[1]) + "/"](const std::string& folder) {
@@ -471,20 +469,7 @@ TEST_F(LargestFilesWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     startScan();
     // The walk has come to the hung folder: it waits for its listing.
     ASSERT_TRUE(processUntil([&] { return gate->reached() && entered == 3; }, 60000));
-    QElapsedTimer sinceLast;
-    qint64 longestGap = 0;
-    int ticks = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (ticks++ > 0) {
-            longestGap = std::max(longestGap, sinceLast.elapsed());
-        }
-        sinceLast.start();
-    });
-    ticker.start();
-    ASSERT_TRUE(processUntil([&] { return ticks >= 30; }, 60000));
-    EXPECT_LT(longestGap, 1000);
+    EXPECT_LT(longestGapBetweenTicks(), 1000);
     EXPECT_TRUE(app->busyState().busy());
     EXPECT_TRUE(progress().isVisible());
 

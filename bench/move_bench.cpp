@@ -13,6 +13,7 @@
 #include "gui/results/ResultActions.h"
 #include "gui/results/ResultModel.h"
 #include "gui/scan/ProgressWindow.h"
+#include "gui/support/Gate.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -20,12 +21,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -65,39 +64,14 @@ DuplicateRow& listFile(Application& app, const std::string& folder, const std::s
     app.results().beginScan();
     struct stat st {};
     ::lstat((folder + name).c_str(), &st);
-    DuplicateRow& rec = list.push_back(folder, name, folder.size());
-    list.setIdentity(rec, {st.st_dev, st.st_ino});
-    rec.size = st.st_size;
-    rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
-    rec.changed = changeTimeOf(st);
+    DuplicateRow& duplicate = list.push_back(folder, name, folder.size());
+    list.setIdentity(duplicate, {st.st_dev, st.st_ino});
+    duplicate.size = st.st_size;
+    duplicate.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
+    duplicate.changed = changeTimeOf(st);
     app.results().showNewScanResult();
-    return rec;
+    return duplicate;
 }
-
-// Holds the copy's thread in a piece until let go, as a system call that hangs would.
-class Hang {
-public:
-    void enter() {
-        std::unique_lock lock(mutex);
-        entered = true;
-        changed.wait(lock, [this] { return released; });
-    }
-    bool reached() {
-        const std::lock_guard guard(mutex);
-        return entered;
-    }
-    void release() {
-        const std::lock_guard guard(mutex);
-        released = true;
-        changed.notify_all();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool entered = false;
-    bool released = false;
-};
 
 struct Figures {
     double copySeconds = 0;
@@ -105,12 +79,12 @@ struct Figures {
     double stopToEndMs = 0;
 };
 
-void slowEachPiece(Application& app, Hang* hang) {
+void slowEachPiece(Application& app, Gate* hang) {
     const auto pause = kCopyTime / (kFileSize / kPiece);
     app.resultActions().host.afterCopyPiece = [pause, hang](int64_t done, int64_t size) {
         std::this_thread::sleep_for(pause);
         if (hang && done >= size / 2) {
-            hang->enter();
+            hang->pass();
         }
     };
 }
@@ -119,7 +93,7 @@ void slowEachPiece(Application& app, Hang* hang) {
 void measureGap(Application& app, const std::string& source, const std::string& target,
                 Figures& figures) {
     makeFile(source + "big.bin");
-    DuplicateRow& rec = listFile(app, source, "big.bin");
+    DuplicateRow& duplicate = listFile(app, source, "big.bin");
     slowEachPiece(app, nullptr);
     Clock::time_point last{};
     double longest = 0;
@@ -135,10 +109,10 @@ void measureGap(Application& app, const std::string& source, const std::string& 
     });
     ticker.start();
     const Clock::time_point start = Clock::now();
-    app.resultActions().moveRow(&rec, false);
+    app.resultActions().moveRow(&duplicate, false);
     const double seconds = millisecondsBetween(start, Clock::now()) / 1000;
     ticker.stop();
-    if (rec.state != RowState::MovedToFolder) {
+    if (duplicate.state != RowState::MovedToFolder) {
         std::fprintf(stderr, "the move did not end\n");
         std::exit(1);
     }
@@ -151,8 +125,8 @@ void measureGap(Application& app, const std::string& source, const std::string& 
 void measureStop(Application& app, ProgressWindow& progress, const std::string& source,
                  Figures& figures) {
     makeFile(source + "big.bin");
-    DuplicateRow& rec = listFile(app, source, "big.bin");
-    Hang hang;
+    DuplicateRow& duplicate = listFile(app, source, "big.bin");
+    Gate hang;
     slowEachPiece(app, &hang);
     Clock::time_point stopped{};
     Clock::time_point ended{};
@@ -172,15 +146,15 @@ void measureStop(Application& app, ProgressWindow& progress, const std::string& 
         }
     });
     poll.start();
-    app.resultActions().moveRow(&rec, false);
+    app.resultActions().moveRow(&duplicate, false);
     QObject::disconnect(end);
-    if (rec.state != RowState::Unchecked || progress.isVisible() || app.busyState().busy() ||
+    if (duplicate.state != RowState::Unchecked || progress.isVisible() || app.busyState().busy() ||
         stopped == Clock::time_point{}) {
         std::fprintf(stderr, "the stopped move did not end as it should\n");
         std::exit(1);
     }
     figures.stopToEndMs = std::max(figures.stopToEndMs, millisecondsBetween(stopped, ended));
-    hang.release();
+    hang.open();
     while (!app.workThreads().allEnded()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }

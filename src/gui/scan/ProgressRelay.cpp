@@ -1,7 +1,13 @@
 #include "gui/scan/ProgressRelay.h"
 
+#include <QLoggingCategory>
+#include <QString>
 #include <mutex>
 #include <optional>
+
+// The scan's debug channel: silent unless enabled, e.g.
+// QT_LOGGING_RULES="ferrowind.scan.debug=true".
+Q_LOGGING_CATEGORY(scanTrace, "ferrowind.scan", QtInfoMsg)
 
 struct ProgressRelay::Latest {
     std::mutex lock;
@@ -38,9 +44,10 @@ void ProgressRelay::setProgress(int percent) {
     postUnlessWaiting();
 }
 
-// The debug channel may be written from any thread.
+// Written from the search's thread: the channel takes any thread, and nothing of the window is
+// touched by a thread that may have been let go.
 void ProgressRelay::debugTrace(const std::string& text) {
-    shown.debugTrace(text);
+    qCDebug(scanTrace).noquote() << QString::fromUtf8(text);
 }
 
 void ProgressRelay::postUnlessWaiting() {

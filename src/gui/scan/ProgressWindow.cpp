@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -19,10 +18,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
-
-// The scan's debug channel: silent unless enabled, e.g.
-// QT_LOGGING_RULES="ferrowind.scan.debug=true".
-Q_LOGGING_CATEGORY(scanTrace, "ferrowind.scan", QtInfoMsg)
 
 namespace {
 
@@ -151,10 +146,6 @@ void ProgressWindow::setCountsText(const std::string& text) {
 
 void ProgressWindow::setProgress(int percent) {
     progressBar->setValue(percent);
-}
-
-void ProgressWindow::debugTrace(const std::string& text) {
-    qCDebug(scanTrace).noquote() << QString::fromUtf8(text);
 }
 
 void ProgressWindow::paintEvent(QPaintEvent*) {

@@ -29,7 +29,6 @@ public:
     void setStatusText(const std::string& text) override;
     void setCountsText(const std::string& text) override;
     void setProgress(int percent) override;
-    void debugTrace(const std::string& text) override;
 
     // The window has no close box, and Escape does not close it either: only Stop and the
     // searches hide it.

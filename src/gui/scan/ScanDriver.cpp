@@ -123,10 +123,6 @@ void ScanDriver::setProgress(int percent) {
     progress.setProgress(percent);
 }
 
-void ScanDriver::debugTrace(const std::string& text) {
-    progress.debugTrace(text);
-}
-
 void ScanDriver::showCounts() {
     progress.setCountsText(lastCounts + elapsedText().toStdString());
 }

@@ -73,7 +73,6 @@ private:
     void setStatusText(const std::string& text) override;
     void setCountsText(const std::string& text) override;
     void setProgress(int percent) override;
-    void debugTrace(const std::string& text) override;
 
     const Settings& settings;
     ResultModel& results;

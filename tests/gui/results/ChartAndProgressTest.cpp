@@ -1,5 +1,6 @@
 #include "gui/main/MainWindow.h"
 #include "gui/results/ScanChartWindow.h"
+#include "gui/scan/ProgressRelay.h"
 #include "gui/scan/ProgressWindow.h"
 #include "gui/support/AppFixture.h"
 #include "gui/support/ChartLegend.h"
@@ -295,7 +296,8 @@ void recordTrace(QtMsgType, const QMessageLogContext& context, const QString& te
 
 TEST_F(ProgressTest, DebugTraceIsSilentUnlessEnabled) {
     start();
-    ProgressListener& host = find<ProgressWindow>("progressWindow");
+    ProgressRelay relay(WorkReplies(), find<ProgressWindow>("progressWindow"));
+    ProgressListener& host = relay;
     traced.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
     host.debugTrace("@@@@Song@@@@@a.mp3@@@@@@@");

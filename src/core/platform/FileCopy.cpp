@@ -171,7 +171,8 @@ FileOpResult copyForMove(int from, const struct stat& seen, int to, const FileOp
     if (after.st_size < seen.st_size) {
         return FileOpResult::changed("it became shorter while it was being moved");
     }
-    if (!sameTime(after.st_mtim, seen.st_mtim)) {
+    // Its time may have been put back; the status-change time cannot be.
+    if (!sameTime(after.st_mtim, seen.st_mtim) || !sameTime(after.st_ctim, seen.st_ctim)) {
         return FileOpResult::changed("it was written to while it was being moved");
     }
     return {};

@@ -404,6 +404,7 @@ TEST_F(FileOps, ACopyOfAFileThatChangesMeanwhileSaysHow) {
              utimes(path.c_str(), times);
          },
          "it was written to while it was being moved"},
+        {rewriteInPlace, "it was written to while it was being moved"},
     };
     for (const Case& c : cases) {
         const std::string file = write("a.bin", randomBytes(1 << 20, 5));

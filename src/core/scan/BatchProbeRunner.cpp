@@ -212,7 +212,7 @@ FileGroups BatchProbeRunner::agreeingGroups(const FileGroups& groups, int stage)
     return next;
 }
 
-// Reads one stage's probes on several threads while this thread keeps the windows alive.
+// Reads one stage's probes on several threads.
 // The tasks come folder by folder; a thread takes a run of them in one folder at a time, and
 // opens that folder once for the run. The records and probe sets do not move meanwhile:
 // nothing is added to them until the threads are done.

@@ -145,17 +145,15 @@ bool idle(const CrcSlot& slot) {
 }
 
 // Waits until no job is raised or still finishing after an abort. False when the
-// requester gives up first or the worker is gone.
+// requester gives up first or the worker is gone: a stopped requester never hands the
+// shared worker a job, even an idle one.
 bool waitUntilIdle(CrcSlot& slot, std::unique_lock<std::mutex>& lock, const CrcWait& wait) {
     for (;;) {
-        if (slot.terminated) {
+        if (slot.terminated || stopped(wait)) {
             return false;
         }
         if (idle(slot)) {
             return true;
-        }
-        if (stopped(wait)) {
-            return false;
         }
         slot.changed.wait_for(lock, kLookEvery, [&] { return slot.terminated || idle(slot); });
     }

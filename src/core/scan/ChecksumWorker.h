@@ -28,7 +28,7 @@ struct CrcReply {
     bool ok() const { return outcome == CrcOutcome::Done; }
 };
 
-// The one request slot of the checksum worker, shared by the GUI-thread requesters and the
+// The one request slot of the checksum worker, shared by the requesters' threads and the
 // worker thread. requestRaised is the handshake: a requester raises it after writing the path,
 // the worker lowers it when the job is done, and a requester lowers it to abort the job.
 struct CrcSlot {
@@ -43,8 +43,8 @@ struct CrcSlot {
     uint64_t jobId = 0;     // id of the last job raised
     uint64_t doneJobId = 0; // id of the last job the worker finished
     bool terminated = false;
-    // Results of the jobs whose requesters still wait for them: a request started from an
-    // event handler during another's wait runs before the outer requester looks again.
+    // Results of the jobs whose requesters still wait for them: another requester's job may
+    // run before a requester looks again.
     std::map<uint64_t, CrcReply> replies;
     std::mutex mutex;
     std::condition_variable changed;

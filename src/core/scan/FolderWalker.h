@@ -13,14 +13,6 @@
 #include <unordered_set>
 #include <vector>
 
-// The walk of folder trees that the duplicate scan, the largest-files list and the copy search
-// share: depth first, each folder's entries in the order the system lists them, read ahead on
-// several threads. Folders are opened relative to their parent without following links
-// (FolderTree), so paths may be of any length; only regular files and folders are entries.
-// Below a named folder it leaves out what no walk wants: folders skipped by name, pseudo file
-// systems, and with `skipUserTrash` the user's trash. A folder (device and inode) is walked
-// once however many paths lead to it, and so is a file mounted onto a second path. Which of
-// the files it meets a walk takes is the visitor's rule.
 // Where tests act in the middle of a walk.
 struct WalkTestHooks {
     // On a reading thread right after a folder was listed (its path is given), before anything
@@ -30,6 +22,14 @@ struct WalkTestHooks {
     std::function<void()> beforeEntering;
 };
 
+// The walk of folder trees that the duplicate scan, the largest-files list and the copy search
+// share: depth first, each folder's entries in the order the system lists them, read ahead on
+// several threads. Folders are opened relative to their parent without following links
+// (FolderTree), so paths may be of any length; only regular files and folders are entries.
+// Below a named folder it leaves out what no walk wants: folders skipped by name, pseudo file
+// systems, and with `skipUserTrash` the user's trash. A folder (device and inode) is walked
+// once however many paths lead to it, and so is a file mounted onto a second path. Which of
+// the files it meets a walk takes is the visitor's rule.
 class FolderWalker {
 public:
     struct Rules {

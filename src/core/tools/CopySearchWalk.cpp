@@ -2,7 +2,6 @@
 
 #include "core/platform/PathText.h"
 #include "core/scan/ListedFolderRules.h"
-#include "core/scan/OperationFailure.h"
 #include "core/scan/ScanFilters.h"
 #include "core/tools/ChosenFile.h"
 
@@ -88,15 +87,13 @@ bool CopySearchWalk::enterFolder() {
 
 // A listed folder is named by its row, any other by its name.
 void CopySearchWalk::folderFailed(uint32_t folder, const std::exception& error) {
-    if (endsTheOperation(error)) {
-        throw;
-    }
+    FolderWalker::Visitor::folderFailed(folder, error);
     host.folderError(error.what(), folders.parentOf(folder) == FolderTree::kNoFolder
                                        ? *row
                                        : folders.name(folder));
 }
 
-// A stopped search is over for whoever started it: the worker it shares is left alone.
+// A stopped search is over for whoever started it: it opens no more files.
 void CopySearchWalk::file(uint32_t folder, const FolderEntry& entry) {
     if (stopFlag) {
         return;

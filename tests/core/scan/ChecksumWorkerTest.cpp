@@ -199,7 +199,7 @@ TEST_F(ChecksumWorkerTest, AbortEndsLargeJobAndNextRequestGetsItsOwnResult) {
         CrcWait wait;
         wait.progress = [&](int64_t bytes) { seen.push_back(bytes); };
         wait.stopped = [&] {
-            if (seen.back() < 8 * kMiB) {
+            if (seen.empty() || seen.back() < 8 * kMiB) {
                 return false;
             }
             if (stopButton) {
@@ -291,6 +291,17 @@ TEST_F(ChecksumWorkerTest, RequestAfterTerminateReturnsAtOnce) {
     const CrcReply reply = requestCrc(slot, writeFile("f", "abc"), wait);
     EXPECT_EQ(reply.outcome, CrcOutcome::Aborted);
     EXPECT_FALSE(called);
+    EXPECT_FALSE(slot.requestRaised.load());
+}
+
+// A search stopped while it had nothing to ask leaves the worker that others share alone.
+TEST_F(ChecksumWorkerTest, AStoppedRequesterHandsTheIdleWorkerNoJob) {
+    CrcWait wait;
+    wait.stopped = [] { return true; };
+    const CrcReply reply = requestCrc(slot, writeFile("f", "abc"), wait);
+    EXPECT_EQ(reply.outcome, CrcOutcome::Aborted);
+    const std::lock_guard guard(slot.mutex);
+    EXPECT_EQ(slot.jobId, 0u);
     EXPECT_FALSE(slot.requestRaised.load());
 }
 

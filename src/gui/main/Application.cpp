@@ -91,14 +91,15 @@ void Application::startUp() {
     checksums = std::make_unique<ChecksumWorker>(crc);
 }
 
+// The settings first: ending the worker waits for a read that a hung disk may hold.
 void Application::shutDown() {
-    checksums->terminate();
-    checksums.reset();
     try {
         settings_.write();
     } catch (const std::exception&) {
         // The exit goes on; the settings file is left as it was.
     }
+    checksums->terminate();
+    checksums.reset();
 }
 
 void Application::createWindows() {

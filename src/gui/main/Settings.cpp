@@ -4,13 +4,11 @@
 
 void Settings::change(const std::function<void(StoredSettings&)>& edit) {
     edit(stored);
-    emit changed();
 }
 
 std::string Settings::read(int32_t nowDosDateTime) {
     ini = std::make_unique<IniFile>(settingsFilePath());
     readSettings(*ini, stored, nowDosDateTime);
-    emit changed();
     return ini->readFailure();
 }
 
@@ -32,7 +30,6 @@ void Settings::reloadTypeLists() {
         stored.flags.logFileResolve = *on;
     }
     emit typeListsChanged();
-    emit changed();
 }
 
 void Settings::storeTypeLists(const TypeLists& changed) {

@@ -12,7 +12,8 @@
 // The program's settings as the windows share them: what the settings file keeps and the
 // largest-files type lists. Read once at start, written whole at the confirmed exit; the skin
 // and the type lists are stored as soon as they change. A window changes them through
-// `change`, and every window that shows them hears of it.
+// `change`; the windows that show them read them again when they are activated, and the type
+// editor hears of new type lists.
 class Settings : public QObject {
     Q_OBJECT
 
@@ -38,7 +39,6 @@ public:
     IniFile& file() { return *ini; }
 
 signals:
-    void changed();
     void typeListsChanged();
 
 private:

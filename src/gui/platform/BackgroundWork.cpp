@@ -9,11 +9,13 @@ constexpr auto kLastWait = std::chrono::seconds(10);
 
 } // namespace
 
+// One bound for all: threads that hang together hold the end no longer than one.
 WorkThreads::~WorkThreads() {
+    const auto deadline = std::chrono::steady_clock::now() + kLastWait;
     for (Thread& t : threads) {
         std::unique_lock lock(t.ended->lock);
         const bool ended =
-            t.ended->changed.wait_for(lock, kLastWait, [&] { return t.ended->ended; });
+            t.ended->changed.wait_until(lock, deadline, [&] { return t.ended->ended; });
         lock.unlock();
         if (ended) {
             t.thread.join();

@@ -1,5 +1,6 @@
 #include "core/platform/ReplacementFile.h"
 
+#include "core/platform/FileWrite.h"
 #include "core/platform/PathText.h"
 
 #include <cerrno>
@@ -45,17 +46,8 @@ int ReplacementFile::fail(int error, const std::string& path) {
 }
 
 int ReplacementFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd.get(), bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(errno, temporary);
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return 0;
+    const int error = writeAll(fd.get(), bytes);
+    return error == 0 ? 0 : fail(error, temporary);
 }
 
 int ReplacementFile::install(std::optional<mode_t> mode) {

@@ -1,5 +1,6 @@
 #include "core/platform/Trash.h"
 
+#include "core/platform/FileWrite.h"
 #include "core/platform/PathText.h"
 #include "core/platform/UserFolders.h"
 
@@ -211,17 +212,6 @@ std::string trashName(const std::string& name, int n, size_t limit) {
     const std::string tail = "." + std::to_string(n + 1) + (extension ? name.substr(dot) : "");
     const std::string_view stem = std::string_view(name).substr(0, extension ? dot : name.size());
     return std::string(utf8Prefix(stem, limit - tail.size())) + tail;
-}
-
-int writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno != EINTR) {
-            return errno;
-        }
-        text.remove_prefix(static_cast<size_t>(std::max<ssize_t>(n, 0)));
-    }
-    return 0;
 }
 
 FileOpResult putInTrash(const CheckedEntry& entry, const TrashFolder& trash,

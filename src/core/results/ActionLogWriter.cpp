@@ -1,5 +1,6 @@
 #include "core/results/ActionLogWriter.h"
 
+#include "core/platform/FileWrite.h"
 #include "core/platform/PathText.h"
 #include "core/platform/UniqueFd.h"
 #include "core/results/ActionLogFolder.h"
@@ -78,19 +79,6 @@ UniqueFd openDayFile(const std::string& day) {
         failNotAFile(path);
     }
     return fd;
-}
-
-// 0, or the errno of the write that failed.
-int writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n > 0) {
-            text.remove_prefix(static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            return n == 0 ? EIO : errno;
-        }
-    }
-    return 0;
 }
 
 // Appends the lines in one write. A day file whose last line has no line end (written by

@@ -7,11 +7,15 @@
 #include <optional>
 #include <vector>
 
-namespace {
-
 // The folder that the folders of `below` lead to from `top`: `top` opened as given, as a move
 // opens its folders, never through a link below it.
-std::optional<FileIdentity> folderIdentity(const std::string& top, std::string_view below) {
+std::optional<FileIdentity> TargetFolderCheck::folderIdentity(const std::string& top,
+                                                              std::string_view below) {
+    const auto key = std::make_pair(top, std::string(below));
+    if (const auto known = seen.find(key); known != seen.end()) {
+        return known->second;
+    }
+    std::optional<FileIdentity>& id = seen[key];
     const std::vector<std::string> names = namesOf(below);
     UniqueFd folder;
     int error = openTopFolder(top, folder);
@@ -24,14 +28,12 @@ std::optional<FileIdentity> folderIdentity(const std::string& top, std::string_v
         error = openBelow(folder.get(), levels, below);
         folder = std::move(below);
     }
-    FileIdentity id;
-    if (error != 0 || identityOf(folder.get(), id) != 0) {
-        return std::nullopt;
+    FileIdentity found;
+    if (error == 0 && identityOf(folder.get(), found) == 0) {
+        id = found;
     }
     return id;
 }
-
-} // namespace
 
 MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool withStructure) {
     MoveTarget target;
@@ -43,7 +45,7 @@ MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool wi
     return target;
 }
 
-bool isInTargetFolder(const FileRecord& file, const MoveTarget& target) {
+bool TargetFolderCheck::isInTargetFolder(const FileRecord& file, const MoveTarget& target) {
     const std::optional<FileIdentity> from =
         folderIdentity(file.listedFolder, folderPart(file.below));
     return from && from == folderIdentity(target.folder, target.below);

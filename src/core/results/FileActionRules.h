@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/platform/FolderReading.h"
 #include "core/results/DuplicateList.h"
 #include "core/results/FileActionRunner.h"
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Rules of the file actions that need no window, most of them for the result rows.
 
@@ -13,10 +17,19 @@
 // first "/").
 MoveTarget moveTarget(std::string_view chosen, std::string_view rowPath, bool withStructure);
 
-// The file lies in the folder a move would put it in: the two folders are one (device and
+// Whether files lie in the folder a move would put them in: the two folders are one (device and
 // inode), however their paths are written. A target folder that does not exist yet is another
-// one; nothing is made to find out.
-bool isInTargetFolder(const FileRecord& file, const MoveTarget& target);
+// one; nothing is made to find out. A batch asks of all its files before the first question:
+// each folder is looked at once.
+class TargetFolderCheck {
+public:
+    bool isInTargetFolder(const FileRecord& file, const MoveTarget& target);
+
+private:
+    std::optional<FileIdentity> folderIdentity(const std::string& top, std::string_view below);
+
+    std::map<std::pair<std::string, std::string>, std::optional<FileIdentity>> seen;
+};
 
 // A prefix typed for the batch rename: no "/" or NUL, so that prefix and name stay one name.
 bool isUsablePrefix(std::string_view prefix);

@@ -271,8 +271,8 @@ void ResultActions::moveCheckedToFolder(const std::string& dir) {
             return BatchFile{{FileAction::Move, recordOf(duplicate), std::move(target)}};
         },
         // Moving a file into the folder it lies in would do nothing: it is not asked about.
-        [this, targetOf](const DuplicateRow& duplicate) {
-            return isInTargetFolder(recordOf(duplicate), targetOf(duplicate));
+        [this, targetOf, inFolder = TargetFolderCheck()](const DuplicateRow& duplicate) mutable {
+            return inFolder.isInTargetFolder(recordOf(duplicate), targetOf(duplicate));
         });
 }
 

@@ -570,9 +570,10 @@ void LargestFilesWindow::onMoveCheckedClicked() {
     }
     // Moving a file into the folder it lies in would do nothing: it is left out of the question.
     std::vector<CheckedRow> rows = checkedRows();
-    std::erase_if(rows, [&chosen](const CheckedRow& row) {
+    TargetFolderCheck inFolder;
+    std::erase_if(rows, [&](const CheckedRow& row) {
         const FileRecord file = fileRecord(row.item);
-        return isInTargetFolder(file, moveTarget(*chosen, file));
+        return inFolder.isInTargetFolder(file, moveTarget(*chosen, file));
     });
     if (rows.empty() ||
         !confirmRows("Are you sure to move the files below to " + fileNameText(*chosen) + " ?",

@@ -81,13 +81,28 @@ TEST(FileActionRules, AFileIsInItsTargetFolderWhenTheFoldersAreOne) {
         {top, "list/new/", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(isInTargetFolder(file, {c.folder, c.below, "x.txt"}), c.inIt)
+        EXPECT_EQ(TargetFolderCheck().isInTargetFolder(file, {c.folder, c.below, "x.txt"}), c.inIt)
             << c.folder << " + " << c.below;
     }
     EXPECT_FALSE(fs::exists(top + "/list/new")) << "no folder is made to find out";
     // The file's own folder is found from its listed folder, which may be a link too.
-    EXPECT_TRUE(isInTargetFolder({top + "/linkToA", "x.txt", {}, 1, 0}, {top + "/list/a", "", ""}));
-    EXPECT_FALSE(isInTargetFolder({top + "/list/", "gone/x.txt", {}, 1, 0}, {top, "list/", ""}));
+    EXPECT_TRUE(TargetFolderCheck().isInTargetFolder({top + "/linkToA", "x.txt", {}, 1, 0},
+                                                     {top + "/list/a", "", ""}));
+    EXPECT_FALSE(TargetFolderCheck().isInTargetFolder({top + "/list/", "gone/x.txt", {}, 1, 0},
+                                                      {top, "list/", ""}));
+}
+
+// A batch asks of thousands of files before its first question: no folder is opened twice.
+TEST(FileActionRules, ABatchLooksAtEachFolderOnce) {
+    namespace fs = std::filesystem;
+    const TempFolder folder("target-folder");
+    const std::string top = folder.path();
+    fs::create_directories(top + "/list/a");
+    TargetFolderCheck check;
+    const MoveTarget target{top + "/list/a", "", ""};
+    EXPECT_TRUE(check.isInTargetFolder({top + "/list/", "a/x.txt", {}, 1, 0}, target));
+    fs::rename(top + "/list/a", top + "/list/gone");
+    EXPECT_TRUE(check.isInTargetFolder({top + "/list/", "a/y.txt", {}, 1, 0}, target));
 }
 
 TEST(FileActionRules, TypedNamesAndPrefixes) {

@@ -9,6 +9,7 @@
 #include "gui/platform/LocaleText.h"
 #include "gui/scan/SearchProgress.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
@@ -25,6 +26,9 @@ constexpr int kProgressDelayMs = 500;
 // How long the window waits for a file operation before it waits in a loop of its own: most
 // take far less, and a batch of thousands then costs no round trip through the loop for each.
 constexpr auto kQuickWait = std::chrono::milliseconds(1);
+
+// How long a batch of quick operations may keep the windows from their events.
+constexpr qint64 kEventsEveryMs = 10;
 
 // What the progress window says of a file operation that lasts; the path is in its status.
 QString operationText(const FileActionRequest& r) {
@@ -161,7 +165,10 @@ MoveResult FileActionWindowHost::act(const FileActionRequest& request) {
         std::unique_lock lock(worker->lock);
         if (worker->changed.wait_for(lock, kQuickWait,
                                      [this] { return worker->result.has_value(); })) {
-            return *std::exchange(worker->result, std::nullopt);
+            MoveResult result = *std::exchange(worker->result, std::nullopt);
+            lock.unlock();
+            letEventsRunWhenDue();
+            return result;
         }
         worker->posting = true;
     }
@@ -169,6 +176,7 @@ MoveResult FileActionWindowHost::act(const FileActionRequest& request) {
     waiting = &wait;
     progressDelay->start();
     wait.loop.exec();
+    sinceEvents.start();
     waiting = nullptr;
     if (progressShown) {
         services.progress.setProgress(0);
@@ -176,6 +184,17 @@ MoveResult FileActionWindowHost::act(const FileActionRequest& request) {
         progressShown = false;
     }
     return wait.result ? std::move(*wait.result) : MoveResult{FileOpResult::stopped(), {}, {}};
+}
+
+// Quick operations never wait in the loop; without this, a batch of thousands would leave the
+// windows unpainted until its end. What may happen meanwhile is what may happen while an
+// operation waits in the loop.
+void FileActionWindowHost::letEventsRunWhenDue() {
+    if (sinceEvents.isValid() && !sinceEvents.hasExpired(kEventsEveryMs)) {
+        return;
+    }
+    QCoreApplication::processEvents();
+    sinceEvents.start();
 }
 
 // The thread lives while the operation asks and acts, so that a batch of many small files

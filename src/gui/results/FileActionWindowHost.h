@@ -3,6 +3,7 @@
 #include "core/results/FileActionRunner.h"
 #include "gui/platform/BackgroundWork.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -66,6 +67,7 @@ private:
     void onBusyChanged(bool busy);
     void showProgress();
     void showPercent();
+    void letEventsRunWhenDue();
 
     FileActionServices services;
     QWidget* parent;
@@ -74,6 +76,7 @@ private:
     std::shared_ptr<Worker> worker; // the thread of the running long operation's file actions
     Waiting* waiting = nullptr;     // while an action waits for its file operation
     QTimer* progressDelay;          // shows the progress window once an operation lasts
+    QElapsedTimer sinceEvents;      // since the windows last had their turn
     bool progressShown = false;
     bool stopAsked = false;
 };

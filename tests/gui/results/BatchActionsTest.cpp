@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <fstream>
 #include <functional>
 
@@ -114,6 +115,31 @@ TEST_F(BatchActionsTest, YesToAllAtTheSecondRowActsOnTheRestWithoutAsking) {
                          dir("a/x.txt") + "\r\n2 Delete: " + dir("b/x.txt") +
                          "\r\n3 Delete: " + dir("c/x.txt") + "\r\n4 Delete: " + dir("d/x.txt") +
                          "\r\nSorrelwick Action:Batch Delete (25-06-15)\r\n");
+}
+
+// Each delete is over in far less than a millisecond, so none waits in the event loop; the
+// windows still get their turns while the thousands go.
+TEST_F(BatchActionsTest, ABatchOfManyQuickFilesLetsTheWindowsRun) {
+    std::vector<DuplicateRow*> rows;
+    for (int i = 0; i < 3000; ++i) {
+        rows.push_back(&addFile("f/" + std::to_string(i) + ".txt", "same", 1));
+    }
+    listed();
+    for (DuplicateRow* rec : rows) {
+        check(*rec);
+    }
+    boxes->answers = {Button::YesToAll};
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start();
+    app->resultActions().deleteChecked();
+    ticker.stop();
+    EXPECT_GE(ticks, 2);
+    for (DuplicateRow* rec : rows) {
+        EXPECT_EQ(rec->state, RowState::Deleted);
+    }
 }
 
 TEST_F(BatchActionsTest, NoToAllStopsAtOnceAndTheHeaderAloneIsLogged) {

@@ -23,19 +23,22 @@ ResultModel::ResultModel(BusyState& busy, StatusLine& status, QObject* parent)
 
 ResultModel::~ResultModel() = default;
 
-// The view lets go of the rows before they are freed.
 void ResultModel::beginScan() {
+    resetRows([this] {
+        shownRows.clear();
+        duplicates.clear();
+        scanCounters = ScanCounters{};
+    });
     emit scanStarted();
-    showRows({});
-    duplicates.clear();
-    scanCounters = ScanCounters{};
 }
 
 void ResultModel::takeScan(DuplicateList found, const ScanCounters& counters,
                            const QString& summaryLine) {
-    duplicates = std::move(found);
-    scanCounters = counters;
-    showNewScanResult();
+    resetRows([&] {
+        duplicates = std::move(found);
+        scanCounters = counters;
+        listEveryRow(true);
+    });
     emit scanFinished(summaryLine);
 }
 
@@ -46,30 +49,31 @@ DuplicateRow* ResultModel::duplicateAt(int64_t row) const {
     return shownRows[static_cast<size_t>(row)];
 }
 
-void ResultModel::renumber(bool resetStates) {
+void ResultModel::listEveryRow(bool resetStates) {
     numberRows(duplicates, resetStates);
-    std::vector<DuplicateRow*> shown;
-    shown.reserve(duplicates.size());
+    shownRows.clear();
+    shownRows.reserve(duplicates.size());
     for (DuplicateRow& duplicate : duplicates) {
-        shown.push_back(&duplicate);
+        shownRows.push_back(&duplicate);
     }
-    showRows(shown);
 }
 
-void ResultModel::showRows(const std::vector<DuplicateRow*>& shown) {
+// The rows change only within the model's reset, so that the view never holds a row that is
+// gone or numbered anew.
+void ResultModel::resetRows(const std::function<void()>& change) {
     beginResetModel();
-    shownRows = shown;
+    change();
     cached = RowTexts{};
     endResetModel();
     status.show(QString::number(shownRows.size()) + " Objects");
 }
 
 void ResultModel::showNewScanResult() {
-    renumber(true);
+    resetRows([this] { listEveryRow(true); });
 }
 
 void ResultModel::showAllRows() {
-    renumber(false);
+    resetRows([this] { listEveryRow(false); });
 }
 
 void ResultModel::filterBy(const QString& text) {
@@ -79,9 +83,7 @@ void ResultModel::filterBy(const QString& text) {
         showAllRows();
         return;
     }
-    std::vector<DuplicateRow*> shown;
-    filterRows(duplicates, filterPattern(text.toStdString()), shown);
-    showRows(shown);
+    resetRows([&] { filterRows(duplicates, filterPattern(text.toStdString()), shownRows); });
 }
 
 void ResultModel::applyRule(void (*rule)(DuplicateList&)) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/results/DuplicateList.h"
+#include "gui/platform/Artwork.h"
 
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class BusyState;
@@ -95,8 +97,9 @@ private:
         QStringList columns; // from "Name" on
     };
 
-    void renumber(bool resetStates);
-    void showRows(const std::vector<DuplicateRow*>& shown);
+    // Every row in list order, numbered again.
+    void listEveryRow(bool resetStates);
+    void resetRows(const std::function<void()>& change);
     void applyRule(void (*rule)(DuplicateList&));
     const RowTexts& textsOf(int64_t row) const;
 
@@ -105,6 +108,6 @@ private:
     DuplicateList duplicates;
     ScanCounters scanCounters;
     std::vector<DuplicateRow*> shownRows; // the record of each shown row
-    std::array<QPixmap, 7> stateImages;
+    std::array<QPixmap, kStateImageCount> stateImages;
     mutable RowTexts cached;
 };

@@ -56,7 +56,6 @@ private:
     QStatusBar* statusBar;
     QLabel* statusPanel; // the status bar's one panel
     QProgressBar* progressBar;
-    // Starts a compare of the two files named and returns at once.
     // Ends a running compare at once, without a result; its thread is let go.
     void stop();
     // Files go to the edit under the pointer (`under`, or null); folders go nowhere.
@@ -72,6 +71,7 @@ private:
 
     static std::optional<std::string> compareFiles(Job& job, ProgressListener& progress,
                                                    const std::function<void()>& checksumsBegin);
+    // Starts a compare of the two files named and returns at once.
     void start();
     void showChecksumsRunning();
     void end(const std::optional<std::string>& message);

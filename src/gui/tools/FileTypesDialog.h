@@ -39,7 +39,7 @@ private:
     QPushButton* closeButton;
     QMenu* typeMenu;
     QAction* deleteTypeAction;
-    // The six lists from the settings file into the pages; sets logFileResolve.
+    // The six lists from the settings into the pages.
     void loadPages();
     // The pages back into the six lists and into the settings file.
     void savePages();

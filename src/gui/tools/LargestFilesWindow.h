@@ -76,7 +76,6 @@ private:
     QMenu* removeCheckedMenu;
     QAction* deleteCheckedAction;
     QAction* trashCheckedAction;
-    // Starts a walk of the chosen folder and returns at once.
     // Ends a running walk at once with what it has found; its thread is let go.
     void stopWalk();
     void fillRows();
@@ -105,6 +104,7 @@ private:
 
     struct Walk;
 
+    // Starts a walk of the chosen folder and returns at once.
     void startWalk(const std::string& folder);
     // After a closing of the window nothing is shown but the rows.
     void endWalk(const std::optional<std::string>& failure, bool windowClosing);

@@ -2,8 +2,6 @@
 
 #include "core/scan/ProgressListener.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 // A scan host for runs without windows: the scan's texts cost nothing.
@@ -13,14 +11,3 @@ public:
     void setCountsText(const std::string&) override {}
     void setProgress(int) override {}
 };
-
-// This process's own peak memory: getrusage would report the launcher's when that was larger.
-inline long peakRssKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return -1;
-}

@@ -27,7 +27,6 @@
 #include <random>
 #include <spawn.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -68,15 +67,9 @@ void listChecked(Application& app, const std::string& root, const std::vector<st
     app.results().beginScan();
     for (size_t i = 0; i < paths.size(); ++i) {
         const size_t slash = paths[i].rfind('/');
-        struct stat st {};
-        ::lstat(paths[i].c_str(), &st);
-        DuplicateRow& rec = list.push_back(paths[i].substr(0, slash + 1),
-                                           paths[i].substr(slash + 1), root.size() + 1);
-        list.setIdentity(rec, {st.st_dev, st.st_ino});
+        DuplicateRow& rec = listRow(list, paths[i].substr(0, slash + 1), paths[i].substr(slash + 1),
+                                    root.size() + 1);
         rec.groupId = static_cast<int64_t>(i / 2);
-        rec.size = st.st_size;
-        rec.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
-        rec.changed = changeTimeOf(st);
     }
     app.results().showNewScanResult();
     app.results().checkAll();
@@ -132,16 +125,8 @@ struct ActionFigures {
 };
 
 ActionFigures measureActions(int& argc, char** argv) {
-    char pattern[] = "/tmp/ferrowind-actions-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    const std::string root = pattern;
     // Settings, trash and action log of this run stay in the scratch folder.
-    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string root = scratchHome("/tmp/ferrowind-actions-bench-XXXXXX");
     std::filesystem::create_directories(root + "/data");
 
     ActionFigures figures;

@@ -2,6 +2,7 @@
 //   largest_bench [--top N] [--type any|documents|pictures|compressed|video|music]
 //                 [--rows FILE] FOLDER
 // Prints one last line: scanned=.. found=.. total=.. listed=.. seconds=.. peak_rss_kb=..
+#include "ProcessStatus.h"
 #include "QuietProgressListener.h"
 #include "core/tools/LargestScan.h"
 #include "core/tools/TypeLists.h"
@@ -84,6 +85,6 @@ int main(int argc, char** argv) {
     std::printf("scanned=%lld found=%d total=%lld listed=%lld seconds=%.3f peak_rss_kb=%ld\n",
                 static_cast<long long>(scan.filesScanned), scan.filesListed,
                 static_cast<long long>(scan.totalSize), static_cast<long long>(scan.listedSize),
-                seconds.count(), peakRssKb());
+                seconds.count(), statusKib("VmHWM:"));
     return 0;
 }

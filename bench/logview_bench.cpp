@@ -14,6 +14,7 @@
 //   (shown_ms the best, longest_gap_ms the worst of a few showings, after a first one)
 
 #include "BenchApplication.h"
+#include "ProcessStatus.h"
 #include "core/results/ActionLogFolder.h"
 #include "core/results/ActionLogReader.h"
 #include "gui/main/MainWindow.h"
@@ -45,11 +46,7 @@ namespace {
 enum class Names { Ascii, Latin1 };
 
 std::string scratchDayPath() {
-    std::string pattern = "/tmp/ferrowind-logbench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    return pattern + "/26-01-02.txt";
+    return scratchFolder("/tmp/ferrowind-logbench-XXXXXX") + "/26-01-02.txt";
 }
 
 std::string dayFile(int64_t details, Names names) {
@@ -167,24 +164,13 @@ std::string largeDayFile(int64_t bytes, LargeDay kind) {
     return path;
 }
 
-// A line of /proc/self/status in KiB.
-int64_t statusKib(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(key)) {
-            return std::stoll(line.substr(key.size()));
-        }
-    }
-    return 0;
-}
-
 void bmOpenLargeDay(benchmark::State& state, LargeDay kind) {
     const std::string path = largeDayFile(state.range(0) << 20, kind);
     const auto fileBytes = static_cast<double>(std::filesystem::file_size(path));
     double peakOverFile = 0;
     for (auto _ : state) {
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
-        const int64_t before = statusKib("VmRSS:");
+        const long before = statusKib("VmRSS:");
         if (!openAsTheViewer(path)) {
             state.SkipWithError("the day file could not be read");
             break;
@@ -244,28 +230,26 @@ bool showViewer(Application& app, LogViewerWindow& viewer, Showing& showing) {
     }
     QElapsedTimer clock;
     QEventLoop loop;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    qint64 lastTick = 0;
     bool loading = false;
     bool shown = false;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        showing.longestGapMs = std::max(showing.longestGapMs, double(now - lastTick) / 1e6);
-        lastTick = now;
+    const TickGaps gaps(std::chrono::milliseconds(1));
+    // The command runs in a tick, as a click runs in a turn of the loop: its time is a gap too.
+    QObject::connect(&gaps.ticks(), &QTimer::timeout, [&] {
+        if (!clock.isValid()) {
+            clock.start();
+            app.mainWindow()->findChild<QAction*>("logAction")->trigger();
+            return;
+        }
         loading = loading || viewer.loadingDay();
         if (loading && !viewer.loadingDay()) {
-            showing.shownMs = double(now) / 1e6;
+            showing.shownMs = double(clock.nsecsElapsed()) / 1e6;
             shown = true;
             loop.quit();
         }
     });
     QTimer::singleShot(kShowingWait, &loop, &QEventLoop::quit);
-    clock.start();
-    ticker.start();
-    app.mainWindow()->findChild<QAction*>("logAction")->trigger();
     loop.exec();
+    showing.longestGapMs = gaps.longestMs();
     return shown && viewer.findChild<QTableView*>("actionView")->model()->rowCount() > 0;
 }
 
@@ -273,14 +257,7 @@ constexpr int kShowings = 3;
 
 // Each worst day as the only one of a fresh program's log folder.
 void showLargeDays(int argc, char** argv) {
-    char pattern[] = "/tmp/ferrowind-logbench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::abort();
-    }
-    const std::string root = pattern;
-    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string root = scratchHome("/tmp/ferrowind-logbench-XXXXXX");
     std::filesystem::create_directories(root + "/config");
     std::filesystem::create_directories(actionLogFolder());
     QApplication qt(argc, argv);

@@ -7,8 +7,6 @@
 //   user sees it: the progress window gone and the commands back.
 // The worst of three runs of each. Last line: copy_s=.. longest_gap_ms=.. stop_to_end_ms=..
 #include "BenchApplication.h"
-#include "core/platform/DosDateTime.h"
-#include "core/platform/FileOps.h"
 #include "gui/main/MainWindow.h"
 #include "gui/results/ResultActions.h"
 #include "gui/results/ResultModel.h"
@@ -60,15 +58,8 @@ void makeFile(const std::string& path) {
 
 // Lists the file as the one row of a scan.
 DuplicateRow& listFile(Application& app, const std::string& folder, const std::string& name) {
-    DuplicateList& list = app.results().rows();
     app.results().beginScan();
-    struct stat st {};
-    ::lstat((folder + name).c_str(), &st);
-    DuplicateRow& duplicate = list.push_back(folder, name, folder.size());
-    list.setIdentity(duplicate, {st.st_dev, st.st_ino});
-    duplicate.size = st.st_size;
-    duplicate.modified = dosDateTimeOfFileTime(st.st_mtim.tv_sec);
-    duplicate.changed = changeTimeOf(st);
+    DuplicateRow& duplicate = listRow(app.results().rows(), folder, name, folder.size());
     app.results().showNewScanResult();
     return duplicate;
 }
@@ -95,30 +86,17 @@ void measureGap(Application& app, const std::string& source, const std::string& 
     makeFile(source + "big.bin");
     DuplicateRow& duplicate = listFile(app, source, "big.bin");
     slowEachPiece(app, nullptr);
-    Clock::time_point last{};
-    double longest = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const Clock::time_point now = Clock::now();
-        if (last != Clock::time_point{}) {
-            longest = std::max(longest, millisecondsBetween(last, now));
-        }
-        last = now;
-    });
-    ticker.start();
+    const TickGaps gaps(std::chrono::milliseconds(1));
     const Clock::time_point start = Clock::now();
     app.resultActions().moveRow(&duplicate, false);
     const double seconds = millisecondsBetween(start, Clock::now()) / 1000;
-    ticker.stop();
     if (duplicate.state != RowState::MovedToFolder) {
         std::fprintf(stderr, "the move did not end\n");
         std::exit(1);
     }
     std::filesystem::remove(target + "/big.bin");
     figures.copySeconds = std::max(figures.copySeconds, seconds);
-    figures.longestGapMs = std::max(figures.longestGapMs, longest);
+    figures.longestGapMs = std::max(figures.longestGapMs, gaps.longestMs());
 }
 
 // Stop in the middle of the copy while its thread hangs.
@@ -169,18 +147,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "needs /dev/shm on another file system than /tmp\n");
         return 1;
     }
-    char sourcePattern[] = "/tmp/ferrowind-move-bench-XXXXXX";
-    char targetPattern[] = "/dev/shm/ferrowind-move-bench-XXXXXX";
-    if (!::mkdtemp(sourcePattern) || !::mkdtemp(targetPattern)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::string root = sourcePattern;
-    const std::string target = targetPattern;
-    // Settings and action log of this run stay in the scratch folder.
-    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string root = scratchHome("/tmp/ferrowind-move-bench-XXXXXX");
+    const std::string target = scratchFolder("/dev/shm/ferrowind-move-bench-XXXXXX");
     std::filesystem::create_directories(root + "/files");
     const std::string source = root + "/files/";
 

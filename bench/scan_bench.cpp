@@ -1,5 +1,6 @@
 // Headless duplicate scan: scan_bench [--mode N] [--speed N] [--groups FILE] FOLDER...
 // Prints one last line: scanned=.. duplicates=.. groups=.. dupsize=.. seconds=.. peak_rss_kb=..
+#include "ProcessStatus.h"
 #include "QuietProgressListener.h"
 #include "core/results/ResultRows.h"
 #include "core/scan/ChecksumWorker.h"
@@ -81,6 +82,6 @@ int main(int argc, char** argv) {
     std::printf(
         "scanned=%lld duplicates=%lld groups=%lld dupsize=%lld seconds=%.3f peak_rss_kb=%ld\n",
         (long long)c.scannedCount, (long long)c.duplicateCount, (long long)c.groupCount,
-        (long long)c.duplicateSize, seconds, peakRssKb());
+        (long long)c.duplicateSize, seconds, statusKib("VmHWM:"));
     return 0;
 }

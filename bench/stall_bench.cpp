@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <atomic>
 #include <chrono>
@@ -57,23 +56,11 @@ void write(const std::string& path, const std::string& content) {
 
 // The longest gap between the ticks of a 10 ms timer while the event loop runs until `done`.
 qint64 longestGapUntil(const std::function<bool()>& done) {
-    QElapsedTimer sinceLast;
-    qint64 longest = 0;
-    bool ticked = false;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (ticked) {
-            longest = std::max(longest, sinceLast.elapsed());
-        }
-        ticked = true;
-        sinceLast.start();
-    });
-    ticker.start();
+    const TickGaps gaps(std::chrono::milliseconds(10));
     while (!done()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    return longest;
+    return static_cast<qint64>(gaps.longestMs());
 }
 
 // One walk as the bench drives it; `stalled` is the folder that stalls once listed.
@@ -128,15 +115,7 @@ bool measure(Application& app, ProgressWindow& progress, const Walk& walk, Figur
 } // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/ferrowind-stall-XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::string root = pattern;
-    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string root = scratchHome("/tmp/ferrowind-stall-XXXXXX");
     const std::string tree = root + "/tree";
     write(tree + "/target.bin", "copy");
     write(tree + "/a/copy1", "copy");

@@ -73,7 +73,7 @@ protected:
         return boxes->shown.size() > before ? boxes->shown.back().text : QString();
     }
 
-    static void mouseToggle(QWidget* box) { leftClick(box, QPoint(6, box->height() / 2)); }
+    static void mouseToggle(QWidget* box) { clickAt(box, QPoint(6, box->height() / 2)); }
     static void keyToggle(QWidget* box) { pressKey(box, Qt::Key_Space, " "); }
 };
 
@@ -383,8 +383,7 @@ TEST_F(SettingsDialogTest, SizeFieldsTakeDigitsAndDotsOnlyFourAtMost) {
     edit("maxSizeEdit")->clear();
     typeInto(edit("maxSizeEdit"), "123456");
     EXPECT_EQ(edit("maxSizeEdit")->text(), "1234");
-    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit("maxSizeEdit"), &backspace);
+    pressKey(edit("maxSizeEdit"), Qt::Key_Backspace);
     EXPECT_EQ(edit("maxSizeEdit")->text(), "123");
     // A longer stored text is shown whole.
     app->settings().change([&](StoredSettings& s) { s.sizeScopeFields.minSizeText = "123456"; });

@@ -77,7 +77,7 @@ TEST_P(SkinsTest, SettingsDialogIsLegibleAndShowsWhatIsDisabled) {
     for (const auto& [scope, field] : scopes) {
         auto* box = child<QCheckBox>(settings(), scope);
         ASSERT_FALSE(box->isChecked());
-        leftClick(box, QPoint(6, box->height() / 2));
+        clickAt(box, QPoint(6, box->height() / 2));
         ASSERT_TRUE(child<QWidget>(settings(), field)->isEnabled()) << field;
     }
     expectLegible(&settings());

@@ -37,7 +37,7 @@ protected:
     void trigger(const char* action) { child<QAction>(main(), action)->trigger(); }
     // The home page's link in the about box, clicked.
     void clickHomePageLink() {
-        leftClick(child<QLabel>(find<AboutDialog>("aboutDialog"), "homePageLabel"), QPoint(4, 4));
+        clickAt(child<QLabel>(find<AboutDialog>("aboutDialog"), "homePageLabel"), QPoint(4, 4));
     }
     // Another window of the program comes to the front, then the main window again.
     void activateMainWindowAgain() {

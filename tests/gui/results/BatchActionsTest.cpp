@@ -296,9 +296,7 @@ TEST_F(BatchActionsTest, StopDuringAMoveToAnotherFileSystemEndsTheBatchWithWhatW
         EXPECT_EQ(log(), logged);
     };
     asLeft();
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     asLeft();
     EXPECT_EQ(namesIn(keep), std::vector<std::string>{"small.bin"});
 }

@@ -4,11 +4,11 @@
 #include "gui/scan/ProgressWindow.h"
 #include "gui/support/AppFixture.h"
 #include "gui/support/ChartLegend.h"
+#include "gui/support/UserInput.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLoggingCategory>
@@ -244,8 +244,7 @@ TEST_F(ProgressTest, StopRaisesEveryStopFlagAndHides) {
     // Only Stop hides it: closing and Escape do not.
     progress.show();
     EXPECT_FALSE(progress.close());
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&progress, &escape);
+    pressKey(&progress, Qt::Key_Escape);
     EXPECT_TRUE(progress.isVisible());
 }
 

@@ -1,4 +1,5 @@
 #include "gui/results/LogViewerWindow.h"
+#include "gui/support/UserInput.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QAction>
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -81,11 +81,7 @@ protected:
     // Holds the reading of `day` on its thread, the stand-in for a read that hangs.
     std::shared_ptr<Gate> holdReading(const std::string& day) {
         std::shared_ptr<Gate> gate = newGate();
-        window().beforeReadingDay = [gate, day](const std::string& read) {
-            if (read == day) {
-                gate->pass();
-            }
-        };
+        window().beforeReadingDay = passAt(gate, day);
         return gate;
     }
 
@@ -115,35 +111,15 @@ protected:
         return rows.isEmpty() ? -1 : rows.front().row();
     }
 
-    static void mouse(QAbstractItemView* view, QEvent::Type type, const QPoint& pos,
-                      Qt::MouseButton button) {
-        QWidget* viewport = view->viewport();
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-    }
     void pressAction(int row) {
         QTableView* view = actionView();
         const QRect cell = view->visualRect(view->model()->index(row, 1));
         const QPoint pos(cell.left() + 20, cell.center().y()); // where the user sees the text
-        mouse(view, QEvent::MouseButtonPress, pos, Qt::LeftButton);
-        mouse(view, QEvent::MouseButtonRelease, pos, Qt::LeftButton);
+        clickAt(view->viewport(), pos);
     }
-    void clickDay(int row) {
-        mouse(dayList(), QEvent::MouseButtonPress, onDay(row), Qt::LeftButton);
-        mouse(dayList(), QEvent::MouseButtonRelease, onDay(row), Qt::LeftButton);
-    }
-    void rightClickDay(const QPoint& pos) {
-        mouse(dayList(), QEvent::MouseButtonPress, pos, Qt::RightButton);
-        mouse(dayList(), QEvent::MouseButtonRelease, pos, Qt::RightButton);
-    }
+    void clickDay(int row) { clickAt(dayList()->viewport(), onDay(row)); }
+    void rightClickDay(const QPoint& pos) { clickAt(dayList()->viewport(), pos, Qt::RightButton); }
     QPoint onDay(int row) { return dayList()->visualItemRect(dayList()->item(row)).center(); }
-    static void key(QWidget* widget, int code) {
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &press);
-        QCoreApplication::sendEvent(widget, &release);
-    }
 };
 
 TEST_F(LogViewerTest, ControlsCaptionsAndColumns) {
@@ -239,12 +215,12 @@ TEST_F(LogViewerTest, KeyboardMovesTheDayButNotTheDetails) {
     writeDay("26-01-01", "Sorrelwick Action:Batch Delete (26-01-01)\r\n1 Delete: /d/x\r\n");
     writeDay("26-01-02", kJan2);
     open();
-    key(actionView(), Qt::Key_Up);
+    pressKey(actionView(), Qt::Key_Up);
     EXPECT_EQ(selectedAction(), 1);
     EXPECT_EQ(details(), (QStringList{"1 Delete: /d/second.txt", "2 Delete: /d/third.txt"}));
 
     dayList()->setFocus();
-    key(dayList(), Qt::Key_Up);
+    pressKey(dayList(), Qt::Key_Up);
     EXPECT_EQ(selectedDay(), "26-01-01");
     waitForDay();
     EXPECT_EQ(times(), QStringList{"26-01-01"});
@@ -530,10 +506,10 @@ TEST_F(LogViewerTest, TheCheckBoxFollowsTheKeyboardAndActivationResetsIt) {
     showWindow();
     EXPECT_TRUE(logFileActionsCheck()->isChecked());
     logFileActionsCheck()->setFocus();
-    key(logFileActionsCheck(), Qt::Key_Space);
+    pressKey(logFileActionsCheck(), Qt::Key_Space);
     EXPECT_FALSE(logFileActionsCheck()->isChecked());
     EXPECT_FALSE(app->settings().values().flags.logFileResolve);
-    key(logFileActionsCheck(), Qt::Key_Space);
+    pressKey(logFileActionsCheck(), Qt::Key_Space);
     EXPECT_TRUE(app->settings().values().flags.logFileResolve);
 
     activateMainWindow();
@@ -578,7 +554,7 @@ TEST_F(LogViewerTest, ADayWhoseReadHangsHoldsUpNothing) {
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
     const std::shared_ptr<Gate> gate = holdReading("26-01-01");
     clickDay(0);
-    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    ASSERT_TRUE(untilHeldAt(*gate));
     EXPECT_LT(longestGapBetweenTicks(), 1000);
     EXPECT_TRUE(window().loadingDay());
     EXPECT_TRUE(loadingLabel()->isVisible());
@@ -652,16 +628,14 @@ TEST_F(LogViewerTest, ADayStillBeingReadIsLetGoByWhatTheUserDoesNext) {
         ASSERT_EQ(times(), QStringList{"26-01-03"});
         const std::shared_ptr<Gate> gate = holdReading("26-01-01");
         clickDay(0);
-        ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+        ASSERT_TRUE(untilHeldAt(*gate));
         c.act();
         EXPECT_FALSE(window().loadingDay());
         EXPECT_FALSE(loadingLabel()->isVisibleTo(&window()));
         EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(times(), c.shownTimes);
 
-        gate->open();
-        ASSERT_TRUE(waitForWorkThreads());
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(release(*gate));
         EXPECT_EQ(times(), c.shownTimes);
         EXPECT_TRUE(boxes->answers.empty());
     }

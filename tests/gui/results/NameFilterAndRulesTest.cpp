@@ -2,12 +2,11 @@
 #include "gui/platform/Artwork.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/support/AppFixture.h"
+#include "gui/support/UserInput.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTableView>
 
 namespace {
@@ -57,26 +56,14 @@ protected:
     DuplicateRow& rec(size_t i) { return *std::next(app->results().rows().begin(), i); }
     QString status() { return child<QLabel>(*app->mainWindow(), "statusLabel")->text(); }
 
-    void clickNameFilter() {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), edit().mapToGlobal(QPoint(5, 5)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&edit(), &press);
-    }
-    void key(int code, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
-        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
-        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
-        QCoreApplication::sendEvent(&edit(), &press);
-        QCoreApplication::sendEvent(&edit(), &release);
-    }
+    void clickNameFilter() { mouse(&edit(), QEvent::MouseButtonPress, QPoint(5, 5)); }
     // Types the text over the filter's whole text, key by key.
     void typeFilter(const QString& text) {
-        key(Qt::Key_A, Qt::ControlModifier);
+        pressKey(&edit(), Qt::Key_A, {}, Qt::ControlModifier);
         if (text.isEmpty()) {
-            key(Qt::Key_Backspace, Qt::NoModifier);
+            pressKey(&edit(), Qt::Key_Backspace);
         }
-        for (const QChar c : text) {
-            key(0, Qt::NoModifier, QString(c));
-        }
+        typeInto(&edit(), text);
     }
     QColor textColour() {
         edit().ensurePolished();

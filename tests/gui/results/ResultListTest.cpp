@@ -7,11 +7,11 @@
 #include "gui/results/ResultWindow.h"
 #include "gui/scan/ScanDriver.h"
 #include "gui/support/AppFixture.h"
+#include "gui/support/UserInput.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
 
@@ -70,16 +70,7 @@ protected:
     }
     DuplicateRow& record(int row) { return *app->results().duplicateAt(row); }
 
-    void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget* viewport = list().viewport();
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-    }
-    void click(const QPoint& pos) {
-        mouse(QEvent::MouseButtonPress, pos);
-        mouse(QEvent::MouseButtonRelease, pos);
-    }
+    QWidget* viewport() { return list().viewport(); }
     QPoint onStateImage(int row) { return window().stateImageRect(row).center(); }
     QPoint onText(int row) { return list().visualRect(list().model()->index(row, 1)).center(); }
 
@@ -179,13 +170,13 @@ TEST_F(ResultListTest, MpTagsAndLocaleDecimalSeparator) {
 
 TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
     startWithRows();
-    mouse(QEvent::MouseButtonPress, onStateImage(1));
+    mouse(viewport(), QEvent::MouseButtonPress, onStateImage(1));
     EXPECT_EQ(record(1).state, RowState::Unchecked) << "nothing happens on the press";
-    mouse(QEvent::MouseButtonRelease, onStateImage(1));
+    mouse(viewport(), QEvent::MouseButtonRelease, onStateImage(1));
     EXPECT_EQ(record(1).state, RowState::Checked);
     EXPECT_TRUE(record(1).checked());
     EXPECT_EQ(selected(), &record(1));
-    click(onStateImage(1));
+    clickAt(viewport(), onStateImage(1));
     EXPECT_EQ(record(1).state, RowState::Unchecked);
     EXPECT_FALSE(record(1).checked());
     EXPECT_EQ(list().model()->index(1, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
@@ -202,14 +193,14 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
         {onStateImage(2), onStateImage(3), "released over another row's image"},
     };
     for (const auto& c : noClicks) {
-        mouse(QEvent::MouseButtonPress, c.press);
-        mouse(QEvent::MouseButtonRelease, c.release);
+        mouse(viewport(), QEvent::MouseButtonPress, c.press);
+        mouse(viewport(), QEvent::MouseButtonRelease, c.release);
         EXPECT_EQ(record(2).state, RowState::Unchecked) << c.what;
         EXPECT_EQ(record(3).state, RowState::Unchecked) << c.what;
     }
 
     record(3).state = RowState::Renamed;
-    click(onStateImage(3));
+    clickAt(viewport(), onStateImage(3));
     EXPECT_EQ(record(3).state, RowState::Renamed);
     EXPECT_EQ(selected(), &record(3));
 }
@@ -217,7 +208,7 @@ TEST_F(ResultListTest, AClickOnTheStateImageTogglesTheCheckOnRelease) {
 TEST_F(ResultListTest, NoToggleWhileALongOperationRuns) {
     startWithRows();
     BusyGuard operation(app->busyState());
-    click(onStateImage(0));
+    clickAt(viewport(), onStateImage(0));
     EXPECT_EQ(record(0).state, RowState::Unchecked);
 }
 
@@ -229,7 +220,7 @@ TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
     record(2).state = RowState::MovedToTrash;
     for (int row : {0, 1, 2, 3}) {
         list().selectRow(row);
-        mouse(QEvent::MouseButtonDblClick, onText(row));
+        mouse(viewport(), QEvent::MouseButtonDblClick, onText(row));
     }
     EXPECT_EQ(desktop->openedPaths,
               (std::vector<std::string>{"/data/music/renamed.txt", "/data/\xff old/c.doc"}));
@@ -237,7 +228,7 @@ TEST_F(ResultListTest, DoubleClickOpensTheFileExceptDeletedOrRecycled) {
 
 TEST_F(ResultListTest, RowMenusFitTheRowsState) {
     startWithRows();
-    mouse(QEvent::MouseButtonPress, onText(1), Qt::RightButton);
+    mouse(viewport(), QEvent::MouseButtonPress, onText(1), Qt::RightButton);
     EXPECT_TRUE(menu("rowMenu")->isVisible());
     EXPECT_EQ(selected(), &record(1));
     menu("rowMenu")->hide();
@@ -245,7 +236,7 @@ TEST_F(ResultListTest, RowMenusFitTheRowsState) {
     EXPECT_EQ(desktop->revealedFiles, (std::vector<std::string>{"/data/\xff old/<b>a\xff.txt"}));
 
     record(2).state = RowState::MovedToFolder;
-    mouse(QEvent::MouseButtonPress, onText(2), Qt::RightButton);
+    mouse(viewport(), QEvent::MouseButtonPress, onText(2), Qt::RightButton);
     QMenu* doneRowMenu = menu("doneRowMenu");
     EXPECT_TRUE(doneRowMenu->isVisible());
     doneRowMenu->hide();
@@ -275,7 +266,7 @@ TEST_F(ResultListTest, WhatTheDesktopCannotOpenIsTold) {
         {"double click",
          [this] {
              list().selectRow(3);
-             mouse(QEvent::MouseButtonDblClick, onText(3));
+             mouse(viewport(), QEvent::MouseButtonDblClick, onText(3));
          },
          QString::fromUtf8("Could not open /data/\xEF\xBF\xBD old/c.doc.")},
         {"show in folder",

@@ -362,9 +362,7 @@ TEST_F(RowActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWas) {
         EXPECT_FALSE(exists(dayFile()));
     };
     asBefore();
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     asBefore();
     EXPECT_TRUE(namesIn(other->path()).empty()); // no copy, no folder the move made
 }
@@ -417,9 +415,7 @@ TEST_F(RowActionsTest, AnExitDuringALongCopyEndsItAsStopDoes) {
     EXPECT_FALSE(app->workThreads().allEnded());
     EXPECT_EQ(rec.state, RowState::Unchecked);
     EXPECT_TRUE(processUntil([this] { return !app->mainWindow()->isVisible(); }));
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     EXPECT_TRUE(readWholeFile(dir("a.bin")) == content);
     EXPECT_TRUE(namesIn(other->path()).empty());
     EXPECT_EQ(rec.state, RowState::Unchecked);

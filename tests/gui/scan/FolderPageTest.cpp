@@ -1,15 +1,14 @@
 #include "gui/results/ResultWindow.h"
 #include "gui/scan/ExcludedFoldersDialog.h"
 #include "gui/support/Drops.h"
+#include "gui/support/UserInput.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QUrl>
@@ -50,7 +49,6 @@ protected:
 
     // Over the folder list; the page must be shown.
     bool drop(const QList<QUrl>& urls) { return dragAndDrop(folderList(), urls); }
-    void dropFolders(const std::vector<std::string>& paths) { ASSERT_TRUE(drop(fileUrls(paths))); }
 
     QStringList questions() const {
         QStringList texts;
@@ -63,10 +61,7 @@ protected:
     }
 
     void rightClick(const QPoint& pos) {
-        QWidget* viewport = folderList()->viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, pos, viewport->mapToGlobal(pos),
-                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &press);
+        mouse(folderList()->viewport(), QEvent::MouseButtonPress, pos, Qt::RightButton);
     }
     QPoint rowCentre(int row) {
         QTreeWidget* list = folderList();
@@ -129,8 +124,7 @@ TEST_F(FolderPageTest, EachActivationShowsTheCurrentModeAndSpeed) {
     EXPECT_EQ(statusPanel()->text(), "Please specify a directory.");
 
     // A choice changes the option at once: End picks the last mode, as a click in the list would.
-    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-    QCoreApplication::sendEvent(compareModeCombo(), &end);
+    pressKey(compareModeCombo(), Qt::Key_End);
     ASSERT_EQ(compareModeCombo()->currentIndex(), 6);
     EXPECT_EQ(app->settings().values().options.compareMode, CompareMode::Mp3Tag);
     speedSlider()->setValue(1);

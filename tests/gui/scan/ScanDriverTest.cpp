@@ -4,7 +4,6 @@
 #include "gui/results/ResultWindow.h"
 #include "gui/results/ScanChartWindow.h"
 #include "gui/scan/ProgressWindow.h"
-#include "gui/support/Drops.h"
 #include "gui/support/WindowsFixture.h"
 
 #include <QAction>
@@ -18,7 +17,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <map>
 #include <set>
 
@@ -59,15 +57,6 @@ protected:
             pageButton("addButton")->click();
         }
     }
-    // Over the folder list of the shown page.
-    void dropFolders(const std::vector<QString>& paths) {
-        QList<QUrl> urls;
-        for (const QString& path : paths) {
-            urls << QUrl::fromLocalFile(path);
-        }
-        ASSERT_TRUE(dragAndDrop(child<QTreeWidget>(page(), "folderList"), urls));
-    }
-
     // Presses "Scan", which starts the walk on its own thread and returns; until the event
     // loop runs again, the windows show the scan as running. The combo box lists the modes in
     // the order of their numbers; the slider's positions are the speeds' numbers.
@@ -83,11 +72,7 @@ protected:
     // Holds the walk before it enters its `n`th folder (the first is the listed folder).
     std::shared_ptr<Gate> holdBeforeFolder(int n) {
         std::shared_ptr<Gate> gate = newGate();
-        app->scanDriver().testHooks.beforeEntering = [gate, n, entered = 0]() mutable {
-            if (++entered == n) {
-                gate->pass();
-            }
-        };
+        app->scanDriver().testHooks.beforeEntering = passBeforeNthFolder(gate, n);
         return gate;
     }
     ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }
@@ -220,7 +205,7 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     int finished = 0;
     QObject::connect(&app->results(), &ResultModel::scanFinished, [&finished] { ++finished; });
     startScan(CompareMode::Size);
-    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    ASSERT_TRUE(untilHeldAt(*gate));
     stopButton()->click();
     EXPECT_FALSE(app->busyState().busy());
     EXPECT_EQ(counters().scannedCount, 40);
@@ -240,9 +225,7 @@ TEST_F(ScanDriverTest, StopDuringTheFirstFolderPublishesWhatWasFound) {
     }
     EXPECT_TRUE(menusEnabled());
     // The walk let go goes on to its end, and nothing it finds there is shown.
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(resultRows()->rowCount(), 40);
     EXPECT_EQ(counters().scannedCount, 40);
@@ -258,13 +241,9 @@ TEST_F(ScanDriverTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     openFolderPage();
     list({dir("A"), dir("B")});
     const std::shared_ptr<Gate> gate = newGate();
-    app->scanDriver().testHooks.afterListing = [this, gate](const std::string& folder) {
-        if (folder == dir("B") + "/") {
-            gate->pass();
-        }
-    };
+    app->scanDriver().testHooks.afterListing = passAt(gate, dir("B") + "/");
     startScan(CompareMode::Crc);
-    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    ASSERT_TRUE(untilHeldAt(*gate));
     // While the read hangs, the event loop goes round: a timer fires again and again.
     EXPECT_LT(longestGapBetweenTicks(), 1000);
     EXPECT_TRUE(app->busyState().busy());
@@ -279,9 +258,7 @@ TEST_F(ScanDriverTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     }
     // The read comes back late: its folder's files are never shown.
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     EXPECT_EQ(resultRows()->rowCount(), 2);
     EXPECT_EQ(counters().scannedCount, 2);
     for (const DuplicateRow& rec : app->results().rows()) {
@@ -298,7 +275,7 @@ TEST_F(ScanDriverTest, TheScanTimeIsReadFromTheClock) {
     app->scanDriver().clock = [&now] { return now; };
     const std::shared_ptr<Gate> gate = holdBeforeFolder(1);
     startScan(CompareMode::Size);
-    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    ASSERT_TRUE(untilHeldAt(*gate));
     now += std::chrono::seconds(3725);
     ASSERT_TRUE(processUntil(
         [this] { return progressLabel("countsLabel")->text().endsWith(QStringLiteral("1:02:05")); },
@@ -348,9 +325,7 @@ TEST_F(ScanDriverTest, ListedFoldersAreWalkedOnceByWholeComponents) {
     write("n/f4", "6");
     openFolderPage();
     // The same folder twice, a prefix that is no parent, a nested folder listed first.
-    dropFolders({QString::fromStdString(dir("x")), QString::fromStdString(dir("x")) + "/",
-                 QString::fromStdString(dir("data")), QString::fromStdString(dir("n/m")),
-                 QString::fromStdString(dir("n"))});
+    dropFolders({dir("x"), dir("x") + "/", dir("data"), dir("n/m"), dir("n")});
     list({dir("database")});
     ASSERT_EQ(page().folderRows().size(), 6u);
     scan(CompareMode::Name);
@@ -427,7 +402,7 @@ TEST_F(ScanDriverTest, ADroppedLinkToAFolderIsScannedThroughTheLink) {
     write("real/b", "same");
     std::filesystem::create_directory_symlink(dir("real"), dir("link"));
     openFolderPage();
-    dropFolders({QString::fromStdString(dir("link"))});
+    dropFolders({dir("link")});
     ASSERT_EQ(page().folderRows(), std::vector<std::string>{dir("link")});
     scan(CompareMode::Crc);
     EXPECT_EQ(counters().duplicateCount, 2);
@@ -487,7 +462,7 @@ TEST_F(ScanDriverTest, ExitConfirmedDuringAScanEndsTheScanAndThenTheProgram) {
     list({dir("A")});
     const std::shared_ptr<Gate> gate = holdBeforeFolder(3);
     startScan(CompareMode::Size);
-    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    ASSERT_TRUE(untilHeldAt(*gate));
     boxes->answers = {Button::Yes};
     main().close();
     EXPECT_EQ(counters().filesSeen, 1);

@@ -156,6 +156,20 @@ protected:
     // A gate for a hook to hold an operation's thread at; opened at the latest when the test
     // ends, before the program goes.
     std::shared_ptr<Gate> newGate() { return gates.emplace_back(std::make_shared<Gate>()); }
+    // Runs the event loop until the operation's thread waits at the gate.
+    [[nodiscard]] static bool untilHeldAt(Gate& gate) {
+        return processUntil([&gate] { return gate.reached(); }, 60000);
+    }
+    // Lets the thread held at the gate go on, and waits until every thread of long work has
+    // ended and what they posted has been delivered.
+    [[nodiscard]] bool release(Gate& gate) {
+        gate.open();
+        if (!waitForWorkThreads()) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        return true;
+    }
 
     std::filesystem::path root;
     std::vector<std::shared_ptr<Gate>> gates;

@@ -21,8 +21,8 @@ inline QList<QUrl> fileUrls(const std::vector<std::string>& paths) {
 
 // Drags `data` over the middle of `over` and drops it there as the window system delivers it:
 // to the widget under the pointer, from which Qt passes it up to the first widget that takes
-// drops. False when none accepted the drag; nothing is dropped then. Only a shown window has
-// widgets under the pointer.
+// drops. True when the drag and the drop were both accepted; nothing is dropped when the drag
+// was not. Only a shown window has widgets under the pointer.
 inline bool dragAndDrop(const QWidget* over, QMimeData& data) {
     QWidget* window = over->window();
     const QPoint inWindow = over->mapTo(window, over->rect().center());
@@ -38,11 +38,16 @@ inline bool dragAndDrop(const QWidget* over, QMimeData& data) {
     }
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(under, &drop);
-    return true;
+    return drop.isAccepted();
 }
 
 inline bool dragAndDrop(const QWidget* over, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
     return dragAndDrop(over, data);
+}
+
+// Local paths dropped as a file manager drops them.
+inline bool dropFiles(const QWidget* over, const std::vector<std::string>& paths) {
+    return dragAndDrop(over, fileUrls(paths));
 }

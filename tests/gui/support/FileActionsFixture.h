@@ -5,12 +5,12 @@
 #include "gui/results/ResultActions.h"
 #include "gui/results/ResultWindow.h"
 #include "gui/scan/ProgressWindow.h"
+#include "gui/support/UserInput.h"
 #include "gui/support/WindowsFixture.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
@@ -67,12 +67,9 @@ protected:
     QAction* rowAction(const char* name) { return child<QAction>(window(), name); }
     // A right click on the row's name, as the user opens the row's menu.
     void rightClick(const DuplicateRow& rec) {
-        QWidget* viewport = resultView().viewport();
         const QModelIndex name = resultView().model()->index(static_cast<int>(rec.listRow), 1);
-        const QPoint pos = resultView().visualRect(name).center();
-        QMouseEvent press(QEvent::MouseButtonPress, pos, viewport->mapToGlobal(pos),
-                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &press);
+        mouse(resultView().viewport(), QEvent::MouseButtonPress,
+              resultView().visualRect(name).center(), Qt::RightButton);
     }
     void pressStop() { child<QPushButton>(progress(), "stopButton")->click(); }
     ProgressWindow& progress() { return find<ProgressWindow>("progressWindow"); }

@@ -5,10 +5,10 @@
 #include "gui/scan/FolderPage.h"
 #include "gui/scan/ScanFoldersDialog.h"
 #include "gui/support/AppFixture.h"
+#include "gui/support/Drops.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QTreeWidget>
 #include <fstream>
 #include <optional>
@@ -149,14 +149,9 @@ protected:
         return texts;
     }
 
-    // Types a text key by key, as the user would.
-    static void typeInto(QWidget* widget, const QString& text) {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(widget, &press);
-            QCoreApplication::sendEvent(widget, &release);
-        }
+    // Drops the folders over the folder list of the shown page.
+    void dropFolders(const std::vector<std::string>& paths) {
+        ASSERT_TRUE(dropFiles(child<QTreeWidget>(page(), "folderList"), paths));
     }
 
     ScriptedBrowsing* boxes = nullptr;

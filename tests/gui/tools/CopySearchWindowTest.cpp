@@ -13,9 +13,7 @@
 #include "support/TestFiles.h"
 
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,7 +25,6 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <utime.h>
 
 namespace {
@@ -77,22 +74,9 @@ protected:
         radio(mode)->setChecked(true);
         button("startButton")->click();
     }
-    // Drops the paths with the pointer over the middle of `over`.
-    static void dropOver(const QWidget* over, const std::vector<std::string>& paths) {
-        ASSERT_TRUE(dragAndDrop(over, fileUrls(paths)));
-    }
-    // A double click on the row, as the mouse gives it: press, release, double click, release.
     void doubleClickCopy(int row) {
-        QWidget* viewport = copyView()->viewport();
-        const QPoint at = copyView()->visualItemRect(copyView()->topLevelItem(row)).center();
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held =
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held,
-                              Qt::NoModifier);
-            QCoreApplication::sendEvent(viewport, &event);
-        }
+        doubleClickAt(copyView()->viewport(),
+                      copyView()->visualItemRect(copyView()->topLevelItem(row)).center());
     }
     void search(CopySearchMode mode) {
         startSearch(mode);
@@ -101,21 +85,13 @@ protected:
     // Holds the search's thread before it asks for the checksum of `path`.
     std::shared_ptr<Gate> holdBeforeChecksumOf(const std::string& path) {
         std::shared_ptr<Gate> gate = newGate();
-        tool().testHooks.beforeChecksum = [gate, path](const std::string& file) {
-            if (file == path) {
-                gate->pass();
-            }
-        };
+        tool().testHooks.beforeChecksum = passAt(gate, path);
         return gate;
     }
     // Holds the search's thread once `folder` is listed.
     std::shared_ptr<Gate> holdAfterListing(const std::string& folder) {
         std::shared_ptr<Gate> gate = newGate();
-        tool().testHooks.walk.afterListing = [gate, folder](const std::string& listed) {
-            if (listed == folder) {
-                gate->pass();
-            }
-        };
+        tool().testHooks.walk.afterListing = passAt(gate, folder);
         return gate;
     }
     // Two copies of t/target in a, one in b; the search by CRC is held once b is listed.
@@ -137,17 +113,10 @@ protected:
         EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
         EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
         expectIdle();
-        release(gate);
+        ASSERT_TRUE(release(gate));
         EXPECT_EQ(hits(), (std::vector<std::string>{"a/copy1", "a/copy2"}));
         EXPECT_EQ(statusPanel()->text(), "Scan finished , 2 found");
         expectIdle();
-    }
-    // Lets the thread that a test held go on, and waits until every thread of long work has
-    // ended and what they posted has been delivered.
-    void release(Gate& gate) {
-        gate.open();
-        ASSERT_TRUE(waitForWorkThreads());
-        QCoreApplication::processEvents();
     }
     // The hits' paths below the tree, in list order.
     std::vector<std::string> hits() {
@@ -360,7 +329,7 @@ TEST_F(CopySearchWindowTest, StopDuringTheTargetsChecksumWalksNoFolder) {
     tool().testHooks.walk.afterListing = [&listed](const std::string&) { ++listed; };
     const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("t/target"));
     startSearch(CopySearchMode::NameCrc);
-    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    ASSERT_TRUE(untilHeldAt(*gate));
     EXPECT_EQ(progressLabel("statusPanel")->text(),
               QString::fromStdString("Scanning " + dir("t/target") + "  CRC"));
     stop();
@@ -368,7 +337,7 @@ TEST_F(CopySearchWindowTest, StopDuringTheTargetsChecksumWalksNoFolder) {
     EXPECT_EQ(statusPanel()->text(), "Scan finished , 0 found");
     expectIdle();
     // The thread let go reads no folder.
-    release(*gate);
+    ASSERT_TRUE(release(*gate));
     EXPECT_EQ(listed, 0);
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(statusPanel()->text(), "Scan finished , 0 found");
@@ -397,7 +366,7 @@ TEST_F(CopySearchWindowTest, StopDuringACandidatesJobListsNothingFromIt) {
     EXPECT_EQ(statusPanel()->text(), "Scan finished , 0 found");
     expectIdle();
     // The job asked for after the stop lists nothing, and no further folder is read.
-    release(*gate);
+    ASSERT_TRUE(release(*gate));
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(listed, std::vector<std::string>{dir("a/")});
     // Started again, the search runs to its end.
@@ -410,11 +379,7 @@ TEST_F(CopySearchWindowTest, StopDuringACandidatesJobListsNothingFromIt) {
 TEST_F(CopySearchWindowTest, StopListsEveryCopyFoundSoFar) {
     const std::shared_ptr<Gate> gate = startSearchHeldAtSecondFolder();
     // Waited for without running the event loop: the copies' update is still on its way.
-    QDeadlineTimer deadline(60000);
-    while (!gate->reached() && !deadline.hasExpired()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(gate->reached());
+    ASSERT_TRUE(gate->waitUntilReached(std::chrono::seconds(60)));
     EXPECT_TRUE(hits().empty());
     stopAtTheSecondFolder(*gate);
 }
@@ -423,7 +388,7 @@ TEST_F(CopySearchWindowTest, StopListsEveryCopyFoundSoFar) {
 // repainted and take input all along, and Stop ends the search at once with what it found.
 TEST_F(CopySearchWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     const std::shared_ptr<Gate> gate = startSearchHeldAtSecondFolder();
-    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    ASSERT_TRUE(untilHeldAt(*gate));
     // While the read hangs, the event loop goes round: a timer fires again and again.
     EXPECT_LT(longestGapBetweenTicks(), 1000);
     EXPECT_TRUE(app->busyState().busy());
@@ -567,14 +532,8 @@ TEST_F(CopySearchWindowTest, BrowsedFoldersFollowTheNestingRules) {
 // right button opens no menu.
 TEST_F(CopySearchWindowTest, DeleteFolderPassesTheSelectionOnAndRowsHaveNoMenu) {
     listFolders({"/a", "/b", "/c"});
-    QWidget* viewport = folderView()->viewport();
-    const QPoint at = folderView()->visualItemRect(folderView()->topLevelItem(1)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::RightButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &release);
+    clickAt(folderView()->viewport(),
+            folderView()->visualItemRect(folderView()->topLevelItem(1)).center(), Qt::RightButton);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     button("deleteFolderButton")->click();
     EXPECT_EQ(folderTexts(), (QStringList{"/a/", "/c/"}));
@@ -586,16 +545,16 @@ TEST_F(CopySearchWindowTest, DropsAreDecidedByTheChildUnderThePointer) {
     write("a/file1", "1");
     write("a/file2", "2");
     fs::create_directories(dir("b"));
-    dropOver(fileEdit(), {dir("a/file1"), dir("b"), dir("a/file2")});
+    ASSERT_TRUE(dropFiles(fileEdit(), {dir("a/file1"), dir("b"), dir("a/file2")}));
     EXPECT_EQ(fileEdit()->path(), dir("a/file2"));
-    dropOver(folderView()->viewport(), {dir("a/file1"), dir("b"), dir("b")});
+    ASSERT_TRUE(dropFiles(folderView()->viewport(), {dir("a/file1"), dir("b"), dir("b")}));
     EXPECT_EQ(folderTexts(), QStringList{QString::fromStdString(dir("b"))});
-    dropOver(button("startButton"), {dir("a/file1"), dir("a")});
+    ASSERT_TRUE(dropFiles(button("startButton"), {dir("a/file1"), dir("a")}));
     EXPECT_EQ(fileEdit()->path(), dir("a/file2"));
     EXPECT_EQ(folderTexts().size(), 1);
     // A dropped folder is listed as dropped, beside a browsed one.
     listFolders({dir("a")});
-    dropOver(folderView(), {dir("a")});
+    ASSERT_TRUE(dropFiles(folderView(), {dir("a")}));
     EXPECT_EQ(folderTexts(),
               (QStringList{QString::fromStdString(dir("b")), QString::fromStdString(dir("a/")),
                            QString::fromStdString(dir("a"))}));
@@ -610,8 +569,8 @@ TEST_F(CopySearchWindowTest, DropsAreDecidedByTheChildUnderThePointer) {
     sparse("b/big", int64_t(64) << 20);
     fileEdit()->setPath(dir("a/big"));
     startSearch(CopySearchMode::Crc);
-    dropOver(fileEdit(), {dir("a/file1")});
-    dropOver(folderView(), {dir("")});
+    ASSERT_TRUE(dropFiles(fileEdit(), {dir("a/file1")}));
+    ASSERT_TRUE(dropFiles(folderView(), {dir("")}));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(fileEdit()->path(), dir("a/big"));
     EXPECT_EQ(folderTexts().size(), 3);
@@ -636,7 +595,7 @@ TEST_F(CopySearchWindowTest, ARunningSearchHoldsTheApplicationsBusyState) {
     const uint64_t jobsBefore = app->checksumSlot().jobId;
     const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("a/copy"));
     startSearch(CopySearchMode::Crc);
-    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    ASSERT_TRUE(untilHeldAt(*gate));
     EXPECT_TRUE(app->busyState().busy());
     // Neither the compare tool nor a second search starts inside this one.
     child<QPushButton>(compare, "compareButton")->click();
@@ -664,7 +623,7 @@ TEST_F(CopySearchWindowTest, AnExitConfirmedDuringASearchEndsItAndTheProgram) {
     QObject::connect(app->mainWindow(), &MainWindow::closed, [&closed] { ++closed; });
     const std::shared_ptr<Gate> gate = holdBeforeChecksumOf(dir("a/copy"));
     startSearch(CopySearchMode::Crc);
-    ASSERT_TRUE(processUntil([&] { return gate->reached(); }, 60000));
+    ASSERT_TRUE(untilHeldAt(*gate));
     files->answers = {Button::Yes};
     app->mainWindow()->close();
     EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
@@ -673,7 +632,7 @@ TEST_F(CopySearchWindowTest, AnExitConfirmedDuringASearchEndsItAndTheProgram) {
     EXPECT_FALSE(app->busyState().busy());
     EXPECT_FALSE(progress().isVisible());
     // The thread let go finds nothing more that is shown.
-    release(*gate);
+    ASSERT_TRUE(release(*gate));
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(closed, 1);
 }

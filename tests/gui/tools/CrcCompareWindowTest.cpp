@@ -118,9 +118,7 @@ protected:
         stopButton()->click();
         EXPECT_TRUE(files->shown.empty());
         expectIdle();
-        gate.open();
-        ASSERT_TRUE(waitForWorkThreads());
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(release(gate));
         EXPECT_TRUE(files->shown.empty());
     }
     static QString sameText(uint32_t crc, const char* size, bool same) {
@@ -277,9 +275,7 @@ TEST_F(CrcCompareWindowTest, AnExitConfirmedDuringACompareEndsItWithoutAResult) 
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(app->busyState().busy());
     EXPECT_EQ(app->checksumWorker(), nullptr);
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     EXPECT_EQ(boxTexts(), QStringList{"Are you sure to exit? "});
     EXPECT_EQ(jobs() - before, 1u);
 }
@@ -328,7 +324,6 @@ TEST_F(CrcCompareWindowTest, FileDialogsAndDrops) {
     write("a", "1");
     write("b", "2");
     write("c", "3");
-    CrcCompareWindow& t = tool();
     files->files = {QString::fromStdString(dir("a")), std::nullopt,
                     QString::fromStdString(dir("b")), std::nullopt};
     part<QToolButton>("firstFileBrowseButton")->click();
@@ -338,13 +333,13 @@ TEST_F(CrcCompareWindowTest, FileDialogsAndDrops) {
     EXPECT_EQ(firstFileEdit()->path(), dir("a"));
     EXPECT_EQ(secondFileEdit()->path(), dir("b"));
 
-    dropOnto(&t, secondFileEdit(),
-             {dir("c"), dir(""), dir("a")}); // a folder is ignored; the last stays
+    // A folder is ignored; the last stays.
+    ASSERT_TRUE(dropFiles(secondFileEdit(), {dir("c"), dir(""), dir("a")}));
     EXPECT_EQ(secondFileEdit()->path(), dir("a"));
-    dropOnto(&t, firstFileEdit(), {dir("c")});
+    ASSERT_TRUE(dropFiles(firstFileEdit(), {dir("c")}));
     EXPECT_EQ(firstFileEdit()->path(), dir("c"));
-    dropOnto(&t, compareButton(), {dir("b")});
-    dropOnto(&t, part<QLabel>("secondFileLabel"), {dir("b")});
+    ASSERT_TRUE(dropFiles(compareButton(), {dir("b")}));
+    ASSERT_TRUE(dropFiles(part<QLabel>("secondFileLabel"), {dir("b")}));
     EXPECT_EQ(firstFileEdit()->path(), dir("c"));
     EXPECT_EQ(secondFileEdit()->path(), dir("a"));
     EXPECT_TRUE(files->shown.empty());

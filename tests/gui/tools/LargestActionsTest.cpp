@@ -378,9 +378,7 @@ TEST_F(LargestActionsTest, AMoveToAnotherFileSystemStoppedMidCopyLeavesAllAsItWa
         EXPECT_TRUE(part<QPushButton>("moveCheckedButton")->isEnabled());
         asBefore(m.logged);
     }
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     asBefore(moves[1].logged);
     EXPECT_TRUE(namesIn(other->path()).empty()); // no copy, no folder the moves made
 }

@@ -109,16 +109,11 @@ protected:
     // folders it enters are counted.
     std::shared_ptr<Gate> holdBeforeFolder(int n) {
         std::shared_ptr<Gate> gate = newGate();
-        window().testHooks.beforeEntering = [this, gate, n] {
-            if (++entered == n) {
-                gate->pass();
-            }
+        window().testHooks.beforeEntering = [this, pass = passBeforeNthFolder(gate, n)] {
+            ++entered;
+            pass();
         };
         return gate;
-    }
-    // Until the walk's thread waits at the gate.
-    [[nodiscard]] bool untilHeldAt(Gate& gate) {
-        return processUntil([&gate] { return gate.reached(); }, 60000);
     }
     // The subfolders of the test tree in the order the walk takes them: as the system lists
     // them.
@@ -376,9 +371,7 @@ TEST_F(LargestFilesWindowTest, StopKeepsWhatWasFoundAndChartsIt) {
     EXPECT_TRUE(scanButton()->isEnabled());
     EXPECT_TRUE(part<QPushButton>("chartsButton")->isEnabled());
     // The walk let go goes on, and nothing it finds is shown.
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     EXPECT_EQ(rows(), found);
     EXPECT_EQ(window().lastScan().filesScanned, 20);
 }
@@ -427,9 +420,7 @@ TEST_F(LargestFilesWindowTest, ClosingTheWindowDuringTheWalkStopsItAndShowsNothi
     EXPECT_EQ(scanButton()->text(), "Start");
     EXPECT_FALSE(app->busyState().busy());
     // The walk was stopped: it enters no further folder.
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     EXPECT_EQ(entered, 4);
     EXPECT_EQ(rows().size(), 2u);
     EXPECT_FALSE(charts().isVisible());
@@ -459,12 +450,7 @@ TEST_F(LargestFilesWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
     const std::vector<std::string> order = openOverTwoFolders();
     ASSERT_EQ(order.size(), 2u);
     const std::shared_ptr<Gate> gate = newGate();
-    window().testHooks.afterListing = [this, gate,
-                                       hung = dir(order[1]) + "/"](const std::string& folder) {
-        if (folder == hung) {
-            gate->pass();
-        }
-    };
+    window().testHooks.afterListing = passAt(gate, dir(order[1]) + "/");
     window().testHooks.beforeEntering = [this] { ++entered; };
     startScan();
     // The walk has come to the hung folder: it waits for its listing.
@@ -488,9 +474,7 @@ TEST_F(LargestFilesWindowTest, AHungFolderReadHoldsUpNeitherTheWindowsNorStop) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     // The read comes back late: its folder's files are never shown.
-    gate->open();
-    ASSERT_TRUE(waitForWorkThreads());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(release(*gate));
     EXPECT_EQ(rows(), found);
     EXPECT_EQ(window().lastScan().filesScanned, static_cast<int64_t>(found.size()));
     EXPECT_EQ(slicesOf(countSeries()).at(1).label,
@@ -609,8 +593,7 @@ TEST_F(LargestFilesWindowTest, EnterOrOkClosesTheCharts) {
     openWindow();
     scanTree();
     ASSERT_TRUE(charts().isVisible());
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(&charts(), &enter);
+    pressKey(&charts(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_FALSE(charts().isVisible());
     part<QPushButton>("chartsButton")->click();
     EXPECT_TRUE(charts().isVisible());
